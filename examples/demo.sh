@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Runs the whole tool chain on the bundled examples, in a scratch folder so
+# that the examples themselves stay untouched.
+#
+# usage: examples/demo.sh BUILD_DIR
+set -euo pipefail
+build=$(cd "${1:-build}" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+out="${DEMO_DIR:-$build/demo}"
+rm -rf "$out"
+mkdir -p "$out"
+
+echo "=== fettle: replacing upper-case tags in a copy of examples/replace"
+cp -a "$here/replace" "$out/replace"
+(cd "$out/replace" && "$build/fettle/fettle" "*.html" "<B>" "<b>" &&
+                      "$build/fettle/fettle" -q "*.html" "</B>" "</b>")
+
+echo
+echo "=== quillet: documenting a copy of examples/project"
+cp -a "$here/project" "$out/project"
+(cd "$out/project" && "$build/quillet/quillet" -iinclude "*.c" "include\\*.h")
+echo "The pages are in $out/project/HTML (start with index.htm)."
+
+echo
+echo "=== marlin: converting the pages into one IPF source file"
+(cd "$out/project" && "$build/marlin/marlin" "-i$here/marlin/entities.h" HTML/index.htm)
+echo "The IPF source file is $out/project/HTML/index.ipf."
