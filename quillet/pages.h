@@ -1,0 +1,46 @@
+// Page writer of the documenter: the frame shared by every HTML page
+// (document type, converter attributes, title, footer, link back to the
+// index) and the page bodies of source files, categories and declarations.
+//
+// The virtual page operations of the entity classes (WriteHTML,
+// QueryHTMLAttributes, QueryTypeName, WriteHTMLDescription, WriteHTMLBody)
+// are declared in quillet/model.h and defined in pages.cpp; the free
+// functions below are shared with the index writer and the change-log
+// writer.
+#ifndef QUILLET_PAGES_H
+#define QUILLET_PAGES_H
+
+#include <cstdio>
+
+class QLClass;
+
+// Opens an output file for writing (truncating it). On failure prints
+// "quillet: Unable to create output file "<path>", skipping." and returns
+// null; the caller skips the file.
+FILE *OpenOutputFile(const char *pcszPath);
+
+// Closes a file opened by OpenOutputFile. If any write to it failed, or the
+// close itself fails, reports the file with the same message as a failed
+// open, so that a truncated page never passes unnoticed.
+void CloseOutputFile(FILE *pFile, const char *pcszPath);
+
+// Builds the path of a page in the output directory: "HTML/" + file name.
+// Link targets inside pages stay bare file names.
+const char *PagePath(const char *pcszFile, char *pszBuf, unsigned cbBuf);
+
+// Writes the date footer line "<FONT SIZE=-1><I>Created yyyy-mm-dd using
+// quillet V...</I></FONT>\n" with the local date (or SOURCE_DATE_EPOCH).
+void WriteFooter(FILE *pFile);
+
+// Writes the hierarchy block of a class page: its ancestor chain as nested
+// lists, the class itself in bold, then its descendants.
+void WriteClassHierarchy(FILE *pFile, QLClass *pClass);
+
+// Writes one class as a list item with its count of direct subclasses; the
+// current class (may be null) is written bold and unlinked.
+void WriteClassItem(FILE *pFile, QLClass *pClass, QLClass *pCurrent);
+
+// Writes the subclasses of a class as nested lists, to any depth.
+void WriteDescendants(FILE *pFile, QLClass *pClass, QLClass *pCurrent);
+
+#endif
