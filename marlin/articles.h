@@ -1,0 +1,88 @@
+// The article tree: every HTML file reached from the root file is one
+// article. Registers link targets once, reads the files in order of
+// discovery, numbers the articles, replaces the link markers and composes
+// the IPF document with the chapter of external links.
+#ifndef MARLIN_ARTICLES_H
+#define MARLIN_ARTICLES_H
+
+#include "lib/types.h"
+#include "lib/xstring.h"
+#include "lib/list.h"
+#include "lib/tree.h"
+
+// Markers around a link target in an article's IPF text; replaced by the
+// target's resource id once all articles are numbered.
+#define LINK_MARKER1 "@#!LINK1@#!"
+#define LINK_MARKER2 "@#!LINK2@#!"
+
+// First automatic resource id.
+#define FIRST_AUTO_RESID 10000
+
+// One article, one per distinct link target. The key of the tree header
+// points to pszName.
+typedef struct _ARTICLETREENODE
+{
+    RBNODE Tree;
+    PSZ pszName;              // target name as written (owned; the key)
+    LONG lLevel;              // 1 for the root, linker's level + 1,
+                              // -1 for an external target
+    LONG lResid;              // resource id, -1 until assigned
+    BOOL fProcessed;          // the file was read and parsed
+    XSTRING strIPF;           // IPF text of the article body
+    XSTRING strTitle;         // title from <TITLE>; empty if none
+    struct _ARTICLETREENODE *pParentArticle;  // first linker; null for root
+    LONG ulGroup;             // GROUP attribute; 0 = none
+    PSZ pszWidth;             // WIDTH attribute; null = none
+    PSZ pszXPos;              // XPOS attribute; null = none
+    BOOL fHidden;             // HIDDEN attribute
+    BOOL fWritten;            // written into the document
+
+    // Children in order of registration, so that the document is composed
+    // in one walk of the tree.
+    struct _ARTICLETREENODE *pFirstChild;
+    struct _ARTICLETREENODE *pLastChild;
+    struct _ARTICLETREENODE *pNextSibling;
+} ARTICLETREENODE, *PARTICLETREENODE;
+
+extern RBNODE *G_treeArticles;   // article index, by strxCompareI
+extern ULONG G_cArticles;        // nodes in G_treeArticles
+extern ITEMLIST G_llArticles;    // all articles in order of registration
+
+// Prepares the empty article index and list; called once by the driver.
+void InitArticles(void);
+
+// Returns the article of a target name. With lParentLevel -1 it only looks
+// up (null for an unknown name); otherwise an unknown name is registered
+// with level lParentLevel + 1 and pLinkingArticle as its parent, and
+// becomes external (level -1) if no such file exists.
+PARTICLETREENODE FindOrCreateArticle(PCSZ pcszName, LONG lParentLevel,
+                                     PARTICLETREENODE pLinkingArticle);
+
+// Reads and parses all articles, numbers them, replaces the link markers
+// and appends the articles and the Internet-links chapter to pxstrIPF.
+// Returns 0, or 1 after a failure.
+ULONG ProcessFiles(PXSTRING pxstrIPF);
+
+// Gives every article without an explicit id the next automatic id;
+// returns the number assigned.
+ULONG AssignResids(void);
+
+// Replaces the link markers in every article's text by the target's id;
+// 0 or 1 after an error (printed).
+ULONG ReplaceLinks(void);
+
+// Appends every unwritten, local article below pParent (null: the root),
+// each followed by its descendants, siblings in order of discovery.
+void WriteArticles(PXSTRING pxstrIPF, PARTICLETREENODE pParent);
+
+// Appends one article's heading and text.
+void WriteArticle(PXSTRING pxstrIPF, PARTICLETREENODE pArticle);
+
+// The IPF heading level of an article: its level, lowered by one above 1
+// unless -r is set, and at most 6.
+LONG HeadingLevel(PARTICLETREENODE pArticle);
+
+// Appends the chapter listing every external article, if there is one.
+void WriteInternetChapter(PXSTRING pxstrIPF);
+
+#endif
