@@ -1,0 +1,105 @@
+// HTML tag translation: turns the text of one HTML file into the IPF text of
+// its article. The dialect is plain HTML plus the converter's own attributes
+// on <HTML> (GROUP, WIDTH, XPOS, HIDDEN, RESID, SUBLINKS, NOSUBLINKS), the
+// conditional blocks <IFDEF name> and <IFNDEF name>, and character entities
+// taken from the include-file defines.
+#ifndef MARLIN_TAGS_H
+#define MARLIN_TAGS_H
+
+#include "lib/types.h"
+#include "lib/xstring.h"
+#include "lib/list.h"
+#include "lib/tree.h"
+#include "marlin/articles.h"
+
+// Values of STATUS.ulLinkState.
+#define LINK_NONE 0   // no link open
+#define LINK_TEXT 1   // a text link is open; its ":elink." is still due
+#define LINK_AUTO 2   // an automatic link or an art link is open; no ":elink."
+
+// Entries of STATUS.llListStack (list item pointers carry the number).
+#define LIST_UNORDERED 1
+#define LIST_ORDERED 2
+#define LIST_DEFINITION 3
+
+// Parser state of one file. Start it with InitStatus and release it with
+// ClearStatus; nothing of it carries over to the next file.
+typedef struct _STATUS
+{
+    PSZ pSource;             // current character
+    PSZ pTagEnd;             // the ">" of the tag being handled; a handler
+                             // may move it forward, parsing resumes after it
+    ULONG ulColumn;          // characters on the current IPF line
+    BOOL fInHead;            // inside <HEAD>
+    BOOL fItalics;           // <I>/<EM> open
+    BOOL fBold;              // <B>/<STRONG> open
+    BOOL fCode;              // <CODE>/<CITE>/<TT> open
+    BOOL fUnderline;         // <U> open
+    BOOL fPre;               // <PRE> open
+    BOOL fLastWasSpace;      // last output was a blank or a line start
+    BOOL fParagraphPending;  // a paragraph break is due before the next text
+    ULONG ulLinkState;       // LINK_NONE, LINK_TEXT or LINK_AUTO
+    XSTRING strLink;         // IPF link tag of the link being built
+    ITEMLIST llListStack;    // open lists, innermost last (LIST_* values)
+    BOOL fDDSinceDT;         // a ":dd." was written after the last ":dt."
+    BOOL fFatal;             // a warning has ended the parsing of this file
+    ULONG cIfdefDepth;       // open <IFDEF> blocks whose condition held
+    ULONG cIfndefDepth;      // the same for <IFNDEF>
+
+    // Line bookkeeping for messages: the text start and a counted mark, so
+    // that finding the line of a position never rescans the whole text.
+    PSZ pszText;             // start of the text being parsed
+    PSZ pLineMark;           // position up to which line feeds are counted
+    ULONG ulLineMark;        // line number at pLineMark
+} STATUS, *PSTATUS;
+
+// A tag handler: article, its IPF buffer, the parser state, TRUE for a
+// closing tag, and the attribute text (null if the tag has none). Returns a
+// warning text (a constant or G_strError's text) or null.
+typedef PCSZ FNTAGHANDLER(PARTICLETREENODE pArticle, PXSTRING pxstrIPF,
+                          PSTATUS pStatus, BOOL fClosing, PSZ pszAttrs);
+typedef FNTAGHANDLER *PFNTAGHANDLER;
+
+// Node of the tag table; the key of the tree header points to the tag name.
+typedef struct _TAGNODE
+{
+    RBNODE Tree;
+    PFNTAGHANDLER pfnHandler;  // null: the tag is known and ignored
+} TAGNODE, *PTAGNODE;
+
+// The tag table, ordered by strxCompareI, and its node count.
+extern RBNODE *G_treeTags;
+extern ULONG G_cTags;
+
+// Fills G_treeTags with the 32 tags of the dialect; called once at start.
+// Calling it again does nothing.
+void BuildTagsTable(void);
+
+// Looks a tag name up in G_treeTags without regard to case; null if unknown.
+PTAGNODE FindTag(PCSZ pcszName);
+
+// Replaces the entity references "&NAME;" in pxstr by the values of the
+// defines of that name. Does nothing while no define is active.
+void ResolveEntities(PARTICLETREENODE pArticle, PXSTRING pxstr);
+
+// Translates one file's text into the article's strIPF and strTitle. The
+// text is changed in place while tags are read, and restored where the
+// dialect says so. Returns 0, or 1 if a fatal warning ended the parsing.
+ULONG ParseFile(PARTICLETREENODE pArticle, PSZ pszSource);
+
+// Turns "&amp;" into "&amp.", "&lt;" into "<" and "&gt;" into ">".
+void ConvertEntitiesToIPF(PXSTRING pxstr);
+
+// Parser steps, exposed for the tests.
+void InitStatus(PSTATUS pStatus, PSZ pszSource);
+void ClearStatus(PSTATUS pStatus);
+void FlushParagraph(PXSTRING pxstrIPF, PSTATUS pStatus);
+PCSZ ParseTag(PARTICLETREENODE pArticle, PXSTRING pxstrIPF, PSTATUS pStatus);
+
+// The handlers of the tag table.
+FNTAGHANDLER HandleP, HandleBR, HandleLI, HandleIMG, HandleHR, HandleI,
+    HandleB, HandleU, HandleCODE, HandleA, HandleUL, HandleOL, HandleDL,
+    HandleDT, HandleDD, HandleHEAD, HandlePRE, HandleHTML, HandleTITLE,
+    HandleIFDEF, HandleIFNDEF;
+
+#endif
