@@ -1,0 +1,25 @@
+// The converter's string helpers: case-insensitive comparison and search and
+// the readers of tag attributes.
+#ifndef LIB_CONVSTR_H
+#define LIB_CONVSTR_H
+
+#include "lib/types.h"
+
+// Occurrences of the byte c in psz (single-byte positions, see dbcsStrChr);
+// 0 for c == 0 or a null psz.
+ULONG strxCountChar(PCSZ psz, CHAR c);
+// Case-insensitive three-way comparison, -1, 0 or 1; null sorts before every
+// string, two nulls are equal. Usable as a tree comparator through a cast of
+// the keys.
+int strxCompareI(PCSZ pszA, PCSZ pszB);
+// Case-insensitive substring search; pointer into pszIn, or null.
+PSZ strxFindI(PCSZ pszIn, PCSZ pszFind);
+// Where the value of attribute pszAttr starts inside the tag text pszText
+// (after blanks, '=', CR and LF), or null if no token begins with the name.
+PSZ strxFindAttr(PCSZ pszText, PCSZ pszAttr);
+// malloc'ed copy of the attribute's value (quoted or up to a blank or an
+// unmatched '>'), or null if absent or empty. *pulOfs (optional) = offset of
+// the value in pszText.
+PSZ strxGetAttrValue(PCSZ pszText, PCSZ pszAttr, PULONG pulOfs);
+
+#endif

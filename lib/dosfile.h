@@ -1,0 +1,30 @@
+// Whole-file loading and saving. Results are OS/2 error codes (0 = success,
+// 2 missing file, 3 missing directory, 5 access denied or a directory,
+// 8 no memory, 87 null argument, 232 short read, see lib/host.h). Paths are
+// file-system paths ("/" separators). Buffers handed out are malloc'ed; the
+// caller frees them with free().
+#ifndef LIB_DOSFILE_H
+#define LIB_DOSFILE_H
+
+#include "lib/types.h"
+
+// Loads the whole file as text, cut at the first byte 0x16 (plain byte
+// search). *pcbRead (optional) = text length after the cut + 1.
+APIRET doshLoadTextFile(PCSZ pcszFile, PSZ *ppszContent, PULONG pcbRead);
+// The converter's load: as doshLoadTextFile, but the cut byte is found with
+// dbcsStrChr, so a 0x16 inside a double-byte character does not cut.
+APIRET doshLoadTextFileDBCS(PCSZ pcszFile, PSZ *ppszContent, PULONG pcbRead);
+// Creates or replaces the file with the bytes of pcszText (no terminator);
+// *pcbWritten (optional) = bytes written, 0 on failure. 87 for null arguments.
+APIRET doshSaveTextFile(PCSZ pcszFile, PCSZ pcszText, PULONG pcbWritten);
+// Loads every byte of the file (NUL and 0x16 included) into a buffer with one
+// extra terminating zero; *pcbContent = byte count. 5 for a directory.
+APIRET doshLoadFile(PCSZ pcszFile, PSZ *ppContent, PULONG pcbContent);
+// Replaces the file's content safely: writes a temporary file in the same
+// directory, then renames it over the original, keeping the original's
+// permission bits. On failure the original is untouched, the temporary file
+// is removed and the error code returned. *pcbWritten (optional) = bytes
+// written, 0 on failure.
+APIRET doshReplaceFile(PCSZ pcszFile, const void *pData, ULONG cbData, PULONG pcbWritten);
+
+#endif

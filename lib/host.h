@@ -1,0 +1,56 @@
+// The host layer: everything the tool chain takes from the operating system
+// (directory search, file information, directory creation, the local date,
+// the double-byte query, error codes) goes through these functions. Failures
+// are reported as OS/2 error codes (see ERROR_* in lib/types.h).
+#ifndef LIB_HOST_H
+#define LIB_HOST_H
+
+#include <string>
+
+#include "lib/types.h"
+
+// Maps an errno value: ENOENT 2, ENOTDIR 3, EMFILE/ENFILE 4, EACCES/EPERM/
+// EISDIR/EROFS 5, ENOMEM 8, EBUSY/ETXTBSY 32, EINVAL 87, ENOSPC/EDQUOT 112,
+// anything else 31.
+ULONG hostErrorFromErrno(int iErrno);
+
+typedef struct HOSTFIND *HHOSTFIND;
+
+// Starts a listing of the plain files matching pcszMask ("/" separators;
+// wildcards * and ? in the last component, case-insensitive, "*.*" matches
+// every name; no directories, no names beginning with "."; symlinks to plain
+// files count), sorted case-insensitively, then bytewise. On success *phFind
+// is the open listing and *ppszName the first bare file name (valid until the
+// next call on the handle). Errors: 3 missing directory, 5 unreadable
+// directory, 18 no match (then *phFind is null).
+ULONG hostFindFirst(PCSZ pcszMask, HHOSTFIND *phFind, PCSZ *ppszName);
+// Next name of the listing; 18 after the last one.
+ULONG hostFindNext(HHOSTFIND hFind, PCSZ *ppszName);
+// Ends the listing; a null handle is accepted. Returns 0.
+ULONG hostFindClose(HHOSTFIND hFind);
+// TRUE if the name matches the wildcard mask (one path component).
+BOOL hostMatchMask(PCSZ pcszMask, PCSZ pcszName);
+
+// Size of a plain file by name; 2/3 if missing, 5 for a directory.
+ULONG hostQueryFileSize(PCSZ pcszFile, PULONG pcbFile);
+// TRUE if the path names an existing plain file (or a link to one).
+BOOL hostFileExists(PCSZ pcszFile);
+// Creates one directory; 0 or the error code (5 if it exists already).
+ULONG hostCreateDir(PCSZ pcszPath);
+
+// Today's local date; SOURCE_DATE_EPOCH (decimal seconds, taken in UTC)
+// replaces the clock when set to a valid number.
+void hostLocalDate(PULONG pulYear, PULONG pulMonth, PULONG pulDay);
+
+// Lead-byte ranges of the current code page as (first, last) pairs ended by
+// 0,0 into pbRanges (cbRanges bytes, at least 2). This host has no
+// double-byte code pages: always the empty list, result 0.
+ULONG hostQueryDBCS(PBYTE pbRanges, ULONG cbRanges);
+
+// A path from the command line in host form: every "\" becomes "/".
+std::string hostPathFromArg(PCSZ pcszArg);
+// A path read from inside a file, converted only for the file system: every
+// "\" becomes "/". The original text stays as written everywhere else.
+std::string hostPathToFs(PCSZ pcszPath);
+
+#endif
