@@ -1,0 +1,33 @@
+// Declarations other than functions: case labels and #define statements,
+// structures and classes (also templates and typedef'd structures) with
+// their base classes and member functions.
+//
+// Also defined in declparse.cpp (declared with its class in quillet/model.h):
+//
+//   QLDefine *QLSourceFile::ParseCaseOrDefine(BSString &strComment,
+//                                             const char *pcszAfter);
+//       Creates a define from a "case LABEL:" or "#define NAME" that
+//       follows the comment (pcszAfter points right behind it); null if
+//       the text is neither.
+#ifndef QUILLET_DECLPARSE_H
+#define QUILLET_DECLPARSE_H
+
+#include "lib/types.h"
+#include "strings/bsstring.h"
+
+class QLClass;
+class QLSourceFile;
+
+// Creates a class from a documented struct or class declaration.
+// strDeclText runs from the end of the comment up to and including the first
+// "{"; *ppcszPos is the comment walk's position in the source text (right
+// behind the comment). On success the class text is walked for documented
+// members, *ppcszPos moves behind the declaration's ";" and the class is
+// returned (with a QLTypedef for "typedef struct ... NAME;"). Otherwise null
+// and *ppcszPos is unchanged.
+QLClass *ParseClass(QLSourceFile *pSourceFile,
+                    BSString &strComment,
+                    BSString &strDeclText,
+                    const char **ppcszPos);
+
+#endif

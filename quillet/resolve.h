@@ -1,0 +1,41 @@
+// Resolution after all source files have been read: parent classes and
+// subclasses, member functions and overrides, and the automatic links
+// between documented names in comments and class definitions.
+//
+// Also defined in resolve.cpp (declared with their classes in
+// quillet/model.h): QLDeclBase::ResolveReferences and
+// QLClass::ResolveReferences.
+#ifndef QUILLET_RESOLVE_H
+#define QUILLET_RESOLVE_H
+
+#include "lib/types.h"
+#include "strings/bsstring.h"
+
+class QLClass;
+
+// Ties every class's parent names to classes (parent, subclasses, warnings
+// for names not found) and appends the classes to the declaration lists.
+void ResolveClassHierarchies();
+
+// Attaches member functions to their classes and finds, for each member,
+// the members of its ancestor classes that it overrides.
+void ResolveMethodTables();
+
+// Turns the names of declarations and documented source files in every
+// category, file and declaration comment and class definition into links.
+void ResolveCrossReferences();
+
+// The first class of G_Classes whose plain name or name is strName; null
+// if there is none. Answered from a name table once ResolveClassHierarchies
+// has built it.
+QLClass *FindClass(const BSString &strName);
+
+// The same links as InsertCrossLinks (quillet/format.h) puts into a text,
+// found through one index of all reference keys instead of one search per
+// declaration. The index is built on first use over the declarations and
+// documented source files as they are then; ResetCrossLinkIndex drops it
+// (for tests that change the model).
+void InsertCrossLinksIndexed(BSString &strText, const BSString *pstrSelfName);
+void ResetCrossLinkIndex();
+
+#endif
