@@ -1,0 +1,476 @@
+// Entity model of the documenter: one object per source file, category,
+// glossary entry, function, class, pseudo-SOM class, define, typedef and
+// function argument, the global collections that hold them, the run settings
+// and the documenter's one exception type.
+//
+// Objects are created with new during the analysis and never deleted before
+// the process ends; every list holds plain pointers. Operations declared
+// here are defined where the pass that needs them lives:
+//   model.cpp     constructors, comparisons, globals, Excpt
+//   analysis.cpp  QLSourceFile::Analyze and the comment walk
+//   funcparse.cpp QLFunction::CreateFunction, the QLArgument constructor
+//   declparse.cpp QLSourceFile::ParseCaseOrDefine
+//   changes.cpp   ParseChangeLogs, ParseReviews
+//   resolve.cpp   ResolveReferences
+//   pages.cpp     WriteHTML, QueryHTMLAttributes, QueryTypeName,
+//                 WriteHTMLDescription, WriteHTMLBody, WriteFileInfo,
+//                 IsDocumented
+#ifndef QUILLET_MODEL_H
+#define QUILLET_MODEL_H
+
+#include <cstdio>
+
+#include "lib/list.h"
+#include "lib/types.h"
+#include "strings/bsroot.h"
+#include "strings/bsstring.h"
+
+class QLBase;
+class QLDeclBase;
+class QLCategory;
+class QLSourceFile;
+class QLClass;
+class QLFunction;
+class QLChangeLogEntry;   // quillet/changes.h
+class QLReviewEntry;      // quillet/changes.h
+
+// ---------------------------------------------------------------------------
+// Typed list over the library's item list. Holds plain pointers in order of
+// insertion; only an owning list deletes its items, and only when the list
+// itself goes away. Iteration follows the nodes, so items appended while a
+// loop runs are reached by that same loop.
+// ---------------------------------------------------------------------------
+
+template <class T>
+class QLList
+{
+public:
+    class iterator
+    {
+    public:
+        explicit iterator(PITEMNODE pNode) : _pNode(pNode) {}
+        T *operator*() const { return static_cast<T *>(_pNode->pItem); }
+        iterator &operator++()
+        {
+            _pNode = _pNode->pNext;
+            return *this;
+        }
+        bool operator!=(const iterator &o) const { return _pNode != o._pNode; }
+        bool operator==(const iterator &o) const { return _pNode == o._pNode; }
+        PITEMNODE Node() const { return _pNode; }
+
+    private:
+        PITEMNODE _pNode;
+    };
+
+    explicit QLList(bool fOwnsItems = false) : _fOwnsItems(fOwnsItems)
+    {
+        listInit(&_List, FALSE);
+    }
+    ~QLList()
+    {
+        if (_fOwnsItems)
+            for (T *p : *this)
+                delete p;
+        Clear();
+    }
+    QLList(const QLList &) = delete;
+    QLList &operator=(const QLList &) = delete;
+
+    void Append(T *p) { listAppend(&_List, p); }
+    ULONG Count() const { return _List.cItems; }
+    bool IsEmpty() const { return _List.cItems == 0; }
+    T *First() const
+    {
+        return _List.pFirst ? static_cast<T *>(_List.pFirst->pItem) : nullptr;
+    }
+    T *Last() const
+    {
+        return _List.pLast ? static_cast<T *>(_List.pLast->pItem) : nullptr;
+    }
+    bool OwnsItems() const { return _fOwnsItems; }
+
+    // Moves every item of Other to the end of this list, in order; Other is
+    // left empty. The ownership flags stay as they were.
+    void TakeOver(QLList &Other)
+    {
+        for (T *p : Other)
+            Append(p);
+        Other.Clear();
+    }
+
+    // Removes all nodes without deleting any item.
+    void Clear() { listClear(&_List); }
+
+    // Sorts in place with the library's quicksort (so equal items come out
+    // in the order its partition produces).
+    void Sort(PFNSORTLIST pfnCompare, void *pUser = nullptr)
+    {
+        listQuickSort(&_List, pfnCompare, pUser);
+    }
+
+    iterator begin() const { return iterator(_List.pFirst); }
+    iterator end() const { return iterator(nullptr); }
+
+    ITEMLIST *Raw() { return &_List; }
+
+private:
+    ITEMLIST _List;
+    bool _fOwnsItems;
+};
+
+// ---------------------------------------------------------------------------
+// The documenter's exception: an operating-system error code (or -1) and a
+// context text (the failed service, or a message). Caught only by the
+// handler of the driver.
+// ---------------------------------------------------------------------------
+
+class Excpt
+{
+public:
+    Excpt(int iErrorCode, const char *pcszContext);
+
+    int iErrorCode;
+    BSString strContext;
+};
+
+// ---------------------------------------------------------------------------
+// Entity classes
+// ---------------------------------------------------------------------------
+
+// Common part of everything that gets a page.
+class QLBase : public BSRoot
+{
+    DECLARE_CLASS(QLBase);
+
+public:
+    BSString strName;          // name as shown (functions: with parameter types)
+    BSString strHTMLName;      // strName through ReplaceEntities
+    BSString strOutputFile;    // own page file name, without directory
+    QLSourceFile *pSourceFile; // declarations: file they were found in
+    QLCategory *pCategory;     // declarations: category they belong to
+    BSString strComment;       // raw comment including "/*" and "*/"
+    BSString strDescription;   // the comment formatted to HTML
+    QLList<QLChangeLogEntry> ChangeLogs;
+
+    virtual ~QLBase();
+    virtual void WriteHTML();
+    virtual const char *QueryHTMLAttributes();
+    virtual const char *QueryTypeName();
+    virtual void WriteHTMLDescription(FILE *pFile);
+    virtual void WriteHTMLBody(FILE *pFile) = 0;
+    // Names compared case-insensitively.
+    virtual bool operator<(const QLBase &Other) const;
+    // Names identical, case-sensitively.
+    virtual bool operator==(const QLBase &Other) const;
+
+protected:
+    QLBase(const BSClassRecord *pRecord, const BSString &strName);
+};
+
+// Common part of all declarations: functions, classes, defines, typedefs,
+// glossary entries.
+class QLDeclBase : public QLBase
+{
+    DECLARE_CLASS(QLDeclBase);
+
+public:
+    QLChangeLogEntry *pAddedEntry; // when the item was added, or none
+    BSString strIdentifier;        // the name as written in the source
+    BSString strRefKey;            // what automatic links look for
+    BSString strRefText;           // what a link to the item shows
+
+    // Links the declaration into the file's current category and gives it
+    // its page name "x<letter><file><number>.htm".
+    QLDeclBase(QLSourceFile *pSourceFile, char cTypeLetter,
+               const BSString &strIdentifier, const BSString &strName,
+               const BSClassRecord *pRecord = &tClass);
+
+    const char *QueryHTMLAttributes() override;
+    void WriteHTMLBody(FILE *pFile) override;
+    // Turns the "@@added" and "@@changed" lines of strDescription into
+    // change-log entries.
+    virtual void ParseChangeLogs();
+    // Inserts the automatic links into the description.
+    virtual void ResolveReferences();
+};
+
+// Marks the declarations that the declaration indexes list.
+class QLIndexableBase : public QLDeclBase
+{
+    DECLARE_CLASS(QLIndexableBase);
+
+public:
+    QLIndexableBase(QLSourceFile *pSourceFile, char cTypeLetter,
+                    const BSString &strIdentifier, const BSString &strName,
+                    const BSClassRecord *pRecord = &tClass);
+};
+
+// One function parameter.
+class QLArgument : public BSRoot
+{
+    DECLARE_CLASS(QLArgument);
+
+public:
+    BSString strType;
+    BSString strName;
+    BSString strDescription;   // the parameter's comment, formatted
+
+    // Splits the parameter text into type and name; sets fCounts when the
+    // argument belongs into the parameter-type list.
+    QLArgument(const BSString &strDeclaration, const BSString &strComment,
+               BOOL &fCounts);
+    ~QLArgument() override;
+};
+
+class QLFunction : public QLIndexableBase
+{
+    DECLARE_CLASS(QLFunction);
+
+public:
+    BSString strReturnRaw;     // text before the name as written
+    BSString strReturn;        // the same without qualifier words
+    BSString strMethodName;    // part of strName after "::", or empty
+    BOOL fStatic;
+    BOOL fVirtual;
+    QLList<QLArgument> Arguments;   // owning, in source order
+    BSString strParams;        // "(" + types joined by ", " + ")"
+    BSString strClassName;     // part of strName before "::", or empty
+    QLClass *pClass;           // set by ResolveMethodTables
+    QLList<QLFunction> Overrides;
+    QLList<QLFunction> OverriddenBy;
+
+    // Takes over the items of Arguments; removes the qualifier words from
+    // the return text (StripReturnQualifiers); links the function into the file's and the global
+    // function and declaration lists.
+    QLFunction(QLSourceFile *pSourceFile, const BSString &strIdentifier,
+               const BSString &strQualifiedName, const BSString &strReturn,
+               const BSString &strParams, QLList<QLArgument> &Arguments);
+
+    // Parses the declaration text up to the body's "{"; returns the new
+    // function, or null when the text is no function definition.
+    static QLFunction *CreateFunction(QLSourceFile *pSourceFile,
+                                      QLClass *pClass,
+                                      BSString &strComment,
+                                      BSString &strDeclText);
+
+    const char *QueryTypeName() override;
+    void WriteHTMLBody(FILE *pFile) override;
+};
+
+class QLClass : public QLIndexableBase
+{
+    DECLARE_CLASS(QLClass);
+
+public:
+    BSString strPlainName;     // name without template arguments
+    BSString strDefinition;    // declaration text, formatted for display
+    QLList<BSString> ParentNames;   // base class names as written
+    ULONG cParents;
+    QLClass *pParent;          // resolved base class (the last one found)
+    QLList<QLClass> Children;
+    ULONG cChildren;
+    QLList<QLFunction> Members;
+    ULONG cMembers;
+
+    // Links the class into the file's class list and G_Classes only; the
+    // declaration lists get classes when hierarchies are resolved.
+    QLClass(QLSourceFile *pSourceFile, const BSString &strName,
+            const BSString &strPlainName, const BSString &strDefinition,
+            const BSClassRecord *pRecord = &tClass);
+
+    const char *QueryTypeName() override;
+    void WriteHTMLBody(FILE *pFile) override;
+    void ResolveReferences() override;
+};
+
+// A class declared by "@@somclass" in a file comment; its methods are the
+// functions of the file whose names start with strPrefix.
+class QLSomClass : public QLClass
+{
+    DECLARE_CLASS(QLSomClass);
+
+public:
+    BSString strPrefix;
+
+    // The caller appends the object to the file's SomClasses.
+    QLSomClass(QLSourceFile *pSourceFile, const BSString &strClassName,
+               const BSString &strPrefix);
+};
+
+// A typedef of a documented structure; links to it lead to that class.
+class QLTypedef : public QLDeclBase
+{
+    DECLARE_CLASS(QLTypedef);
+
+public:
+    QLClass *pClass;
+
+    QLTypedef(QLSourceFile *pSourceFile, const BSString &strName,
+              QLClass *pClass);
+};
+
+// A "#define" or a case label.
+class QLDefine : public QLIndexableBase
+{
+    DECLARE_CLASS(QLDefine);
+
+public:
+    QLDefine(QLSourceFile *pSourceFile, const BSString &strName);
+
+    const char *QueryTypeName() override;
+    void WriteHTMLBody(FILE *pFile) override;
+};
+
+// A glossary entry; found by automatic links under "@" + identifier and
+// shown under its readable name.
+class QLGlossary : public QLDeclBase
+{
+    DECLARE_CLASS(QLGlossary);
+
+public:
+    QLGlossary(QLSourceFile *pSourceFile, const BSString &strIdentifier,
+               const BSString &strReadableName, const BSString &strComment);
+
+    const char *QueryTypeName() override;
+    void WriteHTMLDescription(FILE *pFile) override;
+};
+
+class QLCategory : public QLBase
+{
+    DECLARE_CLASS(QLCategory);
+
+public:
+    ULONG ulIndex;             // from 1, in order of creation
+    BSString strLink;          // link to the category's page
+    BSString strPath;          // links of all levels joined by " | "
+    QLCategory *pParent;
+    QLList<QLCategory> Subcategories;
+    ULONG cSubcategories;
+    ULONG cDescendants;        // categories below, at any depth
+    QLList<QLDeclBase> Declarations;
+    ULONG cItems;
+    ULONG cAllItems;           // items of this category and all below
+
+    // Links the category into its parent's subcategories (or
+    // G_TopCategories) and into G_Categories. The source file is not kept.
+    QLCategory(const BSString &strName, QLCategory *pParent,
+               QLSourceFile *pSourceFile, const BSString &strDescription);
+
+    const char *QueryHTMLAttributes() override;
+    const char *QueryTypeName() override;
+    void WriteHTMLBody(FILE *pFile) override;
+};
+
+class QLSourceFile : public QLBase
+{
+    DECLARE_CLASS(QLSourceFile);
+
+public:
+    ULONG ulIndex;             // from 0, in order of discovery
+    ULONG cComments;
+    ULONG cTagged;
+    BSString strDirectory;     // ends with "/", or empty
+    BSString strFullPath;      // strDirectory + strName
+    ULONG cDeclarations;
+    BSString strIncludes;      // from "@@include " tags
+    BOOL fIsHeader;            // reached through "@@header "
+    BSString strHeaderName;    // named by this file's "@@header " tag
+    QLSourceFile *pHeaderFile; // the file object created for that header
+    QLList<QLDeclBase> Declarations;
+    QLList<QLDefine> Defines;
+    QLList<QLFunction> Functions;
+    QLList<QLClass> Classes;
+    QLList<QLSomClass> SomClasses;
+    ULONG cReviews;
+    QLList<QLReviewEntry> Reviews;
+    QLList<QLChangeLogEntry> FileChangeLogs;
+    QLChangeLogEntry *pAddedEntry;
+    QLCategory *pCurrentCategory;
+
+    // With an including file, marks this one as a header and makes it that
+    // file's pHeaderFile. The caller appends it to G_SourceFiles.
+    QLSourceFile(const BSString &strName, const BSString &strDirectory,
+                 ULONG ulIndex, QLSourceFile *pIncludingFile);
+
+    const char *QueryHTMLAttributes() override;
+    const char *QueryTypeName() override;
+    void WriteHTMLBody(FILE *pFile) override;
+
+    // Analysis (analysis.cpp). Each Parse...Comment returns 1: the comment
+    // counts as tagged.
+    ULONG Analyze();
+    void ParseText(const char *pcszText, QLClass *pClass);
+    ULONG ParseCategoryComment(BSString &strComment, ULONG ulTagPos);
+    ULONG ParseGlossComment(BSString &strComment, ULONG ulTagPos);
+    ULONG ParseSourceFileComment(BSString &strComment);
+    QLCategory *FindOrCreateCategory(const BSString &strName,
+                                     QLCategory *pParent,
+                                     const BSString &strDescription);
+    // Ties a comment to the declaration behind it; *ppcszPos is the walk
+    // position behind the comment and may be moved behind a class. Returns
+    // 1 when a declaration was created.
+    ULONG ParseDeclComment(QLClass *pClass, BSString &strComment,
+                           const char **ppcszPos);
+
+    // Case label or define right behind a comment (declparse.cpp).
+    QLDefine *ParseCaseOrDefine(BSString &strComment, const char *pcszAfter);
+
+    // Entries of the file comment (changes.cpp); return the number created.
+    ULONG ParseChangeLogs();
+    ULONG ParseReviews();
+
+    // Pages (pages.cpp).
+    void WriteFileInfo(FILE *pFile);
+    BOOL IsDocumented();
+
+private:
+    void ParseIncludeTags(BSString &strComment);
+    void ParseHeaderTags(BSString &strComment);
+    void ParseSomClassTags(BSString &strComment);
+    BOOL FindHeader(const BSString &strName, BSString &strPath);
+};
+
+// ---------------------------------------------------------------------------
+// Comparisons for listQuickSort
+// ---------------------------------------------------------------------------
+
+// Entity order (source files, categories, declarations): -1 when A's name is
+// less in lower case, 0 when the names are identical, 1 otherwise (names
+// that differ only in case give 1 both ways).
+int CompareEntities(void *pEntityA, void *pEntityB, void *pUser);
+
+// Entry order (change-log and review entries): version, then date, both
+// unsigned, field by field.
+int CompareEntries(void *pEntryA, void *pEntryB, void *pUser);
+
+// ---------------------------------------------------------------------------
+// Run settings, set while the command line is read
+// ---------------------------------------------------------------------------
+
+extern ULONG G_ulVerbosity;          // 0 to 5, default 1
+extern BOOL G_fResolveRefs;          // run the cross-reference passes
+extern BOOL G_fHeadersInIndex;       // headers count as documented
+extern BOOL G_fChangeLogOnly;        // write CHANGELOG instead of HTML
+extern QLList<BSString> G_IncludePaths;   // each entry ends with "/"
+
+// ---------------------------------------------------------------------------
+// Global collections and counters
+// ---------------------------------------------------------------------------
+
+extern QLList<QLSourceFile> G_SourceFiles;
+extern QLList<QLSourceFile> G_HeaderFiles;
+extern QLList<QLDeclBase> G_Declarations;
+extern QLList<QLFunction> G_Functions;
+extern QLList<QLClass> G_Classes;
+extern QLList<QLDefine> G_Defines;
+extern QLList<QLChangeLogEntry> G_ChangeLogEntries;
+extern QLList<QLReviewEntry> G_Reviews;
+extern QLList<QLCategory> G_TopCategories;
+extern QLList<QLCategory> G_Categories;
+
+extern ULONG G_cSourceFiles;   // next source-file index
+extern ULONG G_cCategories;    // last category number given
+extern ULONG G_cDeclarations;  // next declaration number
+
+#endif
