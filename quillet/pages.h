@@ -3,16 +3,23 @@
 // index) and the page bodies of source files, categories and declarations.
 //
 // The virtual page operations of the entity classes (WriteHTML,
-// QueryHTMLAttributes, QueryTypeName, WriteHTMLDescription, WriteHTMLBody)
-// are declared in quillet/model.h and defined in pages.cpp; the free
-// functions below are shared with the index writer and the change-log
-// writer.
+// QueryHTMLAttributes, QueryTypeName, WriteHTMLDescription, WriteHTMLBody,
+// WriteFileInfo, IsDocumented) are declared in quillet/model.h and defined
+// in pages.cpp; the free functions below are shared with the index writer
+// and the change-log writer.
 #ifndef QUILLET_PAGES_H
 #define QUILLET_PAGES_H
 
 #include <cstdio>
 
+#include "strings/bsstring.h"
+
 class QLClass;
+class QLFunction;
+template <class T> class QLList;
+
+// The directory all pages go into, below the current directory.
+extern const char G_pcszOutputDir[];   // "HTML"
 
 // Opens an output file for writing (truncating it). On failure prints
 // "quillet: Unable to create output file "<path>", skipping." and returns
@@ -24,9 +31,9 @@ FILE *OpenOutputFile(const char *pcszPath);
 // open, so that a truncated page never passes unnoticed.
 void CloseOutputFile(FILE *pFile, const char *pcszPath);
 
-// Builds the path of a page in the output directory: "HTML/" + file name.
-// Link targets inside pages stay bare file names.
-const char *PagePath(const char *pcszFile, char *pszBuf, unsigned cbBuf);
+// The path of a page in the output directory: "HTML/" + file name. Link
+// targets inside pages stay bare file names.
+BSString PagePath(const BSString &strFile);
 
 // Writes the date footer line "<FONT SIZE=-1><I>Created yyyy-mm-dd using
 // quillet V...</I></FONT>\n" with the local date (or SOURCE_DATE_EPOCH).
@@ -40,7 +47,13 @@ void WriteClassHierarchy(FILE *pFile, QLClass *pClass);
 // current class (may be null) is written bold and unlinked.
 void WriteClassItem(FILE *pFile, QLClass *pClass, QLClass *pCurrent);
 
-// Writes the subclasses of a class as nested lists, to any depth.
+// Writes the subclasses of a class as nested lists, to any depth. A class
+// met again below itself (classes that name each other as parents) is
+// listed but not descended into, so the output stays finite.
 void WriteDescendants(FILE *pFile, QLClass *pClass, QLClass *pCurrent);
+
+// Writes a labelled list of links to functions; nothing for an empty list.
+void WriteFunctionList(FILE *pFile, const char *pcszLabel,
+                       const QLList<QLFunction> &Functions);
 
 #endif

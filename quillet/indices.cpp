@@ -1,0 +1,227 @@
+// Index writer: "index.htm" with the links to the eight indices, the
+// indices of categories, source files, declarations, functions, classes,
+// defines, changes and reviews, and (from the categories index) the page of
+// every category.
+#include "quillet/indices.h"
+
+#include "quillet/changes.h"
+#include "quillet/model.h"
+#include "quillet/pages.h"
+
+// The tail shared by most index files: rule, footer, link back to the main
+// index, end of the document.
+static void WriteIndexTail(FILE *pFile)
+{
+    fputs("\n<p><hr>", pFile);
+    WriteFooter(pFile);
+    fputs("\n<br>\n<a href=\"index.htm\">[Index]</A> ", pFile);
+    fputs("\n</body>\n</html>", pFile);
+}
+
+// Opens HTML/<name>, runs pfnWrite on it and closes it; an index that
+// cannot be created is reported and skipped.
+static void WriteIndexFile(const char *pcszName, void (*pfnWrite)(FILE *))
+{
+    BSString strPath = PagePath(pcszName);
+    FILE *pFile = OpenOutputFile(strPath.c_str());
+    if (!pFile)
+        return;
+    pfnWrite(pFile);
+    CloseOutputFile(pFile, strPath.c_str());
+}
+
+static void WriteMainIndex(FILE *pFile)
+{
+    fputs("<html NOSUBLINKS=index>\n<head>\n<title>Main Index</title>\n</head>\n", pFile);
+    fputs("<body>\n<h2>Indices:</h2>\n", pFile);
+    fprintf(pFile, "<ul><li><a href=\"%s\">Index of categories</A>\n", "index1.htm");
+    fprintf(pFile, "<p><li><a href=\"%s\">Index of source files</A>\n", "index2.htm");
+    fputs("<p><li>Declarations indices:\n", pFile);
+    fprintf(pFile, "<ul><li><a href=\"%s\">All declarations</A>\n", "index3.htm");
+    fprintf(pFile, "<li><a href=\"%s\">Functions only</A>\n", "index4.htm");
+    fprintf(pFile, "<li><a href=\"%s\">Class hierarchy</A>\n", "index5.htm");
+    fprintf(pFile, "<li><a href=\"%s\">Other definitions</A>\n", "index6.htm");
+    fputs("</UL><BR><LI>Change logs:\n", pFile);
+    fprintf(pFile, "<UL><LI><A HREF=\"%s\">All changes by version/date</A>\n", "index7.htm");
+    fputs("</UL>\n", pFile);
+    fputs("<BR><LI>Reviews:\n", pFile);
+    fprintf(pFile, "<UL><LI><A HREF=\"%s\">All reviews by version/date</A>\n", "index8.htm");
+    fputs("</UL>\n</UL>\n", pFile);
+    fputs("\n<p><hr>", pFile);
+    WriteFooter(pFile);
+    fputs("\n</body>\n</html>", pFile);
+}
+
+void WriteCategoryList(FILE *pFile, QLCategory *pParent)
+{
+    QLList<QLCategory> &List = pParent ? pParent->Subcategories : G_TopCategories;
+    List.Sort(CompareEntities);
+    if (!pParent)
+        fputs("\n<ul>", pFile);
+    for (QLCategory *pCat : List)
+    {
+        if (!pParent)
+            fprintf(pFile, "\n<li><a href=\"%s\">%s%s</A> (%u items)",
+                    pCat->strOutputFile.c_str(), pCat->cSubcategories ? "@" : "",
+                    pCat->strHTMLName.c_str(), pCat->cAllItems);
+        pCat->WriteHTML();
+        WriteCategoryList(pFile, pCat);
+    }
+    if (!pParent)
+        fputs("\n</ul>", pFile);
+}
+
+static void WriteCategoriesIndex(FILE *pFile)
+{
+    fprintf(pFile, "<html NOSUBLINKS=index WIDTH=30%c>\n<head>\n<title>Categories Index</title>\n</head>\n", '%');
+    fputs("<body>\n<h2>Index of Categories</h2>\n", pFile);
+    WriteCategoryList(pFile, nullptr);
+    WriteIndexTail(pFile);
+}
+
+static void WriteFilesIndex(FILE *pFile)
+{
+    fprintf(pFile, "<html NOSUBLINKS=index SUBLINKS=f WIDTH=30%c>\n<head>\n<title>Files Index</title>\n</head>\n", '%');
+    fputs("<body>\n<h2>Index of All Source Files</h2>\n", pFile);
+    // in the order the files were found, not sorted
+    for (QLSourceFile *pFile2 : G_SourceFiles)
+        if (pFile2->IsDocumented())
+            fprintf(pFile, "\n<br><a href=\"%s\">%s</A>", pFile2->strOutputFile.c_str(),
+                    pFile2->strFullPath.c_str());
+    WriteIndexTail(pFile);
+}
+
+static void WriteCompleteIndex(FILE *pFile)
+{
+    fprintf(pFile, "<html WIDTH=30%c>\n<head>\n<title>Complete Index</title>\n</head>\n", '%');
+    fputs("<body>\n<h2>Complete Index of All Declarations</h2>\n", pFile);
+    G_Declarations.Sort(CompareEntities);
+    for (QLDeclBase *pDecl : G_Declarations)
+        if (pDecl->IsA(QLIndexableBase::tClass))
+            fprintf(pFile, "\n<br><a href=\"%s\">%s</A> (%s)", pDecl->strOutputFile.c_str(),
+                    pDecl->strHTMLName.c_str(), pDecl->pSourceFile->strFullPath.c_str());
+    WriteIndexTail(pFile);
+}
+
+// One line per item of a list of declarations, sorted by name.
+template <class T>
+static void WriteNameList(FILE *pFile, QLList<T> &List)
+{
+    List.Sort(CompareEntities);
+    for (T *pDecl : List)
+        fprintf(pFile, "\n<br><a href=\"%s\">%s</A>", pDecl->strOutputFile.c_str(),
+                pDecl->strHTMLName.c_str());
+}
+
+static void WriteFunctionsIndex(FILE *pFile)
+{
+    fprintf(pFile, "<html WIDTH=30%c>\n<head>\n<title>Functions Index</title>\n</head>\n", '%');
+    fputs("<body>\n<h2>Index of All Functions</h2>\n", pFile);
+    WriteNameList(pFile, G_Functions);
+    WriteIndexTail(pFile);
+}
+
+static void WriteClassesIndex(FILE *pFile)
+{
+    fprintf(pFile, "<html WIDTH=30%c>\n<head>\n<title>Class Hierarchy</title>\n</head>\n", '%');
+    fputs("<body>\n<h2>Hierarchy of All Classes</h2>\n<ul>", pFile);
+    G_Classes.Sort(CompareEntities);
+    // roots are the classes that name no parent at all
+    for (QLClass *pClass : G_Classes)
+        if (!pClass->cParents)
+        {
+            WriteClassItem(pFile, pClass, nullptr);
+            WriteDescendants(pFile, pClass, nullptr);
+        }
+    fputs("\n</ul>\n<hr>", pFile);
+    WriteFooter(pFile);
+    fputs("\n<br>\n<a href=\"index.htm\">[Index]</A> ", pFile);
+    fputs("\n</body>\n</html>", pFile);
+}
+
+static void WriteDefinitionsIndex(FILE *pFile)
+{
+    fprintf(pFile, "<html WIDTH=30%c>\n<head>\n<title>Other Definitions Index</title>\n</head>\n", '%');
+    fputs("<body>\n<h2>Index of Definitions:</h2>\n", pFile);
+    WriteNameList(pFile, G_Defines);
+    WriteIndexTail(pFile);
+}
+
+// The literals of a version-grouped entry index; the two indices differ
+// only in the case of their tags.
+struct EntryIndexTexts
+{
+    const char *pcszGroupOpen;   // with the version
+    const char *pcszGroupClose;  // between groups
+    const char *pcszLastClose;   // after the last group
+};
+
+// Walks a sorted entry list and writes one group per version.
+template <class T>
+static void WriteEntryGroups(FILE *pFile, QLList<T> &List, const EntryIndexTexts &Texts)
+{
+    List.Sort(CompareEntries);
+    const QLVersion *pCurrent = nullptr;
+    for (T *pEntry : List)
+    {
+        if (!pCurrent || !(pEntry->version == *pCurrent))
+        {
+            if (pCurrent)
+                fputs(Texts.pcszGroupClose, pFile);
+            fprintf(pFile, Texts.pcszGroupOpen, pEntry->version.ulMajor,
+                    pEntry->version.ulMinor, pEntry->version.ulRevision);
+            pCurrent = &pEntry->version;
+        }
+        fputs("\n<LI>", pFile);
+        pEntry->WriteHTML(pFile);
+    }
+    if (pCurrent)
+        fputs(Texts.pcszLastClose, pFile);
+}
+
+static void WriteChangesIndex(FILE *pFile)
+{
+    static const EntryIndexTexts Texts = { "\n<dt><b>V%u.%u.%u</b>: \n<dd><ul>",
+                                           "\n</ul>", "\n</UL>" };
+    fprintf(pFile, "<html WIDTH=30%c>\n<head>\n<title>Index of All Changes by Date</title>\n</head>\n", '%');
+    fputs("<body>\n<h2>Index of All Changes By Date</h2>\n", pFile);
+    fputs("\n\n<dl>", pFile);
+    WriteEntryGroups(pFile, G_ChangeLogEntries, Texts);
+    fputs("\n</DL><P><HR>", pFile);
+    WriteFooter(pFile);
+    fputs("\n<BR>\n<A HREF=\"index.htm\">[Index]</A> ", pFile);
+    fputs("\n</BODY>\n</HTML>", pFile);
+}
+
+static void WriteReviewsIndex(FILE *pFile)
+{
+    static const EntryIndexTexts Texts = { "\n<DT><B>V%u.%u.%u</B>: \n<DD><UL>",
+                                           "\n</UL>", "\n</ul>" };
+    fprintf(pFile, "<HTML WIDTH=30%c>\n<HEAD>\n<TITLE>Index of All Reviews by Date</TITLE>\n</HEAD>\n", '%');
+    fputs("<BODY>\n<H2>Index of All Reviews By Date</H2>\n", pFile);
+    fputs("\n\n<DL>", pFile);
+    WriteEntryGroups(pFile, G_Reviews, Texts);
+    fputs("\n</dl><p><hr>", pFile);
+    WriteFooter(pFile);
+    fputs("\n<br>\n<a href=\"index.htm\">[Index]</A> ", pFile);
+    fputs("\n</body>\n</html>", pFile);
+}
+
+void WriteIndices()
+{
+    if (G_ulVerbosity >= 1)
+        printf("Writing global indices\n");
+    WriteIndexFile("index.htm", WriteMainIndex);
+    WriteIndexFile("index2.htm", WriteFilesIndex);
+    WriteIndexFile("index4.htm", WriteFunctionsIndex);
+    WriteIndexFile("index5.htm", WriteClassesIndex);
+    WriteIndexFile("index6.htm", WriteDefinitionsIndex);
+    WriteIndexFile("index3.htm", WriteCompleteIndex);
+    WriteIndexFile("index7.htm", WriteChangesIndex);
+    WriteIndexFile("index8.htm", WriteReviewsIndex);
+    if (G_ulVerbosity >= 1)
+        printf("Writing categories\n");
+    WriteIndexFile("index1.htm", WriteCategoriesIndex);
+    if (G_ulVerbosity >= 1)
+        printf("Done!\n");
+}

@@ -1,0 +1,477 @@
+// Page writer: the frame of every entity page and the bodies of source
+// files, categories and declarations. Pages are written with formatted
+// writes straight into their files; nothing is built in memory first.
+#include "quillet/pages.h"
+
+#include <cctype>
+#include <unordered_set>
+#include <vector>
+
+#include "lib/host.h"
+#include "quillet/changes.h"
+#include "quillet/model.h"
+#include "version.h"
+
+const char G_pcszOutputDir[] = "HTML";
+
+static void ReportUnwritable(const char *pcszPath)
+{
+    printf("quillet: Unable to create output file \"%s\", skipping.", pcszPath);
+    fflush(stdout);
+}
+
+FILE *OpenOutputFile(const char *pcszPath)
+{
+    FILE *pFile = fopen(pcszPath, "w");
+    if (!pFile)
+        ReportUnwritable(pcszPath);
+    return pFile;
+}
+
+void CloseOutputFile(FILE *pFile, const char *pcszPath)
+{
+    // A full disk often shows only when the last buffer is flushed, so the
+    // close counts as much as the writes before it.
+    bool fFailed = ferror(pFile) != 0;
+    if (fclose(pFile) != 0)
+        fFailed = true;
+    if (fFailed)
+        ReportUnwritable(pcszPath);
+}
+
+BSString PagePath(const BSString &strFile)
+{
+    BSString strPath(G_pcszOutputDir);
+    strPath += '/';
+    strPath += strFile;
+    return strPath;
+}
+
+void WriteFooter(FILE *pFile)
+{
+    ULONG ulYear, ulMonth, ulDay;
+    hostLocalDate(&ulYear, &ulMonth, &ulDay);
+    fprintf(pFile,
+            "<FONT SIZE=-1><I>Created %04u-%02u-%02u using quillet %s</I></FONT>\n",
+            ulYear, ulMonth, ulDay, TOOLS_VERSION_TEXT);
+}
+
+// ---------------------------------------------------------------------------
+// Page frame, common to all entities
+// ---------------------------------------------------------------------------
+
+void QLBase::WriteHTML()
+{
+    BSString strPath = PagePath(strOutputFile);
+    if (G_ulVerbosity >= 2)
+        printf("Writing file \"%s\"\n", strPath.c_str());
+    FILE *pFile = OpenOutputFile(strPath.c_str());
+    if (!pFile)
+        return;
+
+    BSString strTitle(QueryTypeName());
+    if (strTitle.length())
+    {
+        char szFirst[2] = { (char)toupper((unsigned char)strTitle[0]), 0 };
+        strTitle.replace(0, 1, BSString(szFirst));
+    }
+    strTitle += ' ';
+    strTitle += strHTMLName;
+
+    fprintf(pFile,
+            "\n<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2//EN\">\n<html %s>\n"
+            "<head>\n<title>%s\n</title>\n"
+            "<META http-equiv=\"Content-Type\" content=\"text/html; charset=cp850\">\n"
+            "</head>",
+            QueryHTMLAttributes(), strTitle.c_str());
+    fputs("\n<body>", pFile);
+    fprintf(pFile, "\n<h2>%s</h2>", strTitle.c_str());
+    WriteHTMLDescription(pFile);
+    fputs("\n<p><hr>", pFile);
+    WriteFooter(pFile);
+    fputs("\n<br>\n<a href=\"index.htm\">[Index]</A> ", pFile);
+    fputs("\n</body>\n</html>", pFile);
+    CloseOutputFile(pFile, strPath.c_str());
+}
+
+const char *QLBase::QueryHTMLAttributes()
+{
+    return "GROUP=1 NOSUBLINKS=0 XPOS=10% WIDTH=30%";
+}
+
+const char *QLBase::QueryTypeName()
+{
+    return "unknown";
+}
+
+void QLBase::WriteHTMLDescription(FILE *pFile)
+{
+    if (pCategory)
+        fprintf(pFile, "\n<b>Category:</b> %s\n<br>", pCategory->strPath.c_str());
+    if (pSourceFile)
+        pSourceFile->WriteFileInfo(pFile);
+    WriteHTMLBody(pFile);
+}
+
+// ---------------------------------------------------------------------------
+// Declarations
+// ---------------------------------------------------------------------------
+
+const char *QLDeclBase::QueryHTMLAttributes()
+{
+    return "GROUP=2 NOSUBLINKS=0 NOSUBLINKS=ctg XPOS=30% WIDTH=70%";
+}
+
+// Description and history, the common end of every declaration page.
+void QLDeclBase::WriteHTMLBody(FILE *pFile)
+{
+    if (strDescription.length())
+        fprintf(pFile, "\n<p><b>Description:</b>\n<p>%s", strDescription.c_str());
+
+    ChangeLogs.Sort(CompareEntries);
+    if (ChangeLogs.IsEmpty())
+        return;
+    fputs("\n<p><b>History:</b>\n<ul>", pFile);
+    for (QLChangeLogEntry *pEntry : ChangeLogs)
+    {
+        fprintf(pFile, "\n<li><b>V%u.%u.%u</b>", pEntry->version.ulMajor,
+                pEntry->version.ulMinor, pEntry->version.ulRevision);
+        if (pEntry->date.ulYear)
+            fprintf(pFile, " (%04u-%02u-%02u)", pEntry->date.ulYear,
+                    pEntry->date.ulMonth, pEntry->date.ulDay);
+        if (pEntry->fAdded)
+        {
+            if (pEntry->pDecl == this)
+                fputs(": added", pFile);
+            else if (pEntry->pSourceFile)
+                // the file's own "added" entry, taken over by this item
+                fprintf(pFile, ": file \"%s\" added",
+                        pEntry->pSourceFile->strHTMLName.c_str());
+            else
+                continue;
+        }
+        else
+            fputs(": changed", pFile);
+        if (pEntry->strAuthor.length())
+            fprintf(pFile, " by <I>%s</I>", pEntry->strAuthor.c_str());
+        if (pEntry->strText.length())
+            fprintf(pFile, ":\n<br>%s", pEntry->strText.c_str());
+    }
+    fputs("\n</ul>", pFile);
+}
+
+const char *QLDefine::QueryTypeName()
+{
+    return "define";
+}
+
+void QLDefine::WriteHTMLBody(FILE *pFile)
+{
+    fprintf(pFile, "\n\n<p><pre>%s</pre>", strIdentifier.c_str());
+    QLDeclBase::WriteHTMLBody(pFile);
+}
+
+const char *QLGlossary::QueryTypeName()
+{
+    return "glossary entry";
+}
+
+void QLGlossary::WriteHTMLDescription(FILE *pFile)
+{
+    fprintf(pFile, "\n%s", strDescription.c_str());
+}
+
+const char *QLFunction::QueryTypeName()
+{
+    return "function";
+}
+
+void WriteFunctionList(FILE *pFile, const char *pcszLabel,
+                       const QLList<QLFunction> &Functions)
+{
+    if (Functions.IsEmpty())
+        return;
+    fprintf(pFile, "\n<p><b>%s</b><ul>\n", pcszLabel);
+    for (QLFunction *pFunc : Functions)
+        fprintf(pFile, "<li><a href=\"%s\">%s</A>", pFunc->strOutputFile.c_str(),
+                pFunc->strHTMLName.c_str());
+    fputs("\n</ul>", pFile);
+}
+
+void QLFunction::WriteHTMLBody(FILE *pFile)
+{
+    // The prototype: one argument per line, continuation lines indented
+    // to stand below the first argument.
+    fputs("\n\n<pre>", pFile);
+    if (strReturnRaw.length())
+        fprintf(pFile, "%s ", strReturnRaw.c_str());
+    fprintf(pFile, "%s(", strIdentifier.c_str());
+    std::vector<char> achIndent(strIdentifier.length() + strReturnRaw.length() + 2, ' ');
+    for (auto it = Arguments.begin(); it != Arguments.end();)
+    {
+        QLArgument *pArg = *it;
+        fprintf(pFile, "%s %s", pArg->strType.c_str(), pArg->strName.c_str());
+        if (++it != Arguments.end())
+        {
+            fputs(",\n", pFile);
+            fwrite(achIndent.data(), 1, achIndent.size(), pFile);
+        }
+    }
+    fputs(")</pre>\n", pFile);
+
+    if (!Arguments.IsEmpty())
+    {
+        fputs("\n<p><b>Parameters:</b><dl>\n", pFile);
+        for (QLArgument *pArg : Arguments)
+        {
+            fprintf(pFile, "<dt><CODE>%s %s</CODE>\n", pArg->strType.c_str(),
+                    pArg->strName.c_str());
+            if (pArg->strDescription.length())
+                fprintf(pFile, "<dd>%s\n", pArg->strDescription.c_str());
+        }
+        fputs("\n</dl>", pFile);
+    }
+
+    if (pClass)
+    {
+        fprintf(pFile, "\n<p><B>Member of:</B> <a href=\"%s\">%s</A>",
+                pClass->strOutputFile.c_str(), pClass->strHTMLName.c_str());
+        WriteFunctionList(pFile, "Overrides:", Overrides);
+        WriteFunctionList(pFile, "Overridden by:", OverriddenBy);
+    }
+
+    if (strReturn.length())
+        fprintf(pFile, "\n<p><b>Returns:</b> <CODE>%s</CODE>\n", strReturn.c_str());
+
+    QLDeclBase::WriteHTMLBody(pFile);
+}
+
+// ---------------------------------------------------------------------------
+// Classes and their hierarchies
+// ---------------------------------------------------------------------------
+
+const char *QLClass::QueryTypeName()
+{
+    return "class";
+}
+
+void QLClass::WriteHTMLBody(FILE *pFile)
+{
+    if (pParent || cChildren)
+    {
+        fputs("<p><b>Class hierarchy:</b>\n", pFile);
+        WriteClassHierarchy(pFile, this);
+    }
+    else
+        fputs("\n<p>", pFile);
+
+    // The definition is shown only for classes without documented members.
+    if (cMembers)
+    {
+        fputs("<b>Members:</b>", pFile);
+        for (QLFunction *pMember : Members)
+            fprintf(pFile, "\n<br><a href=\"%s\">%s</A>", pMember->strOutputFile.c_str(),
+                    pMember->strHTMLName.c_str());
+    }
+    else
+        fprintf(pFile, "<b>Definition:</b>\n<pre>%s</pre>", strDefinition.c_str());
+
+    QLDeclBase::WriteHTMLBody(pFile);
+}
+
+void WriteClassItem(FILE *pFile, QLClass *pClass, QLClass *pCurrent)
+{
+    char szSuffix[40] = "";
+    if (pClass->cChildren == 1)
+        snprintf(szSuffix, sizeof(szSuffix), " (1 descendant)");
+    else if (pClass->cChildren)
+        snprintf(szSuffix, sizeof(szSuffix), " (%d descendants)", (int)pClass->cChildren);
+
+    if (pClass == pCurrent)
+        fprintf(pFile, "\n<li><b>%s</b>%s", pClass->strHTMLName.c_str(), szSuffix);
+    else
+        fprintf(pFile, "\n<li><a href=\"%s\">%s</A>%s", pClass->strOutputFile.c_str(),
+                pClass->strHTMLName.c_str(), szSuffix);
+}
+
+// The subclass trees are walked with an explicit stack, so that a long
+// chain of derived classes cannot exhaust the call stack. Classes on the
+// current path (Path) are listed but not descended into again: resolution
+// accepts classes that name each other as parents.
+static void WriteDescendantTree(FILE *pFile, QLClass *pClass, QLClass *pCurrent,
+                                std::unordered_set<QLClass *> &Path)
+{
+    struct Frame
+    {
+        QLClass *pClass;
+        QLList<QLClass>::iterator it;
+    };
+    if (!pClass->cChildren)
+        return;
+    fputs("\n<ul>", pFile);
+    std::vector<Frame> Stack{ { pClass, pClass->Children.begin() } };
+    while (!Stack.empty())
+    {
+        Frame &Top = Stack.back();
+        if (Top.it == Top.pClass->Children.end())
+        {
+            fputs("\n</ul>", pFile);
+            if (Stack.size() > 1)
+                Path.erase(Top.pClass);
+            Stack.pop_back();
+            continue;
+        }
+        QLClass *pChild = *Top.it;
+        ++Top.it;
+        WriteClassItem(pFile, pChild, pCurrent);
+        if (pChild->cChildren && Path.insert(pChild).second)
+        {
+            fputs("\n<ul>", pFile);
+            Stack.push_back({ pChild, pChild->Children.begin() });
+        }
+    }
+}
+
+void WriteDescendants(FILE *pFile, QLClass *pClass, QLClass *pCurrent)
+{
+    std::unordered_set<QLClass *> Path{ pClass };
+    WriteDescendantTree(pFile, pClass, pCurrent, Path);
+}
+
+void WriteClassHierarchy(FILE *pFile, QLClass *pClass)
+{
+    // Ancestors from the topmost down to the parent, then the class itself;
+    // the walk up stops where a class repeats.
+    std::unordered_set<QLClass *> Path{ pClass };
+    std::vector<QLClass *> Chain;
+    for (QLClass *p = pClass->pParent; p && Path.insert(p).second; p = p->pParent)
+        Chain.push_back(p);
+    std::vector<QLClass *> Ordered(Chain.rbegin(), Chain.rend());
+    Ordered.push_back(pClass);
+
+    for (QLClass *p : Ordered)
+    {
+        fputs("\n<ul>", pFile);
+        WriteClassItem(pFile, p, pClass);
+    }
+    WriteDescendantTree(pFile, pClass, pClass, Path);
+    for (size_t i = 0; i < Ordered.size(); i++)
+        fputs("\n</ul>", pFile);
+}
+
+// ---------------------------------------------------------------------------
+// Categories
+// ---------------------------------------------------------------------------
+
+const char *QLCategory::QueryHTMLAttributes()
+{
+    return "GROUP=1 NOSUBLINKS=0 XPOS=10% WIDTH=30%";
+}
+
+const char *QLCategory::QueryTypeName()
+{
+    return "category";
+}
+
+void QLCategory::WriteHTMLBody(FILE *pFile)
+{
+    if (strDescription.length())
+        fprintf(pFile, "<b>Introduction:</b>\n<p>%s<p>", strDescription.c_str());
+
+    if (cSubcategories)
+    {
+        Subcategories.Sort(CompareEntities);
+        fputs("<b>Subcategories:</b>\n<ul>", pFile);
+        for (QLCategory *pSub : Subcategories)
+            fprintf(pFile, "\n<li><a href=\"%s\">%s%s</A> (%u items)",
+                    pSub->strOutputFile.c_str(), pSub->cSubcategories ? "@" : "",
+                    pSub->strHTMLName.c_str(), pSub->cAllItems);
+        fputs("\n</ul>", pFile);
+    }
+
+    if (cItems)
+        for (QLDeclBase *pDecl : Declarations)
+            fprintf(pFile, "\n<a href=\"%s\">%s</A><br>", pDecl->strOutputFile.c_str(),
+                    pDecl->strHTMLName.c_str());
+}
+
+// ---------------------------------------------------------------------------
+// Source files
+// ---------------------------------------------------------------------------
+
+const char *QLSourceFile::QueryHTMLAttributes()
+{
+    return "GROUP=1 XPOS=10% WIDTH=30%";
+}
+
+const char *QLSourceFile::QueryTypeName()
+{
+    return "source file";
+}
+
+BOOL QLSourceFile::IsDocumented()
+{
+    return (cDeclarations || strDescription.length() || strIncludes.length())
+           && (!fIsHeader || G_fHeadersInIndex);
+}
+
+void QLSourceFile::WriteFileInfo(FILE *pFile)
+{
+    // Headers without -H are neither listed nor linked anywhere.
+    if (!fIsHeader || G_fHeadersInIndex)
+        fprintf(pFile, "<b>File:</b> <a href=\"%s\">%s</A>\n", strOutputFile.c_str(),
+                strFullPath.c_str());
+    else
+        fprintf(pFile, "<b>File:</b> %s\n", strFullPath.c_str());
+    if (strIncludes.length())
+        fprintf(pFile, "<p><CODE>%s</CODE>", strIncludes.c_str());
+    if (pHeaderFile && pHeaderFile->strIncludes.length())
+        fprintf(pFile, "<p><CODE>%s</CODE>", pHeaderFile->strIncludes.c_str());
+}
+
+void QLSourceFile::WriteHTMLBody(FILE *pFile)
+{
+    // The pages of the file's declarations are written first, while this
+    // page stays open.
+    if (G_ulVerbosity >= 1)
+        printf("Writing HTML for funcs in file \"%s\"", strFullPath.c_str());
+    for (QLDeclBase *pDecl : Declarations)
+    {
+        if (G_ulVerbosity >= 2)
+            printf("\n    \"%s\"", PagePath(pDecl->strOutputFile).c_str());
+        else
+            printf(".");
+        fflush(stdout);
+        pDecl->WriteHTML();
+    }
+    if (G_ulVerbosity >= 1)
+        printf("\n");
+
+    if (!IsDocumented())
+        return;
+
+    if (strDescription.length())
+        fprintf(pFile, "\n<p>%s", strDescription.c_str());
+
+    if (cReviews)
+    {
+        fputs("\n<P><B>Reviews</B>", pFile);
+        Reviews.Sort(CompareEntries);
+        for (QLReviewEntry *pReview : Reviews)
+        {
+            fprintf(pFile, "\n<P><B>V%u.%u.%u</B>: \n", pReview->version.ulMajor,
+                    pReview->version.ulMinor, pReview->version.ulRevision);
+            pReview->WriteHTML(pFile);
+        }
+    }
+
+    if (cDeclarations)
+    {
+        fprintf(pFile, "\n<p><b>Declarations index for %s</b>\n<p>\n", strFullPath.c_str());
+        Declarations.Sort(CompareEntities);
+        for (QLDeclBase *pDecl : Declarations)
+            if (pDecl->IsA(QLIndexableBase::tClass))
+                fprintf(pFile, "\n<a href=\"%s\">%s</A><br>", pDecl->strOutputFile.c_str(),
+                        pDecl->strHTMLName.c_str());
+    }
+}
