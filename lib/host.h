@@ -13,6 +13,9 @@
 // EISDIR/EROFS 5, ENOMEM 8, EBUSY/ETXTBSY 32, EINVAL 87, ENOSPC/EDQUOT 112,
 // anything else 31.
 ULONG hostErrorFromErrno(int iErrno);
+// As hostErrorFromErrno for a failure on pcszPath, but a missing file whose
+// directory is missing too gives 3 (path not found) instead of 2.
+ULONG hostErrorForPath(int iErrno, PCSZ pcszPath);
 
 typedef struct HOSTFIND *HHOSTFIND;
 

@@ -1,0 +1,113 @@
+#include "lib/convstr.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <strings.h>
+
+#include "lib/dbcs.h"
+
+ULONG strxCountChar(PCSZ psz, CHAR c)
+{
+    if (!psz || c == '\0')
+        return 0;
+    ULONG cFound = 0;
+    for (PCSZ p = dbcsStrChr(psz, c); p; p = dbcsStrChr(p + 1, c))
+        cFound++;
+    return cFound;
+}
+
+int strxCompareI(PCSZ pszA, PCSZ pszB)
+{
+    if (!pszA)
+        return pszB ? -1 : 0;
+    if (!pszB)
+        return 1;
+    int iCmp = strcasecmp(pszA, pszB);
+    return iCmp < 0 ? -1 : (iCmp > 0 ? 1 : 0);
+}
+
+static std::string upperCopy(PCSZ psz)
+{
+    std::string str(psz);
+    for (char &c : str)
+        c = char(toupper(static_cast<unsigned char>(c)));
+    return str;
+}
+
+PSZ strxFindI(PCSZ pszIn, PCSZ pszFind)
+{
+    if (!pszIn || !pszFind)
+        return nullptr;
+    std::string strIn = upperCopy(pszIn), strFind = upperCopy(pszFind);
+    size_t ofs = strIn.find(strFind);
+    return ofs == std::string::npos ? nullptr : const_cast<PSZ>(pszIn + ofs);
+}
+
+static bool isTokenSeparator(char c)
+{
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+}
+
+static bool isValueLead(char c)
+{
+    return c == ' ' || c == '=' || c == '\n' || c == '\r';
+}
+
+// Walks the tokens of the tag text in place (the same tokens a copy split at
+// blanks, CR, LF and tabs would give) and takes the first one that begins
+// with the attribute name.
+PSZ strxFindAttr(PCSZ pszText, PCSZ pszAttr)
+{
+    if (!pszText || !pszAttr)
+        return nullptr;
+    size_t cbAttr = strlen(pszAttr);
+    PCSZ p = pszText;
+    for (;;) {
+        while (isTokenSeparator(*p))
+            p++;
+        if (!*p)
+            return nullptr;
+        PCSZ pToken = p;
+        while (*p && !isTokenSeparator(*p))
+            p++;
+        if (size_t(p - pToken) >= cbAttr && strncasecmp(pToken, pszAttr, cbAttr) == 0) {
+            PCSZ pValue = pToken + cbAttr;
+            while (isValueLead(*pValue))
+                pValue++;
+            return const_cast<PSZ>(pValue);
+        }
+    }
+}
+
+PSZ strxGetAttrValue(PCSZ pszText, PCSZ pszAttr, PULONG pulOfs)
+{
+    PCSZ p = strxFindAttr(pszText, pszAttr);
+    if (!p)
+        return nullptr;
+    char cEnd = ' ';
+    if (*p == '"') {
+        p++;
+        cEnd = '"';
+    }
+    if (pulOfs)
+        *pulOfs = ULONG(p - pszText);
+    // A '>' ends the value unless an earlier '<' inside the value opened it.
+    long cOpen = 0;
+    PCSZ q = p;
+    for (; *q && *q != cEnd; q++) {
+        if (*q == '<')
+            cOpen++;
+        else if (*q == '>' && --cOpen < 0)
+            break;
+    }
+    if (q == p)
+        return nullptr;
+    PSZ pszValue = static_cast<PSZ>(malloc(size_t(q - p) + 1));
+    if (!pszValue)
+        return nullptr;
+    memcpy(pszValue, p, size_t(q - p));
+    pszValue[q - p] = '\0';
+    return pszValue;
+}

@@ -1,0 +1,209 @@
+#include "lib/dosfile.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "lib/dbcs.h"
+#include "lib/host.h"
+
+namespace {
+// Closes a descriptor on every way out.
+struct FdCloser {
+    int fd;
+    ~FdCloser()
+    {
+        if (fd >= 0)
+            close(fd);
+    }
+};
+} // namespace
+
+// Reads up to cb bytes; fewer only at the end of the file or on an error.
+static ssize_t readFully(int fd, char *pb, size_t cb)
+{
+    size_t cbDone = 0;
+    while (cbDone < cb) {
+        ssize_t n = read(fd, pb + cbDone, cb - cbDone);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return -1;
+        if (n == 0)
+            break;
+        cbDone += size_t(n);
+    }
+    return ssize_t(cbDone);
+}
+
+static ULONG writeFully(int fd, const char *pb, size_t cb, size_t *pcbDone)
+{
+    *pcbDone = 0;
+    while (*pcbDone < cb) {
+        ssize_t n = write(fd, pb + *pcbDone, cb - *pcbDone);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return hostErrorFromErrno(errno);
+        *pcbDone += size_t(n);
+    }
+    return NO_ERROR;
+}
+
+// Loads every byte of an existing plain file into a malloc'ed buffer with a
+// terminating zero behind the bytes read.
+static ULONG loadWhole(PCSZ pcszFile, PSZ *ppsz, ULONG *pcb)
+{
+    *ppsz = nullptr;
+    *pcb = 0;
+    ULONG ulrc = hostQueryFileSize(pcszFile, pcb);
+    if (ulrc != NO_ERROR)
+        return ulrc;
+    FdCloser file{open(pcszFile, O_RDONLY | O_CLOEXEC)};
+    if (file.fd < 0)
+        return hostErrorForPath(errno, pcszFile);
+    struct stat st;
+    if (fstat(file.fd, &st) != 0)
+        return hostErrorFromErrno(errno);
+    if (S_ISDIR(st.st_mode))
+        return ERROR_ACCESS_DENIED;
+    if (uint64_t(st.st_size) > 0xFFFFFFFEu)
+        return ERROR_NOT_ENOUGH_MEMORY;
+    size_t cbFile = size_t(st.st_size);
+    PSZ psz = static_cast<PSZ>(malloc(cbFile + 1));
+    if (!psz)
+        return ERROR_NOT_ENOUGH_MEMORY;
+    ssize_t cbRead = readFully(file.fd, psz, cbFile);
+    if (cbRead < 0 || size_t(cbRead) != cbFile) {
+        free(psz);
+        return cbRead < 0 ? hostErrorFromErrno(errno) : ERROR_NO_DATA;
+    }
+    psz[cbFile] = '\0';
+    *ppsz = psz;
+    *pcb = ULONG(cbFile);
+    return NO_ERROR;
+}
+
+// The shared text load; pfnCut finds the 0x16 that ends the text.
+static APIRET loadText(PCSZ pcszFile, PSZ *ppszContent, PULONG pcbRead,
+                       PSZ (*pfnCut)(PCSZ, CHAR))
+{
+    if (pcbRead)
+        *pcbRead = 0;
+    if (!pcszFile || !ppszContent)
+        return ERROR_INVALID_PARAMETER;
+    *ppszContent = nullptr;
+    PSZ psz;
+    ULONG cb;
+    ULONG ulrc = loadWhole(pcszFile, &psz, &cb);
+    if (ulrc != NO_ERROR)
+        return ulrc;
+    if (PSZ pCut = pfnCut(psz, '\x16'))
+        *pCut = '\0';
+    *ppszContent = psz;
+    if (pcbRead)
+        *pcbRead = ULONG(strlen(psz)) + 1;
+    return NO_ERROR;
+}
+
+// The plain byte search for the cut byte.
+static PSZ byteChr(PCSZ psz, CHAR c)
+{
+    return const_cast<PSZ>(strchr(psz, c));
+}
+
+APIRET doshLoadTextFile(PCSZ pcszFile, PSZ *ppszContent, PULONG pcbRead)
+{
+    return loadText(pcszFile, ppszContent, pcbRead, byteChr);
+}
+
+APIRET doshLoadTextFileDBCS(PCSZ pcszFile, PSZ *ppszContent, PULONG pcbRead)
+{
+    return loadText(pcszFile, ppszContent, pcbRead, dbcsStrChr);
+}
+
+APIRET doshLoadFile(PCSZ pcszFile, PSZ *ppContent, PULONG pcbContent)
+{
+    if (pcbContent)
+        *pcbContent = 0;
+    if (!pcszFile || !ppContent)
+        return ERROR_INVALID_PARAMETER;
+    ULONG cb;
+    ULONG ulrc = loadWhole(pcszFile, ppContent, &cb);
+    if (ulrc == NO_ERROR && pcbContent)
+        *pcbContent = cb;
+    return ulrc;
+}
+
+APIRET doshSaveTextFile(PCSZ pcszFile, PCSZ pcszText, PULONG pcbWritten)
+{
+    if (pcbWritten)
+        *pcbWritten = 0;
+    if (!pcszFile || !pcszText)
+        return ERROR_INVALID_PARAMETER;
+    int fd = open(pcszFile, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return hostErrorForPath(errno, pcszFile);
+    size_t cbText = strlen(pcszText), cbDone = 0;
+    ULONG ulrc = writeFully(fd, pcszText, cbText, &cbDone);
+    if (ulrc == NO_ERROR && ftruncate(fd, off_t(cbText)) != 0)
+        ulrc = hostErrorFromErrno(errno);
+    if (close(fd) != 0 && ulrc == NO_ERROR)
+        ulrc = hostErrorFromErrno(errno);
+    if (ulrc == NO_ERROR && pcbWritten)
+        *pcbWritten = ULONG(cbDone);
+    return ulrc;
+}
+
+// The file that a replacement rewrites: the target of a symbolic link, so
+// that the link itself stays a link.
+static std::string resolvedTarget(PCSZ pcszFile)
+{
+    char *pszReal = realpath(pcszFile, nullptr);
+    std::string str = pszReal ? pszReal : pcszFile;
+    free(pszReal);
+    return str;
+}
+
+APIRET doshReplaceFile(PCSZ pcszFile, const void *pData, ULONG cbData, PULONG pcbWritten)
+{
+    if (pcbWritten)
+        *pcbWritten = 0;
+    if (!pcszFile || (!pData && cbData))
+        return ERROR_INVALID_PARAMETER;
+    struct stat st;
+    if (stat(pcszFile, &st) != 0)
+        return hostErrorForPath(errno, pcszFile);
+    if (!S_ISREG(st.st_mode))
+        return ERROR_ACCESS_DENIED;
+    std::string strTarget = resolvedTarget(pcszFile);
+    size_t ofsName = strTarget.rfind('/');
+    std::string strDir = ofsName == std::string::npos ? "" : strTarget.substr(0, ofsName + 1);
+    std::string strName = strTarget.substr(ofsName == std::string::npos ? 0 : ofsName + 1);
+    // A hidden name in the same directory, so the rename stays on one file
+    // system and directory listings never show the temporary file.
+    std::string strTemp = strDir + "." + strName + ".XXXXXX";
+    int fd = mkstemp(&strTemp[0]);
+    if (fd < 0)
+        return hostErrorFromErrno(errno);
+    size_t cbDone = 0;
+    ULONG ulrc = writeFully(fd, static_cast<const char *>(pData), cbData, &cbDone);
+    if (ulrc == NO_ERROR && fchmod(fd, st.st_mode & 07777) != 0)
+        ulrc = hostErrorFromErrno(errno);
+    if (close(fd) != 0 && ulrc == NO_ERROR)
+        ulrc = hostErrorFromErrno(errno);
+    if (ulrc == NO_ERROR && rename(strTemp.c_str(), strTarget.c_str()) != 0)
+        ulrc = hostErrorFromErrno(errno);
+    if (ulrc != NO_ERROR) {
+        unlink(strTemp.c_str());
+        return ulrc;
+    }
+    if (pcbWritten)
+        *pcbWritten = ULONG(cbDone);
+    return NO_ERROR;
+}

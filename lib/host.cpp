@@ -1,0 +1,284 @@
+#include "lib/host.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <vector>
+
+ULONG hostErrorFromErrno(int iErrno)
+{
+    switch (iErrno) {
+    case 0:
+        return NO_ERROR;
+    case ENOENT:
+        return ERROR_FILE_NOT_FOUND;
+    case ENOTDIR:
+        return ERROR_PATH_NOT_FOUND;
+    case EMFILE:
+    case ENFILE:
+        return ERROR_TOO_MANY_OPEN_FILES;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case EROFS:
+        return ERROR_ACCESS_DENIED;
+    case ENOMEM:
+        return ERROR_NOT_ENOUGH_MEMORY;
+    case EBUSY:
+    case ETXTBSY:
+        return ERROR_SHARING_VIOLATION;
+    case EINVAL:
+        return ERROR_INVALID_PARAMETER;
+    case ENOSPC:
+    case EDQUOT:
+        return ERROR_DISK_FULL;
+    default:
+        return ERROR_GEN_FAILURE;
+    }
+}
+
+// The directory part of a path including its last "/", or "" for none.
+static std::string dirPart(PCSZ pcszPath)
+{
+    PCSZ pSlash = strrchr(pcszPath, '/');
+    return pSlash ? std::string(pcszPath, size_t(pSlash - pcszPath) + 1) : std::string();
+}
+
+static bool isDirectory(const std::string &strPath)
+{
+    struct stat st;
+    return stat(strPath.empty() ? "." : strPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+ULONG hostErrorForPath(int iErrno, PCSZ pcszPath)
+{
+    if (iErrno == ENOENT && pcszPath && !isDirectory(dirPart(pcszPath)))
+        return ERROR_PATH_NOT_FOUND;
+    return hostErrorFromErrno(iErrno);
+}
+
+// Wildcard match of one name, ASCII letters without regard to case. A star
+// remembers where it stood, so a mismatch retries one byte further: linear
+// in practice, never exponential. A pattern rest of "." followed by stars
+// also matches the end of the name, so "*.*" takes names without a period.
+static bool foldEq(char a, char b)
+{
+    return tolower(static_cast<unsigned char>(a)) == tolower(static_cast<unsigned char>(b));
+}
+
+static bool isDotStars(PCSZ p)
+{
+    if (*p != '.')
+        return false;
+    while (*++p == '*')
+        ;
+    return *p == '\0';
+}
+
+BOOL hostMatchMask(PCSZ pcszMask, PCSZ pcszName)
+{
+    if (!pcszMask || !pcszName)
+        return FALSE;
+    PCSZ p = pcszMask, n = pcszName;
+    PCSZ pStar = nullptr, nStar = nullptr;
+    while (*n) {
+        if (*p == '*') {
+            pStar = p++;
+            nStar = n;
+        } else if (*p && (*p == '?' || foldEq(*p, *n))) {
+            p++;
+            n++;
+        } else if (pStar) {
+            p = pStar + 1;
+            n = ++nStar;
+        } else {
+            return FALSE;
+        }
+    }
+    while (*p == '*')
+        p++;
+    return (*p == '\0' || isDotStars(p)) ? TRUE : FALSE;
+}
+
+struct HOSTFIND {
+    std::vector<std::string> names;
+    size_t iNext = 0;
+};
+
+static bool byNameFolded(const std::string &a, const std::string &b)
+{
+    int iCmp = strcasecmp(a.c_str(), b.c_str());
+    return iCmp != 0 ? iCmp < 0 : a < b;
+}
+
+static bool isPlainFile(const std::string &strPath)
+{
+    struct stat st; // stat follows a symbolic link to its target
+    return stat(strPath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Reads the directory whole, so the listing is sorted and does not change
+// while the caller rewrites files in it.
+static ULONG listDirectory(const std::string &strDir, PCSZ pcszPattern,
+                           std::vector<std::string> &names)
+{
+    DIR *pDir = opendir(strDir.empty() ? "." : strDir.c_str());
+    if (!pDir)
+        return (errno == ENOENT || errno == ENOTDIR) ? ERROR_PATH_NOT_FOUND
+                                                    : hostErrorFromErrno(errno);
+    while (struct dirent *pEntry = readdir(pDir)) {
+        PCSZ pcszName = pEntry->d_name;
+        if (pcszName[0] == '.' || !hostMatchMask(pcszPattern, pcszName))
+            continue;
+        if (pEntry->d_type == DT_REG || ((pEntry->d_type == DT_LNK || pEntry->d_type == DT_UNKNOWN)
+                                         && isPlainFile(strDir + pcszName)))
+            names.emplace_back(pcszName);
+    }
+    closedir(pDir);
+    std::sort(names.begin(), names.end(), byNameFolded);
+    return NO_ERROR;
+}
+
+ULONG hostFindFirst(PCSZ pcszMask, HHOSTFIND *phFind, PCSZ *ppszName)
+{
+    if (!phFind || !ppszName)
+        return ERROR_INVALID_PARAMETER;
+    *phFind = nullptr;
+    *ppszName = nullptr;
+    if (!pcszMask)
+        return ERROR_INVALID_PARAMETER;
+    std::string strDir = dirPart(pcszMask);
+    HOSTFIND *pFind = new HOSTFIND;
+    ULONG ulrc = listDirectory(strDir, pcszMask + strDir.size(), pFind->names);
+    if (ulrc == NO_ERROR && pFind->names.empty())
+        ulrc = ERROR_NO_MORE_FILES;
+    if (ulrc != NO_ERROR) {
+        delete pFind;
+        return ulrc;
+    }
+    *phFind = pFind;
+    return hostFindNext(pFind, ppszName);
+}
+
+ULONG hostFindNext(HHOSTFIND hFind, PCSZ *ppszName)
+{
+    if (!hFind || !ppszName)
+        return ERROR_INVALID_PARAMETER;
+    if (hFind->iNext >= hFind->names.size()) {
+        *ppszName = nullptr;
+        return ERROR_NO_MORE_FILES;
+    }
+    *ppszName = hFind->names[hFind->iNext++].c_str();
+    return NO_ERROR;
+}
+
+ULONG hostFindClose(HHOSTFIND hFind)
+{
+    delete hFind;
+    return NO_ERROR;
+}
+
+ULONG hostQueryFileSize(PCSZ pcszFile, PULONG pcbFile)
+{
+    if (pcbFile)
+        *pcbFile = 0;
+    if (!pcszFile)
+        return ERROR_INVALID_PARAMETER;
+    struct stat st;
+    if (stat(pcszFile, &st) != 0)
+        return hostErrorForPath(errno, pcszFile);
+    if (S_ISDIR(st.st_mode))
+        return ERROR_ACCESS_DENIED;
+    if (uint64_t(st.st_size) > 0xFFFFFFFEu)
+        return ERROR_NOT_ENOUGH_MEMORY;
+    if (pcbFile)
+        *pcbFile = ULONG(st.st_size);
+    return NO_ERROR;
+}
+
+BOOL hostFileExists(PCSZ pcszFile)
+{
+    return pcszFile && isPlainFile(pcszFile) ? TRUE : FALSE;
+}
+
+ULONG hostCreateDir(PCSZ pcszPath)
+{
+    if (!pcszPath || !*pcszPath)
+        return ERROR_INVALID_PARAMETER;
+    if (mkdir(pcszPath, 0777) == 0)
+        return NO_ERROR;
+    // An existing entry is "access denied", as the OS/2 call reports it.
+    if (errno == EEXIST)
+        return ERROR_ACCESS_DENIED;
+    if (errno == ENOENT)
+        return ERROR_PATH_NOT_FOUND;
+    return hostErrorFromErrno(errno);
+}
+
+// SOURCE_DATE_EPOCH counts only when it is a plain decimal number that fits.
+static bool sourceDateEpoch(time_t *pt)
+{
+    PCSZ pcsz = getenv("SOURCE_DATE_EPOCH");
+    if (!pcsz || !*pcsz)
+        return false;
+    uint64_t ull = 0;
+    for (PCSZ p = pcsz; *p; p++) {
+        if (*p < '0' || *p > '9')
+            return false;
+        ull = ull * 10 + uint64_t(*p - '0');
+        if (ull > uint64_t(1) << 40)
+            return false;
+    }
+    *pt = time_t(ull);
+    return true;
+}
+
+void hostLocalDate(PULONG pulYear, PULONG pulMonth, PULONG pulDay)
+{
+    time_t t;
+    struct tm tmDate;
+    memset(&tmDate, 0, sizeof(tmDate));
+    if (sourceDateEpoch(&t)) {
+        gmtime_r(&t, &tmDate);
+    } else {
+        t = time(nullptr);
+        localtime_r(&t, &tmDate);
+    }
+    if (pulYear)
+        *pulYear = ULONG(tmDate.tm_year + 1900);
+    if (pulMonth)
+        *pulMonth = ULONG(tmDate.tm_mon + 1);
+    if (pulDay)
+        *pulDay = ULONG(tmDate.tm_mday);
+}
+
+ULONG hostQueryDBCS(PBYTE pbRanges, ULONG cbRanges)
+{
+    if (!pbRanges || cbRanges < 2)
+        return ERROR_INVALID_PARAMETER;
+    memset(pbRanges, 0, cbRanges);
+    return NO_ERROR;
+}
+
+static std::string slashes(PCSZ pcsz)
+{
+    std::string str = pcsz ? pcsz : "";
+    std::replace(str.begin(), str.end(), '\\', '/');
+    return str;
+}
+
+std::string hostPathFromArg(PCSZ pcszArg)
+{
+    return slashes(pcszArg);
+}
+
+std::string hostPathToFs(PCSZ pcszPath)
+{
+    return slashes(pcszPath);
+}

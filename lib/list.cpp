@@ -1,0 +1,214 @@
+#include "lib/list.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+static bool isValid(const ITEMLIST *pList)
+{
+    return pList && pList->ulMagic == LIST_MAGIC;
+}
+
+PITEMLIST listInit(PITEMLIST pList, BOOL fFreeItems)
+{
+    if (!pList)
+        return nullptr;
+    memset(pList, 0, sizeof(*pList));
+    pList->ulMagic = LIST_MAGIC;
+    pList->fFreeItems = fFreeItems;
+    return pList;
+}
+
+static PITEMNODE newNode(void *pItem)
+{
+    PITEMNODE pNode = static_cast<PITEMNODE>(malloc(sizeof(ITEMNODE)));
+    if (pNode) {
+        pNode->pItem = pItem;
+        pNode->pNext = nullptr;
+        pNode->pPrev = nullptr;
+    }
+    return pNode;
+}
+
+PITEMNODE listAppend(PITEMLIST pList, void *pItem)
+{
+    if (!isValid(pList))
+        return nullptr;
+    PITEMNODE pNode = newNode(pItem);
+    if (!pNode)
+        return nullptr;
+    pNode->pPrev = pList->pLast;
+    if (pList->pLast)
+        pList->pLast->pNext = pNode;
+    else
+        pList->pFirst = pNode;
+    pList->pLast = pNode;
+    pList->cItems++;
+    return pNode;
+}
+
+PITEMNODE listInsertAt(PITEMLIST pList, void *pItem, ULONG ulIndex)
+{
+    if (!isValid(pList))
+        return nullptr;
+    if (ulIndex == 0) {
+        PITEMNODE pNode = newNode(pItem);
+        if (!pNode)
+            return nullptr;
+        pNode->pNext = pList->pFirst;
+        if (pList->pFirst)
+            pList->pFirst->pPrev = pNode;
+        else
+            pList->pLast = pNode;
+        pList->pFirst = pNode;
+        pList->cItems++;
+        return pNode;
+    }
+    PITEMNODE pBefore = listNodeAt(pList, ulIndex - 1);
+    if (!pBefore || pBefore == pList->pLast)
+        return listAppend(pList, pItem);
+    PITEMNODE pNode = newNode(pItem);
+    if (!pNode)
+        return nullptr;
+    pNode->pPrev = pBefore;
+    pNode->pNext = pBefore->pNext;
+    pBefore->pNext->pPrev = pNode;
+    pBefore->pNext = pNode;
+    pList->cItems++;
+    return pNode;
+}
+
+PITEMNODE listFirst(const ITEMLIST *pList)
+{
+    return isValid(pList) ? pList->pFirst : nullptr;
+}
+
+PITEMNODE listLast(const ITEMLIST *pList)
+{
+    return isValid(pList) ? pList->pLast : nullptr;
+}
+
+ULONG listCount(const ITEMLIST *pList)
+{
+    return isValid(pList) ? pList->cItems : 0xFFFFFFFFu;
+}
+
+PITEMNODE listNodeAt(const ITEMLIST *pList, ULONG ulIndex)
+{
+    if (!isValid(pList))
+        return nullptr;
+    PITEMNODE pNode = pList->pFirst;
+    for (ULONG i = 0; pNode && i < ulIndex; i++)
+        pNode = pNode->pNext;
+    return pNode;
+}
+
+BOOL listRemoveNode(PITEMLIST pList, PITEMNODE pNode)
+{
+    if (!isValid(pList) || !pNode)
+        return FALSE;
+    if (pNode->pPrev)
+        pNode->pPrev->pNext = pNode->pNext;
+    else
+        pList->pFirst = pNode->pNext;
+    if (pNode->pNext)
+        pNode->pNext->pPrev = pNode->pPrev;
+    else
+        pList->pLast = pNode->pPrev;
+    pList->cItems--;
+    if (pList->fFreeItems && pNode->pItem)
+        free(pNode->pItem);
+    free(pNode);
+    return TRUE;
+}
+
+BOOL listClear(PITEMLIST pList)
+{
+    if (!isValid(pList))
+        return FALSE;
+    while (pList->pFirst)
+        listRemoveNode(pList, pList->pFirst);
+    return TRUE;
+}
+
+BOOL listSwapItems(PITEMNODE pNodeA, PITEMNODE pNodeB)
+{
+    if (!pNodeA || !pNodeB)
+        return FALSE;
+    std::swap(pNodeA->pItem, pNodeB->pItem);
+    return TRUE;
+}
+
+// The sort works on an array of the item pointers, so that every position is
+// reached in constant time; moving pointers between array slots is the same
+// as moving them between the nodes at those positions. The partition scheme
+// (last item as pivot, i running up, j running down, swap, pivot into place)
+// fixes the order of equal items, which callers rely on.
+namespace {
+struct Sorter {
+    std::vector<void *> &items;
+    PFNSORTLIST pfnCompare;
+    void *pUser;
+
+    // Only the low 16 bits of a comparator result count, as a signed value.
+    bool less(long a, void *pPivot) const
+    {
+        return SHORT(USHORT(pfnCompare(items[a], pPivot, pUser))) < 0;
+    }
+
+    long partition(long lo, long hi)
+    {
+        void *pPivot = items[hi];
+        long i = lo, j = hi - 1;
+        for (;;) {
+            // The pivot itself ends the upward run for any sane comparator;
+            // the bound keeps an inconsistent one inside the range.
+            while (i < hi && less(i, pPivot))
+                i++;
+            while (j > i && !less(j, pPivot))
+                j--;
+            if (j <= i)
+                break;
+            std::swap(items[i], items[j]);
+        }
+        std::swap(items[i], items[hi]);
+        return i;
+    }
+
+    // Both halves are independent, so recursing into the smaller one and
+    // looping on the larger one gives the same order with a stack depth of
+    // at most log2(n).
+    void sort(long lo, long hi)
+    {
+        while (hi > lo) {
+            long i = partition(lo, hi);
+            if (i - lo < hi - i) {
+                sort(lo, i - 1);
+                lo = i + 1;
+            } else {
+                sort(i + 1, hi);
+                hi = i - 1;
+            }
+        }
+    }
+};
+} // namespace
+
+BOOL listQuickSort(PITEMLIST pList, PFNSORTLIST pfnCompare, void *pUser)
+{
+    if (!isValid(pList) || !pfnCompare)
+        return FALSE;
+    if (pList->cItems < 2)
+        return TRUE;
+    std::vector<void *> items;
+    items.reserve(pList->cItems);
+    for (PITEMNODE p = pList->pFirst; p; p = p->pNext)
+        items.push_back(p->pItem);
+    Sorter sorter{items, pfnCompare, pUser};
+    sorter.sort(0, long(items.size()) - 1);
+    size_t i = 0;
+    for (PITEMNODE p = pList->pFirst; p; p = p->pNext)
+        p->pItem = items[i++];
+    return TRUE;
+}
