@@ -1,0 +1,61 @@
+// fettle, the string replacer: replaces every occurrence of one string by
+// another in all files that match a file mask.
+#ifndef FETTLE_FETTLE_H
+#define FETTLE_FETTLE_H
+
+#include <vector>
+
+#include "lib/host.h"
+#include "lib/types.h"
+#include "lib/xstring.h"
+
+// Run settings and totals, filled by the command line and the run.
+extern PSZ G_pszFileMask;          // the mask, "\" already turned into "/"
+extern XSTRING G_strSearch;        // search string after escapes
+extern XSTRING G_strReplace;       // replacement string after escapes
+extern BOOL G_fTestMode;           // -t: do not write files
+extern BOOL G_fQuiet;              // -q: do not report each replacement
+extern ULONG G_cReplaced;          // replacements in all files
+// Quick Search table of the search string, filled at the first search and
+// kept for every file.
+extern ULONG G_aulShiftTable[256];
+extern BOOL G_fShiftTableValid;
+
+// Prints "fettle error: ", the formatted message, a newline and the usage.
+void ReportError(PCSZ pcszFormat, ...) __attribute__((format(printf, 1, 2)));
+
+// Replaces the escapes \q, \r, \n, \- and \\ (in this order, each over the
+// whole string) by the characters they stand for.
+void ResolveEscapes(PXSTRING pstr);
+
+// Offsets of the occurrences of G_strSearch in the cbText bytes at pText
+// (readable one byte past the end), left to right, each search resuming
+// behind the previous occurrence, so occurrences never overlap.
+void FindOccurrences(PCSZ pText, ULONG cbText, std::vector<ULONG> &aulFound);
+
+// Offset in the rewritten text just behind the replacement that takes the
+// place of occurrence number ulIndex (from 0) found at ulFound.
+ULONG PositionAfter(ULONG ulFound, ULONG ulIndex);
+
+// Builds the text with every listed occurrence replaced by G_strReplace into
+// pxOut (initialised here). FALSE if the result does not fit in memory.
+BOOL BuildReplaced(PCSZ pText, ULONG cbText, const std::vector<ULONG> &aulFound,
+                   PXSTRING pxOut);
+
+// Replaces in the file pcszDirectory + pcszFileName, reports each
+// replacement and rewrites the file unless in test mode. FALSE after a read
+// or write error, whose message has been printed: the run must end.
+BOOL ProcessFile(PCSZ pcszDirectory, PCSZ pcszFileName);
+
+typedef ULONG (*PFNFINDNEXT)(HHOSTFIND hFind, PCSZ *ppszName);
+
+// Hands pszFirst and every further name of the listing to ProcessFile and
+// counts them in *pcFiles. A listing error other than the end of the listing
+// is reported and ends the listing. FALSE if ProcessFile asked to end the run.
+BOOL ProcessListing(PCSZ pcszDirectory, HHOSTFIND hFind, PCSZ pszFirst,
+                    PFNFINDNEXT pfnFindNext, PULONG pcFiles);
+
+// The whole program; returns the exit code.
+int RunFettle(int argc, char *argv[]);
+
+#endif

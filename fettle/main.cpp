@@ -1,0 +1,6 @@
+#include "fettle/fettle.h"
+
+int main(int argc, char *argv[])
+{
+    return RunFettle(argc, argv);
+}
