@@ -1,0 +1,516 @@
+// Source file analysis: the comment walk and the file-level tags
+// ("@@category", "@@gloss:", "@@sourcefile" with "@@include ", "@@header "
+// and "@@somclass "), and the tie between a declaration comment and the
+// declaration text behind it.
+#include "quillet/analysis.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+
+#include "lib/dosfile.h"
+#include "lib/host.h"
+#include "quillet/declparse.h"
+#include "quillet/format.h"
+#include "quillet/model.h"
+
+static const char TAG_CATEGORY[] = "@@category";
+static const char TAG_GLOSS[] = "@@gloss:";
+static const char TAG_SOURCEFILE[] = "@@sourcefile";
+static const char TAG_INCLUDE[] = "@@include ";
+static const char TAG_HEADER[] = "@@header ";
+static const char TAG_SOMCLASS[] = "@@somclass ";
+
+// Most of an unterminated comment that its warning shows.
+static const size_t MAX_UNTERMINATED_SHOWN = 200;
+
+typedef BSString::size_type POS;
+static const POS npos = BSString::npos;
+
+// ---------------------------------------------------------------------------
+// Name lookups over growing lists
+// ---------------------------------------------------------------------------
+
+// Maps keys to the first list item that had the key, for a list that only
+// grows while it is being searched. Each lookup first indexes the nodes
+// appended since the previous one, so every node is looked at once.
+class GrowingListIndex
+{
+public:
+    template <class T, class KEYFN>
+    void *Find(const QLList<T> &List, const std::string &strKey, KEYFN fnKey)
+    {
+        PITEMNODE pFirst = List.begin().Node();
+        if (List.Count() < _cIndexed || (_cIndexed && pFirst != _pFirst))
+            Reset();
+        PITEMNODE pNode = _pLast ? _pLast->pNext : pFirst;
+        for (; pNode; pNode = pNode->pNext)
+        {
+            _Map.emplace(fnKey(static_cast<T *>(pNode->pItem)), pNode->pItem);
+            _pLast = pNode;
+            ++_cIndexed;
+        }
+        _pFirst = pFirst;
+        auto it = _Map.find(strKey);
+        return it == _Map.end() ? nullptr : it->second;
+    }
+
+    void Reset()
+    {
+        _Map.clear();
+        _pFirst = _pLast = nullptr;
+        _cIndexed = 0;
+    }
+
+private:
+    std::unordered_map<std::string, void *> _Map;
+    PITEMNODE _pFirst = nullptr;
+    PITEMNODE _pLast = nullptr;
+    ULONG _cIndexed = 0;
+};
+
+static GrowingListIndex G_SourceFileIndex;
+static GrowingListIndex G_CategoryIndex;
+
+static std::string CategoryKey(const QLCategory *pParent, const BSString &strName)
+{
+    char szParent[2 * sizeof(void *) + 4];
+    snprintf(szParent, sizeof(szParent), "%p|", (const void *)pParent);
+    return std::string(szParent) + std::string(strName.c_str(), strName.length());
+}
+
+QLSourceFile *FindSourceFileByName(const BSString &strName)
+{
+    return static_cast<QLSourceFile *>(G_SourceFileIndex.Find(
+        G_SourceFiles, std::string(strName.c_str(), strName.length()),
+        [](const QLSourceFile *p)
+        { return std::string(p->strName.c_str(), p->strName.length()); }));
+}
+
+QLCategory *FindCategoryByName(QLCategory *pParent, const BSString &strName)
+{
+    return static_cast<QLCategory *>(G_CategoryIndex.Find(
+        G_Categories, CategoryKey(pParent, strName),
+        [](const QLCategory *p) { return CategoryKey(p->pParent, p->strName); }));
+}
+
+void ResetAnalysisLookups()
+{
+    G_SourceFileIndex.Reset();
+    G_CategoryIndex.Reset();
+}
+
+// ---------------------------------------------------------------------------
+// Small text helpers
+// ---------------------------------------------------------------------------
+
+// First position at or after ulPos that is not a blank.
+static POS SkipBlanks(const BSString &str, POS ulPos)
+{
+    while (ulPos < str.length() && str[ulPos] == ' ')
+        ++ulPos;
+    return ulPos;
+}
+
+// Position of the line break that ends the line holding ulPos, or the
+// length of the text when the line is the last one.
+static POS LineEnd(const BSString &str, POS ulPos)
+{
+    POS ulEnd = str.find('\n', ulPos);
+    return ulEnd == npos ? str.length() : ulEnd;
+}
+
+static void Flush()
+{
+    fflush(stdout);
+}
+
+// ---------------------------------------------------------------------------
+// Loading and the comment walk
+// ---------------------------------------------------------------------------
+
+ULONG QLSourceFile::Analyze()
+{
+    if (G_ulVerbosity >= 1)
+        printf("Analyzing file \"%s\"", strFullPath.c_str());
+
+    PSZ pszContent = nullptr;
+    APIRET arc = doshLoadTextFile(hostPathToFs(strFullPath.c_str()).c_str(),
+                                  &pszContent, nullptr);
+    if (arc != NO_ERROR)
+        throw Excpt((int)arc, "doshLoadTextFile");
+
+    // The parsers never see a carriage return.
+    size_t cb = strlen(pszContent);
+    char *pszText = (char *)malloc(cb + 1);
+    if (!pszText)
+    {
+        free(pszContent);
+        throw Excpt(ERROR_NOT_ENOUGH_MEMORY, "malloc");
+    }
+    char *pTarget = pszText;
+    for (const char *p = pszContent; *p; ++p)
+        if (*p != '\r')
+            *pTarget++ = *p;
+    *pTarget = '\0';
+    free(pszContent);
+
+    ParseText(pszText, nullptr);
+    free(pszText);
+
+    if (G_ulVerbosity >= 2)
+        printf("\n  %d comments, %d tagged found", (int)cComments, (int)cTagged);
+    if (G_ulVerbosity >= 1)
+        printf("\n");
+    return cTagged;
+}
+
+void QLSourceFile::ParseText(const char *pcszText, QLClass *pClass)
+{
+    const char *pcszPos = pcszText;
+    const char *pOpen;
+    while ((pOpen = strstr(pcszPos, "/*")) != nullptr)
+    {
+        // Searching from behind the opener keeps "/*/" from closing itself.
+        const char *pClose = strstr(pOpen + 2, "*/");
+        if (!pClose)
+        {
+            printf("--> Warning: Matching end-of-comment not found for: %.*s\n"
+                   " skipping source file",
+                   (int)strnlen(pOpen, MAX_UNTERMINATED_SHOWN), pOpen);
+            return;
+        }
+        pcszPos = pClose + 2;
+        BSString strComment(pOpen, pcszPos);
+        cComments++;
+
+        if (strComment.find("@@") == npos)
+            continue;
+        POS ulTag;
+        if ((ulTag = strComment.find(TAG_CATEGORY)) != npos)
+            cTagged += ParseCategoryComment(strComment, ulTag);
+        else if ((ulTag = strComment.find(TAG_GLOSS)) != npos)
+            cTagged += ParseGlossComment(strComment, ulTag);
+        else if (strComment.find(TAG_SOURCEFILE) != npos)
+            cTagged += ParseSourceFileComment(strComment);
+        else
+            cTagged += ParseDeclComment(pClass, strComment, &pcszPos);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Declaration comments
+// ---------------------------------------------------------------------------
+
+// The text behind a comment up to and including the first "{", if that
+// brace stands before the next comment; false otherwise. Only the stretch
+// up to the next comment is searched, so the walk stays linear.
+static bool FindDeclarationText(const char *pcszAfter, BSString &strDeclText)
+{
+    const char *pNextComment = strstr(pcszAfter, "/*");
+    const char *pBrace =
+        pNextComment
+            ? (const char *)memchr(pcszAfter, '{', pNextComment - pcszAfter)
+            : strchr(pcszAfter, '{');
+    if (!pBrace)
+        return false;
+    strDeclText.assign(pcszAfter, pBrace + 1);
+    return true;
+}
+
+ULONG QLSourceFile::ParseDeclComment(QLClass *pClass, BSString &strComment,
+                                     const char **ppcszPos)
+{
+    if (G_ulVerbosity >= 4)
+    {
+        printf("\n  Entering QLSourceFile::ParseDeclComment(QLClass*,string&,PCSZ*)");
+        Flush();
+    }
+
+    QLDeclBase *pDecl = ParseCaseOrDefine(strComment, *ppcszPos);
+    BSString strDeclText;
+    if (!pDecl && FindDeclarationText(*ppcszPos, strDeclText))
+    {
+        pDecl = QLFunction::CreateFunction(this, pClass, strComment, strDeclText);
+        // Class bodies hold no nested classes.
+        if (!pDecl && !pClass)
+            pDecl = ParseClass(this, strComment, strDeclText, ppcszPos);
+    }
+
+    ULONG ulResult = 0;
+    if (pDecl)
+    {
+        pDecl->strComment = strComment;
+        FormatComment(pDecl->strDescription, strComment);
+        pDecl->ParseChangeLogs();
+        cDeclarations++;
+        ulResult = 1;
+    }
+
+    if (G_ulVerbosity >= 4)
+    {
+        printf("\n  Leaving QLSourceFile::ParseDeclComment(QLClass*,string&,PCSZ*)");
+        Flush();
+    }
+    return ulResult;
+}
+
+// ---------------------------------------------------------------------------
+// Categories
+// ---------------------------------------------------------------------------
+
+QLCategory *QLSourceFile::FindOrCreateCategory(const BSString &strName,
+                                               QLCategory *pParent,
+                                               const BSString &strDescription)
+{
+    QLCategory *pCategory = FindCategoryByName(pParent, strName);
+    if (!pCategory)
+        pCategory = new QLCategory(strName, pParent, this, strDescription);
+    return pCategory;
+}
+
+ULONG QLSourceFile::ParseCategoryComment(BSString &strComment, ULONG ulTagPos)
+{
+    POS ulPos = ulTagPos + sizeof(TAG_CATEGORY) - 1;
+    while (ulPos < strComment.length() && strComment[ulPos] == ':')
+        ++ulPos;
+    ulPos = SkipBlanks(strComment, ulPos);
+    if (ulPos >= strComment.length())
+        return 1;
+
+    // Levels from the top down, separated by backslashes; the last level
+    // alone gets the comment as its description.
+    POS ulEnd = LineEnd(strComment, ulPos);
+    QLCategory *pParent = nullptr;
+    BSString strNone;
+    while (true)
+    {
+        POS ulSep = strComment.find('\\', ulPos);
+        bool fLast = (ulSep == npos || ulSep >= ulEnd);
+        if (fLast)
+            ulSep = ulEnd;
+        BSString strLevel(strComment, ulPos, ulSep - ulPos);
+        pParent = FindOrCreateCategory(strLevel, pParent,
+                                       fLast ? strComment : strNone);
+        if (fLast)
+            break;
+        ulPos = ulSep + 1;
+    }
+    pCurrentCategory = pParent;
+    return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Glossary entries
+// ---------------------------------------------------------------------------
+
+ULONG QLSourceFile::ParseGlossComment(BSString &strComment, ULONG ulTagPos)
+{
+    POS ulPos = SkipBlanks(strComment, ulTagPos + sizeof(TAG_GLOSS) - 1);
+    if (ulPos >= strComment.length() || strComment[ulPos] == '\n')
+    {
+        printf("\n  --> Warning: invalid syntax for @@gloss entry.");
+        return 1;
+    }
+    POS ulEnd = LineEnd(strComment, ulPos);
+    POS ulBlank = strComment.find(' ', ulPos);
+    if (ulBlank == npos || ulBlank >= ulEnd)
+    {
+        BSString strLine(strComment, ulPos, ulEnd - ulPos);
+        printf("\n  --> Warning: cannot get identifier for @@gloss entry %s.",
+               strLine.c_str());
+        return 1;
+    }
+    BSString strIdentifier(strComment, ulPos, ulBlank - ulPos);
+    POS ulName = SkipBlanks(strComment, ulBlank);
+    if (ulName >= ulEnd)
+    {
+        printf("\n  --> Warning: cannot get readable name for @@gloss entry %s.",
+               strIdentifier.c_str());
+        return 1;
+    }
+    BSString strReadable(strComment, ulName, ulEnd - ulName);
+    new QLGlossary(this, strIdentifier, strReadable, strComment);
+    return 1;
+}
+
+// ---------------------------------------------------------------------------
+// The file comment
+// ---------------------------------------------------------------------------
+
+ULONG QLSourceFile::ParseSourceFileComment(BSString &strComment)
+{
+    if (strDescription.length())
+        printf("\n  --> Warning: file \"%s\" has more than one @@sourcefile flag, overwriting.",
+               strFullPath.c_str());
+
+    ParseIncludeTags(strComment);
+    ParseHeaderTags(strComment);
+    ParseSomClassTags(strComment);
+
+    this->strComment = strComment;
+    FormatComment(strDescription, strComment);
+    ParseChangeLogs();
+    ParseReviews();
+    return 1;
+}
+
+// Each "@@include " line adds its text to strIncludes and leaves the
+// comment (its line break stays).
+void QLSourceFile::ParseIncludeTags(BSString &strComment)
+{
+    POS ulTag = 0;
+    while ((ulTag = strComment.find(TAG_INCLUDE, ulTag)) != npos)
+    {
+        POS ulStart = SkipBlanks(strComment, ulTag + sizeof(TAG_INCLUDE) - 1);
+        POS ulEnd = LineEnd(strComment, ulStart);
+        BSString strEntry(strComment, ulStart, ulEnd - ulStart);
+        ReplaceEntities(strEntry);
+        if (strIncludes.length())
+            strIncludes += "\n<br>";
+        strIncludes += strEntry;
+        if (G_ulVerbosity >= 3)
+            printf("\n  Found include %s", strIncludes.c_str());
+        strComment.erase(ulTag, ulEnd - ulTag);
+    }
+}
+
+// Each "@@somclass <name> <prefix>" line creates a pseudo-SOM class and
+// leaves the comment (its line break stays). Name and prefix are read from
+// the tag's own line only.
+void QLSourceFile::ParseSomClassTags(BSString &strComment)
+{
+    POS ulTag = 0;
+    while ((ulTag = strComment.find(TAG_SOMCLASS, ulTag)) != npos)
+    {
+        POS ulName = SkipBlanks(strComment, ulTag + sizeof(TAG_SOMCLASS) - 1);
+        POS ulEnd = LineEnd(strComment, ulName);
+        POS ulBlank = strComment.find(' ', ulName);
+        if (ulBlank == npos || ulBlank > ulEnd)
+            ulBlank = ulEnd;
+        BSString strClassName(strComment, ulName, ulBlank - ulName);
+        POS ulPrefix = SkipBlanks(strComment, ulBlank);
+        if (ulPrefix > ulEnd)
+            ulPrefix = ulEnd;
+        BSString strPrefix(strComment, ulPrefix, ulEnd - ulPrefix);
+
+        QLSomClass *pSomClass = new QLSomClass(this, strClassName, strPrefix);
+        if (G_ulVerbosity >= 3)
+            printf("\n  Found Pseudo-SOM class \"%s\" (prefix: \"%s\")",
+                   strClassName.c_str(), strPrefix.c_str());
+        SomClasses.Append(pSomClass);
+        strComment.erase(ulTag, ulEnd - ulTag);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Header files
+// ---------------------------------------------------------------------------
+
+// Reads the file name of a "@@header " tag whose name starts at ulPos: in
+// double quotes on the tag's line, or up to the line break. Empty when the
+// tag has no line break behind it or the quotes do not close on the line.
+static BSString ReadHeaderName(const BSString &strComment, POS ulPos)
+{
+    BSString strName;
+    POS ulEnd = strComment.find('\n', ulPos);
+    if (ulEnd == npos)
+        return strName;
+    if (strComment[ulPos] == '"')
+    {
+        POS ulClose = strComment.find('"', ulPos + 2);
+        if (ulClose != npos && ulClose < ulEnd)
+            strName.assign(strComment, ulPos + 1, ulClose - ulPos - 1);
+    }
+    else
+        strName.assign(strComment, ulPos, ulEnd - ulPos);
+    return strName;
+}
+
+// Finds the directory of a header: this file's own directory, else the
+// last include directory that holds it. FALSE if none does.
+BOOL QLSourceFile::FindHeader(const BSString &strName, BSString &strPath)
+{
+    BSString strCandidate(strDirectory);
+    strCandidate += strName;
+    if (hostFileExists(hostPathToFs(strCandidate.c_str()).c_str()))
+    {
+        strPath = strDirectory;
+        return TRUE;
+    }
+
+    BOOL fFound = FALSE;
+    for (BSString *pInclude : G_IncludePaths)
+    {
+        strCandidate = *pInclude;
+        strCandidate += "/";
+        strCandidate += strName;
+        if (G_ulVerbosity >= 3)
+            printf("\n  Trying include dir \"%s\" for header \"%s\"",
+                   strCandidate.c_str(), strName.c_str());
+        if (hostFileExists(hostPathToFs(strCandidate.c_str()).c_str()))
+        {
+            strPath = *pInclude;
+            fFound = TRUE;
+        }
+    }
+    return fFound;
+}
+
+void QLSourceFile::ParseHeaderTags(BSString &strComment)
+{
+    POS ulTag = 0;
+    while ((ulTag = strComment.find(TAG_HEADER, ulTag)) != npos)
+    {
+        if (G_ulVerbosity >= 3)
+            printf("\n  Found header %s", strComment.c_str() + ulTag);
+        if (strHeaderName.length())
+            printf("\n  --> Warning: file \"%s\" has more than one @@header flag.",
+                   strFullPath.c_str());
+
+        POS ulAfterTag = ulTag + sizeof(TAG_HEADER) - 1;
+        BSString strName = ReadHeaderName(strComment, SkipBlanks(strComment, ulAfterTag));
+        if (!strName.length())
+        {
+            printf("\n  --> Warning: Syntax error in @@header tag (file \"%s\").\n",
+                   strFullPath.c_str());
+            ulTag = ulAfterTag;
+            continue;
+        }
+        ReplaceEntities(strName);
+
+        BSString strPath;
+        if (!FindHeader(strName, strPath))
+        {
+            printf("\n  --> Warning: header \"%s\" not found; specify -i option.\n",
+                   strName.c_str());
+            return;
+        }
+
+        strHeaderName = strName;
+        if (G_ulVerbosity >= 3)
+        {
+            printf("\n  Found header %s in path %s", strName.c_str(), strPath.c_str());
+            Flush();
+        }
+
+        if (!FindSourceFileByName(strName))
+        {
+            QLSourceFile *pHeader = new QLSourceFile(strName, strPath, G_cSourceFiles++, this);
+            G_SourceFiles.Append(pHeader);
+            G_HeaderFiles.Append(pHeader);
+        }
+        else if (G_ulVerbosity >= 1)
+        {
+            printf("\n  Header %s already parsed, ignoring", strName.c_str());
+            Flush();
+        }
+
+        // Blank out the tag line so that the description does not show it.
+        POS ulEnd = LineEnd(strComment, ulTag);
+        strComment.replace(ulTag, ulEnd - ulTag, BSString(std::string(ulEnd - ulTag, ' ').c_str()));
+        ulTag = ulEnd;
+    }
+}

@@ -1,0 +1,228 @@
+// The documenter's driver: command line, run settings, the order of the
+// passes, their headings and the top-level error handler.
+#include "quillet/driver.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "lib/host.h"
+#include "quillet/changelog.h"
+#include "quillet/indices.h"
+#include "quillet/model.h"
+#include "quillet/resolve.h"
+#include "version.h"
+
+static const char BANNER_TEXT[] =
+    "quillet " TOOLS_VERSION_TEXT "\n"
+    "\nquillet goes thru the specified C source files and writes lots of HTML files \n"
+    "into the HTML subdirectory of the current directory. This is created if it\n"
+    "does not exist yet.\n"
+    ;
+
+static const char USAGE_TEXT[] =
+    "\nUsage: quillet [-options] <filemask> ... \n"
+    "with <filemask> being your C/C++ source files.\n"
+    "You may specify several file masks. Example: quillet helpers\\*.c main\\*.c\n"
+    "Options: \n"
+    "  -i<path[;path2...]>  specify include path for headers, if not in same dir as \n"
+    "                       the respective source file\n"
+    "  -H            write out header files in files index (def.: do not include).\n"
+    "  -R            do not resolve cross-references (def.: do resolve).\n"
+    "  -C            write plain-text CHANGELOG file only; no HTML is produced.\n"
+    "  -v{0|1|2|3|4} verbosity level (default: 1).\n"
+    "  -h            show this help.\n"
+    ;
+
+static void Flush()
+{
+    fflush(stdout);
+}
+
+// Prints the optional error message and the usage text and ends the
+// process with exit code 2.
+[[noreturn]] static void Explain(const char *pcszMessage, BOOL fBanner)
+{
+    if (pcszMessage)
+        printf("\nquillet: %s\n", pcszMessage);
+    if (fBanner)
+        fputs(BANNER_TEXT, stdout);
+    fputs(USAGE_TEXT, stdout);
+    Flush();
+    exit(2);
+}
+
+// "-i<dir>[;<dir>...]": every non-empty element, with a "/" appended,
+// joins G_IncludePaths in command-line order.
+static void ParseIncludePaths(const char *pcszList)
+{
+    const char *pcszElement = pcszList;
+    while (true)
+    {
+        const char *pcszSep = strchr(pcszElement, ';');
+        size_t cb = pcszSep ? (size_t)(pcszSep - pcszElement) : strlen(pcszElement);
+        if (cb)
+        {
+            BSString *pstrPath = new BSString(pcszElement, pcszElement + cb);
+            *pstrPath += "/";
+            if (G_ulVerbosity >= 2)
+            {
+                printf("    include path \"%s\"\n", pstrPath->c_str());
+                Flush();
+            }
+            G_IncludePaths.Append(pstrPath);
+        }
+        if (!pcszSep)
+            break;
+        pcszElement = pcszSep + 1;
+    }
+}
+
+// An option group: every character after the dash is one letter.
+static void ParseOptions(const char *pcszArg)
+{
+    for (const char *p = pcszArg + 1; *p; ++p)
+    {
+        switch (*p)
+        {
+        case 'C':
+            G_fResolveRefs = FALSE;
+            G_fChangeLogOnly = TRUE;
+            break;
+        case 'H':
+            G_fHeadersInIndex = TRUE;
+            break;
+        case 'R':
+            G_fResolveRefs = FALSE;
+            break;
+        case 'h':
+            Explain(nullptr, TRUE);
+        case 'i':
+            if (!p[1])
+                Explain("Syntax error with -i parameter.", FALSE);
+            ParseIncludePaths(p + 1);
+            return;
+        case 'v':
+            if (p[1] < '0' || p[1] > '5')
+                Explain("Invalid verbosity level specified.", FALSE);
+            G_ulVerbosity = (ULONG)(p[1] - '0');
+            ++p;
+            break;
+        default:
+            Explain("Invalid option specified.", FALSE);
+        }
+    }
+}
+
+// A file mask: every plain file that matches it becomes a source file, in
+// the order of the listing. A mask without any match throws.
+static void AddSourceFiles(const std::string &strMask)
+{
+    std::string strDirectory;
+    size_t ulSlash = strMask.rfind('/');
+    if (ulSlash != std::string::npos)
+    {
+        strDirectory = strMask.substr(0, ulSlash + 1);
+        printf("%s\n", strDirectory.c_str());
+    }
+
+    HHOSTFIND hFind = nullptr;
+    PCSZ pcszName = nullptr;
+    APIRET arc = hostFindFirst(strMask.c_str(), &hFind, &pcszName);
+    if (arc != NO_ERROR)
+        throw Excpt((int)arc, "DosFindFirst");
+
+    BSString strDir(strDirectory.c_str());
+    while (arc == NO_ERROR)
+    {
+        QLSourceFile *pFile = new QLSourceFile(pcszName, strDir, G_cSourceFiles++, nullptr);
+        if (G_ulVerbosity >= 3)
+            printf("\nFound file \"%s\"", pFile->strFullPath.c_str());
+        G_SourceFiles.Append(pFile);
+        arc = hostFindNext(hFind, &pcszName);
+    }
+    hostFindClose(hFind);
+}
+
+static void ParseArguments(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i)
+    {
+        // Paths on the command line take the host's separator right away.
+        std::string strArg = hostPathFromArg(argv[i]);
+        if (G_ulVerbosity >= 2)
+        {
+            printf("parsing arg \"%s\"\n", strArg.c_str());
+            Flush();
+        }
+        if (strArg[0] == '-')
+        {
+            if (strArg.length() >= 2)
+                ParseOptions(strArg.c_str());
+        }
+        else
+            AddSourceFiles(strArg);
+    }
+}
+
+static void WriteOutput()
+{
+    if (G_fChangeLogOnly)
+    {
+        WriteChangeLog();
+        return;
+    }
+    if (G_ulVerbosity >= 1)
+        printf("\nWriting HTML output into \"./HTML\"...\n");
+    Flush();
+    // An existing directory is fine; pages that cannot be created are
+    // reported one by one.
+    hostCreateDir("HTML");
+    for (QLSourceFile *pFile : G_SourceFiles)
+        pFile->WriteHTML();
+    WriteIndices();
+}
+
+static void RunPasses()
+{
+    if (G_ulVerbosity >= 1)
+        printf("Analyzing %d files...\n", (int)G_cSourceFiles);
+    Flush();
+    // Headers found on the way join the list and are reached by this loop.
+    for (QLSourceFile *pFile : G_SourceFiles)
+        pFile->Analyze();
+
+    ResolveClassHierarchies();
+    ResolveMethodTables();
+    if (G_fResolveRefs)
+        ResolveCrossReferences();
+    WriteOutput();
+}
+
+int QuilletMain(int argc, char *argv[])
+{
+    try
+    {
+        if (argc < 2)
+            Explain(nullptr, TRUE);
+        ParseArguments(argc, argv);
+        if (G_cSourceFiles)
+            RunPasses();
+    }
+    catch (const Excpt &e)
+    {
+        printf("\n\nquillet: DOS error %d occured.\n    Context: %s\n    Type 'help %d' to get more info.",
+               e.iErrorCode, e.strContext.c_str(), e.iErrorCode);
+        Flush();
+        return e.iErrorCode;
+    }
+    catch (...)
+    {
+        printf("\nquillet: main() caught an undefined exception. Terminating.\n");
+        Flush();
+        return 1;
+    }
+    Flush();
+    return 0;
+}

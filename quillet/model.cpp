@@ -1,0 +1,319 @@
+// Constructors of the entity classes, the two sort comparisons, the global
+// collections, counters and run settings of the documenter.
+#include "quillet/model.h"
+
+#include "quillet/changes.h"
+#include "quillet/format.h"
+#include "quillet/funcparse.h"
+
+// ---------------------------------------------------------------------------
+// Class records
+// ---------------------------------------------------------------------------
+
+DEFINE_CLASS(QLBase, BSRoot);
+DEFINE_CLASS(QLDeclBase, QLBase);
+DEFINE_CLASS(QLIndexableBase, QLDeclBase);
+DEFINE_CLASS(QLGlossary, QLDeclBase);
+DEFINE_CLASS(QLTypedef, QLDeclBase);
+DEFINE_CLASS(QLDefine, QLIndexableBase);
+DEFINE_CLASS(QLFunction, QLIndexableBase);
+DEFINE_CLASS(QLClass, QLIndexableBase);
+DEFINE_CLASS(QLSomClass, QLClass);
+DEFINE_CLASS(QLCategory, QLBase);
+DEFINE_CLASS(QLSourceFile, QLBase);
+DEFINE_CLASS(QLArgument, BSRoot);
+
+// ---------------------------------------------------------------------------
+// Run settings, collections and counters
+// ---------------------------------------------------------------------------
+
+ULONG G_ulVerbosity = 1;
+BOOL G_fResolveRefs = TRUE;
+BOOL G_fHeadersInIndex = FALSE;
+BOOL G_fChangeLogOnly = FALSE;
+QLList<BSString> G_IncludePaths;
+
+QLList<QLSourceFile> G_SourceFiles;
+QLList<QLSourceFile> G_HeaderFiles;
+QLList<QLDeclBase> G_Declarations;
+QLList<QLFunction> G_Functions;
+QLList<QLClass> G_Classes;
+QLList<QLDefine> G_Defines;
+QLList<QLChangeLogEntry> G_ChangeLogEntries;
+QLList<QLReviewEntry> G_Reviews;
+QLList<QLCategory> G_TopCategories;
+QLList<QLCategory> G_Categories;
+
+ULONG G_cSourceFiles = 0;
+ULONG G_cCategories = 0;
+ULONG G_cDeclarations = 0;
+
+// The text a pseudo-SOM class shows in place of a definition and a comment.
+static const char SOM_CLASS_TEXT[] = "SOM class. No definition available.";
+
+Excpt::Excpt(int iErrorCode, const char *pcszContext)
+    : iErrorCode(iErrorCode), strContext(pcszContext)
+{
+}
+
+// ---------------------------------------------------------------------------
+// QLBase
+// ---------------------------------------------------------------------------
+
+QLBase::QLBase(const BSClassRecord *pRecord, const BSString &strName)
+    : BSRoot(pRecord),
+      strName(strName),
+      strHTMLName(strName),
+      pSourceFile(nullptr),
+      pCategory(nullptr)
+{
+    ReplaceEntities(strHTMLName);
+}
+
+QLBase::~QLBase()
+{
+}
+
+// Lower case as the C locale's case-insensitive comparison sees it.
+static unsigned char LowerAscii(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') ? (unsigned char)(c - 'A' + 'a') : c;
+}
+
+bool QLBase::operator<(const QLBase &Other) const
+{
+    const unsigned char *p1 = (const unsigned char *)strName.c_str();
+    const unsigned char *p2 = (const unsigned char *)Other.strName.c_str();
+    while (*p1 && LowerAscii(*p1) == LowerAscii(*p2))
+    {
+        ++p1;
+        ++p2;
+    }
+    return LowerAscii(*p1) < LowerAscii(*p2);
+}
+
+bool QLBase::operator==(const QLBase &Other) const
+{
+    return strName.compare(Other.strName) == 0;
+}
+
+// ---------------------------------------------------------------------------
+// Declarations
+// ---------------------------------------------------------------------------
+
+QLDeclBase::QLDeclBase(QLSourceFile *pSourceFile, char cTypeLetter,
+                       const BSString &strIdentifier, const BSString &strName,
+                       const BSClassRecord *pRecord)
+    : QLBase(pRecord, strName),
+      pAddedEntry(nullptr),
+      strIdentifier(strIdentifier),
+      strRefKey(strName),
+      strRefText(strHTMLName)
+{
+    this->pSourceFile = pSourceFile;
+    pCategory = pSourceFile ? pSourceFile->pCurrentCategory : nullptr;
+    if (pCategory)
+    {
+        pCategory->Declarations.Append(this);
+        pCategory->cItems++;
+        for (QLCategory *p = pCategory; p; p = p->pParent)
+            p->cAllItems++;
+    }
+    strOutputFile.assign_printf("x%c%02lX%04lX.htm", cTypeLetter,
+                                (unsigned long)(pSourceFile ? pSourceFile->ulIndex : 0),
+                                (unsigned long)G_cDeclarations++);
+}
+
+QLIndexableBase::QLIndexableBase(QLSourceFile *pSourceFile, char cTypeLetter,
+                                 const BSString &strIdentifier,
+                                 const BSString &strName,
+                                 const BSClassRecord *pRecord)
+    : QLDeclBase(pSourceFile, cTypeLetter, strIdentifier, strName, pRecord)
+{
+}
+
+QLGlossary::QLGlossary(QLSourceFile *pSourceFile, const BSString &strIdentifier,
+                       const BSString &strReadableName,
+                       const BSString &strComment)
+    : QLDeclBase(pSourceFile, 'g', strIdentifier, strReadableName, &tClass)
+{
+    strRefKey = "@";
+    strRefKey += strIdentifier;
+    strRefText = strReadableName;
+    this->strComment = strComment;
+    FormatComment(strDescription, strComment);
+    pSourceFile->Declarations.Append(this);
+    G_Declarations.Append(this);
+}
+
+QLTypedef::QLTypedef(QLSourceFile *pSourceFile, const BSString &strName,
+                     QLClass *pClass)
+    : QLDeclBase(pSourceFile, 'y', strName, strName, &tClass), pClass(pClass)
+{
+    pSourceFile->Declarations.Append(this);
+    G_Declarations.Append(this);
+}
+
+QLDefine::QLDefine(QLSourceFile *pSourceFile, const BSString &strName)
+    : QLIndexableBase(pSourceFile, 'd', strName, strName, &tClass)
+{
+    pSourceFile->Defines.Append(this);
+    G_Defines.Append(this);
+    pSourceFile->Declarations.Append(this);
+    G_Declarations.Append(this);
+}
+
+// Keys this short would match too many words of a comment, so short
+// function keys carry an extra "()".
+static const ULONG MIN_FUNCTION_KEY = 6;
+
+QLFunction::QLFunction(QLSourceFile *pSourceFile, const BSString &strIdentifier,
+                       const BSString &strQualifiedName,
+                       const BSString &strReturn, const BSString &strParams,
+                       QLList<QLArgument> &Arguments)
+    : QLIndexableBase(pSourceFile, 'f', strIdentifier, strQualifiedName, &tClass),
+      strReturnRaw(strReturn),
+      fStatic(FALSE),
+      fVirtual(FALSE),
+      Arguments(true),
+      strParams(strParams),
+      pClass(nullptr)
+{
+    bool fWordStatic = false, fWordVirtual = false;
+    StripReturnQualifiers(strReturn, this->strReturn, &fWordStatic, &fWordVirtual);
+    fStatic = fWordStatic;
+    fVirtual = fWordVirtual;
+    this->Arguments.TakeOver(Arguments);
+
+    BSString::size_type ulColons = strName.find("::");
+    if (ulColons != BSString::npos)
+    {
+        strClassName = strName.substr(0, ulColons);
+        strMethodName = strName.substr(ulColons + 2);
+    }
+    if (strRefKey.length() < MIN_FUNCTION_KEY)
+        strRefKey += "()";
+
+    pSourceFile->Functions.Append(this);
+    G_Functions.Append(this);
+    pSourceFile->Declarations.Append(this);
+    G_Declarations.Append(this);
+}
+
+QLArgument::~QLArgument()
+{
+}
+
+QLClass::QLClass(QLSourceFile *pSourceFile, const BSString &strName,
+                 const BSString &strPlainName, const BSString &strDefinition,
+                 const BSClassRecord *pRecord)
+    : QLIndexableBase(pSourceFile, 'c', strName, strName, pRecord),
+      strPlainName(strPlainName),
+      strDefinition(strDefinition),
+      cParents(0),
+      pParent(nullptr),
+      cChildren(0),
+      cMembers(0)
+{
+    pSourceFile->Classes.Append(this);
+    G_Classes.Append(this);
+}
+
+QLSomClass::QLSomClass(QLSourceFile *pSourceFile, const BSString &strClassName,
+                       const BSString &strPrefix)
+    : QLClass(pSourceFile, strClassName, strClassName, SOM_CLASS_TEXT, &tClass),
+      strPrefix(strPrefix)
+{
+    strComment = SOM_CLASS_TEXT;
+    strDescription = SOM_CLASS_TEXT;
+}
+
+// ---------------------------------------------------------------------------
+// Categories and source files
+// ---------------------------------------------------------------------------
+
+QLCategory::QLCategory(const BSString &strName, QLCategory *pParent,
+                       QLSourceFile *, const BSString &strDescription)
+    : QLBase(&tClass, strName),
+      ulIndex(++G_cCategories),
+      pParent(pParent),
+      cSubcategories(0),
+      cDescendants(0),
+      cItems(0),
+      cAllItems(0)
+{
+    strOutputFile.assign_printf("xa%04lX.htm", (unsigned long)ulIndex);
+    strLink.assign_printf("<a href=\"%s\">%s</A>", strOutputFile.c_str(),
+                          strHTMLName.c_str());
+    strComment = strDescription;
+    FormatComment(this->strDescription, strDescription);
+
+    strPath = strLink;
+    if (pParent)
+    {
+        pParent->Subcategories.Append(this);
+        pParent->cSubcategories++;
+        for (QLCategory *p = pParent; p; p = p->pParent)
+        {
+            BSString strUpper(p->strLink);
+            strUpper += " | ";
+            strUpper += strPath;
+            strPath = strUpper;
+            p->cDescendants++;
+        }
+    }
+    else
+        G_TopCategories.Append(this);
+    G_Categories.Append(this);
+}
+
+QLSourceFile::QLSourceFile(const BSString &strName, const BSString &strDirectory,
+                           ULONG ulIndex, QLSourceFile *pIncludingFile)
+    : QLBase(&tClass, strName),
+      ulIndex(ulIndex),
+      cComments(0),
+      cTagged(0),
+      strDirectory(strDirectory),
+      strFullPath(strDirectory),
+      cDeclarations(0),
+      fIsHeader(FALSE),
+      pHeaderFile(nullptr),
+      cReviews(0),
+      pAddedEntry(nullptr),
+      pCurrentCategory(nullptr)
+{
+    strFullPath += strName;
+    strOutputFile.assign_printf("xi%03lX.htm", (unsigned long)ulIndex);
+    if (pIncludingFile)
+    {
+        fIsHeader = TRUE;
+        pIncludingFile->pHeaderFile = this;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Comparisons
+// ---------------------------------------------------------------------------
+
+int CompareEntities(void *pEntityA, void *pEntityB, void *)
+{
+    const QLBase &a = *static_cast<const QLBase *>(pEntityA);
+    const QLBase &b = *static_cast<const QLBase *>(pEntityB);
+    if (a < b)
+        return -1;
+    if (a == b)
+        return 0;
+    return 1;
+}
+
+int CompareEntries(void *pEntryA, void *pEntryB, void *)
+{
+    const QLChangeLogEntry &a = *static_cast<const QLChangeLogEntry *>(pEntryA);
+    const QLChangeLogEntry &b = *static_cast<const QLChangeLogEntry *>(pEntryB);
+    if (a.version < b.version
+        || (a.version == b.version && a.date < b.date))
+        return -1;
+    if (a.version == b.version && a.date == b.date)
+        return 0;
+    return 1;
+}
