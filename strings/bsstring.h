@@ -83,6 +83,9 @@ class BSString : public BSStringBase
     void append(const char *psz);
     void append(const BSString &s);
     void append(char c);                               // nothing for c = 0
+    // The bytes from pBegin to pEnd (NULs included); nothing unless pEnd >
+    // pBegin. Builds long texts piece by piece without temporaries.
+    void append(const char *pBegin, const char *pEnd);
     BSString &operator+=(const char *psz) { append(psz); return *this; }
     BSString &operator+=(const BSString &s) { append(s); return *this; }
     BSString &operator+=(char c) { append(c); return *this; }
