@@ -46,11 +46,16 @@ typedef struct _STATUS
     ULONG cIfdefDepth;       // open <IFDEF> blocks whose condition held
     ULONG cIfndefDepth;      // the same for <IFNDEF>
 
-    // Line bookkeeping for messages: the text start and a counted mark, so
-    // that finding the line of a position never rescans the whole text.
+    // Bookkeeping of this implementation. The line numbers of messages come
+    // from a table of the line feeds of the original text (tags have their
+    // white space turned into blanks in place), and the searches for closing
+    // tags remember where they failed, so that no position is searched twice.
     PSZ pszText;             // start of the text being parsed
-    PSZ pLineMark;           // position up to which line feeds are counted
-    ULONG ulLineMark;        // line number at pLineMark
+    PULONG paulLineFeeds;    // offsets of the line feeds, ascending
+    ULONG cLineFeeds;        // entries in paulLineFeeds
+    PSZ pNoTitleEnd;         // no "</TITLE>" starts at or after this
+    PSZ pNoIfdefEnd;         // no "</IFDEF>" starts at or after this
+    PSZ pNoIfndefEnd;        // no "</IFNDEF>" starts at or after this
 } STATUS, *PSTATUS;
 
 // A tag handler: article, its IPF buffer, the parser state, TRUE for a
@@ -92,6 +97,8 @@ void ConvertEntitiesToIPF(PXSTRING pxstr);
 
 // Parser steps, exposed for the tests.
 void InitStatus(PSTATUS pStatus, PSZ pszSource);
+// Source line (1-based) of a position in the text being parsed.
+ULONG LineOfPosition(const STATUS *pStatus, PCSZ pPos);
 void ClearStatus(PSTATUS pStatus);
 void FlushParagraph(PXSTRING pxstrIPF, PSTATUS pStatus);
 PCSZ ParseTag(PARTICLETREENODE pArticle, PXSTRING pxstrIPF, PSTATUS pStatus);

@@ -1,0 +1,337 @@
+// The tag table and the parser: walks one HTML text character by character,
+// translates the characters into IPF and hands each tag to its handler.
+#include "marlin/tags.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "lib/convstr.h"
+#include "lib/textsearch.h"
+#include "marlin/marlin.h"
+
+RBNODE *G_treeTags = nullptr;
+ULONG G_cTags = 0;
+
+namespace {
+
+const char FN_PARSEFILE[] = "ParseFile(PARTICLETREENODE,PSZ)";
+
+// Output lines are broken at the first blank after this column.
+const ULONG WRAP_COLUMN = 50;
+
+// The tags of the dialect in the order they enter the table; the last seven
+// are known and ignored.
+struct TAGDEF
+{
+    PCSZ pcszName;
+    PFNTAGHANDLER pfnHandler;
+};
+const TAGDEF G_aTagDefs[] = {
+    {"P", HandleP},           {"BR", HandleBR},       {"LI", HandleLI},
+    {"IMG", HandleIMG},       {"HR", HandleHR},       {"I", HandleI},
+    {"EM", HandleI},          {"B", HandleB},         {"STRONG", HandleB},
+    {"U", HandleU},           {"CODE", HandleCODE},   {"CITE", HandleCODE},
+    {"TT", HandleCODE},       {"A", HandleA},         {"UL", HandleUL},
+    {"OL", HandleOL},         {"DL", HandleDL},       {"DT", HandleDT},
+    {"DD", HandleDD},         {"HEAD", HandleHEAD},   {"PRE", HandlePRE},
+    {"HTML", HandleHTML},     {"TITLE", HandleTITLE}, {"IFDEF", HandleIFDEF},
+    {"IFNDEF", HandleIFNDEF}, {"BODY", nullptr},      {"H1", nullptr},
+    {"H2", nullptr},          {"H3", nullptr},        {"H4", nullptr},
+    {"H5", nullptr},          {"H6", nullptr},
+};
+const size_t C_TAGDEFS = sizeof(G_aTagDefs) / sizeof(G_aTagDefs[0]);
+TAGNODE G_aTagNodes[C_TAGDEFS];
+
+int CompareNames(ULONG_PTR ulKeyA, ULONG_PTR ulKeyB)
+{
+    return strxCompareI((PCSZ)ulKeyA, (PCSZ)ulKeyB);
+}
+
+BOOL IsTagSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// An ordinary character: dropped inside the head, else written after any
+// pending paragraph break.
+void WriteChars(PXSTRING pxstrIPF, PSTATUS pStatus, PCSZ p, ULONG cb)
+{
+    if (pStatus->fInHead)
+        return;
+    FlushParagraph(pxstrIPF, pStatus);
+    xsAppend(pxstrIPF, p, cb);
+    pStatus->ulColumn += cb;
+    pStatus->fLastWasSpace = FALSE;
+}
+
+// A blank or line feed outside <PRE>: runs collapse into one blank, and a
+// line feed takes the blank's place past the wrap column.
+void WriteSpace(PXSTRING pxstrIPF, PSTATUS pStatus)
+{
+    FlushParagraph(pxstrIPF, pStatus);
+    if (pStatus->fLastWasSpace)
+        return;
+    if (pStatus->ulColumn > WRAP_COLUMN)
+    {
+        xsAppendChar(pxstrIPF, '\n');
+        pStatus->ulColumn = 0;
+    }
+    else
+    {
+        xsAppendChar(pxstrIPF, ' ');
+        pStatus->ulColumn++;
+    }
+    pStatus->fLastWasSpace = TRUE;
+}
+
+void WriteSymbol(PXSTRING pxstrIPF, PSTATUS pStatus, PCSZ pcszSymbol)
+{
+    if (pStatus->fInHead)
+        return;
+    FlushParagraph(pxstrIPF, pStatus);
+    ULONG cb = (ULONG)strlen(pcszSymbol);
+    xsAppend(pxstrIPF, pcszSymbol, cb);
+    pStatus->ulColumn += cb;
+}
+
+// Length of the run of plain characters at p, which are all copied alike.
+ULONG PlainRun(PCSZ p)
+{
+    return (ULONG)strcspn(p, "\n \r.:<");
+}
+
+void ReportWarning(PARTICLETREENODE pArticle, const STATUS *pStatus, PCSZ pPos,
+                   PCSZ pcszWarning)
+{
+    MARLIN_MESSAGE(MSG_HTML_WARNING, FN_PARSEFILE, "file \"%s\", line %d:\n   %s",
+                   pArticle->pszName ? pArticle->pszName : "",
+                   (int)LineOfPosition(pStatus, pPos), pcszWarning);
+}
+
+// Gives a growing IPF buffer steps in proportion to the text, so that it is
+// reallocated a bounded number of times.
+void PrepareBuffer(PXSTRING pxstrIPF, ULONG cbText)
+{
+    ULONG cbStep = cbText / 2 + 256;
+    if (pxstrIPF->ulGrowBy < cbStep)
+        pxstrIPF->ulGrowBy = cbStep;
+    xsReserve(pxstrIPF, pxstrIPF->ulLen + cbText + cbText / 4 + 256);
+}
+
+// The tag at pLT, whose name ends at pNameEnd and whose ">" is pGT.
+PCSZ CallHandler(PARTICLETREENODE pArticle, PXSTRING pxstrIPF, PSTATUS pStatus,
+                 PSZ pNameEnd)
+{
+    PSZ pLT = pStatus->pSource;
+    BOOL fClosing = pLT[1] == '/';
+    PSZ pName = pLT + 1 + (fClosing ? 1 : 0);
+    char cSaved = *pNameEnd;
+    *pNameEnd = '\0';
+    PTAGNODE pTag = FindTag(pName);
+    if (!pTag)
+        xsCopyPrintf(&G_strError, "Unknown tag %s (%s)", pLT + 1, pName);
+    *pNameEnd = cSaved;
+    if (!pTag)
+        return G_strError.pszText;
+    if (!pTag->pfnHandler)
+        return nullptr;
+
+    PSZ pszAttrs = (pNameEnd < pStatus->pTagEnd)
+                       ? strxSubstr(pNameEnd + 1, pStatus->pTagEnd)
+                       : nullptr;
+    PCSZ pcszWarning =
+        pTag->pfnHandler(pArticle, pxstrIPF, pStatus, fClosing, pszAttrs);
+    free(pszAttrs);
+    return pcszWarning;
+}
+
+}  // namespace
+
+void BuildTagsTable(void)
+{
+    if (G_treeTags && G_cTags)
+        return;
+    rbInit(&G_treeTags, &G_cTags);
+    for (size_t i = 0; i < C_TAGDEFS; ++i)
+    {
+        PTAGNODE pNode = &G_aTagNodes[i];
+        pNode->Tree.ulKey = (ULONG_PTR)G_aTagDefs[i].pcszName;
+        pNode->pfnHandler = G_aTagDefs[i].pfnHandler;
+        rbInsert(&G_treeTags, &G_cTags, &pNode->Tree, CompareNames);
+    }
+}
+
+PTAGNODE FindTag(PCSZ pcszName)
+{
+    if (!G_treeTags || !G_cTags)
+        BuildTagsTable();
+    return (PTAGNODE)rbFind(G_treeTags, (ULONG_PTR)pcszName, CompareNames);
+}
+
+void InitStatus(PSTATUS pStatus, PSZ pszSource)
+{
+    memset(pStatus, 0, sizeof(*pStatus));
+    pStatus->pszText = pStatus->pSource = pszSource;
+    pStatus->fLastWasSpace = TRUE;
+    xsInit(&pStatus->strLink, 0);
+    listInit(&pStatus->llListStack, FALSE);
+
+    ULONG cAlloc = 0;
+    for (PCSZ p = pszSource; p && (p = strchr(p, '\n')); ++p)
+    {
+        if (pStatus->cLineFeeds == cAlloc)
+        {
+            cAlloc = cAlloc ? cAlloc * 2 : 256;
+            pStatus->paulLineFeeds = (PULONG)realloc(pStatus->paulLineFeeds,
+                                                     cAlloc * sizeof(ULONG));
+            if (!pStatus->paulLineFeeds)
+            {
+                pStatus->cLineFeeds = 0;
+                break;
+            }
+        }
+        pStatus->paulLineFeeds[pStatus->cLineFeeds++] = (ULONG)(p - pszSource);
+    }
+}
+
+void ClearStatus(PSTATUS pStatus)
+{
+    xsClear(&pStatus->strLink);
+    listClear(&pStatus->llListStack);
+    free(pStatus->paulLineFeeds);
+    pStatus->paulLineFeeds = nullptr;
+    pStatus->cLineFeeds = 0;
+}
+
+ULONG LineOfPosition(const STATUS *pStatus, PCSZ pPos)
+{
+    ULONG ulOfs = (ULONG)(pPos - pStatus->pszText);
+    PULONG pEnd = pStatus->paulLineFeeds + pStatus->cLineFeeds;
+    return 1 + (ULONG)(std::lower_bound(pStatus->paulLineFeeds, pEnd, ulOfs)
+                       - pStatus->paulLineFeeds);
+}
+
+void FlushParagraph(PXSTRING pxstrIPF, PSTATUS pStatus)
+{
+    if (!pStatus->fParagraphPending)
+        return;
+    xsAppend(pxstrIPF, pStatus->fPre ? "\n" : "\n:p.\n", 0);
+    pStatus->ulColumn = 0;
+    pStatus->fLastWasSpace = TRUE;
+    pStatus->fParagraphPending = FALSE;
+}
+
+PCSZ ParseTag(PARTICLETREENODE pArticle, PXSTRING pxstrIPF, PSTATUS pStatus)
+{
+    PSZ pLT = pStatus->pSource;
+    if (!strncmp(pLT + 1, "!--", 3))
+    {
+        PSZ pEnd = strstr(pLT + 4, "-->");
+        if (!pEnd)
+        {
+            pStatus->fFatal = TRUE;
+            return "Terminating comment not found.";
+        }
+        pStatus->pSource = pEnd + 2;
+        return nullptr;
+    }
+
+    // Up to the ">": white space becomes blanks, the first one ends the name.
+    PSZ pNameEnd = nullptr;
+    PSZ p = pLT + 1;
+    for (; *p && *p != '>'; ++p)
+    {
+        if (*p == '<')
+            return "Opening < within another tag found.";
+        if (IsTagSpace(*p))
+        {
+            *p = ' ';
+            if (!pNameEnd)
+                pNameEnd = p;
+        }
+    }
+    if (!*p)
+    {
+        WriteChars(pxstrIPF, pStatus, pLT, 1);
+        return nullptr;
+    }
+    if (!pNameEnd)
+        pNameEnd = p;
+    if (pNameEnd == pLT + 1)
+    {
+        // "< " or "<>" starts no tag; both characters are text.
+        WriteChars(pxstrIPF, pStatus, pLT, 2);
+        if (!pStatus->fInHead)
+            pStatus->fLastWasSpace = pLT[1] == ' ';
+        pStatus->pSource = pLT + 1;
+        return nullptr;
+    }
+
+    pStatus->pTagEnd = p;
+    PCSZ pcszWarning = CallHandler(pArticle, pxstrIPF, pStatus, pNameEnd);
+    pStatus->pSource = pStatus->pTagEnd;
+    return pcszWarning;
+}
+
+ULONG ParseFile(PARTICLETREENODE pArticle, PSZ pszSource)
+{
+    if (!pArticle)
+        return 1;
+    PSZ pszEmpty = (PSZ) "";
+    STATUS st;
+    InitStatus(&st, pszSource ? pszSource : pszEmpty);
+    PXSTRING pxstrIPF = &pArticle->strIPF;
+    PrepareBuffer(pxstrIPF, (ULONG)strlen(st.pszText));
+
+    ULONG ulrc = 0;
+    for (;; st.pSource++)
+    {
+        char c = *st.pSource;
+        if (!c)
+        {
+            if (st.fInHead)
+                ReportWarning(pArticle, &st, st.pSource,
+                              "No closing </HEAD> tag found.");
+            break;
+        }
+        if ((c == '\n' || c == ' ') && st.fPre)
+            xsAppendChar(pxstrIPF, c);
+        else if (c == '\n' || c == ' ')
+            WriteSpace(pxstrIPF, &st);
+        else if (c == '\r')
+            continue;
+        else if (c == '.')
+            WriteSymbol(pxstrIPF, &st, "&per.");
+        else if (c == ':')
+            WriteSymbol(pxstrIPF, &st, "&colon.");
+        else if (c == '<')
+        {
+            PSZ pLT = st.pSource;
+            PCSZ pcszWarning = ParseTag(pArticle, pxstrIPF, &st);
+            if (pcszWarning)
+            {
+                ReportWarning(pArticle, &st, pLT, pcszWarning);
+                if (st.fFatal)
+                {
+                    ulrc = 1;
+                    break;
+                }
+            }
+        }
+        else
+        {
+            ULONG cb = PlainRun(st.pSource);
+            WriteChars(pxstrIPF, &st, st.pSource, cb);
+            st.pSource += cb - 1;
+        }
+    }
+
+    if (!ulrc)
+    {
+        ConvertEntitiesToIPF(&pArticle->strTitle);
+        ConvertEntitiesToIPF(pxstrIPF);
+    }
+    ClearStatus(&st);
+    return ulrc;
+}

@@ -1,0 +1,214 @@
+// Character entities: "&NAME;" references replaced by the values of the
+// include-file defines, and the three HTML entities that IPF spells
+// differently.
+#include "marlin/tags.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "lib/dbcs.h"
+#include "marlin/marlin.h"
+
+namespace {
+
+// A reference nested in more expansions than this is left as it stands, so
+// that a define whose value refers to itself cannot recurse forever.
+const ULONG MAX_ENTITY_NESTING = 32;
+
+// Inserted values may add at most this many bytes to one text. Branching
+// definitions ("&A;&A;" in A's own value, or chains of them) would otherwise
+// grow exponentially within the nesting bound.
+const ULONG MAX_ENTITY_GROWTH = 16 * 1024 * 1024;
+
+const char FN_RESOLVE[] = "ResolveEntities(PARTICLETREENODE,PXSTRING)";
+
+// One piece of the text still to be scanned: the rest of the original text
+// or the rest of an inserted value. The last piece of the stack is scanned
+// first; a reference can begin in one piece and end in a lower one, exactly
+// as if the values had been inserted into the text.
+struct PIECE
+{
+    PCSZ p;          // next character to scan (zero-terminated)
+    ULONG ulDepth;   // number of expansions this piece is nested in
+};
+
+// Builds the resolved text and counts its line feeds for the messages.
+struct RESOLVER
+{
+    XSTRING strOut;
+    ULONG cLineFeeds = 0;
+
+    void Emit(PCSZ p, size_t cb)
+    {
+        if (!cb)
+            return;
+        for (PCSZ q = p; (q = (PCSZ)memchr(q, '\n', cb - (q - p))); ++q)
+            ++cLineFeeds;
+        xsAppend(&strOut, p, (ULONG)cb);
+    }
+    void Emit(PCSZ p) { Emit(p, strlen(p)); }
+    ULONG Line() const { return cLineFeeds + 1; }
+};
+
+PCSZ ArticleName(PARTICLETREENODE pArticle)
+{
+    return (pArticle && pArticle->pszName) ? pArticle->pszName : "";
+}
+
+// Finds the ";" that ends a reference whose "&" is at stack[iTop].p: first in
+// that piece, then in the pieces below it. Returns the index of the piece
+// holding it (or -1) and its position in *ppSemi.
+long FindSemicolon(const std::vector<PIECE> &stack, PCSZ *ppSemi)
+{
+    long i = (long)stack.size() - 1;
+    PCSZ pFrom = stack[i].p + 1;
+    for (; i >= 0; --i)
+    {
+        if (i < (long)stack.size() - 1)
+            pFrom = stack[i].p;
+        if ((*ppSemi = dbcsStrChr(pFrom, ';')))
+            return i;
+    }
+    return -1;
+}
+
+// The name between "&" and ";", which may span several pieces.
+std::string TakeName(std::vector<PIECE> &stack, long iSemi, PCSZ pSemi)
+{
+    std::string strName;
+    PCSZ pFrom = stack.back().p + 1;
+    while ((long)stack.size() - 1 > iSemi)
+    {
+        strName += pFrom;
+        stack.pop_back();
+        pFrom = stack.back().p;
+    }
+    strName.append(pFrom, pSemi - pFrom);
+    stack.back().p = pSemi + 1;
+    return strName;
+}
+
+BOOL IsHtmlEntity(const std::string &strName)
+{
+    return strName == "gt" || strName == "lt" || strName == "amp";
+}
+
+}  // namespace
+
+void ResolveEntities(PARTICLETREENODE pArticle, PXSTRING pxstr)
+{
+    if (!G_cDefines || !pxstr || !pxstr->pszText)
+        return;
+
+    RESOLVER res;
+    xsInit(&res.strOut, pxstr->ulLen + pxstr->ulLen / 4 + 64);
+    std::vector<PIECE> stack{{pxstr->pszText, 0}};
+    ULONG cReplaced = 0;
+    ULONG cbInserted = 0;
+    BOOL fLimitReached = FALSE;
+
+    while (!stack.empty())
+    {
+        PIECE &top = stack.back();
+        PCSZ pAmp = fLimitReached ? nullptr : dbcsStrChr(top.p, '&');
+        if (!pAmp)
+        {
+            res.Emit(top.p);
+            stack.pop_back();
+            continue;
+        }
+        res.Emit(top.p, pAmp - top.p);
+        top.p = pAmp;
+
+        PCSZ pSemi = nullptr;
+        long iSemi = FindSemicolon(stack, &pSemi);
+        if (iSemi < 0)
+        {
+            // No ";" anywhere after: no later "&" can end a reference either.
+            fLimitReached = TRUE;
+            continue;
+        }
+        ULONG ulDepth = top.ulDepth;
+        std::string strName = TakeName(stack, iSemi, pSemi);
+        PDEFINENODE pDef = FindDefine(strName.c_str());
+
+        if (pDef && ulDepth <= MAX_ENTITY_NESTING
+            && cbInserted + pDef->cbValue <= MAX_ENTITY_GROWTH)
+        {
+            if (G_ulVerbosity >= 3)
+                printf("\n   found entity \"%s\" --> \"%s\"", strName.c_str(),
+                       pDef->pszValue);
+            ++G_cEntitiesReplaced;
+            ++cReplaced;
+            cbInserted += pDef->cbValue;
+            stack.push_back({pDef->pszValue, ulDepth + 1});
+            continue;
+        }
+
+        std::string strRef = "&" + strName;
+        if (pDef && ulDepth > MAX_ENTITY_NESTING)
+            MARLIN_MESSAGE(MSG_HTML_WARNING, FN_RESOLVE,
+                           "Entity \"%s;\" at line %d in file \"%s\" is nested "
+                           "more than %d expansions deep; left as it stands.",
+                           strRef.c_str(), (int)res.Line(),
+                           ArticleName(pArticle), (int)MAX_ENTITY_NESTING);
+        else if (pDef)
+        {
+            MARLIN_MESSAGE(MSG_HTML_WARNING, FN_RESOLVE,
+                           "Entities in file \"%s\" grow the text by more than "
+                           "%d bytes; \"%s;\" at line %d and all references "
+                           "after it are left as they stand.",
+                           ArticleName(pArticle), (int)MAX_ENTITY_GROWTH,
+                           strRef.c_str(), (int)res.Line());
+            fLimitReached = TRUE;
+        }
+        else if (!IsHtmlEntity(strName))
+            MARLIN_MESSAGE(MSG_HTML_WARNING, FN_RESOLVE,
+                           "Unknown entity \"%s;\" at line %d in file \"%s\".",
+                           strRef.c_str(), (int)res.Line(),
+                           ArticleName(pArticle));
+        res.Emit(strRef.c_str(), strRef.size());
+        res.Emit(";", 1);
+    }
+
+    if (!cReplaced)
+    {
+        xsClear(&res.strOut);
+        return;
+    }
+    xsClear(pxstr);
+    *pxstr = res.strOut;
+}
+
+// Replaces every occurrence of pcszFind by pcszRepl from left to right in
+// one pass; the search goes on after each inserted text.
+static void ReplaceAll(PXSTRING pxstr, PCSZ pcszFind, PCSZ pcszRepl)
+{
+    PCSZ pHit = strstr(pxstr->pszText, pcszFind);
+    if (!pHit)
+        return;
+    size_t cbFind = strlen(pcszFind), cbRepl = strlen(pcszRepl);
+    XSTRING strOut;
+    xsInit(&strOut, pxstr->ulLen + 1);
+    PCSZ pFrom = pxstr->pszText;
+    for (; pHit; pHit = strstr(pFrom, pcszFind))
+    {
+        xsAppend(&strOut, pFrom, (ULONG)(pHit - pFrom));
+        xsAppend(&strOut, pcszRepl, (ULONG)cbRepl);
+        pFrom = pHit + cbFind;
+    }
+    xsAppend(&strOut, pFrom, 0);
+    xsClear(pxstr);
+    *pxstr = strOut;
+}
+
+void ConvertEntitiesToIPF(PXSTRING pxstr)
+{
+    if (!pxstr || !pxstr->pszText)
+        return;
+    ReplaceAll(pxstr, "&amp;", "&amp.");
+    ReplaceAll(pxstr, "&lt;", "<");
+    ReplaceAll(pxstr, "&gt;", ">");
+}

@@ -1,0 +1,494 @@
+// The tag handlers. Apart from <HTML>, a handler that returns a warning has
+// written nothing and changed nothing.
+#include "marlin/tags.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <strings.h>
+
+#include "lib/convstr.h"
+#include "lib/dbcs.h"
+#include "lib/host.h"
+#include "marlin/marlin.h"
+
+namespace {
+
+const char FN_HANDLEIMG[] = "HandleIMG(PARTICLETREENODE,PXSTRING,PSTATUS,BOOL,PSZ)";
+
+// Owns a value read with strxGetAttrValue.
+struct ATTRVALUE
+{
+    PSZ psz;
+    ATTRVALUE(PCSZ pszAttrs, PCSZ pcszName)
+        : psz(pszAttrs ? strxGetAttrValue(pszAttrs, pcszName, nullptr) : nullptr) {}
+    ~ATTRVALUE() { free(psz); }
+    ATTRVALUE(const ATTRVALUE &) = delete;
+    ATTRVALUE &operator=(const ATTRVALUE &) = delete;
+    PSZ Release() { PSZ p = psz; psz = nullptr; return p; }
+};
+
+// The innermost open list, 0 if none.
+ULONG InnermostList(const STATUS *pStatus)
+{
+    PITEMNODE pLast = listLast(&pStatus->llListStack);
+    return pLast ? (ULONG)(ULONG_PTR)pLast->pItem : 0;
+}
+
+void PushList(PSTATUS pStatus, ULONG ulKind)
+{
+    listAppend(&pStatus->llListStack, (void *)(ULONG_PTR)ulKind);
+}
+
+void PopList(PSTATUS pStatus)
+{
+    listRemoveNode(&pStatus->llListStack, listLast(&pStatus->llListStack));
+}
+
+// Opens a list: its tag on a new line, the kind on the stack.
+PCSZ OpenList(PXSTRING pxstrIPF, PSTATUS pStatus, PCSZ pcszTag, ULONG ulKind)
+{
+    xsAppend(pxstrIPF, pcszTag, 0);
+    PushList(pStatus, ulKind);
+    pStatus->ulColumn = 0;
+    return nullptr;
+}
+
+// Closes the innermost list if it is of the given kind.
+PCSZ CloseList(PXSTRING pxstrIPF, PSTATUS pStatus, PCSZ pcszTag, ULONG ulKind,
+               PCSZ pcszWarning)
+{
+    if (InnermostList(pStatus) != ulKind)
+        return pcszWarning;
+    if (ulKind == LIST_DEFINITION && !pStatus->fDDSinceDT)
+        xsAppend(pxstrIPF, "\n:dd.", 0);
+    xsAppend(pxstrIPF, pcszTag, 0);
+    PopList(pStatus);
+    pStatus->fParagraphPending = TRUE;
+    if (ulKind == LIST_DEFINITION)
+        pStatus->fDDSinceDT = FALSE;
+    return nullptr;
+}
+
+// A highlight or font that cannot nest: the opening tag writes pcszOn and
+// sets *pfFlag, the closing one writes pcszOff and clears it.
+PCSZ Toggle(PXSTRING pxstrIPF, BOOL fClosing, BOOL *pfFlag, PCSZ pcszOn,
+            PCSZ pcszOff, PCSZ pcszNested, PCSZ pcszUnrelated)
+{
+    if ((fClosing != FALSE) != (*pfFlag != FALSE))
+        return fClosing ? pcszUnrelated : pcszNested;
+    xsAppend(pxstrIPF, fClosing ? pcszOff : pcszOn, 0);
+    *pfFlag = !fClosing;
+    return nullptr;
+}
+
+LONG ReadDecimal(PCSZ psz)
+{
+    return (LONG)strtol(psz, nullptr, 10);
+}
+
+// The link tag of an HREF value; null with a warning in *ppcszWarning.
+BOOL MakeHrefLink(PARTICLETREENODE pArticle, PSTATUS pStatus, PCSZ pcszHref,
+                  PCSZ *ppcszWarning)
+{
+    if (PCSZ pInf = strxFindI(pcszHref, ".INF"))
+    {
+        // "book.inf#Topic" starts the viewer with "book Topic".
+        std::string strData(pcszHref);
+        size_t ofs = pInf - pcszHref;
+        if (strData[ofs + 4] == '#')
+            strData[ofs + 4] = ' ';
+        strData.erase(ofs, 4);
+        xsCopyPrintf(&pStatus->strLink,
+                     ":link reftype=launch object='view.exe' data='%s'.",
+                     strData.c_str());
+        return TRUE;
+    }
+    if (PCSZ pHlp = strxFindI(pcszHref, ".HLP"))
+    {
+        if (pHlp[4] != '#')
+        {
+            *ppcszWarning = "Invalid syntax in <A HREF=\"file.hlp#panel\".";
+            return FALSE;
+        }
+        std::string strFile(pcszHref, pHlp + 4 - pcszHref);
+        xsCopyPrintf(&pStatus->strLink,
+                     ":link reftype=hd refid=%d database='%s'.",
+                     (int)ReadDecimal(pHlp + 5), strFile.c_str());
+        return TRUE;
+    }
+    FindOrCreateArticle(pcszHref, pArticle->lLevel, pArticle);
+    xsCopyPrintf(&pStatus->strLink, ":link reftype=hd res=%s%s%s.",
+                 LINK_MARKER1, pcszHref, LINK_MARKER2);
+    return TRUE;
+}
+
+// Searches pcszFind from p without regard to case; its first character
+// must be one without case, such as "<".
+PSZ FindNoCase(PSZ p, PCSZ pcszFind)
+{
+    size_t cb = strlen(pcszFind);
+    for (; (p = strchr(p, pcszFind[0])); ++p)
+        if (!strncasecmp(p, pcszFind, cb))
+            return p;
+    return nullptr;
+}
+
+// Finds a closing tag at or after pFrom; *ppNoneFrom remembers the earliest
+// start from which a search failed, so no stretch of text is searched twice.
+PSZ FindClosing(PSZ pFrom, PCSZ pcszClose, BOOL fNoCase, PSZ *ppNoneFrom)
+{
+    if (*ppNoneFrom && pFrom >= *ppNoneFrom)
+        return nullptr;
+    PSZ pHit = fNoCase ? FindNoCase(pFrom, pcszClose) : strstr(pFrom, pcszClose);
+    if (!pHit)
+        *ppNoneFrom = pFrom;
+    return pHit;
+}
+
+BOOL IsTitleSpace(char c)
+{
+    return c == ' ' || c == '\n' || c == '\t';
+}
+
+// <IFDEF> and <IFNDEF>: process the block when the define's presence is
+// fWanted, else skip it up to the first closing tag of the same kind.
+PCSZ Conditional(PSTATUS pStatus, BOOL fClosing, PSZ pszAttrs, BOOL fWanted,
+                 ULONG *pcDepth, PSZ *ppNoneFrom, PCSZ pcszKind)
+{
+    if (fClosing)
+    {
+        if (!*pcDepth)
+        {
+            xsCopyPrintf(&G_strError, "Unrelated closing </%s> tag", pcszKind);
+            return G_strError.pszText;
+        }
+        --*pcDepth;
+        return nullptr;
+    }
+    PCSZ pcszCond = pszAttrs;
+    while (pcszCond && *pcszCond == ' ')
+        ++pcszCond;
+    if (!pcszCond || !*pcszCond)
+        return nullptr;
+    if ((FindDefine(pcszCond) != nullptr) == (fWanted != FALSE))
+    {
+        ++*pcDepth;
+        return nullptr;
+    }
+    std::string strClose = std::string("</") + pcszKind + ">";
+    PSZ pClose = FindClosing(pStatus->pTagEnd + 1, strClose.c_str(), FALSE,
+                             ppNoneFrom);
+    if (!pClose)
+    {
+        xsCopyPrintf(&G_strError, "Cannot find closing </%s> tag", pcszKind);
+        return G_strError.pszText;
+    }
+    pStatus->pTagEnd = pClose + strClose.size() - 1;
+    if (G_ulVerbosity >= 2)
+        printf("\n<%s '%s'> is FALSE, skipping %d chars", pcszKind, pcszCond,
+               (int)(pStatus->pTagEnd + 1 - pStatus->pSource));
+    return nullptr;
+}
+
+}  // namespace
+
+PCSZ HandleP(PARTICLETREENODE, PXSTRING, PSTATUS pStatus, BOOL fClosing, PSZ)
+{
+    if (!fClosing)
+        pStatus->fParagraphPending = TRUE;
+    return nullptr;
+}
+
+PCSZ HandleBR(PARTICLETREENODE, PXSTRING pxstrIPF, PSTATUS pStatus,
+              BOOL fClosing, PSZ)
+{
+    if (!fClosing)
+    {
+        xsAppend(pxstrIPF, "\n.br\n", 0);
+        pStatus->ulColumn = 0;
+    }
+    return nullptr;
+}
+
+PCSZ HandleLI(PARTICLETREENODE, PXSTRING pxstrIPF, PSTATUS pStatus,
+              BOOL fClosing, PSZ)
+{
+    if (fClosing)
+        return nullptr;
+    ULONG ulList = InnermostList(pStatus);
+    if (ulList != LIST_UNORDERED && ulList != LIST_ORDERED)
+        return "<LI> outside list.";
+    if (pStatus->fParagraphPending)
+    {
+        xsAppend(pxstrIPF, "\n.br\n", 0);
+        pStatus->fParagraphPending = FALSE;
+    }
+    xsAppend(pxstrIPF, ":li.\n", 0);
+    pStatus->ulColumn = 0;
+    return nullptr;
+}
+
+PCSZ HandleIMG(PARTICLETREENODE, PXSTRING pxstrIPF, PSTATUS pStatus, BOOL,
+               PSZ pszAttrs)
+{
+    ATTRVALUE src(pszAttrs, "SRC");
+    if (!src.psz)
+        return "No SRC attribute to <IMG> tag.";
+
+    std::string strBitmap(src.psz);
+    if (PCSZ pDot = dbcsStrRChr(src.psz, '.'))
+        strBitmap.resize(pDot - src.psz);
+    strBitmap += ".bmp";
+    if (!hostFileExists(hostPathToFs(strBitmap.c_str()).c_str()))
+        MARLIN_MESSAGE(MSG_HTML_WARNING, FN_HANDLEIMG,
+                       "The bitmap file \"%s\" was not found.", strBitmap.c_str());
+
+    if (pStatus->ulLinkState == LINK_TEXT)
+        xsAppend(pxstrIPF, ":elink.", 0);
+    xsAppendPrintf(pxstrIPF,
+                   pStatus->fParagraphPending
+                       ? "\n:artwork name='%s' align=left."
+                       : "\n:artwork name='%s' runin align=left.",
+                   strBitmap.c_str());
+    if (pStatus->ulLinkState != LINK_NONE)
+    {
+        xsAppendPrintf(pxstrIPF, "\n:artlink.\n%s\n:eartlink.\n",
+                       pStatus->strLink.pszText ? pStatus->strLink.pszText : "");
+        pStatus->ulLinkState = LINK_AUTO;
+    }
+    pStatus->fParagraphPending = FALSE;
+    return nullptr;
+}
+
+PCSZ HandleHR(PARTICLETREENODE, PXSTRING pxstrIPF, PSTATUS pStatus,
+              BOOL fClosing, PSZ)
+{
+    if (!fClosing)
+    {
+        xsAppend(pxstrIPF, ":cgraphic.", 0);
+        xsAppend(pxstrIPF, std::string(80, '_').c_str(), 80);
+        xsAppend(pxstrIPF, ":ecgraphic.", 0);
+        pStatus->fParagraphPending = TRUE;
+    }
+    return nullptr;
+}
+
+PCSZ HandleI(PARTICLETREENODE, PXSTRING pxstrIPF, PSTATUS pStatus,
+             BOOL fClosing, PSZ)
+{
+    return Toggle(pxstrIPF, fClosing, &pStatus->fItalics, ":hp1.", ":ehp1.",
+                  "Nested <I> or <EM> tag.",
+                  "Unrelated closing </I> or </EM> tag.");
+}
+
+PCSZ HandleB(PARTICLETREENODE, PXSTRING pxstrIPF, PSTATUS pStatus,
+             BOOL fClosing, PSZ)
+{
+    return Toggle(pxstrIPF, fClosing, &pStatus->fBold, ":hp2.", ":ehp2.",
+                  "Nested <B> or <STRONG> tag.",
+                  "Unrelated closing </B> or </STRONG> tag.");
+}
+
+PCSZ HandleU(PARTICLETREENODE, PXSTRING pxstrIPF, PSTATUS pStatus,
+             BOOL fClosing, PSZ)
+{
+    return Toggle(pxstrIPF, fClosing, &pStatus->fUnderline, ":hp5.", ":ehp5.",
+                  "Nested <U> tag.", "Unrelated closing </U> tag.");
+}
+
+PCSZ HandleCODE(PARTICLETREENODE, PXSTRING pxstrIPF, PSTATUS pStatus,
+                BOOL fClosing, PSZ)
+{
+    return Toggle(pxstrIPF, fClosing, &pStatus->fCode,
+                  ":font facename='Courier' size=18x12.",
+                  ":font facename=default size=0x0.",
+                  "Nested <CODE>, <CITE>, or <TT> tag.",
+                  "Unrelated closing </CODE>, </CITE>, or </TT> tag.");
+}
+
+PCSZ HandleA(PARTICLETREENODE pArticle, PXSTRING pxstrIPF, PSTATUS pStatus,
+             BOOL fClosing, PSZ pszAttrs)
+{
+    if (fClosing)
+    {
+        if (pStatus->ulLinkState == LINK_NONE)
+            return "Unrelated closing </A> tag.";
+        if (pStatus->ulLinkState == LINK_TEXT)
+            xsAppend(pxstrIPF, ":elink.", 0);
+        pStatus->ulLinkState = LINK_NONE;
+        return nullptr;
+    }
+    if (pStatus->ulLinkState != LINK_NONE)
+        return "Nested <A ...> blocks.";
+    if (!pszAttrs)
+        return "<A> tag has no attributes.";
+
+    ATTRVALUE autoTarget(pszAttrs, "AUTO");
+    if (autoTarget.psz)
+    {
+        FindOrCreateArticle(autoTarget.psz, pArticle->lLevel, pArticle);
+        xsCopyPrintf(&pStatus->strLink,
+                     ":link reftype=hd res=%s%s%s auto dependent.",
+                     LINK_MARKER1, autoTarget.psz, LINK_MARKER2);
+        xsAppendX(pxstrIPF, &pStatus->strLink);
+        pStatus->ulLinkState = LINK_AUTO;
+        return nullptr;
+    }
+    ATTRVALUE href(pszAttrs, "HREF");
+    if (!href.psz)
+        return "Unknown attribute to <A> tag.";
+    PCSZ pcszWarning = nullptr;
+    if (!MakeHrefLink(pArticle, pStatus, href.psz, &pcszWarning))
+        return pcszWarning;
+    xsAppendX(pxstrIPF, &pStatus->strLink);
+    pStatus->ulLinkState = LINK_TEXT;
+    return nullptr;
+}
+
+PCSZ HandleUL(PARTICLETREENODE, PXSTRING pxstrIPF, PSTATUS pStatus,
+              BOOL fClosing, PSZ)
+{
+    if (!fClosing)
+        return OpenList(pxstrIPF, pStatus, "\n:ul compact.", LIST_UNORDERED);
+    return CloseList(pxstrIPF, pStatus, "\n:eul.", LIST_UNORDERED,
+                     "Invalid </UL> nesting.");
+}
+
+PCSZ HandleOL(PARTICLETREENODE, PXSTRING pxstrIPF, PSTATUS pStatus,
+              BOOL fClosing, PSZ)
+{
+    if (!fClosing)
+        return OpenList(pxstrIPF, pStatus, "\n:ol compact.", LIST_ORDERED);
+    return CloseList(pxstrIPF, pStatus, "\n:eol.", LIST_ORDERED,
+                     "Invalid </OL> nesting.");
+}
+
+PCSZ HandleDL(PARTICLETREENODE, PXSTRING pxstrIPF, PSTATUS pStatus,
+              BOOL fClosing, PSZ)
+{
+    if (!fClosing)
+        return OpenList(pxstrIPF, pStatus, "\n:dl compact break=all.",
+                        LIST_DEFINITION);
+    return CloseList(pxstrIPF, pStatus, "\n:edl.", LIST_DEFINITION,
+                     "Invalid </DL> nesting.");
+}
+
+PCSZ HandleDT(PARTICLETREENODE, PXSTRING pxstrIPF, PSTATUS pStatus,
+              BOOL fClosing, PSZ)
+{
+    if (fClosing)
+        return nullptr;
+    if (InnermostList(pStatus) != LIST_DEFINITION)
+        return "<DT> outside of <DL>.";
+    xsAppend(pxstrIPF, "\n:dt.", 0);
+    pStatus->ulColumn = 0;
+    pStatus->fDDSinceDT = FALSE;
+    return nullptr;
+}
+
+PCSZ HandleDD(PARTICLETREENODE, PXSTRING pxstrIPF, PSTATUS pStatus,
+              BOOL fClosing, PSZ)
+{
+    if (fClosing)
+        return nullptr;
+    if (InnermostList(pStatus) != LIST_DEFINITION)
+        return "<DD> outside of <DL>.";
+    xsAppend(pxstrIPF, "\n:dd.", 0);
+    pStatus->ulColumn = 0;
+    pStatus->fDDSinceDT = TRUE;
+    return nullptr;
+}
+
+PCSZ HandleHEAD(PARTICLETREENODE, PXSTRING, PSTATUS pStatus, BOOL fClosing,
+                PSZ)
+{
+    pStatus->fInHead = !fClosing;
+    return nullptr;
+}
+
+PCSZ HandlePRE(PARTICLETREENODE, PXSTRING pxstrIPF, PSTATUS pStatus,
+               BOOL fClosing, PSZ)
+{
+    PCSZ pcszWarning = Toggle(pxstrIPF, fClosing, &pStatus->fPre,
+                              "\n:cgraphic.", "\n:ecgraphic.",
+                              "Nested <PRE> tag.",
+                              "Unrelated closing </PRE> tag.");
+    if (!pcszWarning && fClosing)
+        pStatus->fParagraphPending = TRUE;
+    return pcszWarning;
+}
+
+PCSZ HandleHTML(PARTICLETREENODE pArticle, PXSTRING, PSTATUS, BOOL fClosing,
+                PSZ pszAttrs)
+{
+    if (fClosing || !pszAttrs)
+        return nullptr;
+    ATTRVALUE group(pszAttrs, "GROUP");
+    if (group.psz)
+        pArticle->ulGroup = ReadDecimal(group.psz);
+    ATTRVALUE width(pszAttrs, "WIDTH");
+    if (width.psz)
+    {
+        free(pArticle->pszWidth);
+        pArticle->pszWidth = width.Release();
+    }
+    ATTRVALUE xpos(pszAttrs, "XPOS");
+    if (xpos.psz)
+    {
+        free(pArticle->pszXPos);
+        pArticle->pszXPos = xpos.Release();
+    }
+    ATTRVALUE hidden(pszAttrs, "HIDDEN");
+    if (hidden.psz)
+        pArticle->fHidden = TRUE;
+    ATTRVALUE resid(pszAttrs, "RESID");
+    if (resid.psz)
+    {
+        pArticle->lResid = ReadDecimal(resid.psz);
+        if (!pArticle->lResid)
+            return "Invalid RESID in <HTML> tag.";
+    }
+    return nullptr;
+}
+
+PCSZ HandleTITLE(PARTICLETREENODE pArticle, PXSTRING, PSTATUS pStatus,
+                 BOOL fClosing, PSZ)
+{
+    if (fClosing)
+        return nullptr;
+    PSZ pStart = pStatus->pTagEnd + 1;
+    while (IsTitleSpace(*pStart))
+        ++pStart;
+    if (!*pStart)
+        return "Incomplete <TITLE>.";
+    PSZ pClose = FindClosing(pStart, "</TITLE>", TRUE, &pStatus->pNoTitleEnd);
+    if (!pClose)
+        return "<TITLE> has no closing tag.";
+    PSZ pEnd = pClose;
+    while (pEnd > pStart && IsTitleSpace(pEnd[-1]))
+        --pEnd;
+    if (pEnd == pStart)
+        return "Empty <TITLE> block.";
+    xsCopy(&pArticle->strTitle, pStart, (ULONG)(pEnd - pStart));
+    ResolveEntities(pArticle, &pArticle->strTitle);
+    pStatus->pTagEnd = pClose + strlen("</TITLE>") - 1;
+    return nullptr;
+}
+
+PCSZ HandleIFDEF(PARTICLETREENODE, PXSTRING, PSTATUS pStatus, BOOL fClosing,
+                 PSZ pszAttrs)
+{
+    return Conditional(pStatus, fClosing, pszAttrs, TRUE, &pStatus->cIfdefDepth,
+                       &pStatus->pNoIfdefEnd, "IFDEF");
+}
+
+PCSZ HandleIFNDEF(PARTICLETREENODE, PXSTRING, PSTATUS pStatus, BOOL fClosing,
+                  PSZ pszAttrs)
+{
+    return Conditional(pStatus, fClosing, pszAttrs, FALSE,
+                       &pStatus->cIfndefDepth, &pStatus->pNoIfndefEnd,
+                       "IFNDEF");
+}
