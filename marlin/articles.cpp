@@ -1,0 +1,437 @@
+// The article tree: registration of link targets, reading in order of
+// discovery, resource ids, link markers and the composition of the IPF
+// document.
+#include "marlin/articles.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "lib/convstr.h"
+#include "lib/dosfile.h"
+#include "lib/host.h"
+#include "lib/textsearch.h"
+#include "marlin/marlin.h"
+#include "marlin/tags.h"
+
+RBNODE *G_treeArticles = nullptr;
+ULONG G_cArticles = 0;
+ITEMLIST G_llArticles;
+
+static const char s_szProcessFiles[] = "ProcessFiles(PXSTRING)";
+
+// Parent of every article registered without a linking article, so that
+// the top level is a child list like any other.
+static ARTICLETREENODE s_Top;
+
+static int CompareArticleNames(ULONG_PTR ulKeyA, ULONG_PTR ulKeyB)
+{
+    return strxCompareI((PCSZ)ulKeyA, (PCSZ)ulKeyB);
+}
+
+void InitArticles(void)
+{
+    rbInit(&G_treeArticles, &G_cArticles);
+    listInit(&G_llArticles, FALSE);
+    memset(&s_Top, 0, sizeof(s_Top));
+}
+
+// Targets of these schemes are external by nature and not reported.
+static bool IsInternetName(PCSZ pcszName)
+{
+    return strncmp(pcszName, "http://", 7) == 0
+        || strncmp(pcszName, "ftp://", 6) == 0
+        || strncmp(pcszName, "mailto:", 7) == 0;
+}
+
+static void AppendChild(PARTICLETREENODE pParent, PARTICLETREENODE pChild)
+{
+    if (!pParent)
+        pParent = &s_Top;
+    if (pParent->pLastChild)
+        pParent->pLastChild->pNextSibling = pChild;
+    else
+        pParent->pFirstChild = pChild;
+    pParent->pLastChild = pChild;
+}
+
+PARTICLETREENODE FindOrCreateArticle(PCSZ pcszName, LONG lParentLevel,
+                                     PARTICLETREENODE pLinkingArticle)
+{
+    PARTICLETREENODE pArticle = (PARTICLETREENODE)rbFind(
+        G_treeArticles, (ULONG_PTR)pcszName, CompareArticleNames);
+    if (pArticle || lParentLevel == -1)
+        return pArticle;
+
+    pArticle = (PARTICLETREENODE)calloc(1, sizeof(ARTICLETREENODE));
+    size_t cbName = strlen(pcszName);
+    PSZ pszName = (PSZ)malloc(cbName + 1);
+    if (!pArticle || !pszName)
+    {
+        free(pArticle);
+        free(pszName);
+        return nullptr;
+    }
+    memcpy(pszName, pcszName, cbName + 1);
+    pArticle->pszName = pszName;
+    pArticle->Tree.ulKey = (ULONG_PTR)pszName;
+    pArticle->lLevel = lParentLevel + 1;
+    pArticle->lResid = -1;
+    pArticle->pParentArticle = pLinkingArticle;
+    xsInit(&pArticle->strIPF, 0);
+    xsInit(&pArticle->strTitle, 0);
+    rbInsert(&G_treeArticles, &G_cArticles, &pArticle->Tree, CompareArticleNames);
+
+    if (!hostFileExists(hostPathToFs(pszName).c_str()))
+    {
+        if (!IsInternetName(pszName) && G_ulVerbosity >= 1)
+            printf("\n  Warning: Link from \"%s\" to \"%s\" was not found.",
+                   pLinkingArticle ? pLinkingArticle->pszName : "none", pszName);
+        pArticle->lLevel = -1;
+    }
+    else
+        AppendChild(pLinkingArticle, pArticle);
+    listAppend(&G_llArticles, pArticle);
+    return pArticle;
+}
+
+static bool IsExternal(PARTICLETREENODE pArticle)
+{
+    return pArticle->lLevel == -1;
+}
+
+// Loads and parses one article; 0, the load error or 1 for a parse failure.
+static ULONG ReadArticle(PARTICLETREENODE pArticle)
+{
+    PSZ pszContent = nullptr;
+    ULONG ulrc = doshLoadTextFileDBCS(hostPathToFs(pArticle->pszName).c_str(),
+                                      &pszContent, nullptr);
+    if (ulrc != NO_ERROR)
+        return ulrc;
+    XSTRING strText;
+    xsInit(&strText, 0);
+    xsTake(&strText, pszContent, 0);
+    if (strText.pszText)
+    {
+        xsConvertLineEnds(&strText, TRUE);
+        ResolveEntities(pArticle, &strText);
+    }
+    ulrc = ParseFile(pArticle, strText.pszText ? strText.pszText : (PSZ) "");
+    xsClear(&strText);
+    if (ulrc == 0)
+    {
+        pArticle->fProcessed = TRUE;
+        if (G_ulVerbosity >= 2)
+            printf("\n");
+    }
+    return ulrc;
+}
+
+// Reads every local article in order of discovery; articles registered
+// while a file is parsed are appended to the list and reached in turn.
+static ULONG ReadArticles(void)
+{
+    for (PITEMNODE pNode = listFirst(&G_llArticles); pNode; pNode = pNode->pNext)
+    {
+        PARTICLETREENODE pArticle = (PARTICLETREENODE)pNode->pItem;
+        if (IsExternal(pArticle))
+            continue;
+        if (G_ulVerbosity >= 2)
+            printf("processing %s... ", pArticle->pszName);
+        else if (G_ulVerbosity == 1)
+            printf(".");
+        fflush(stdout);
+        SetCrashContext("Processing file %s", pArticle->pszName);
+        ULONG ulrc = ReadArticle(pArticle);
+        if (ulrc != 0)
+        {
+            MARLIN_MESSAGE(MSG_ERROR, s_szProcessFiles,
+                           "Error %d occured reading file \"%s\".", (int)ulrc,
+                           pArticle->pszName);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+ULONG AssignResids(void)
+{
+    LONG lNextResid = FIRST_AUTO_RESID;
+    ULONG cAssigned = 0;
+    for (PITEMNODE pNode = listFirst(&G_llArticles); pNode; pNode = pNode->pNext)
+    {
+        PARTICLETREENODE pArticle = (PARTICLETREENODE)pNode->pItem;
+        if (pArticle->lResid == -1)
+        {
+            pArticle->lResid = lNextResid++;
+            ++cAssigned;
+        }
+    }
+    return cAssigned;
+}
+
+// Replaces the markers of one article in a single left-to-right pass that
+// builds the new text, so that many links cost no repeated moves of the
+// text behind them. Offsets printed are those of the text as replaced so
+// far, as if each replacement had been made in place.
+static ULONG ReplaceArticleLinks(PARTICLETREENODE pArticle)
+{
+    static const ULONG cbMarker1 = sizeof(LINK_MARKER1) - 1;
+    static const ULONG cbMarker2 = sizeof(LINK_MARKER2) - 1;
+    ULONG aShift1[256], aShift2[256];
+    BOOL fValid1 = FALSE, fValid2 = FALSE;
+
+    PCSZ pText = pArticle->strIPF.pszText;
+    PCSZ pEnd = pText + pArticle->strIPF.ulLen;
+    PCSZ pCopied = pText;
+    XSTRING strNew;
+    xsInit(&strNew, 0);
+    bool fChanged = false;
+    for (;;)
+    {
+        PCSZ pMarker1 = strxMemFind(pCopied, (ULONG)(pEnd - pCopied), LINK_MARKER1,
+                                    cbMarker1, aShift1, &fValid1);
+        if (!pMarker1)
+            break;
+        PCSZ pTarget = pMarker1 + cbMarker1;
+        PCSZ pMarker2 = strxMemFind(pTarget, (ULONG)(pEnd - pTarget), LINK_MARKER2,
+                                    cbMarker2, aShift2, &fValid2);
+        if (!pMarker2)
+        {
+            MARLIN_MESSAGE(MSG_ERROR, s_szProcessFiles,
+                           "Cannot find second LINK string for \"%s\"\nFile: \"%s\"\n",
+                           pMarker1, pArticle->pszName);
+            xsClear(&strNew);
+            return 1;
+        }
+        std::string strTarget(pTarget, (size_t)(pMarker2 - pTarget));
+        ULONG ulOfs1 = strNew.ulLen + (ULONG)(pMarker1 - pCopied);
+        ULONG ulOfs2 = strNew.ulLen + (ULONG)(pMarker2 - pCopied);
+        if (G_ulVerbosity >= 3)
+            printf("   encountered link \"%s\" at %d (len %d), searching resid\n",
+                   strTarget.c_str(), (int)ulOfs1, (int)ulOfs2);
+        PARTICLETREENODE pTargetArticle = FindOrCreateArticle(strTarget.c_str(), -1,
+                                                              nullptr);
+        if (!pTargetArticle)
+        {
+            MARLIN_MESSAGE(MSG_ERROR, s_szProcessFiles,
+                           "Cannot resolve cross reference for \"%s\"\nFile: \"%s\"\n",
+                           strTarget.c_str(), pArticle->pszName);
+            xsClear(&strNew);
+            return 1;
+        }
+        char szResid[16];
+        snprintf(szResid, sizeof(szResid), "%d", (int)pTargetArticle->lResid);
+        PCSZ pRangeEnd = pMarker2 + cbMarker2;
+        if (G_ulVerbosity >= 3)
+            printf("     ofs %d, cReplace %d, replacing with \"%s\"\n", (int)ulOfs1,
+                   (int)(pRangeEnd - pMarker1), szResid);
+        if (!fChanged)
+            xsReserve(&strNew, pArticle->strIPF.ulLen + 1);
+        xsAppend(&strNew, pCopied, (ULONG)(pMarker1 - pCopied));
+        xsAppend(&strNew, szResid, 0);
+        pCopied = pRangeEnd;
+        fChanged = true;
+    }
+    if (fChanged)
+    {
+        xsAppend(&strNew, pCopied, (ULONG)(pEnd - pCopied));
+        xsClear(&pArticle->strIPF);
+        pArticle->strIPF = strNew;
+    }
+    return 0;
+}
+
+ULONG ReplaceLinks(void)
+{
+    for (PITEMNODE pNode = listFirst(&G_llArticles); pNode; pNode = pNode->pNext)
+    {
+        PARTICLETREENODE pArticle = (PARTICLETREENODE)pNode->pItem;
+        if (IsExternal(pArticle) || pArticle->strIPF.ulLen == 0)
+            continue;
+        if (ReplaceArticleLinks(pArticle) != 0)
+            return 1;
+    }
+    return 0;
+}
+
+LONG HeadingLevel(PARTICLETREENODE pArticle)
+{
+    LONG lLevel = pArticle->lLevel;
+    if (!G_fShowOnlyRoot && lLevel > 1)
+        --lLevel;
+    // IPF knows six heading levels; a deeper one would be dropped by the
+    // compiler and merge the article into the one before it.
+    return lLevel > 6 ? 6 : lLevel;
+}
+
+void WriteArticle(PXSTRING pxstrIPF, PARTICLETREENODE pArticle)
+{
+    if (pArticle->lLevel == 1)
+    {
+        xsAppend(pxstrIPF, ":title.", 0);
+        xsAppendX(pxstrIPF, &pArticle->strTitle);
+        xsAppendChar(pxstrIPF, '\n');
+    }
+    xsAppend(pxstrIPF, "\n.* Source file: \"", 0);
+    xsAppend(pxstrIPF, pArticle->pszName, 0);
+    xsAppend(pxstrIPF, "\"\n", 0);
+
+    LONG lLevel = HeadingLevel(pArticle);
+    LONG lWanted = G_fShowOnlyRoot || pArticle->lLevel <= 1 ? pArticle->lLevel
+                                                           : pArticle->lLevel - 1;
+    if (lWanted != lLevel)
+        MARLIN_MESSAGE(MSG_HTML_WARNING, s_szProcessFiles,
+                       "Heading level %d of \"%s\" lowered to 6.", (int)lWanted,
+                       pArticle->pszName);
+    xsAppendPrintf(pxstrIPF, ":h%d res=%d", (int)lLevel, (int)pArticle->lResid);
+    if (pArticle->ulGroup != 0)
+        xsAppendPrintf(pxstrIPF, " group=%d", (int)pArticle->ulGroup);
+    if (pArticle->pszXPos)
+        xsAppendPrintf(pxstrIPF, " x=%s", pArticle->pszXPos);
+    if (pArticle->pszWidth)
+        xsAppendPrintf(pxstrIPF, " width=%s", pArticle->pszWidth);
+    if (pArticle->fHidden)
+        xsAppend(pxstrIPF, " hide", 0);
+    xsAppendChar(pxstrIPF, '.');
+    xsAppendX(pxstrIPF, &pArticle->strTitle);
+    xsAppend(pxstrIPF, "\n:p.\n", 0);
+    xsAppendX(pxstrIPF, &pArticle->strIPF);
+    pArticle->fWritten = TRUE;
+}
+
+// Writes the unwritten articles below pParent depth first, siblings in
+// order of discovery. Each article knows its children, so the walk visits
+// every article once instead of scanning the whole list for each; an
+// explicit stack keeps deep link chains off the call stack.
+void WriteArticles(PXSTRING pxstrIPF, PARTICLETREENODE pParent)
+{
+    std::vector<PARTICLETREENODE> stack;
+    PARTICLETREENODE p = (pParent ? pParent : &s_Top)->pFirstChild;
+    for (;;)
+    {
+        while (p && p->fWritten)
+            p = p->pNextSibling;
+        if (!p)
+        {
+            if (stack.empty())
+                break;
+            p = stack.back();
+            stack.pop_back();
+            continue;
+        }
+        if (G_ulVerbosity >= 2)
+            printf("File \"%s\" has resid %d, %d bytes IPF\n", p->pszName,
+                   (int)p->lResid, (int)p->strIPF.ulLen);
+        WriteArticle(pxstrIPF, p);
+        // The text now lives in the document.
+        xsClear(&p->strIPF);
+        stack.push_back(p->pNextSibling);
+        p = p->pFirstChild;
+    }
+}
+
+// The heading text of an external target: IPF entities, and every ":"
+// as "&colon.".
+static std::string InternetHeading(PCSZ pcszName)
+{
+    XSTRING str;
+    xsInit(&str, 0);
+    xsCopy(&str, pcszName, 0);
+    if (str.pszText)
+        ConvertEntitiesToIPF(&str);
+    std::string strResult;
+    for (PCSZ p = str.pszText ? str.pszText : ""; *p; ++p)
+    {
+        if (*p == ':')
+            strResult += "&colon.";
+        else
+            strResult += *p;
+    }
+    xsClear(&str);
+    return strResult;
+}
+
+void WriteInternetChapter(PXSTRING pxstrIPF)
+{
+    bool fFirst = true;
+    for (PITEMNODE pNode = listFirst(&G_llArticles); pNode; pNode = pNode->pNext)
+    {
+        PARTICLETREENODE pArticle = (PARTICLETREENODE)pNode->pItem;
+        if (IsExternal(pArticle))
+        {
+            if (fFirst)
+            {
+                xsAppend(pxstrIPF, ":h1 group=99 x=right width=30%.", 0);
+                xsAppend(pxstrIPF, G_pszInternetTitle, 0);
+                xsAppendChar(pxstrIPF, '\n');
+                xsAppend(pxstrIPF, G_pszInternetBody, 0);
+                xsAppendChar(pxstrIPF, '\n');
+                fFirst = false;
+            }
+            std::string strHeading = InternetHeading(pArticle->pszName);
+            xsAppendPrintf(pxstrIPF,
+                           ":h2 res=%d group=98 x=right y=bottom width=60%% height=40%%.",
+                           (int)pArticle->lResid);
+            xsAppend(pxstrIPF, strHeading.c_str(), 0);
+            xsAppend(pxstrIPF, "\n:p.:lines align=center.\n", 0);
+            xsAppend(pxstrIPF, G_pszInternetClick, 0);
+            xsAppend(pxstrIPF, "\n:p.:link reftype=launch object='netscape.exe' data='", 0);
+            xsAppend(pxstrIPF, pArticle->pszName, 0);
+            xsAppend(pxstrIPF, "'.\n", 0);
+            xsAppend(pxstrIPF, strHeading.c_str(), 0);
+            xsAppend(pxstrIPF, "\n:elink.:elines.\n", 0);
+        }
+        else if (!pArticle->fProcessed)
+            MARLIN_MESSAGE(MSG_ERROR, s_szProcessFiles,
+                           "Strange, file \"%s\" wasn't processed.", pArticle->pszName);
+    }
+}
+
+// Room for the whole document at once: the articles' texts and a margin
+// for their headings, so the buffer is not regrown article by article.
+static void ReserveDocument(PXSTRING pxstrIPF)
+{
+    ULONG cbNeeded = pxstrIPF->ulLen + 1;
+    for (PITEMNODE pNode = listFirst(&G_llArticles); pNode; pNode = pNode->pNext)
+    {
+        PARTICLETREENODE pArticle = (PARTICLETREENODE)pNode->pItem;
+        cbNeeded += pArticle->strIPF.ulLen + 2 * pArticle->strTitle.ulLen
+                  + 2 * (ULONG)strlen(pArticle->pszName) + 200;
+    }
+    xsReserve(pxstrIPF, cbNeeded);
+}
+
+ULONG ProcessFiles(PXSTRING pxstrIPF)
+{
+    if (G_ulVerbosity >= 2)
+        printf("Reading source files...\n");
+    if (ReadArticles() != 0)
+        return 1;
+
+    if (G_ulVerbosity >= 2)
+        printf("Assigning automatic resids...\n");
+    ULONG cAssigned = AssignResids();
+    if (G_ulVerbosity >= 2)
+        printf("  Done, %d resids assigned (%d files had explicit resids)\n",
+               (int)cAssigned, (int)(listCount(&G_llArticles) - cAssigned));
+
+    if (G_ulVerbosity >= 2)
+        printf("Replacing link strings...\n");
+    if (ReplaceLinks() != 0)
+        return 1;
+
+    if (G_ulVerbosity >= 2)
+        printf("Composing IPF buffer...\n");
+    ReserveDocument(pxstrIPF);
+    WriteArticles(pxstrIPF, nullptr);
+    WriteInternetChapter(pxstrIPF);
+
+    if (G_ulVerbosity >= 2)
+        printf("\nDone processing files.\n");
+    else
+        printf("\n");
+    return 0;
+}

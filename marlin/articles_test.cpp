@@ -1,0 +1,383 @@
+// Tests of the article tree: registration, resource ids, link markers,
+// heading levels and the order in which the document is composed.
+#include "marlin/articles.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "lib/xstring.h"
+#include "marlin/marlin.h"
+
+namespace {
+
+// Runs each test in a fresh directory with empty article tables.
+class ArticlesTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char szDir[] = "/tmp/marlin_articles_XXXXXX";
+        ASSERT_NE(nullptr, mkdtemp(szDir));
+        m_strDir = szDir;
+        char szOld[4096];
+        ASSERT_NE(nullptr, getcwd(szOld, sizeof(szOld)));
+        m_strOldDir = szOld;
+        ASSERT_EQ(0, chdir(szDir));
+        InitArticles();
+        G_ulVerbosity = 1;
+        G_fShowOnlyRoot = FALSE;
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(0, chdir(m_strOldDir.c_str()));
+        std::string strCmd = "rm -rf '" + m_strDir + "'";
+        EXPECT_EQ(0, system(strCmd.c_str()));
+    }
+    static void Touch(const char *pcszName)
+    {
+        FILE *pFile = fopen(pcszName, "w");
+        ASSERT_NE(nullptr, pFile);
+        fputs("<P>x", pFile);
+        fclose(pFile);
+    }
+    static void SetText(PARTICLETREENODE pArticle, const char *pcszText)
+    {
+        xsCopy(&pArticle->strIPF, pcszText, 0);
+    }
+    static std::string Compose()
+    {
+        XSTRING str;
+        xsInit(&str, 0);
+        testing::internal::CaptureStdout();
+        WriteArticles(&str, nullptr);
+        testing::internal::GetCapturedStdout();
+        std::string strResult = str.pszText ? str.pszText : "";
+        xsClear(&str);
+        return strResult;
+    }
+
+    std::string m_strDir, m_strOldDir;
+};
+
+// The example tree: index links to a and b, a links to c; b has RESID=500.
+struct ExampleTree
+{
+    PARTICLETREENODE pIndex, pA, pB, pC;
+};
+
+ExampleTree MakeExample()
+{
+    ExampleTree t;
+    t.pIndex = FindOrCreateArticle("index.htm", 0, nullptr);
+    t.pA = FindOrCreateArticle("a.htm", t.pIndex->lLevel, t.pIndex);
+    t.pB = FindOrCreateArticle("b.htm", t.pIndex->lLevel, t.pIndex);
+    t.pC = FindOrCreateArticle("c.htm", t.pA->lLevel, t.pA);
+    return t;
+}
+
+TEST_F(ArticlesTest, ExampleTreeIdsAndHeadings)
+{
+    for (const char *pcsz : { "index.htm", "a.htm", "b.htm", "c.htm" })
+        Touch(pcsz);
+    struct { BOOL fShowOnlyRoot; const char *pcszExpected; } aCases[] = {
+        { FALSE,
+          ":title.Book\n\n.* Source file: \"index.htm\"\n:h1 res=10000.Book\n:p.\nI"
+          "\n.* Source file: \"a.htm\"\n:h1 res=10001.\n:p.\nA"
+          "\n.* Source file: \"c.htm\"\n:h2 res=10002.\n:p.\nC"
+          "\n.* Source file: \"b.htm\"\n:h1 res=500 group=2 x=30% width=70% hide.\n:p.\nB" },
+        { TRUE,
+          ":title.Book\n\n.* Source file: \"index.htm\"\n:h1 res=10000.Book\n:p.\nI"
+          "\n.* Source file: \"a.htm\"\n:h2 res=10001.\n:p.\nA"
+          "\n.* Source file: \"c.htm\"\n:h3 res=10002.\n:p.\nC"
+          "\n.* Source file: \"b.htm\"\n:h2 res=500 group=2 x=30% width=70% hide.\n:p.\nB" },
+    };
+    for (const auto &c : aCases)
+    {
+        InitArticles();
+        G_fShowOnlyRoot = c.fShowOnlyRoot;
+        ExampleTree t = MakeExample();
+        xsCopy(&t.pIndex->strTitle, "Book", 0);
+        SetText(t.pIndex, "I");
+        SetText(t.pA, "A");
+        SetText(t.pB, "B");
+        SetText(t.pC, "C");
+        t.pB->lResid = 500;
+        t.pB->ulGroup = 2;
+        t.pB->pszXPos = (PSZ) "30%";
+        t.pB->pszWidth = (PSZ) "70%";
+        t.pB->fHidden = TRUE;
+        EXPECT_EQ(3u, AssignResids());
+        EXPECT_EQ(c.pcszExpected, Compose());
+    }
+}
+
+TEST_F(ArticlesTest, RegistrationKeepsFirstLinkerAndIgnoresCase)
+{
+    Touch("Page.htm");
+    Touch("other.htm");
+    PARTICLETREENODE pRoot = FindOrCreateArticle("other.htm", 0, nullptr);
+    PARTICLETREENODE pPage = FindOrCreateArticle("Page.htm", 1, pRoot);
+    PARTICLETREENODE pAgain = FindOrCreateArticle("page.htm", 5, pPage);
+    EXPECT_EQ(pPage, pAgain);
+    EXPECT_EQ(2, pPage->lLevel);
+    EXPECT_EQ(pRoot, pPage->pParentArticle);
+    EXPECT_EQ(pPage, FindOrCreateArticle("PAGE.HTM", -1, nullptr));
+    EXPECT_EQ(nullptr, FindOrCreateArticle("unknown.htm", -1, nullptr));
+    // a different spelling of the path is a different article
+    testing::internal::CaptureStdout();
+    PARTICLETREENODE pDotted = FindOrCreateArticle("./Page.htm", 1, pRoot);
+    EXPECT_EQ("", testing::internal::GetCapturedStdout());
+    EXPECT_NE(pPage, pDotted);
+    EXPECT_EQ(3u, listCount(&G_llArticles));
+}
+
+TEST_F(ArticlesTest, MissingAndInternetTargetsAreExternal)
+{
+    Touch("index.htm");
+    mkdir("dir.htm", 0755);
+    struct { const char *pcszName; ULONG ulVerbosity; const char *pcszWarning; } aCases[] = {
+        { "gone.htm", 1, "\n  Warning: Link from \"index.htm\" to \"gone.htm\" was not found." },
+        { "gone2.htm", 0, "" },
+        { "dir.htm", 1, "\n  Warning: Link from \"index.htm\" to \"dir.htm\" was not found." },
+        { "http://www.x.org/", 1, "" },
+        { "ftp://host/f", 1, "" },
+        { "mailto:me@x.org", 1, "" },
+        { "HTTP://upper.case/", 1,
+          "\n  Warning: Link from \"index.htm\" to \"HTTP://upper.case/\" was not found." },
+    };
+    PARTICLETREENODE pRoot = FindOrCreateArticle("index.htm", 0, nullptr);
+    for (const auto &c : aCases)
+    {
+        G_ulVerbosity = c.ulVerbosity;
+        testing::internal::CaptureStdout();
+        PARTICLETREENODE p = FindOrCreateArticle(c.pcszName, 1, pRoot);
+        EXPECT_EQ(c.pcszWarning, testing::internal::GetCapturedStdout());
+        EXPECT_EQ(-1, p->lLevel) << c.pcszName;
+    }
+    // a missing root file has no linking file
+    G_ulVerbosity = 1;
+    testing::internal::CaptureStdout();
+    PARTICLETREENODE pMissingRoot = FindOrCreateArticle("none.htm", 0, nullptr);
+    EXPECT_EQ("\n  Warning: Link from \"none\" to \"none.htm\" was not found.",
+              testing::internal::GetCapturedStdout());
+    EXPECT_EQ(-1, pMissingRoot->lLevel);
+}
+
+TEST_F(ArticlesTest, ExplicitResidTakesNoNumber)
+{
+    Touch("index.htm");
+    PARTICLETREENODE pRoot = FindOrCreateArticle("index.htm", 0, nullptr);
+    PARTICLETREENODE pB = FindOrCreateArticle("b.htm", 1, pRoot);
+    PARTICLETREENODE pNext = FindOrCreateArticle("http://next/", 1, pRoot);
+    pB->lResid = 500;
+    EXPECT_EQ(2u, AssignResids());
+    EXPECT_EQ(10000, pRoot->lResid);
+    EXPECT_EQ(500, pB->lResid);
+    EXPECT_EQ(10001, pNext->lResid);
+}
+
+TEST_F(ArticlesTest, HeadingLevelsAreLoweredAndCapped)
+{
+    // lLevel, level without -r, level with -r
+    const LONG aCases[][3] = {
+        { 1, 1, 1 }, { 2, 1, 2 }, { 3, 2, 3 }, { 6, 5, 6 }, { 7, 6, 6 }, { 8, 6, 6 }, { 12, 6, 6 },
+    };
+    ARTICLETREENODE article = {};
+    for (const auto &c : aCases)
+    {
+        article.lLevel = c[0];
+        G_fShowOnlyRoot = FALSE;
+        EXPECT_EQ(c[1], HeadingLevel(&article)) << c[0];
+        G_fShowOnlyRoot = TRUE;
+        EXPECT_EQ(c[2], HeadingLevel(&article)) << c[0];
+    }
+}
+
+TEST_F(ArticlesTest, DeepArticleIsWrittenAsH6WithOneWarning)
+{
+    Touch("deep.htm");
+    PARTICLETREENODE pDeep = FindOrCreateArticle("deep.htm", 7, nullptr);
+    pDeep->lResid = 7;
+    G_fShowOnlyRoot = TRUE;
+    XSTRING str;
+    xsInit(&str, 0);
+    testing::internal::CaptureStdout();
+    WriteArticle(&str, pDeep);
+    std::string strOut = testing::internal::GetCapturedStdout();
+    EXPECT_STREQ("\n.* Source file: \"deep.htm\"\n:h6 res=7.\n:p.\n", str.pszText);
+    size_t ofs = strOut.find(") HTML warning: Heading level 8 of \"deep.htm\" lowered to 6.\n");
+    EXPECT_NE(std::string::npos, ofs) << strOut;
+    EXPECT_EQ(strOut.find("HTML warning"), strOut.rfind("HTML warning"));
+    xsClear(&str);
+}
+
+// The composition order as the plain rule states it: scan the whole list
+// for the unwritten children of a parent, each followed by its own.
+void ReferenceOrder(PARTICLETREENODE pParent, std::map<PARTICLETREENODE, bool> *pWritten,
+                    std::vector<std::string> *pOrder)
+{
+    for (PITEMNODE pNode = listFirst(&G_llArticles); pNode; pNode = pNode->pNext)
+    {
+        PARTICLETREENODE p = (PARTICLETREENODE)pNode->pItem;
+        if (p->lLevel != -1 && !(*pWritten)[p] && p->pParentArticle == pParent)
+        {
+            (*pWritten)[p] = true;
+            pOrder->push_back(p->pszName);
+            ReferenceOrder(p, pWritten, pOrder);
+        }
+    }
+}
+
+TEST_F(ArticlesTest, CompositionOrderMatchesFullScan)
+{
+    // A pseudo-random tree registered breadth-first, with some external
+    // targets mixed in, as a walk of the links would build it.
+    std::vector<PARTICLETREENODE> articles;
+    unsigned uSeed = 12345;
+    for (int i = 0; i < 300; ++i)
+    {
+        char szName[32];
+        snprintf(szName, sizeof(szName), "f%03d.htm", i);
+        uSeed = uSeed * 1103515245u + 12345u;
+        bool fExternal = i > 0 && (uSeed >> 16) % 7 == 0;
+        if (!fExternal)
+            Touch(szName);
+        PARTICLETREENODE pParent = articles.empty()
+            ? nullptr : articles[(uSeed >> 8) % articles.size()];
+        testing::internal::CaptureStdout();
+        PARTICLETREENODE p = FindOrCreateArticle(szName, pParent ? pParent->lLevel : 0,
+                                                 pParent);
+        testing::internal::GetCapturedStdout();
+        if (!fExternal)
+            articles.push_back(p);
+    }
+    std::map<PARTICLETREENODE, bool> written;
+    std::vector<std::string> expected;
+    ReferenceOrder(nullptr, &written, &expected);
+
+    AssignResids();
+    std::string strDoc = Compose();
+    std::vector<std::string> actual;
+    const std::string strTag = ".* Source file: \"";
+    for (size_t ofs = strDoc.find(strTag); ofs != std::string::npos;
+         ofs = strDoc.find(strTag, ofs + 1))
+        actual.push_back(strDoc.substr(ofs + strTag.size(), 8));
+    EXPECT_EQ(expected, actual);
+    EXPECT_EQ(articles.size(), actual.size());
+}
+
+TEST_F(ArticlesTest, LinkMarkersBecomeResids)
+{
+    Touch("index.htm");
+    Touch("a.htm");
+    PARTICLETREENODE pRoot = FindOrCreateArticle("index.htm", 0, nullptr);
+    FindOrCreateArticle("a.htm", 1, pRoot);
+    FindOrCreateArticle("http://x.org/", 1, pRoot);
+    SetText(pRoot, "x@#!LINK1@#!a.htm@#!LINK2@#!y@#!LINK1@#!A.HTM@#!LINK2@#!."
+                   "@#!LINK1@#!http://x.org/@#!LINK2@#!");
+    AssignResids();
+    G_ulVerbosity = 3;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(0u, ReplaceLinks());
+    std::string strOut = testing::internal::GetCapturedStdout();
+    EXPECT_STREQ("x10001y10001.10002", pRoot->strIPF.pszText);
+    // offsets as in the text replaced so far
+    EXPECT_EQ("   encountered link \"a.htm\" at 1 (len 17), searching resid\n"
+              "     ofs 1, cReplace 27, replacing with \"10001\"\n"
+              "   encountered link \"A.HTM\" at 7 (len 23), searching resid\n"
+              "     ofs 7, cReplace 27, replacing with \"10001\"\n"
+              "   encountered link \"http://x.org/\" at 13 (len 37), searching resid\n"
+              "     ofs 13, cReplace 35, replacing with \"10002\"\n",
+              strOut);
+}
+
+TEST_F(ArticlesTest, BrokenLinkMarkersFail)
+{
+    struct { const char *pcszText; const char *pcszError; } aCases[] = {
+        { "a@#!LINK1@#!a.htm@#!LINK2@#!b@#!LINK1@#!tail",
+          " error: Cannot find second LINK string for \"@#!LINK1@#!tail\"\n"
+          "File: \"index.htm\"\n\n" },
+        { "@#!LINK1@#!nowhere.htm@#!LINK2@#!",
+          " error: Cannot resolve cross reference for \"nowhere.htm\"\n"
+          "File: \"index.htm\"\n\n" },
+    };
+    Touch("index.htm");
+    Touch("a.htm");
+    for (const auto &c : aCases)
+    {
+        InitArticles();
+        PARTICLETREENODE pRoot = FindOrCreateArticle("index.htm", 0, nullptr);
+        FindOrCreateArticle("a.htm", 1, pRoot);
+        SetText(pRoot, c.pcszText);
+        AssignResids();
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(1u, ReplaceLinks());
+        std::string strOut = testing::internal::GetCapturedStdout();
+        EXPECT_NE(std::string::npos, strOut.find(c.pcszError)) << strOut;
+    }
+}
+
+TEST_F(ArticlesTest, InternetChapterListsExternalTargets)
+{
+    Touch("index.htm");
+    PARTICLETREENODE pRoot = FindOrCreateArticle("index.htm", 0, nullptr);
+    pRoot->fProcessed = TRUE;
+    testing::internal::CaptureStdout();
+    FindOrCreateArticle("http://a.org/x?p=1&amp;q=2", 1, pRoot);
+    FindOrCreateArticle("gone.htm", 1, pRoot);
+    testing::internal::GetCapturedStdout();
+    AssignResids();
+    XSTRING str;
+    xsInit(&str, 0);
+    WriteInternetChapter(&str);
+    EXPECT_STREQ(
+        ":h1 group=99 x=right width=30%.Resources on the Internet\n"
+        "This chapter contains all external links referenced in this book. Each link "
+        "contained herein is an Unified Resource Locator (URL) to a certain location "
+        "on the Internet. Simply double-click on one of them to launch Netscape with "
+        "the respective URL.\n"
+        ":h2 res=10001 group=98 x=right y=bottom width=60% height=40%."
+        "http&colon.//a.org/x?p=1&amp.q=2\n"
+        ":p.:lines align=center.\nClick below to launch Netscape with this URL&colon.\n"
+        ":p.:link reftype=launch object='netscape.exe' data='http://a.org/x?p=1&amp;q=2'.\n"
+        "http&colon.//a.org/x?p=1&amp.q=2\n:elink.:elines.\n"
+        ":h2 res=10002 group=98 x=right y=bottom width=60% height=40%.gone.htm\n"
+        ":p.:lines align=center.\nClick below to launch Netscape with this URL&colon.\n"
+        ":p.:link reftype=launch object='netscape.exe' data='gone.htm'.\n"
+        "gone.htm\n:elink.:elines.\n",
+        str.pszText);
+    xsClear(&str);
+
+    // without external targets there is no chapter
+    InitArticles();
+    FindOrCreateArticle("index.htm", 0, nullptr)->fProcessed = TRUE;
+    xsInit(&str, 0);
+    WriteInternetChapter(&str);
+    EXPECT_EQ(0u, str.ulLen);
+}
+
+TEST_F(ArticlesTest, FileThatVanishedFailsTheRun)
+{
+    Touch("index.htm");
+    FindOrCreateArticle("index.htm", 0, nullptr);
+    remove("index.htm");
+    XSTRING str;
+    xsInit(&str, 0);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(1u, ProcessFiles(&str));
+    std::string strOut = testing::internal::GetCapturedStdout();
+    EXPECT_NE(std::string::npos,
+              strOut.find(" error: Error 2 occured reading file \"index.htm\".\n"))
+        << strOut;
+    xsClear(&str);
+}
+
+} // namespace

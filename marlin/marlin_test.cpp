@@ -1,0 +1,155 @@
+// Tests of the converter's driver: the include-file scanner and its define
+// table, the message prefix, the output name.
+#include "marlin/marlin.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "lib/tree.h"
+
+namespace {
+
+// Writes pcszText into a fresh file and scans it as an include file with an
+// empty define table.
+ULONG ScanHeader(const std::string &strText, ULONG *pcDefines)
+{
+    rbInit(&G_treeDefines, &G_cDefines);
+    char szName[] = "/tmp/marlin_test_XXXXXX";
+    int fd = mkstemp(szName);
+    EXPECT_GE(fd, 0);
+    FILE *pFile = fdopen(fd, "wb");
+    fwrite(strText.data(), 1, strText.size(), pFile);
+    fclose(pFile);
+    ULONG ulrc = ParseIncludeFile(szName, pcDefines);
+    remove(szName);
+    return ulrc;
+}
+
+std::string ValueOf(PCSZ pcszName)
+{
+    PDEFINENODE pNode = FindDefine(pcszName);
+    return pNode ? std::string(pNode->pszValue, pNode->cbValue) : "<none>";
+}
+
+struct DefineCase
+{
+    const char *pcszHeader;
+    ULONG cDefines;            // defines the scan reports
+    const char *pcszName;      // a name to look up afterwards
+    const char *pcszValue;     // its value, "<none>" if undefined
+};
+
+const DefineCase s_aDefineCases[] = {
+    // quoted, with the escaped quote
+    { "#define TITLE \"My \\\"best\\\" book\"\n", 1, "TITLE", "My \"best\" book" },
+    { "#define NUM 42\n", 1, "num", "42" },                       // unquoted, any case
+    { "#define X\n", 0, "X", "<none>" },                          // no value
+    { "#define X \"\"\n", 0, "X", "<none>" },                     // empty quotes
+    { "#define X", 0, "X", "<none>" },                            // end of text
+    { "#define NUM 42", 0, "NUM", "<none>" },                     // word runs to the end
+    { "#define Q \"open\nline\"\n", 0, "Q", "<none>" },           // quote not closed on the line
+    { "#define A 1\n#define A 2\n", 1, "A", "1" },                // first definition wins
+    { "#define A 1\n#define a 2\n", 1, "A", "1" },                // names ignore case
+    { "/* #define C 1 */\n", 0, "C", "<none>" },                  // block comment
+    { "// #define C 1\n#define D 2\n", 1, "C", "<none>" },        // line comment
+    { "/*\n#define C 1\n", 0, "C", "<none>" },                    // unclosed comment ends the scan
+    { "int x; #define MID 7 \n", 1, "MID", "7" },                 // anywhere on a line
+    { "# define SP 1\n", 0, "SP", "<none>" },                     // blank after "#"
+    { "#define\t\tTAB\t\"t v\"  trailing words\n", 1, "TAB", "t v" },
+    { "#define E \"a\\r\\nb\"\n", 1, "E", "a\r\nb" },             // \r and \n
+    { "#define B \"c:\\\\dir\"\n", 1, "B", "c:\\dir" },           // two backslashes
+    { "#define N \"\\\\n\"\n", 1, "N", "\\\n" },                  // \n goes before \\ ...
+    { "#define \"QN\" 1\n", 0, "\"QN\"", "<none>" },              // quote for a name
+    { "#define /x 1\n", 0, "/x", "<none>" },
+    { "#define CR 5\r\n#define LF 6\r\n", 2, "LF", "6" },          // CR LF lines
+    { "#define W 1 /* #define V 2 */ #define U 3\n", 1, "V", "<none>" },
+};
+
+TEST(IncludeFile, DefineForms)
+{
+    for (const DefineCase &c : s_aDefineCases)
+    {
+        SCOPED_TRACE(c.pcszHeader);
+        ULONG cDefines = 99;
+        ASSERT_EQ(0u, ScanHeader(c.pcszHeader, &cDefines));
+        EXPECT_EQ(c.cDefines, cDefines);
+        EXPECT_EQ(c.cDefines, G_cDefines);
+        EXPECT_EQ(c.pcszValue, ValueOf(c.pcszName));
+    }
+}
+
+TEST(IncludeFile, SpecialNamesSetInternetTexts)
+{
+    ULONG cDefines = 0;
+    ASSERT_EQ(0u, ScanHeader("#define MARLIN_INTERNET_TITLE \"Links\"\n"
+                             "#define MARLIN_INTERNET_BODY \"Body \\\"x\\\"\"\n"
+                             "#define MARLIN_INTERNET_CLICK Click\n"
+                             "#define marlin_internet_title \"plain\"\n",
+                             &cDefines));
+    EXPECT_EQ(1u, cDefines);
+    EXPECT_STREQ("Links", G_pszInternetTitle);
+    // taken as found: no escape processing
+    EXPECT_STREQ("Body \\\"x\\\"", G_pszInternetBody);
+    EXPECT_STREQ("Click", G_pszInternetClick);
+    // only the other spelling is an ordinary define
+    EXPECT_EQ("plain", ValueOf("MARLIN_INTERNET_TITLE"));
+}
+
+TEST(IncludeFile, MissingFileGivesLoadError)
+{
+    ULONG cDefines = 5;
+    EXPECT_EQ(2u, ParseIncludeFile("/tmp/marlin_test_no_such_header.h", &cDefines));
+    EXPECT_EQ(0u, cDefines);
+}
+
+TEST(IncludeFile, TraceAtVerbosityThree)
+{
+    G_ulVerbosity = 3;
+    testing::internal::CaptureStdout();
+    ULONG cDefines = 0;
+    ScanHeader("#define K \"v\"\n#define K \"w\"\n", &cDefines);
+    std::string strOut = testing::internal::GetCapturedStdout();
+    G_ulVerbosity = 1;
+    EXPECT_EQ("  found #define \"K\" \"v\"\n", strOut);
+}
+
+TEST(Messages, PrefixFollowsVerbosity)
+{
+    struct { ULONG ulVerbosity; ULONG ulKind; const char *pcszExpected; } aCases[] = {
+        { 0, MSG_HTML_WARNING, "\nmarlin HTML warning: x 5\n" },
+        { 1, MSG_ERROR, "\nmarlin (src line 12, f(int)) error: x 5\n" },
+        { 2, MSG_HTML_WARNING, "marlin (src line 12, f(int)) HTML warning: x 5\n" },
+        { 4, MSG_ERROR, "marlin (src line 12, f(int)) error: x 5\n" },
+    };
+    for (const auto &c : aCases)
+    {
+        G_ulVerbosity = c.ulVerbosity;
+        testing::internal::CaptureStdout();
+        PrintMessage(c.ulKind, "src", 12, "f(int)", "x %d", 5);
+        std::string strOut = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(c.pcszExpected, strOut) << "verbosity " << c.ulVerbosity;
+    }
+    G_ulVerbosity = 1;
+}
+
+TEST(OutputName, LastPeriodIsReplaced)
+{
+    const char *aCases[][2] = {
+        { "docs/index.htm", "docs/index.ipf" },
+        { "README", "README.ipf" },
+        { "my.dir/readme", "my.ipf" },
+        { "a.b.htm", "a.b.ipf" },
+    };
+    for (const auto &c : aCases)
+    {
+        PSZ psz = MakeOutputName(c[0]);
+        EXPECT_STREQ(c[1], psz);
+        free(psz);
+    }
+}
+
+} // namespace
