@@ -78,7 +78,8 @@ class QLChangeLogEntry : public BSRoot
     // holds the line as it was.
     virtual BOOL Parse(BSString &strText, ULONG ulTag, BSString &strFailedLine);
 
-    // Entry order: version, then date; -1, 0 or 1.
+    // Entry order: version, then date; -1, 0 or 1 (CompareEntries of
+    // quillet/model.h sorts with it).
     int Compare(const QLChangeLogEntry &e) const;
 
     QLDate date;
@@ -106,9 +107,5 @@ class QLReviewEntry : public QLChangeLogEntry
 
     void WriteHTML(FILE *pFile) override;
 };
-
-// Three-way entry comparison for sorting lists of entries (version, then
-// date); p1 and p2 point to QLChangeLogEntry objects.
-int CompareChangeLogEntries(const void *p1, const void *p2);
 
 #endif

@@ -34,7 +34,7 @@ ULONG FindOutsideLineComments(const BSString &str, const char *pcszPattern, ULON
 // "virtual" were among them. An empty return text gives an empty result.
 void StripReturnQualifiers(const BSString &strReturnText,
                            BSString &strReturn,
-                           BOOL *pfStatic,
-                           BOOL *pfVirtual);
+                           bool *pfStatic,
+                           bool *pfVirtual);
 
 #endif

@@ -1,0 +1,426 @@
+// Change-log and review entries: the entry line reader, the linking of
+// entries into their owners and the global lists, and their HTML text.
+#include "quillet/changes.h"
+
+#include <climits>
+#include <cstdint>
+#include <cstring>
+
+#include "quillet/model.h"
+
+DEFINE_CLASS(QLChangeLogEntry, BSRoot);
+DEFINE_CLASS(QLReviewEntry, QLChangeLogEntry);
+
+// ---------------------------------------------------------------------------
+// Dates and versions
+// ---------------------------------------------------------------------------
+
+bool QLDate::operator<(const QLDate &d) const
+{
+    if (ulYear != d.ulYear)
+        return ulYear < d.ulYear;
+    if (ulMonth != d.ulMonth)
+        return ulMonth < d.ulMonth;
+    return ulDay < d.ulDay;
+}
+
+bool QLDate::operator==(const QLDate &d) const
+{
+    return ulYear == d.ulYear && ulMonth == d.ulMonth && ulDay == d.ulDay;
+}
+
+bool QLVersion::operator<(const QLVersion &v) const
+{
+    if (ulMajor != v.ulMajor)
+        return ulMajor < v.ulMajor;
+    if (ulMinor != v.ulMinor)
+        return ulMinor < v.ulMinor;
+    return ulRevision < v.ulRevision;
+}
+
+bool QLVersion::operator==(const QLVersion &v) const
+{
+    return ulMajor == v.ulMajor && ulMinor == v.ulMinor && ulRevision == v.ulRevision;
+}
+
+// ---------------------------------------------------------------------------
+// Number reading. The entry syntax is "%u.%u.%u" for versions and
+// "%d-%d-%d" for dates; these readers follow the scanf conversions (leading
+// white space, an optional sign, at least one digit) but saturate a number
+// that does not fit 32 bits instead of leaving its value undefined.
+// ---------------------------------------------------------------------------
+
+static bool IsScanSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// Reads one signed number at p; advances p behind it. false if no digit.
+static bool ReadSigned(const char *&p, bool fUnsigned, int64_t &llValue)
+{
+    const char *q = p;
+    while (IsScanSpace(*q))
+        ++q;
+    bool fNegative = false;
+    if (*q == '+' || *q == '-')
+        fNegative = (*q++ == '-');
+    if (*q < '0' || *q > '9')
+        return false;
+    // Anything beyond this limit saturates; it exceeds both ranges.
+    const int64_t llLimit = (int64_t)UINT32_MAX + 1;
+    int64_t ll = 0;
+    while (*q >= '0' && *q <= '9')
+    {
+        if (ll < llLimit)
+            ll = ll * 10 + (*q - '0');
+        ++q;
+    }
+    if (fUnsigned)
+    {
+        ULONG ul = ll > (int64_t)UINT32_MAX ? UINT32_MAX : (ULONG)ll;
+        // As with %u, a minus sign negates in unsigned arithmetic.
+        llValue = fNegative ? (ULONG)(0U - ul) : ul;
+    }
+    else
+    {
+        if (fNegative)
+            ll = -ll;
+        if (ll > INT32_MAX)
+            ll = INT32_MAX;
+        if (ll < INT32_MIN)
+            ll = INT32_MIN;
+        llValue = ll;
+    }
+    p = q;
+    return true;
+}
+
+// Reads up to three numbers separated by cSep into aul; returns how many
+// were read, as the scanf family counts its conversions.
+static int ReadTriple(const char *p, char cSep, bool fUnsigned, ULONG aul[3])
+{
+    int c = 0;
+    for (; c < 3; ++c)
+    {
+        if (c > 0)
+        {
+            if (*p != cSep)
+                break;
+            ++p;
+        }
+        int64_t ll;
+        if (!ReadSigned(p, fUnsigned, ll))
+            break;
+        aul[c] = (ULONG)ll;
+    }
+    return c;
+}
+
+// ---------------------------------------------------------------------------
+// QLChangeLogEntry
+// ---------------------------------------------------------------------------
+
+QLChangeLogEntry::QLChangeLogEntry(QLDeclBase *pDecl_, QLSourceFile *pSourceFile_, BOOL fAdded_)
+    : BSRoot(&tClass),
+      date{0, 0, 0},
+      version{0, 0, 0},
+      fAdded(fAdded_),
+      pDecl(pDecl_),
+      pSourceFile(pSourceFile_)
+{
+}
+
+QLChangeLogEntry::QLChangeLogEntry(const BSClassRecord *pClassRecord, QLSourceFile *pSourceFile_)
+    : BSRoot(pClassRecord),
+      date{0, 0, 0},
+      version{0, 0, 0},
+      fAdded(FALSE),
+      pDecl(nullptr),
+      pSourceFile(pSourceFile_)
+{
+}
+
+static void Warn(const char *pcszMessage)
+{
+    printf("%s", pcszMessage);
+    fflush(stdout);
+}
+
+BOOL QLChangeLogEntry::Parse(BSString &strFrom, ULONG ulTag, BSString &strFailedLine)
+{
+    BOOL fResult = TRUE;
+    strFailedLine.assign((const char *)nullptr);
+
+    ULONG ulEnd = strFrom.find_first_of("\n\r", ulTag);
+    if (ulEnd == BSString::npos)
+        ulEnd = strFrom.length();
+    BSString strLine(strFrom, ulTag, ulEnd - ulTag);
+    // The line ends at the first NUL too; the copy is read as a C string.
+    const char *pcszLine = strLine.c_str();
+
+    const char *p = pcszLine;
+    while (*p && *p != ' ')
+        ++p;
+
+    bool fDateSeen = false;
+    bool fAuthorSeen = false;
+    bool fScan = true;
+    while (fScan && p && fResult)
+    {
+        switch (*p)
+        {
+        case '\0':
+            fScan = false;
+            break;
+
+        case ':':
+            ++p;
+            while (*p == ' ')
+                ++p;
+            if (*p)
+                strText.assign(p);
+            fScan = false;
+            break;
+
+        case 'V':
+        {
+            ULONG aul[3] = {0, 0, 0};
+            if (ReadTriple(p + 1, '.', true, aul) < 3)
+            {
+                Warn("\n  --> Warning: invalid version number in entry");
+                fResult = FALSE;
+            }
+            else
+                version = QLVersion{aul[0], aul[1], aul[2]};
+            while (*p && *p != ' ')
+                ++p;
+            if (!*p)
+                p = nullptr;
+            break;
+        }
+
+        case '(':
+            if (fDateSeen)
+            {
+                ++p;
+                break;
+            }
+            fDateSeen = true;
+            {
+                ULONG aul[3] = {0, 0, 0};
+                if (ReadTriple(p + 1, '-', false, aul) < 3)
+                {
+                    Warn("\n  --> Warning: invalid date in entry");
+                    fResult = FALSE;
+                }
+                else
+                {
+                    if (aul[0] > 30 && aul[0] < 100)
+                        aul[0] += 1900;
+                    date = QLDate{aul[0], aul[1], aul[2]};
+                }
+            }
+            p = strchr(p, ')');
+            if (!p)
+                fResult = FALSE;
+            break;
+
+        case '[':
+            if (fAuthorSeen)
+            {
+                ++p;
+                break;
+            }
+            fAuthorSeen = true;
+            {
+                const char *pClose = strchr(p, ']');
+                if (!pClose)
+                {
+                    Warn("\n  --> Warning: invalid author in entry");
+                    fResult = FALSE;
+                }
+                else
+                {
+                    strAuthor.assign(p + 1, pClose);
+                    p = pClose + 1;
+                }
+            }
+            break;
+
+        default:
+            ++p;
+            break;
+        }
+    }
+
+    // The line goes, with the line ends behind it, whatever the result.
+    ULONG ulNext = ulEnd;
+    while (strFrom[ulNext] == '\n' || strFrom[ulNext] == '\r')
+        ++ulNext;
+    if (ulNext > ulTag)
+        strFrom.erase(ulTag, ulNext - ulTag);
+
+    if (!fResult)
+        strFailedLine = strLine;
+    return fResult;
+}
+
+QLChangeLogEntry *QLChangeLogEntry::Create(QLDeclBase *pDecl,
+                                           QLSourceFile *pSourceFile,
+                                           const char *pcszName,
+                                           BSString &strText,
+                                           ULONG ulTag,
+                                           BOOL fAdded)
+{
+    QLChangeLogEntry *pEntry = new QLChangeLogEntry(pDecl, pSourceFile, fAdded);
+    BSString strFailedLine;
+    if (!pEntry->Parse(strText, ulTag, strFailedLine))
+    {
+        printf("\n  Skipping change log entry for \"%s\", line was:\n       %s",
+               pcszName, strFailedLine.c_str());
+        delete pEntry;
+        return nullptr;
+    }
+    if (pDecl)
+    {
+        pDecl->ChangeLogs.Append(pEntry);
+        if (fAdded && !pDecl->pAddedEntry)
+            pDecl->pAddedEntry = pEntry;
+    }
+    if (pSourceFile)
+    {
+        pSourceFile->FileChangeLogs.Append(pEntry);
+        if (fAdded && !pSourceFile->pAddedEntry)
+            pSourceFile->pAddedEntry = pEntry;
+    }
+    G_ChangeLogEntries.Append(pEntry);
+    return pEntry;
+}
+
+// Author, date and remark: the part of the HTML text that all entries share.
+static void WriteEntryDetails(FILE *pFile, const QLChangeLogEntry &e)
+{
+    if (e.strAuthor.length())
+        fprintf(pFile, " by <I>%s</I>", e.strAuthor.c_str());
+    if (e.date.ulYear)
+        fprintf(pFile, " (%04d-%02d-%02d)",
+                (int)e.date.ulYear, (int)e.date.ulMonth, (int)e.date.ulDay);
+    if (e.strText.length())
+        fprintf(pFile, ":\n<BR>%s", e.strText.c_str());
+}
+
+void QLChangeLogEntry::WriteHTML(FILE *pFile)
+{
+    if (pDecl)
+    {
+        fprintf(pFile, "<A HREF=\"%s\">%s</A> (",
+                pDecl->strOutputFile.c_str(), pDecl->strHTMLName.c_str());
+        fprintf(pFile, "%s", pDecl->pSourceFile ? pDecl->pSourceFile->strFullPath.c_str() : "");
+        fprintf(pFile, ")");
+    }
+    else if (pSourceFile)
+        fprintf(pFile, "File <A HREF=\"%s\">%s</A>",
+                pSourceFile->strOutputFile.c_str(), pSourceFile->strHTMLName.c_str());
+    fprintf(pFile, fAdded ? " added" : " changed");
+    WriteEntryDetails(pFile, *this);
+}
+
+int QLChangeLogEntry::Compare(const QLChangeLogEntry &e) const
+{
+    if (version < e.version || (version == e.version && date < e.date))
+        return -1;
+    if (version == e.version && date == e.date)
+        return 0;
+    return 1;
+}
+
+// ---------------------------------------------------------------------------
+// QLReviewEntry
+// ---------------------------------------------------------------------------
+
+QLReviewEntry::QLReviewEntry(QLSourceFile *pSourceFile_)
+    : QLChangeLogEntry(&tClass, pSourceFile_)
+{
+}
+
+QLReviewEntry *QLReviewEntry::Create(QLSourceFile *pSourceFile, BSString &strText, ULONG ulTag)
+{
+    QLReviewEntry *pEntry = new QLReviewEntry(pSourceFile);
+    BSString strFailedLine;
+    if (!pEntry->Parse(strText, ulTag, strFailedLine))
+    {
+        printf("\n  Skipping entry for \"%s\", line was:\n       %s",
+               pSourceFile->strFullPath.c_str(), strFailedLine.c_str());
+        delete pEntry;
+        return nullptr;
+    }
+    pSourceFile->FileChangeLogs.Append(pEntry);
+    pSourceFile->Reviews.Append(pEntry);
+    pSourceFile->cReviews++;
+    G_ChangeLogEntries.Append(pEntry);
+    G_Reviews.Append(pEntry);
+    return pEntry;
+}
+
+void QLReviewEntry::WriteHTML(FILE *pFile)
+{
+    fprintf(pFile, "File <A HREF=\"%s\">%s</A>",
+            pSourceFile->strOutputFile.c_str(), pSourceFile->strHTMLName.c_str());
+    fprintf(pFile, " reviewed");
+    WriteEntryDetails(pFile, *this);
+}
+
+// ---------------------------------------------------------------------------
+// Finding the entries in comments
+// ---------------------------------------------------------------------------
+
+// Creates an entry for every pcszTag line of strText (each creation removes
+// its line, so the next search from the start finds the next one). Returns
+// the number of lines read.
+static ULONG ParseEntryLines(BSString &strText, const char *pcszTag, BOOL fAdded,
+                             QLDeclBase *pDecl, QLSourceFile *pSourceFile,
+                             const char *pcszName)
+{
+    ULONG c = 0;
+    ULONG ulTag;
+    while ((ulTag = strText.find(pcszTag)) != BSString::npos)
+    {
+        QLChangeLogEntry::Create(pDecl, pSourceFile, pcszName, strText, ulTag, fAdded);
+        ++c;
+    }
+    return c;
+}
+
+void QLDeclBase::ParseChangeLogs()
+{
+    BSString strName4Msg(strIdentifier);
+    ParseEntryLines(strDescription, "@@added", TRUE, this, nullptr, strName4Msg.c_str());
+    ParseEntryLines(strDescription, "@@changed", FALSE, this, nullptr, strName4Msg.c_str());
+    // The file's "added" entry stands in for a declaration without its own;
+    // only a file comment that came earlier in the file has been read.
+    if (!pAddedEntry && pSourceFile && pSourceFile->pAddedEntry)
+    {
+        pAddedEntry = pSourceFile->pAddedEntry;
+        ChangeLogs.Append(pAddedEntry);
+    }
+}
+
+ULONG QLSourceFile::ParseChangeLogs()
+{
+    BSString strName4Msg(strFullPath);
+    ULONG c = ParseEntryLines(strDescription, "@@added", TRUE, nullptr, this, strName4Msg.c_str());
+    c += ParseEntryLines(strDescription, "@@changed", FALSE, nullptr, this, strName4Msg.c_str());
+    return c;
+}
+
+ULONG QLSourceFile::ParseReviews()
+{
+    ULONG c = 0;
+    ULONG ulTag;
+    while ((ulTag = strDescription.find("@@reviewed")) != BSString::npos)
+    {
+        QLReviewEntry::Create(this, strDescription, ulTag);
+        ++c;
+    }
+    return c;
+}

@@ -1,0 +1,367 @@
+// Function declarations: name, class, return text and parameters of a
+// function definition, read from the text between its comment and the
+// opening brace of its body.
+//
+// The reading is line-oriented on purpose: parameters are expected one per
+// line, each optionally followed by a "//" comment that describes it and
+// may go on in further "//" lines.
+#include "quillet/funcparse.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "quillet/format.h"
+#include "quillet/model.h"
+
+static const ULONG npos = BSString::npos;
+
+ULONG FindOutsideLineComments(const BSString &str, const char *pcszPattern, ULONG ulOfs)
+{
+    if (ulOfs >= str.length())
+        return npos;
+    // A copy of the tail in which every line comment is blanked out, so the
+    // pattern cannot be found inside one.
+    BSString strCopy(str, ulOfs);
+    strCopy.reserve(0);
+    char *p = const_cast<char *>(strCopy.c_str());
+    ULONG cb = strCopy.length();
+    for (ULONG ul = 0; ul + 1 < cb; ++ul)
+        if (p[ul] == '/' && p[ul + 1] == '/')
+            for (; ul < cb && p[ul] != '\n'; ++ul)
+                p[ul] = ' ';
+    ULONG ulFound = strCopy.find(pcszPattern);
+    return ulFound == npos ? npos : ulFound + ulOfs;
+}
+
+// Removes the first occurrence of pcszWord from str; true if there was one.
+static bool RemoveFirst(BSString &str, const char *pcszWord)
+{
+    ULONG ul = str.find(pcszWord);
+    if (ul == npos)
+        return false;
+    str.erase(ul, (ULONG)strlen(pcszWord));
+    return true;
+}
+
+void StripReturnQualifiers(const BSString &strReturnText,
+                           BSString &strReturn,
+                           bool *pfStatic,
+                           bool *pfVirtual)
+{
+    static const char *const apcszQualifiers[] = {
+        "SOM_Scope", "SOMLINK", "EXPENTRY", "extern", "inline", "_System",
+        "_Optlink", "_Pascal", "_Far32", "_Far16", "_Export"};
+
+    *pfStatic = false;
+    *pfVirtual = false;
+    strReturn = strReturnText;
+    if (!strReturnText.length())
+        return;
+    for (const char *pcsz : apcszQualifiers)
+        RemoveFirst(strReturn, pcsz);
+    strReturn.normalize_spaces();
+    // No trimming after these two: "static BOOL" keeps the blank before BOOL.
+    *pfStatic = RemoveFirst(strReturn, "static");
+    *pfVirtual = RemoveFirst(strReturn, "virtual");
+}
+
+// ---------------------------------------------------------------------------
+// QLArgument
+// ---------------------------------------------------------------------------
+
+// Replaces every pcszFrom (two characters) by pcszTo until none is left.
+// Each replacement moves the mark one place to the right, so the search
+// resumes one place before the last hit (a mark in front may now match).
+static void ReplaceAll(BSString &str, const char *pcszFrom, const char *pcszTo)
+{
+    BSString strTo(pcszTo);
+    ULONG ul = 0;
+    while ((ul = str.find(pcszFrom, ul)) != npos)
+    {
+        str.replace(ul, 2, strTo);
+        ul = ul ? ul - 1 : 0;
+    }
+}
+
+QLArgument::QLArgument(const BSString &strDeclaration, const BSString &strComment, BOOL &fCounts)
+    : BSRoot(&tClass)
+{
+    if (strDeclaration.find(' ') == npos)
+        strType = strDeclaration;
+    else
+    {
+        // Pointer and reference marks stick to the name: "char* p" and
+        // "char * p" both split into "char *" and "p".
+        BSString strCopy(strDeclaration);
+        ReplaceAll(strCopy, "* ", " *");
+        ReplaceAll(strCopy, "& ", " &");
+        ULONG ulSplit = strCopy.rfind('*');
+        if (ulSplit == npos)
+            ulSplit = strCopy.rfind('&');
+        if (ulSplit == npos)
+            ulSplit = strCopy.rfind(' ');
+        strType.assign(strCopy.c_str(), strCopy.c_str() + ulSplit + 1);
+        strName.assign(strCopy.c_str() + ulSplit + 1, strCopy.c_str() + strCopy.length());
+        strType.normalize_spaces();
+        strName.normalize_spaces();
+    }
+    fCounts = strType.length() && strType != "VOID" && strType != "void";
+    strDescription = strComment;
+    FormatParagraphs(strDescription);
+}
+
+// ---------------------------------------------------------------------------
+// Parameter list
+// ---------------------------------------------------------------------------
+
+// The text between two positions of str; empty when they coincide (or the
+// end lies before the start).
+static BSString Between(const BSString &str, ULONG ulBegin, ULONG ulEnd)
+{
+    if (ulEnd == npos || ulEnd > str.length())
+        ulEnd = str.length();
+    if (ulEnd <= ulBegin)
+        return BSString();
+    return BSString(str.c_str() + ulBegin, str.c_str() + ulEnd);
+}
+
+// Appends the "//" lines that continue a parameter's comment. ulLine is the
+// start of the line after the parameter's line; returns the end of the
+// last line read (npos when it had no line break), or ulLineEnd unchanged
+// when nothing was appended.
+static ULONG ReadContinuation(const BSString &strParams, ULONG ulLine, ULONG ulLineEnd,
+                              bool fLast, BSString &strComment)
+{
+    while (ulLine != npos && ulLine < strParams.length())
+    {
+        ULONG ulSlash = strParams.find("//", ulLine);
+        if (ulSlash == npos)
+            break;
+        ULONG ulComma = FindOutsideLineComments(strParams, ",", ulLine);
+        if (ulComma == npos)
+        {
+            // The last parameter takes everything behind the first
+            // continuation "//", further lines included.
+            if (fLast)
+                strComment.append(Between(strParams, ulSlash + 2, npos));
+            break;
+        }
+        if (ulSlash > ulComma)
+            break;          // the comment of a later parameter
+        ULONG ulEOL = strParams.find('\n', ulSlash);
+        strComment.append(Between(strParams, ulSlash + 2, ulEOL));
+        ulLineEnd = ulEOL;
+        if (ulEOL == npos)
+            break;
+        ulLine = ulEOL + 1;
+    }
+    return ulLineEnd;
+}
+
+// Reads the parameters, one per line, into Arguments and builds the
+// parameter-type list "(type, type)".
+static void ReadParameters(const BSString &strParams, QLList<QLArgument> &Arguments,
+                           BSString &strTypes)
+{
+    strTypes = "(";
+    bool fFirstType = true;
+    ULONG ulPos = 0;
+    for (;;)
+    {
+        ULONG ulComma = FindOutsideLineComments(strParams, ",", ulPos);
+        ULONG ulSlash = strParams.find("//", ulPos);
+        ULONG ulEOL = strParams.find('\n', ulPos);
+        bool fLast = (ulComma == npos);
+
+        BSString strParam, strComment;
+        ULONG ulLineEnd = ulEOL;   // end of the last line read
+        if (fLast)
+        {
+            strParam = Between(strParams, ulPos, ulSlash);
+            if (ulSlash != npos)
+            {
+                ulLineEnd = strParams.find('\n', ulSlash);
+                strComment = Between(strParams, ulSlash + 2, ulLineEnd);
+            }
+        }
+        else
+        {
+            strParam = Between(strParams, ulPos, ulComma);
+            if (ulSlash != npos && (ulEOL == npos || ulSlash < ulEOL))
+                strComment = Between(strParams, ulSlash + 2, ulEOL);
+        }
+        strParam.normalize_spaces();
+
+        if (strComment.length() && ulLineEnd != npos)
+            ulLineEnd = ReadContinuation(strParams, ulLineEnd + 1, ulLineEnd, fLast, strComment);
+
+        if (strParam.length())
+        {
+            BOOL fCounts = FALSE;
+            QLArgument *pArg = new QLArgument(strParam, strComment, fCounts);
+            Arguments.Append(pArg);
+            if (fCounts)
+            {
+                if (!fFirstType)
+                    strTypes += ", ";
+                strTypes += pArg->strType;
+                fFirstType = false;
+            }
+        }
+
+        if (fLast || ulLineEnd == npos)
+            break;
+        ulPos = ulLineEnd + 1;
+    }
+    strTypes += ")";
+}
+
+// ---------------------------------------------------------------------------
+// QLFunction::CreateFunction
+// ---------------------------------------------------------------------------
+
+static void Trace(ULONG ulLevel, const char *pcszText)
+{
+    if (G_ulVerbosity >= ulLevel)
+    {
+        printf("%s", pcszText);
+        fflush(stdout);
+    }
+}
+
+// The name qualified by the class being walked or by the pseudo-SOM class
+// whose method prefix it carries.
+static BSString QualifyName(QLSourceFile *pSourceFile, QLClass *pClass, const BSString &strName)
+{
+    if (pClass)
+        return pClass->strName + "::" + strName;
+    QLSomClass *pSom = nullptr;
+    for (QLSomClass *p : pSourceFile->SomClasses)
+        if (strncmp(strName.c_str(), p->strPrefix.c_str(), p->strPrefix.length()) == 0)
+            pSom = p;   // the latest matching class wins
+    Trace(4, "\n    Checked @@somclass");
+    if (pSom)
+        return pSom->strName + "::" + BSString(strName, pSom->strPrefix.length());
+    return strName;
+}
+
+// The position behind a closing parenthesis (already blanked) and all
+// blanks, line breaks and "//" comments that follow it.
+static ULONG SkipToNextToken(const BSString &str, ULONG ul)
+{
+    const char *p = str.c_str();
+    ULONG cb = str.length();
+    while (ul < cb)
+    {
+        char c = p[ul];
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r')
+            ++ul;
+        else if (c == '/' && ul + 1 < cb && p[ul + 1] == '/')
+        {
+            while (ul < cb && p[ul] != '\n')
+                ++ul;
+        }
+        else
+            break;
+    }
+    return ul;
+}
+
+// Checks the head "return-text name"; fills the two parts or warns.
+static bool SplitHead(const BSString &strHead, BSString &strReturn, BSString &strName)
+{
+    bool fOK = strHead.find(';') == npos && strHead.find('#') == npos;
+    if (fOK)
+    {
+        ULONG ulBlank = strHead.rfind(' ');
+        if (ulBlank == npos)
+            strName = strHead;
+        else
+        {
+            strReturn.assign(strHead.c_str(), strHead.c_str() + ulBlank);
+            strName.assign(strHead.c_str() + ulBlank + 1, strHead.c_str() + strHead.length());
+        }
+        fOK = strReturn.find("//") == npos && strReturn.find("/*") == npos && strName.length();
+    }
+    if (!fOK)
+        printf("\n  --> Warning: cannot handle \"%s\", skipping", strHead.c_str());
+    return fOK;
+}
+
+// Everything from the name on: qualification, parameters, construction.
+static QLFunction *BuildFunction(QLSourceFile *pSourceFile, QLClass *pClass,
+                                 BSString &strDeclText, ULONG ulOpen,
+                                 const BSString &strReturn, const BSString &strName)
+{
+    if (G_ulVerbosity >= 3)
+        printf("\n  Found function: \"%s\"", strName.c_str());
+    else if (G_ulVerbosity >= 1)
+        printf(".");
+    fflush(stdout);
+
+    BSString strQualified = QualifyName(pSourceFile, pClass, strName);
+
+    ULONG ulClose = FindOutsideLineComments(strDeclText, ")", ulOpen + 1);
+    if (ulClose == npos)
+    {
+        printf("\nError in func \"%s\": Cannot find end of parameters. Skipping.\n",
+               strName.c_str());
+        return nullptr;
+    }
+    strDeclText.reserve(0);
+    const_cast<char *>(strDeclText.c_str())[ulClose] = ' ';
+    // The parameter text runs on to the next token, so a comment behind
+    // the closing parenthesis belongs to the last parameter.
+    BSString strParams = Between(strDeclText, ulOpen + 1, SkipToNextToken(strDeclText, ulClose));
+    if (G_ulVerbosity >= 4)
+    {
+        printf("\n    Checking params \"%s\"...", strParams.c_str());
+        fflush(stdout);
+    }
+
+    QLList<QLArgument> Arguments;
+    BSString strTypes;
+    ReadParameters(strParams, Arguments, strTypes);
+    QLFunction *pFunction = new QLFunction(pSourceFile, strName, strQualified + strTypes,
+                                           strReturn, strTypes, Arguments);
+    Trace(4, "\n    Done with params.");
+    Trace(3, "OK");
+    return pFunction;
+}
+
+QLFunction *QLFunction::CreateFunction(QLSourceFile *pSourceFile,
+                                       QLClass *pClass,
+                                       BSString &strComment,
+                                       BSString &strDeclText)
+{
+    (void)strComment;   // the caller attaches it
+    Trace(4, "\n  Entering QLFunction::CreateFunction(QLSourceFile*,QLClass*,string&,string&)");
+
+    ULONG ulOpen = strDeclText.find('(');
+    if (ulOpen == npos || ulOpen == 0)
+    {
+        if (G_ulVerbosity >= 4)
+        {
+            printf("\n    \"%s\" has no params; leaving ParseFunction", strDeclText.c_str());
+            fflush(stdout);
+        }
+        return nullptr;
+    }
+
+    BSString strHead(strDeclText, 0, ulOpen);
+    strHead.normalize_spaces();
+    if (G_ulVerbosity >= 4)
+    {
+        printf("\n    strBeforeBracket: \"%s\"", strHead.c_str());
+        fflush(stdout);
+    }
+
+    QLFunction *pFunction = nullptr;
+    BSString strReturn, strName;
+    if (SplitHead(strHead, strReturn, strName))
+        pFunction = BuildFunction(pSourceFile, pClass, strDeclText, ulOpen, strReturn, strName);
+
+    Trace(3, " FuncDone");
+    Trace(4, "\n  Leaving QLFunction::CreateFunction(QLSourceFile*,QLClass*,string&,string&)");
+    return pFunction;
+}
