@@ -1,0 +1,400 @@
+#include "quillet/format.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "quillet/model.h"
+
+const char G_pcszLinkBeginChars[] = "\r\n ()/\\-,.;*";
+const char G_pcszLinkEndChars[] = "\r\n ()/\\-,.:;*&'";
+
+typedef BSString::size_type size_type;
+static const size_type npos = BSString::npos;
+
+// ---------------------------------------------------------------------------
+// Replacing all occurrences
+// ---------------------------------------------------------------------------
+
+// Replaces every occurrence of strFind in str by strRepl, left to right,
+// never looking into inserted text: the same result as calling find_replace
+// from offset 0 until it reports npos, but built in one pass, so the time
+// grows with the text and not with text times occurrences.
+static void ReplaceAll(BSString &str, const BSString &strFind, const BSString &strRepl)
+{
+    size_type pos = str.find(strFind, 0);
+    if (pos == npos)
+        return;
+    const char *pcszText = str.c_str();
+    size_type len = str.length(), cbFind = strFind.length(), copied = 0;
+    BSString strOut;
+    strOut.reserve(len + 1);
+    while (pos != npos)
+    {
+        strOut.append(pcszText + copied, pcszText + pos);
+        strOut.append(strRepl);
+        copied = pos + cbFind;
+        pos = str.find(strFind, copied);
+    }
+    strOut.append(pcszText + copied, pcszText + len);
+    str = strOut;
+}
+
+// ---------------------------------------------------------------------------
+// ReplaceEntities
+// ---------------------------------------------------------------------------
+
+namespace {
+
+struct EntityPair
+{
+    BSString strSearch, strReplace;
+};
+
+const int cEntityPairs = 20;
+
+// Tags to keep are first parked under markers that contain no "<", ">" or
+// "&", so that the escaping pairs in the middle leave them alone.
+const char *const apcszEntityTable[cEntityPairs][2] = {
+    { "&", "@@@@amp@@@@" },
+    { "<B>", "@@@@BBB@@@@" },
+    { "</B>", "@@@@/BBB@@@@" },
+    { "<I>", "@@@@III@@@@" },
+    { "</I>", "@@@@/III@@@@" },
+    { "<", "&lt;" },
+    { ">", "&gt;" },
+    { "\x84", "&auml;" },
+    { "\x94", "&ouml;" },
+    { "\x81", "&uuml;" },
+    { "\x8E", "&Auml;" },
+    { "\x99", "&Ouml;" },
+    { "\x9A", "&Uuml;" },
+    { "\xE1", "&szlig;" },
+    { "(C)", "&copy;" },
+    { "@@@@BBB@@@@", "<b>" },
+    { "@@@@/BBB@@@@", "</b>" },
+    { "@@@@III@@@@", "<I>" },
+    { "@@@@/III@@@@", "</I>" },
+    { "@@@@amp@@@@", "&" },
+};
+
+// The pairs as strings, built on first use and kept, so that each search
+// text keeps its shift table for the whole run.
+const EntityPair *QueryEntityPairs()
+{
+    static EntityPair *s_pPairs = nullptr;
+    if (!s_pPairs)
+    {
+        s_pPairs = new EntityPair[cEntityPairs];
+        for (int i = 0; i < cEntityPairs; ++i)
+        {
+            s_pPairs[i].strSearch = apcszEntityTable[i][0];
+            s_pPairs[i].strReplace = apcszEntityTable[i][1];
+        }
+    }
+    return s_pPairs;
+}
+
+// TRUE if str holds a byte that starts some search text of the table;
+// most names and many comments hold none, and then nothing can change.
+bool MayNeedEntities(const BSString &str)
+{
+    static bool s_afStart[256];
+    static bool s_fInit = false;
+    if (!s_fInit)
+    {
+        for (int i = 0; i < cEntityPairs; ++i)
+            s_afStart[(unsigned char)apcszEntityTable[i][0][0]] = true;
+        s_fInit = true;
+    }
+    const unsigned char *p = (const unsigned char *)str.c_str();
+    for (size_type i = 0, len = str.length(); i < len; ++i)
+        if (s_afStart[p[i]])
+            return true;
+    return false;
+}
+
+}   // namespace
+
+void ReplaceEntities(BSString &str)
+{
+    if (!MayNeedEntities(str))
+        return;
+    const EntityPair *pPairs = QueryEntityPairs();
+    for (int i = 0; i < cEntityPairs; ++i)
+        ReplaceAll(str, pPairs[i].strSearch, pPairs[i].strReplace);
+}
+
+// ---------------------------------------------------------------------------
+// FormatDefinition
+// ---------------------------------------------------------------------------
+
+void FormatDefinition(BSString &str)
+{
+    static const BSString s_strCRLF("\r\n"), s_strBlankLF(" \n");
+    ReplaceAll(str, s_strCRLF, s_strBlankLF);
+    ReplaceEntities(str);
+}
+
+// ---------------------------------------------------------------------------
+// FormatParagraphs
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// State of one FormatParagraphs run.
+struct ParagraphState
+{
+    BSString strOut;
+    BOOL fListOpen = FALSE;
+    ULONG ulListIndent = 0;     // indentation of the line that opened the list
+    BOOL fParaPending = FALSE;
+};
+
+// Handles the text of one normal or preformatted line (from pBegin to pEnd,
+// with its "\n" if it has one); an empty range is an empty line.
+void FormatLine(ParagraphState &st, BOOL fPre, ULONG ulIndent,
+                const char *pBegin, const char *pEnd)
+{
+    if (pBegin == pEnd)
+    {
+        if (!fPre)
+            st.fParaPending = TRUE;
+        st.strOut += '\n';
+    }
+    else if (!fPre && pEnd - pBegin >= 2 && pBegin[0] == '-' && pBegin[1] == '-')
+    {
+        if (!st.fListOpen)
+        {
+            st.fListOpen = TRUE;
+            st.ulListIndent = ulIndent;
+            st.strOut += "<ul><li>";
+        }
+        else
+            st.strOut += "<p><li>";
+        st.strOut.append(pBegin + 2, pEnd);
+        st.fParaPending = FALSE;
+    }
+    else
+    {
+        if (st.fParaPending)
+        {
+            // After an empty line, text back at the list markers' indentation
+            // ends the list; any other text starts a paragraph (inside the
+            // current item if a list is open).
+            if (st.fListOpen && ulIndent / 3 == st.ulListIndent / 3)
+            {
+                st.fListOpen = FALSE;
+                st.strOut += "</ul>";
+            }
+            else
+                st.strOut += "<p>";
+            st.fParaPending = FALSE;
+        }
+        st.strOut.append(pBegin, pEnd);
+    }
+    if (fPre)
+        st.strOut += "</pre>";
+}
+
+}   // namespace
+
+void FormatParagraphs(BSString &str)
+{
+    size_type len = str.length();
+    if (!len)
+        return;
+    const char *pcszText = str.c_str(), *pcszEnd = pcszText + len;
+    ParagraphState st;
+    st.strOut.reserve((size_type)((unsigned long long)len * 12 / 10));
+    st.strOut += '\n';
+
+    const char *pLine = pcszText;
+    if (*pLine == '\n')
+        pLine++;
+    for (BOOL fDone = FALSE; !fDone;)
+    {
+        const char *pEOL = (const char *)memchr(pLine, '\n', pcszEnd - pLine);
+        if (!pEOL)
+        {
+            pEOL = pcszEnd;
+            fDone = TRUE;
+        }
+        // the line's text includes its "\n" when it has one
+        const char *pTextEnd = pEOL < pcszEnd ? pEOL + 1 : pcszEnd;
+
+        const char *p = pLine;
+        while (p < pEOL && *p == ' ')
+            p++;
+        if (p == pcszEnd)
+            ;                                   // nothing but blanks to the end
+        else if (p == pEOL)
+            FormatLine(st, FALSE, 0, p, p);     // empty line
+        else
+        {
+            BOOL fPre = (*p == '+');
+            if (fPre)
+            {
+                st.strOut += "<pre>";
+                st.fParaPending = FALSE;
+            }
+            const char *pContent = (*p == '*' || fPre) ? p + 1 : p;
+            ULONG ulIndent = 0;
+            if (!fPre)
+                for (; pContent < pEOL && *pContent == ' '; ++pContent)
+                    ulIndent++;
+            if (pContent >= pEOL)
+                FormatLine(st, fPre, ulIndent, pContent, pContent);
+            else
+                FormatLine(st, fPre, ulIndent, pContent, pTextEnd);
+        }
+        pLine = pTextEnd;
+    }
+    if (st.fListOpen)
+        st.strOut += "</ul>\n";
+
+    // consecutive preformatted lines form one block
+    static const BSString s_strPreJoint("</pre><pre>"), s_strNothing;
+    ReplaceAll(st.strOut, s_strPreJoint, s_strNothing);
+    str = st.strOut;
+}
+
+// ---------------------------------------------------------------------------
+// FormatComment
+// ---------------------------------------------------------------------------
+
+void FormatComment(BSString &strOutput, const BSString &strComment)
+{
+    BSString strResult;
+    if (G_ulVerbosity >= 5)
+        printf("\nFormatting comment %s\n", strComment.c_str());
+    if (strComment.length())
+    {
+        size_type ulColon = strComment.find(':');
+        size_type ulEnd = strComment.find("*/");
+        if (ulEnd == npos)
+        {
+            printf("\nWARNING: invalid comment found.\n");
+            fflush(stdout);
+        }
+        else
+        {
+            // the line with the tag and its colon is not part of the text
+            size_type ulStart = 0;
+            if (ulColon != npos)
+            {
+                size_type ulEOL = strComment.find('\n', ulColon);
+                if (ulEOL != npos)
+                    ulStart = ulEOL;
+            }
+            if (ulEnd > ulStart)
+            {
+                strResult.assign(strComment, ulStart, ulEnd - ulStart);
+                ReplaceEntities(strResult);
+                FormatParagraphs(strResult);
+                size_type ulFirst = strResult.find_first_not_of(" \n");
+                if (ulFirst != npos)
+                {
+                    char c = (char)toupper(strResult[ulFirst]);
+                    if (c != (char)strResult[ulFirst])
+                        strResult.replace(ulFirst, 1, BSString(&c, &c + 1));
+                }
+            }
+        }
+    }
+    strOutput = strResult;
+}
+
+BSString FormatComment(const BSString &strComment)
+{
+    BSString strResult;
+    FormatComment(strResult, strComment);
+    return strResult;
+}
+
+// ---------------------------------------------------------------------------
+// InsertCrossLinks
+// ---------------------------------------------------------------------------
+
+BSString QueryDeclLink(const QLDeclBase *pDecl, BOOL fSelf)
+{
+    if (fSelf)
+        return "<U>" + pDecl->strRefText + "</U>";
+    const BSString *pstrTarget = &pDecl->strOutputFile;
+    if (pDecl->IsA(QLTypedef::tClass))
+    {
+        const QLClass *pClass = static_cast<const QLTypedef *>(pDecl)->pClass;
+        if (pClass)
+            pstrTarget = &pClass->strOutputFile;
+    }
+    return "<a href=\"" + *pstrTarget + "\">" + pDecl->strRefText + "</A>";
+}
+
+BSString QueryFileLink(const QLSourceFile *pFile)
+{
+    return "<a href=\"" + pFile->strOutputFile + "\">" + pFile->strHTMLName + "</A>";
+}
+
+// Replaces the whole-word occurrences of strKey from ulFirst on (ulFirst is
+// the first of them) by strLink, searching on behind each inserted text.
+// The text is built anew in one pass; it equals replacing in place and
+// searching the changed text, because the search only ever looks one byte
+// back, and that byte is in the original text except directly behind an
+// inserted link. There it is the link's last byte, ">", which may not stand
+// before a word, so an occurrence right there is not linked.
+static ULONG ReplaceWholeWordsFrom(BSString &str, const BSString &strKey,
+                                   const BSString &strLink, size_type ulFirst)
+{
+    const char *pcszText = str.c_str();
+    size_type len = str.length(), cbKey = strKey.length(), copied = 0;
+    BSString strOut;
+    strOut.reserve(len + strLink.length() + 1);
+    ULONG cReplaced = 0;
+    for (size_type pos = ulFirst; pos != npos;)
+    {
+        if (cReplaced && pos == copied)
+        {
+            pos = str.find_whole_word(strKey, pos + cbKey,
+                                      G_pcszLinkBeginChars, G_pcszLinkEndChars);
+            continue;
+        }
+        strOut.append(pcszText + copied, pcszText + pos);
+        strOut.append(strLink);
+        copied = pos + cbKey;
+        cReplaced++;
+        pos = str.find_whole_word(strKey, copied, G_pcszLinkBeginChars, G_pcszLinkEndChars);
+    }
+    strOut.append(pcszText + copied, pcszText + len);
+    str = strOut;
+    return cReplaced;
+}
+
+ULONG ReplaceWholeWords(BSString &str, const BSString &strKey, const BSString &strLink)
+{
+    size_type pos = str.find_whole_word(strKey, 0, G_pcszLinkBeginChars, G_pcszLinkEndChars);
+    if (pos == npos)
+        return 0;
+    return ReplaceWholeWordsFrom(str, strKey, strLink, pos);
+}
+
+void InsertCrossLinks(BSString &str, const BSString *pstrSelfName)
+{
+    for (QLDeclBase *pDecl : G_Declarations)
+    {
+        size_type pos = str.find_whole_word(pDecl->strRefKey, 0,
+                                            G_pcszLinkBeginChars, G_pcszLinkEndChars);
+        if (pos == npos)
+            continue;
+        BOOL fSelf = pstrSelfName && pDecl->strRefKey == *pstrSelfName;
+        ReplaceWholeWordsFrom(str, pDecl->strRefKey, QueryDeclLink(pDecl, fSelf), pos);
+    }
+    for (QLSourceFile *pFile : G_SourceFiles)
+    {
+        if (!pFile->IsDocumented())
+            continue;
+        size_type pos = str.find_whole_word(pFile->strName, 0,
+                                            G_pcszLinkBeginChars, G_pcszLinkEndChars);
+        if (pos != npos)
+            ReplaceWholeWordsFrom(str, pFile->strName, QueryFileLink(pFile), pos);
+    }
+}
