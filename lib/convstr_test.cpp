@@ -1,0 +1,71 @@
+#include "lib/convstr.h"
+
+#include <cstdlib>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(CompareI, IgnoresCaseAndOrdersNullFirst)
+{
+    struct {
+        const char *pszA, *pszB;
+        int iResult;
+    } cases[] = {
+        {"abc", "ABC", 0}, {nullptr, "a", -1}, {"a", nullptr, 1}, {nullptr, nullptr, 0},
+        {"abc", "abd", -1}, {"B", "a", 1}, {"", "a", -1}, {"Zebra", "zebraS", -1},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(strxCompareI(c.pszA, c.pszB), c.iResult)
+            << (c.pszA ? c.pszA : "null") << " / " << (c.pszB ? c.pszB : "null");
+}
+
+TEST(FindI, PointsIntoTheOriginal)
+{
+    const char *psz = "<Html Title>";
+    EXPECT_EQ(strxFindI(psz, "TITLE"), psz + 6);
+    EXPECT_EQ(strxFindI(psz, "head"), nullptr);
+    EXPECT_EQ(strxFindI(nullptr, "a"), nullptr);
+    EXPECT_EQ(strxFindI(psz, nullptr), nullptr);
+}
+
+TEST(Attributes, FindAndReadValues)
+{
+    struct {
+        const char *pszText, *pszAttr;
+        long ofsFind;           // where strxFindAttr points, -1 for null
+        long ofsValue;          // reported by strxGetAttrValue
+        const char *pszValue;   // null for none
+    } cases[] = {
+        {"<IMG SRC=\"a b.bmp\" WIDTH=3>", "src", 9, 10, "a b.bmp"},
+        {"<IMG SRC=\"a b.bmp\" WIDTH=3>", "width", 25, 25, "3"},
+        {"<A IDX=4>", "ID", 5, 5, "X=4"},
+        {"<A HREF=x.htm>", "name", -1, 0, nullptr},
+        {"<A HREF = \r\n x.htm NAME=y>", "href", 13, 13, "x.htm"},
+        {"<HTML XPOS=30% WIDTH=70%>", "xpos", 11, 11, "30%"},
+        {"<A HREF=\"\">", "href", 8, 0, nullptr},      // empty value
+        {"<A TITLE=a<b>c>", "title", 9, 9, "a<b>c"},    // nested brackets kept
+        {"<BR CLEAR>", "clear", 9, 0, nullptr},         // the name ends the tag
+        {"<P\tALIGN=x>", "align", 9, 9, "x"},
+    };
+    for (const auto &c : cases) {
+        PSZ pFound = strxFindAttr(c.pszText, c.pszAttr);
+        EXPECT_EQ(pFound, c.ofsFind < 0 ? nullptr : c.pszText + c.ofsFind)
+            << c.pszText << " " << c.pszAttr;
+        ULONG ulOfs = 999;
+        PSZ pszValue = strxGetAttrValue(c.pszText, c.pszAttr, &ulOfs);
+        if (c.pszValue) {
+            ASSERT_NE(pszValue, nullptr) << c.pszText << " " << c.pszAttr;
+            EXPECT_STREQ(pszValue, c.pszValue);
+            EXPECT_EQ(ulOfs, ULONG(c.ofsValue));
+        } else {
+            EXPECT_EQ(pszValue, nullptr) << c.pszText << " " << c.pszAttr;
+        }
+        free(pszValue);
+    }
+    EXPECT_EQ(strxFindAttr(nullptr, "a"), nullptr);
+    EXPECT_EQ(strxGetAttrValue("<A B=1>", nullptr, nullptr), nullptr);
+}
+
+} // namespace

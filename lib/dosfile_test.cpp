@@ -1,0 +1,181 @@
+#include "lib/dosfile.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "lib/dbcs.h"
+
+namespace {
+
+class DosFile : public ::testing::Test {
+protected:
+    std::string strDir;
+    void SetUp() override
+    {
+        char szTemplate[] = "/tmp/dosfile_test.XXXXXX";
+        ASSERT_NE(mkdtemp(szTemplate), nullptr);
+        strDir = szTemplate;
+    }
+    void TearDown() override
+    {
+        std::string strCmd = "rm -rf '" + strDir + "'";
+        EXPECT_EQ(system(strCmd.c_str()), 0);
+    }
+    std::string path(const char *pszName) const { return strDir + "/" + pszName; }
+    std::string write(const char *pszName, const std::string &strBytes) const
+    {
+        std::ofstream(path(pszName), std::ios::binary) << strBytes;
+        return path(pszName);
+    }
+    static std::string read(const std::string &strPath)
+    {
+        std::ifstream in(strPath, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    size_t countEntries() const
+    {
+        std::string strCmd = "ls -A '" + strDir + "' | wc -l";
+        FILE *p = popen(strCmd.c_str(), "r");
+        int c = 0;
+        EXPECT_EQ(fscanf(p, "%d", &c), 1);
+        pclose(p);
+        return size_t(c);
+    }
+};
+
+TEST_F(DosFile, LoadTextCutsAtTheFirst0x16)
+{
+    struct {
+        std::string strBytes, strText;
+    } cases[] = {
+        {"", ""},
+        {std::string("ab\x16" "cd", 5), "ab"},
+        {std::string("ab\x1a" "cd", 5), "ab\x1a" "cd"},
+        {"line\r\nnext\n", "line\r\nnext\n"},
+        {std::string("a\0b\x16", 4), "a"},
+    };
+    for (const auto &c : cases) {
+        std::string strFile = write("t.txt", c.strBytes);
+        PSZ psz = nullptr;
+        ULONG cbRead = 0;
+        ASSERT_EQ(doshLoadTextFile(strFile.c_str(), &psz, &cbRead), 0u);
+        EXPECT_EQ(std::string(psz), c.strText);
+        EXPECT_EQ(cbRead, c.strText.size() + 1);
+        free(psz);
+    }
+}
+
+TEST_F(DosFile, LoadErrorsLeaveNoBuffer)
+{
+    PSZ psz = reinterpret_cast<PSZ>(1);
+    EXPECT_EQ(doshLoadTextFile(path("missing").c_str(), &psz, nullptr), 2u);
+    EXPECT_EQ(psz, nullptr);
+    EXPECT_EQ(doshLoadTextFile(path("nodir/missing").c_str(), &psz, nullptr), 3u);
+    EXPECT_EQ(doshLoadTextFile(strDir.c_str(), &psz, nullptr), 5u);
+    EXPECT_EQ(doshLoadFile(strDir.c_str(), &psz, nullptr), 5u);
+    EXPECT_EQ(doshLoadTextFile(nullptr, &psz, nullptr), 87u);
+    EXPECT_EQ(doshSaveTextFile(path("x").c_str(), nullptr, nullptr), 87u);
+    ULONG cbWritten = 7;
+    EXPECT_EQ(doshSaveTextFile(path("nodir/x").c_str(), "a", &cbWritten), 3u);
+    EXPECT_EQ(cbWritten, 0u);
+}
+
+TEST_F(DosFile, ConverterLoadKeepsA0x16InsideADoubleByteCharacter)
+{
+    std::string strFile = write("d.txt", "a\x81\x16" "b\x16" "c");
+    PSZ psz = nullptr;
+    ASSERT_EQ(doshLoadTextFileDBCS(strFile.c_str(), &psz, nullptr), 0u);
+    EXPECT_STREQ(psz, "a\x81"); // single byte until ranges are set
+    free(psz);
+    const BYTE abRanges[] = {0x81, 0x9f, 0, 0};
+    dbcsSetLeadByteRanges(abRanges);
+    strFile = write("d.txt", "a\x81\x16" "b\x16" "c");
+    ULONG cbRead = 0;
+    ASSERT_EQ(doshLoadTextFileDBCS(strFile.c_str(), &psz, &cbRead), 0u);
+    EXPECT_STREQ(psz, "a\x81\x16" "b");
+    EXPECT_EQ(cbRead, 5u);
+    free(psz);
+    ASSERT_EQ(doshLoadTextFile(strFile.c_str(), &psz, nullptr), 0u);
+    EXPECT_STREQ(psz, "a\x81");
+    free(psz);
+    dbcsSetLeadByteRanges(nullptr);
+}
+
+TEST_F(DosFile, SaveReplacesTheWholeFile)
+{
+    std::string strFile = write("s.txt", "a much longer old content");
+    ULONG cbWritten = 0;
+    EXPECT_EQ(doshSaveTextFile(strFile.c_str(), "new", &cbWritten), 0u);
+    EXPECT_EQ(cbWritten, 3u);
+    EXPECT_EQ(read(strFile), "new");
+}
+
+TEST_F(DosFile, LoadFileKeepsEveryByte)
+{
+    std::string strBytes("a\0b\x16" "c\x1a", 6);
+    std::string strFile = write("b.bin", strBytes);
+    PSZ p = nullptr;
+    ULONG cb = 0;
+    ASSERT_EQ(doshLoadFile(strFile.c_str(), &p, &cb), 0u);
+    EXPECT_EQ(cb, 6u);
+    EXPECT_EQ(std::string(p, cb), strBytes);
+    EXPECT_EQ(p[cb], '\0');
+    free(p);
+}
+
+TEST_F(DosFile, ReplaceKeepsPermissionsAndLinks)
+{
+    std::string strFile = write("r.txt", "old");
+    ASSERT_EQ(chmod(strFile.c_str(), 0751), 0);
+    std::string strNew("n\0w", 3);
+    ULONG cbWritten = 0;
+    ASSERT_EQ(doshReplaceFile(strFile.c_str(), strNew.data(), 3, &cbWritten), 0u);
+    EXPECT_EQ(cbWritten, 3u);
+    EXPECT_EQ(read(strFile), strNew);
+    struct stat st;
+    ASSERT_EQ(stat(strFile.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0751u);
+
+    ASSERT_EQ(symlink("r.txt", path("link").c_str()), 0);
+    ASSERT_EQ(doshReplaceFile(path("link").c_str(), "", 0, nullptr), 0u);
+    ASSERT_EQ(lstat(path("link").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(read(strFile), "");
+    EXPECT_EQ(countEntries(), 2u); // no temporary file left behind
+
+    EXPECT_EQ(doshReplaceFile(path("missing").c_str(), "x", 1, nullptr), 2u);
+    EXPECT_EQ(doshReplaceFile(strDir.c_str(), "x", 1, nullptr), 5u);
+}
+
+TEST_F(DosFile, FailedReplaceLeavesTheOriginal)
+{
+    std::string strFile = write("f.txt", "original");
+    // A child process limits the size of the files it writes, so writing the
+    // new content fails midway.
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        struct rlimit rl = {4, 4};
+        setrlimit(RLIMIT_FSIZE, &rl);
+        std::string strBig(100, 'x');
+        ULONG cbWritten = 99;
+        ULONG ulrc = doshReplaceFile(strFile.c_str(), strBig.data(), 100, &cbWritten);
+        _exit(ulrc != 0 && cbWritten == 0 ? 0 : 1);
+    }
+    int iStatus = 0;
+    ASSERT_EQ(waitpid(pid, &iStatus, 0), pid);
+    EXPECT_TRUE(WIFEXITED(iStatus) && WEXITSTATUS(iStatus) == 0);
+    EXPECT_EQ(read(strFile), "original");
+    EXPECT_EQ(countEntries(), 1u);
+}
+
+} // namespace

@@ -1,0 +1,173 @@
+#include "lib/host.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Host, ErrorCodesFromErrno)
+{
+    struct {
+        int iErrno;
+        ULONG ulCode;
+    } cases[] = {
+        {0, 0},         {ENOENT, 2},   {ENOTDIR, 3},  {EMFILE, 4},  {ENFILE, 4},
+        {EACCES, 5},    {EPERM, 5},    {EISDIR, 5},   {EROFS, 5},   {ENOMEM, 8},
+        {EBUSY, 32},    {ETXTBSY, 32}, {EINVAL, 87},  {ENOSPC, 112}, {EDQUOT, 112},
+        {EIO, 31},      {ELOOP, 31},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(hostErrorFromErrno(c.iErrno), c.ulCode) << c.iErrno;
+    EXPECT_EQ(hostErrorForPath(ENOENT, "/no/such/dir/file"), 3u);
+    EXPECT_EQ(hostErrorForPath(ENOENT, "/tmp/no-such-file"), 2u);
+}
+
+TEST(Host, WildcardsMatchWithoutRegardToCase)
+{
+    struct {
+        const char *pszMask, *pszName;
+        BOOL fMatch;
+    } cases[] = {
+        {"*.*", "readme", TRUE},     {"*.*", "a.b.c", TRUE},    {"*.c", "main.C", TRUE},
+        {"*.c", "main.cpp", FALSE},  {"?.h", "a.h", TRUE},      {"?.h", "ab.h", FALSE},
+        {"a*b*c", "aXbYbZc", TRUE},  {"a*b*c", "aXbYbZ", FALSE}, {"*", "x", TRUE},
+        {"Main.CPP", "main.cpp", TRUE}, {"main", "main.c", FALSE}, {"m*.*", "m", TRUE},
+        {"*.c", "c", FALSE},         {"*x", "xx", TRUE},        {"", "a", FALSE},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(hostMatchMask(c.pszMask, c.pszName), c.fMatch) << c.pszMask << " ~ " << c.pszName;
+}
+
+class HostDir : public ::testing::Test {
+protected:
+    std::string strDir;
+    void SetUp() override
+    {
+        char szTemplate[] = "/tmp/host_test.XXXXXX";
+        ASSERT_NE(mkdtemp(szTemplate), nullptr);
+        strDir = szTemplate;
+    }
+    void TearDown() override
+    {
+        std::string strCmd = "rm -rf '" + strDir + "'";
+        EXPECT_EQ(system(strCmd.c_str()), 0);
+    }
+    void touch(const char *pszName) { std::ofstream(strDir + "/" + pszName) << "x"; }
+    std::vector<std::string> list(const std::string &strMask, ULONG *pulrc)
+    {
+        std::vector<std::string> names;
+        HHOSTFIND hFind;
+        PCSZ pcszName;
+        *pulrc = hostFindFirst(strMask.c_str(), &hFind, &pcszName);
+        if (*pulrc != 0) {
+            EXPECT_EQ(hFind, nullptr);
+            return names;
+        }
+        do
+            names.push_back(pcszName);
+        while (hostFindNext(hFind, &pcszName) == 0);
+        EXPECT_EQ(hostFindNext(hFind, &pcszName), 18u);
+        EXPECT_EQ(hostFindClose(hFind), 0u);
+        return names;
+    }
+};
+
+TEST_F(HostDir, ListsPlainFilesSortedByFoldedName)
+{
+    for (const char *pszName : {"b.c", "B.c", "a.C", "c.txt", ".hidden.c", "Z.c", "noext"})
+        touch(pszName);
+    ASSERT_EQ(mkdir((strDir + "/dir.c").c_str(), 0777), 0);
+    ASSERT_EQ(symlink("a.C", (strDir + "/link.c").c_str()), 0);
+    ASSERT_EQ(symlink("dir.c", (strDir + "/dirlink.c").c_str()), 0);
+    ASSERT_EQ(symlink("gone", (strDir + "/dangling.c").c_str()), 0);
+    ULONG ulrc;
+    EXPECT_EQ(list(strDir + "/*.c", &ulrc),
+              (std::vector<std::string>{"a.C", "B.c", "b.c", "link.c", "Z.c"}));
+    EXPECT_EQ(list(strDir + "/*.*", &ulrc).size(), 7u);
+    EXPECT_EQ(list(strDir + "/NOEXT", &ulrc), (std::vector<std::string>{"noext"}));
+    EXPECT_TRUE(list(strDir + "/*.h", &ulrc).empty());
+    EXPECT_EQ(ulrc, 18u);
+    EXPECT_TRUE(list(strDir + "/missing/*.c", &ulrc).empty());
+    EXPECT_EQ(ulrc, 3u);
+    EXPECT_TRUE(list(strDir + "/c.txt/*.c", &ulrc).empty());
+    EXPECT_EQ(ulrc, 3u);
+
+    // Without a directory part the current directory is listed.
+    std::vector<char> cwd(4096);
+    ASSERT_NE(getcwd(cwd.data(), cwd.size()), nullptr);
+    ASSERT_EQ(chdir(strDir.c_str()), 0);
+    EXPECT_EQ(list("??.txt", &ulrc), std::vector<std::string>{});
+    EXPECT_EQ(list("c.*", &ulrc), (std::vector<std::string>{"c.txt"}));
+    ASSERT_EQ(chdir(cwd.data()), 0);
+    EXPECT_EQ(hostFindClose(nullptr), 0u);
+}
+
+TEST_F(HostDir, FileInfoAndDirectories)
+{
+    touch("f");
+    ULONG cb = 0;
+    EXPECT_EQ(hostQueryFileSize((strDir + "/f").c_str(), &cb), 0u);
+    EXPECT_EQ(cb, 1u);
+    EXPECT_EQ(hostQueryFileSize((strDir + "/g").c_str(), &cb), 2u);
+    EXPECT_EQ(hostQueryFileSize(strDir.c_str(), &cb), 5u);
+    EXPECT_TRUE(hostFileExists((strDir + "/f").c_str()));
+    EXPECT_FALSE(hostFileExists(strDir.c_str()));
+    EXPECT_EQ(hostCreateDir((strDir + "/HTML").c_str()), 0u);
+    EXPECT_EQ(hostCreateDir((strDir + "/HTML").c_str()), 5u);
+    EXPECT_EQ(hostCreateDir((strDir + "/no/HTML").c_str()), 3u);
+}
+
+TEST(Host, DateFromSourceDateEpoch)
+{
+    struct {
+        const char *pszValue;
+        ULONG ulYear, ulMonth, ulDay; // 0: the clock's date
+    } cases[] = {
+        {"1767225600", 2026, 1, 1},
+        {"0", 1970, 1, 1},
+        {"951782400", 2000, 2, 29},
+        {"12x", 0, 0, 0},
+        {"-5", 0, 0, 0},
+        {"", 0, 0, 0},
+    };
+    setenv("TZ", "UTC", 1);
+    for (const auto &c : cases) {
+        setenv("SOURCE_DATE_EPOCH", c.pszValue, 1);
+        ULONG y = 0, m = 0, d = 0;
+        hostLocalDate(&y, &m, &d);
+        if (c.ulYear) {
+            EXPECT_EQ(y, c.ulYear) << c.pszValue;
+            EXPECT_EQ(m, c.ulMonth) << c.pszValue;
+            EXPECT_EQ(d, c.ulDay) << c.pszValue;
+        } else {
+            time_t t = time(nullptr);
+            struct tm tmNow;
+            localtime_r(&t, &tmNow);
+            EXPECT_EQ(y, ULONG(tmNow.tm_year + 1900)) << c.pszValue;
+        }
+    }
+    unsetenv("SOURCE_DATE_EPOCH");
+}
+
+TEST(Host, PathsAndDoubleByteQuery)
+{
+    EXPECT_EQ(hostPathFromArg("src\\*.c"), "src/*.c");
+    EXPECT_EQ(hostPathToFs("..\\h\\x.h"), "../h/x.h");
+    EXPECT_EQ(hostPathToFs(nullptr), "");
+    BYTE abRanges[18];
+    memset(abRanges, 0xff, sizeof(abRanges));
+    EXPECT_EQ(hostQueryDBCS(abRanges, sizeof(abRanges)), 0u);
+    EXPECT_EQ(abRanges[0], 0);
+    EXPECT_EQ(abRanges[1], 0);
+}
+
+} // namespace
