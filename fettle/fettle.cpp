@@ -1,5 +1,6 @@
 #include "fettle/fettle.h"
 
+#include <charconv>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -100,7 +101,7 @@ BOOL BuildReplaced(PCSZ pText, ULONG cbText, const std::vector<ULONG> &aulFound,
     uint64_t cbNew = (uint64_t)cbText
                      + (uint64_t)aulFound.size() * G_strReplace.ulLen
                      - (uint64_t)aulFound.size() * G_strSearch.ulLen;
-    xsInit(pxOut, 0);
+    xsCopy(pxOut, "", 0);
     if (cbNew + 1 > 0xFFFFFFFFu || !xsReserve(pxOut, (ULONG)cbNew + 1))
         return FALSE;
     pxOut->pszText[0] = '\0';
@@ -114,16 +115,35 @@ BOOL BuildReplaced(PCSZ pText, ULONG cbText, const std::vector<ULONG> &aulFound,
     return pxOut->ulLen == cbNew;
 }
 
+// Prints the line "  \"<path>\": replaced string @ pos <n>" for each
+// replacement. The lines of a file are formatted into one kept buffer and
+// written at once: a file may hold hundreds of them.
+static void ReportPositions(PCSZ pcszPath, const std::vector<ULONG> &aulFound)
+{
+    static std::string strLines;
+    std::string strPrefix = std::string("  \"") + pcszPath + "\": replaced string @ pos ";
+    strLines.clear();
+    for (ULONG ul = 0; ul < aulFound.size(); ++ul) {
+        char szNumber[16];
+        auto result = std::to_chars(szNumber, szNumber + sizeof(szNumber),
+                                    PositionAfter(aulFound[ul], ul));
+        strLines += strPrefix;
+        strLines.append(szNumber, result.ptr);
+        strLines += '\n';
+    }
+    fwrite(strLines.data(), 1, strLines.size(), stdout);
+}
+
 // Writes the rewritten text over the file; 0 or the error code.
 static APIRET WriteReplaced(PCSZ pcszPath, const XSTRING *pxText,
                             const std::vector<ULONG> &aulFound)
 {
-    XSTRING strOut;
-    APIRET arc = ERROR_NOT_ENOUGH_MEMORY;
-    if (BuildReplaced(pxText->pszText, pxText->ulLen, aulFound, &strOut))
-        arc = doshReplaceFile(pcszPath, strOut.pszText, strOut.ulLen, nullptr);
-    xsClear(&strOut);
-    return arc;
+    // Kept across files, so that its storage is allocated only as often as
+    // a larger file comes along.
+    static XSTRING strOut = {nullptr, 0, 0, 0};
+    if (!BuildReplaced(pxText->pszText, pxText->ulLen, aulFound, &strOut))
+        return ERROR_NOT_ENOUGH_MEMORY;
+    return doshReplaceFile(pcszPath, strOut.pszText, strOut.ulLen, nullptr);
 }
 
 BOOL ProcessFile(PCSZ pcszDirectory, PCSZ pcszFileName)
@@ -146,12 +166,9 @@ BOOL ProcessFile(PCSZ pcszDirectory, PCSZ pcszFileName)
     // One kept vector: the offsets of one file at a time.
     static std::vector<ULONG> aulFound;
     FindOccurrences(strText.pszText, strText.ulLen, aulFound);
-    for (ULONG ul = 0; ul < aulFound.size(); ++ul) {
-        if (!G_fQuiet)
-            printf("  \"%s\": replaced string @ pos %lu\n", pcszPath,
-                   (unsigned long)PositionAfter(aulFound[ul], ul));
-        ++G_cReplaced;
-    }
+    if (!G_fQuiet)
+        ReportPositions(pcszPath, aulFound);
+    G_cReplaced += (ULONG)aulFound.size();
 
     BOOL fOK = TRUE;
     if (!aulFound.empty() && !G_fTestMode) {

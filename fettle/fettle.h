@@ -38,7 +38,8 @@ void FindOccurrences(PCSZ pText, ULONG cbText, std::vector<ULONG> &aulFound);
 ULONG PositionAfter(ULONG ulFound, ULONG ulIndex);
 
 // Builds the text with every listed occurrence replaced by G_strReplace into
-// pxOut (initialised here). FALSE if the result does not fit in memory.
+// pxOut, an initialised record whose storage is reused. FALSE if the result
+// does not fit in memory.
 BOOL BuildReplaced(PCSZ pText, ULONG cbText, const std::vector<ULONG> &aulFound,
                    PXSTRING pxOut);
 

@@ -37,6 +37,7 @@ Replaced ReplaceAll(const std::string &strText)
     for (ULONG ul = 0; ul < aulFound.size(); ++ul)
         r.aulPositions.push_back(PositionAfter(aulFound[ul], ul));
     XSTRING strOut;
+    xsInit(&strOut, 0);
     EXPECT_TRUE(BuildReplaced(strText.c_str(), (ULONG)strText.size(), aulFound, &strOut));
     r.strText = Text(strOut);
     xsClear(&strOut);
