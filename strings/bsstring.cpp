@@ -336,14 +336,18 @@ unsigned char BSString::operator[](size_type pos) const
 // Searches
 // ---------------------------------------------------------------------------
 
+// The position of p inside the text, or npos for a null p.
+BSString::size_type BSString::position_of(const void *p) const
+{
+    return p ? (size_type)((const char *)p - pBuf->xstr.pszText) : npos;
+}
+
 BSString::size_type BSString::find(char c, size_type ofs) const
 {
     size_type len = length();
     if (!c || ofs >= len)
         return npos;
-    const char *pcszText = pBuf->xstr.pszText;
-    const void *p = memchr(pcszText + ofs, c, len - ofs);
-    return p ? (size_type)((const char *)p - pcszText) : npos;
+    return position_of(memchr(pBuf->xstr.pszText + ofs, c, len - ofs));
 }
 
 BSString::size_type BSString::find(const char *psz, size_type ofs) const
@@ -351,9 +355,7 @@ BSString::size_type BSString::find(const char *psz, size_type ofs) const
     size_type len = length();
     if (!psz || !*psz || ofs >= len)
         return npos;
-    const char *pcszText = pBuf->xstr.pszText;
-    const void *p = memmem(pcszText + ofs, len - ofs, psz, strlen(psz));
-    return p ? (size_type)((const char *)p - pcszText) : npos;
+    return position_of(memmem(pBuf->xstr.pszText + ofs, len - ofs, psz, strlen(psz)));
 }
 
 BSString::size_type BSString::find(const BSString &pat, size_type ofs) const
@@ -361,12 +363,10 @@ BSString::size_type BSString::find(const BSString &pat, size_type ofs) const
     size_type len = length();
     if (!pat.length() || ofs >= len)
         return npos;
-    const char *pcszText = pBuf->xstr.pszText;
     BSStringBuf *pPat = pat.pBuf;
-    const char *p = strxMemFind(pcszText + ofs, len - ofs,
-                                pPat->xstr.pszText, pPat->xstr.ulLen,
-                                pPat->QueryShiftTable(), &pPat->fShiftTableValid);
-    return p ? (size_type)(p - pcszText) : npos;
+    return position_of(strxMemFind(pBuf->xstr.pszText + ofs, len - ofs,
+                                   pPat->xstr.pszText, pPat->xstr.ulLen,
+                                   pPat->QueryShiftTable(), &pPat->fShiftTableValid));
 }
 
 BSString::size_type BSString::rfind(char c, size_type ofs) const
@@ -376,35 +376,31 @@ BSString::size_type BSString::rfind(char c, size_type ofs) const
         return npos;
     if (ofs == npos || ofs > len)
         ofs = 0;
-    const char *pcszText = pBuf->xstr.pszText;
-    const void *p = memrchr(pcszText + ofs, c, len - ofs);
-    return p ? (size_type)((const char *)p - pcszText) : npos;
+    return position_of(memrchr(pBuf->xstr.pszText + ofs, c, len - ofs));
+}
+
+// The first position >= ofs whose byte is (fIn) or is not (!fIn) in the set.
+BSString::size_type BSString::find_in_set(const char *pcszSet, size_type ofs, bool fIn) const
+{
+    size_type len = length();
+    if (!pcszSet || !*pcszSet || ofs >= len)
+        return npos;
+    ByteSet Set(pcszSet);
+    const unsigned char *pText = (const unsigned char *)pBuf->xstr.pszText;
+    for (size_type i = ofs; i < len; ++i)
+        if (Set.Has(pText[i]) == fIn)
+            return i;
+    return npos;
 }
 
 BSString::size_type BSString::find_first_of(const char *pcszSet, size_type ofs) const
 {
-    size_type len = length();
-    if (!pcszSet || !*pcszSet || ofs >= len)
-        return npos;
-    ByteSet Set(pcszSet);
-    const unsigned char *pText = (const unsigned char *)pBuf->xstr.pszText;
-    for (size_type i = ofs; i < len; ++i)
-        if (Set.Has(pText[i]))
-            return i;
-    return npos;
+    return find_in_set(pcszSet, ofs, true);
 }
 
 BSString::size_type BSString::find_first_not_of(const char *pcszSet, size_type ofs) const
 {
-    size_type len = length();
-    if (!pcszSet || !*pcszSet || ofs >= len)
-        return npos;
-    ByteSet Set(pcszSet);
-    const unsigned char *pText = (const unsigned char *)pBuf->xstr.pszText;
-    for (size_type i = ofs; i < len; ++i)
-        if (!Set.Has(pText[i]))
-            return i;
-    return npos;
+    return find_in_set(pcszSet, ofs, false);
 }
 
 BSString::size_type BSString::find_first_not_of(char c, size_type ofs) const
@@ -427,10 +423,9 @@ BSString::size_type BSString::find_whole_word(const BSString &word,
     if (!word.length() || ofs >= length())
         return npos;
     BSStringBuf *pWord = word.pBuf;
-    const char *p = xsFindWord(&pBuf->xstr, ofs, &pWord->xstr,
-                               pWord->QueryShiftTable(), &pWord->fShiftTableValid,
-                               pcszBeginChars, pcszEndChars);
-    return p ? (size_type)(p - pBuf->xstr.pszText) : npos;
+    return position_of(xsFindWord(&pBuf->xstr, ofs, &pWord->xstr,
+                                  pWord->QueryShiftTable(), &pWord->fShiftTableValid,
+                                  pcszBeginChars, pcszEndChars));
 }
 
 // ---------------------------------------------------------------------------

@@ -149,6 +149,8 @@ private:
     void share(const BSString &s);
     void copy_substr(const BSString &s, size_type ofs, size_type count);
     void copy_bytes(const char *p, size_type cb);
+    size_type position_of(const void *p) const;
+    size_type find_in_set(const char *pcszSet, size_type ofs, bool fIn) const;
 };
 
 typedef BSString string;
