@@ -58,6 +58,8 @@ timed sed "sed -i 's/$search/$replace/g' *.txt"
 t_sed=$best
 timed perl "perl -pi -e 's/$search/$replace/g' *.txt"
 t_perl=$best
+# cp into an empty folder only creates files; cp over a copy replaces the
+# content of existing files, as every rewrite must
 best=
 for _ in 1 2 3; do
     rm -rf "$work/cp"
@@ -66,6 +68,8 @@ for _ in 1 2 3; do
     if [ -z "$best" ] || [ "$ns" -lt "$best" ]; then best=$ns; fi
 done
 t_cp=$best
+timed cpover "cp \"$work\"/corpus/*.txt ."
+t_cpover=$best
 
 diff -rq "$work/fettle" "$work/sed" >/dev/null && diff -rq "$work/sed" "$work/perl" >/dev/null || {
     echo "FAIL: fettle, sed and perl leave different files"; exit 1; }
@@ -82,8 +86,9 @@ echo "corpus: $files files, largest $largest bytes, $replaced replacements"
 echo "fettle  $(secs "$t_fettle") s"
 echo "sed -i  $(secs "$t_sed") s"
 echo "perl -pi $(secs "$t_perl") s"
-echo "cp      $(secs "$t_cp") s"
-awk -v f="$t_fettle" -v s="$faster" -v c="$t_cp" 'BEGIN {
+echo "cp      $(secs "$t_cp") s (into an empty folder)"
+echo "cp      $(secs "$t_cpover") s (over existing files)"
+awk -v f="$t_fettle" -v s="$faster" -v c="$t_cp" -v o="$t_cpover" 'BEGIN {
     printf "faster of sed/perl / fettle: %.2f (target >= 2)\n", s / f
-    printf "fettle / cp:                 %.2f (target <= 2)\n", f / c }'
+    printf "fettle / cp:                 %.2f (target <= 2), over existing files %.2f\n", f / c, f / o }'
 echo "fettle peak memory: $peak_kb KB (target <= $limit_kb KB)"

@@ -241,7 +241,7 @@ static std::string DirectoryPrefix(PCSZ pcszMask)
 
 int RunFettle(int argc, char *argv[])
 {
-    if (!ParseCommandLine(argc, argv) || !G_pszFileMask) {
+    if (!ParseCommandLine(argc, argv)) {
         ReportError("Not enough parameters given.");
         return 1;
     }
