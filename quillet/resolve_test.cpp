@@ -1,0 +1,365 @@
+// Tests of the resolution passes: parent classes found and not found,
+// overrides across several levels, parent chains that loop, the class
+// lookup, and the indexed link pass against the one-key-at-a-time
+// InsertCrossLinks on random models.
+#include "quillet/resolve.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "quillet/format.h"
+#include "quillet/model.h"
+
+namespace {
+
+// Entities of earlier tests stay reachable here, so the model can start
+// empty for each test without the leak checker taking them for lost.
+std::vector<void *> G_Retired;
+
+template <class T>
+void Retire(QLList<T> &List)
+{
+    for (T *p : List)
+        G_Retired.push_back(p);
+    List.Clear();
+}
+
+void ResetModel()
+{
+    Retire(G_SourceFiles);
+    Retire(G_HeaderFiles);
+    Retire(G_Declarations);
+    Retire(G_Functions);
+    Retire(G_Classes);
+    Retire(G_Defines);
+    Retire(G_ChangeLogEntries);
+    Retire(G_Reviews);
+    Retire(G_TopCategories);
+    Retire(G_Categories);
+    G_cSourceFiles = G_cCategories = G_cDeclarations = 0;
+    G_ulVerbosity = 0;
+    G_fHeadersInIndex = FALSE;
+    ResetCrossLinkIndex();
+}
+
+QLSourceFile *NewFile(const char *pcszName)
+{
+    QLSourceFile *pFile = new QLSourceFile(pcszName, "", G_cSourceFiles++, nullptr);
+    G_SourceFiles.Append(pFile);
+    return pFile;
+}
+
+QLClass *NewClass(QLSourceFile *pFile, const char *pcszName,
+                  std::vector<const char *> Parents = {}, const char *pcszPlain = nullptr)
+{
+    QLClass *pClass = new QLClass(pFile, pcszName, pcszPlain ? pcszPlain : pcszName, "");
+    for (const char *pcsz : Parents)
+        pClass->ParentNames.Append(new BSString(pcsz));
+    return pClass;
+}
+
+QLFunction *NewMethod(QLSourceFile *pFile, const char *pcszClass, const char *pcszMethod,
+                      const char *pcszParams)
+{
+    QLList<QLArgument> NoArgs;
+    std::string strName = std::string(pcszClass) + "::" + pcszMethod + pcszParams;
+    return new QLFunction(pFile, pcszMethod, strName.c_str(), "void", pcszParams, NoArgs);
+}
+
+template <class T>
+std::vector<T *> Items(const QLList<T> &List)
+{
+    std::vector<T *> v;
+    for (T *p : List)
+        v.push_back(p);
+    return v;
+}
+
+std::vector<std::string> Names(const QLList<QLFunction> &List)
+{
+    std::vector<std::string> v;
+    for (QLFunction *p : List)
+        v.push_back(p->strName.c_str());
+    return v;
+}
+
+TEST(ResolveClassHierarchies, ParentsFoundAndNotFound)
+{
+    ResetModel();
+    QLSourceFile *pFile = NewFile("h.cpp");
+    QLDefine *pDefine = new QLDefine(pFile, "MAX");
+    QLClass *pBase = NewClass(pFile, "Base");
+    QLClass *pOther = NewClass(pFile, "Other");
+    // both parents found: child of both, but its parent is the last one
+    QLClass *pBoth = NewClass(pFile, "zBoth", {"Base", "Other"});
+    QLClass *pAlpha = NewClass(pFile, "Alpha", {"Base"});
+    // the last name is not found: no parent, though it counts its names
+    QLClass *pLost = NewClass(pFile, "Lost", {"Base", "Missing"});
+    QLClass *pEmpty = NewClass(pFile, "Empty", {""});
+
+    testing::internal::CaptureStdout();
+    ResolveClassHierarchies();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              ".....\n  --> Warning: parent class \"Missing\" for \"Lost\" not found..");
+
+    EXPECT_EQ(pBoth->pParent, pOther);
+    EXPECT_EQ(pBoth->cParents, 2u);
+    EXPECT_EQ(pAlpha->pParent, pBase);
+    EXPECT_EQ(pLost->pParent, nullptr);
+    EXPECT_EQ(pLost->cParents, 2u);
+    EXPECT_EQ(pEmpty->pParent, nullptr);
+    EXPECT_EQ(pEmpty->cParents, 1u);
+    // subclasses sorted by name, each list counted
+    ASSERT_EQ(pBase->cChildren, 3u);
+    EXPECT_EQ(Items(pBase->Children), (std::vector<QLClass *>{pAlpha, pLost, pBoth}));
+    EXPECT_EQ(pOther->cChildren, 1u);
+    // classes follow the other declarations, in creation order
+    EXPECT_EQ(Items(G_Declarations), (std::vector<QLDeclBase *>{pDefine, pBase, pOther, pBoth, pAlpha, pLost, pEmpty}));
+    EXPECT_EQ(pFile->Declarations.Count(), 7u);
+}
+
+TEST(FindClass, FirstClassByPlainOrFullName)
+{
+    ResetModel();
+    QLSourceFile *pFile = NewFile("f.cpp");
+    QLClass *pList = NewClass(pFile, "List<class T>", {}, "List");
+    QLClass *pList2 = NewClass(pFile, "List");
+    QLClass *pX = NewClass(pFile, "X");
+    EXPECT_EQ(FindClass("List"), pList);
+    EXPECT_EQ(FindClass("List<class T>"), pList);
+    EXPECT_EQ(FindClass("X"), pX);
+    EXPECT_EQ(FindClass("x"), nullptr);
+    // a class created later is found too
+    QLClass *pY = NewClass(pFile, "Y");
+    EXPECT_EQ(FindClass("Y"), pY);
+    (void)pList2;
+}
+
+TEST(ResolveMethodTables, OverridesAcrossThreeLevels)
+{
+    ResetModel();
+    QLSourceFile *pFile = NewFile("m.cpp");
+    NewClass(pFile, "Root");
+    NewClass(pFile, "Mid", {"Root"});
+    QLClass *pLeaf = NewClass(pFile, "Leaf", {"Mid"});
+    QLFunction *pRootPaint = NewMethod(pFile, "Root", "Paint", "(HPS)");
+    QLFunction *pRootPaint2 = NewMethod(pFile, "Root", "Paint", "(HPS)");  // a second of the same
+    QLFunction *pRootSize = NewMethod(pFile, "Root", "Size", "(int)");
+    QLFunction *pMidPaint = NewMethod(pFile, "Mid", "Paint", "(HPS)");
+    QLFunction *pLeafPaint = NewMethod(pFile, "Leaf", "Paint", "(HPS)");
+    QLFunction *pLeafSize = NewMethod(pFile, "Leaf", "Size", "(long)");    // other parameters
+    QLFunction *pLeafSize2 = NewMethod(pFile, "Leaf", "Size", "(int)");    // Mid has none
+    QLFunction *pStray = NewMethod(pFile, "Nowhere", "Run", "()");
+    QLList<QLArgument> NoArgs;
+    QLFunction *pFree = new QLFunction(pFile, "Free", "Free(int)", "void", "(int)", NoArgs);
+
+    testing::internal::CaptureStdout();
+    ResolveClassHierarchies();
+    ResolveMethodTables();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "..." "......." /* one per member */);
+
+    EXPECT_EQ(pLeaf->cMembers, 3u);
+    EXPECT_EQ(Names(pLeaf->Members),
+              (std::vector<std::string>{"Leaf::Paint(HPS)", "Leaf::Size(long)", "Leaf::Size(int)"}));
+    // nearest ancestor first, the first match of each ancestor only
+    EXPECT_EQ(Names(pLeafPaint->Overrides),
+              (std::vector<std::string>{"Mid::Paint(HPS)", "Root::Paint(HPS)"}));
+    EXPECT_EQ(pLeafPaint->Overrides.Last(), pRootPaint);
+    EXPECT_EQ(Names(pRootPaint->OverriddenBy),
+              (std::vector<std::string>{"Mid::Paint(HPS)", "Leaf::Paint(HPS)"}));
+    EXPECT_TRUE(pRootPaint2->OverriddenBy.IsEmpty());
+    EXPECT_EQ(Names(pMidPaint->OverriddenBy), (std::vector<std::string>{"Leaf::Paint(HPS)"}));
+    EXPECT_TRUE(pLeafSize->Overrides.IsEmpty());
+    EXPECT_EQ(Names(pLeafSize2->Overrides), (std::vector<std::string>{"Root::Size(int)"}));
+    EXPECT_EQ(pRootSize->OverriddenBy.First(), pLeafSize2);
+    EXPECT_EQ(pStray->pClass, nullptr);
+    EXPECT_EQ(pFree->pClass, nullptr);
+}
+
+// A class named as its own ancestor (directly, or through another class)
+// must not make the override walk run forever, nor a member override itself.
+TEST(ResolveMethodTables, ParentChainThatLoops)
+{
+    ResetModel();
+    QLSourceFile *pFile = NewFile("loop.cpp");
+    QLClass *pSelf = NewClass(pFile, "Window", {"Window"});
+    QLClass *pA = NewClass(pFile, "A", {"B"});
+    QLClass *pB = NewClass(pFile, "B", {"A"});
+    QLFunction *pSelfShow = NewMethod(pFile, "Window", "Show", "()");
+    QLFunction *pAShow = NewMethod(pFile, "A", "Show", "()");
+    QLFunction *pBShow = NewMethod(pFile, "B", "Show", "()");
+
+    testing::internal::CaptureStdout();
+    ResolveClassHierarchies();
+    ResolveMethodTables();
+    testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ(pSelf->pParent, pSelf);
+    EXPECT_EQ(pA->pParent, pB);
+    EXPECT_EQ(pB->pParent, pA);
+    EXPECT_TRUE(pSelfShow->Overrides.IsEmpty());
+    EXPECT_EQ(Names(pAShow->Overrides), (std::vector<std::string>{"B::Show()"}));
+    EXPECT_EQ(Names(pBShow->Overrides), (std::vector<std::string>{"A::Show()"}));
+}
+
+TEST(ResolveCrossReferences, PassesSelfNamesTypedefsAndProgress)
+{
+    ResetModel();
+    QLSourceFile *pFile = NewFile("x.c");
+    pFile->cDeclarations = 1;
+    pFile->strDescription = "See POINT in x.c.";
+    QLCategory *pCategory = new QLCategory("Cat", nullptr, pFile, "");
+    pCategory->strDescription = "Uses MAX and _POINT.";
+    QLDefine *pMax = new QLDefine(pFile, "MAX");
+    pMax->strDescription = "MAX is bigger than _POINT";
+    QLClass *pPoint = NewClass(pFile, "_POINT");
+    pPoint->strDefinition = "typedef struct _POINT { int MAX; } POINT;";
+    pPoint->strDescription = "A point.";
+    QLTypedef *pTypedef = new QLTypedef(pFile, "POINT", pPoint);
+    (void)pTypedef;
+
+    testing::internal::CaptureStdout();
+    ResolveClassHierarchies();
+    ResolveMethodTables();
+    ResolveCrossReferences();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "..." "..c.");
+
+    std::string strMax = "<a href=\"" + std::string(pMax->strOutputFile.c_str()) + "\">MAX</A>";
+    std::string strPoint = "<a href=\"" + std::string(pPoint->strOutputFile.c_str()) + "\">";
+    EXPECT_EQ(std::string(pCategory->strDescription.c_str()),
+              "Uses " + strMax + " and " + strPoint + "_POINT</A>.");
+    // the typedef leads to its class; the file name is linked too
+    EXPECT_EQ(std::string(pFile->strDescription.c_str()),
+              "See " + strPoint + "POINT</A> in <a href=\"xi000.htm\">x.c</A>.");
+    EXPECT_EQ(std::string(pMax->strDescription.c_str()),
+              "<U>MAX</U> is bigger than " + strPoint + "_POINT</A>");
+    EXPECT_EQ(std::string(pPoint->strDefinition.c_str()),
+              "typedef struct <U>_POINT</U> { int " + strMax + "; } " + strPoint + "POINT</A>;");
+}
+
+// ---------------------------------------------------------------------------
+// The indexed pass against InsertCrossLinks
+// ---------------------------------------------------------------------------
+
+// Words and separators that make keys overlap, contain each other, stand
+// inside link texts (glossary names are shown as written), and sit next to
+// every kind of delimiter, doubled or not.
+const char *const G_apcszWords[] = {
+    "Foo", "Bar", "FooBar", "Foo Bar", "Bar.", "a", "aa", "aXa", "x.c", "htm",
+    "href", "A", "U", "Foo::Bar", "f(int)", "List<class T>", "@Foo", "@Bar", "@aa",
+    "@@Foo", "b,"};
+const char *const G_apcszSeps[] = {
+    " ", " ", ",", ", ", ".", "..", "(", ")", "::", ":", ";", "\n", "-", "*",
+    "&", "'", "<", ">", "/", "\\", "\"", "", ""};
+
+template <size_t N>
+const char *Pick(std::mt19937 &Random, const char *const (&apcsz)[N])
+{
+    return apcsz[Random() % N];
+}
+
+std::string RandomText(std::mt19937 &Random, unsigned cMaxWords)
+{
+    std::string str;
+    unsigned c = Random() % (cMaxWords + 1);
+    for (unsigned i = 0; i < c; ++i)
+    {
+        str += Pick(Random, G_apcszWords);
+        str += Pick(Random, G_apcszSeps);
+    }
+    return str;
+}
+
+void RandomModel(std::mt19937 &Random)
+{
+    ResetModel();
+    G_fHeadersInIndex = Random() % 2;
+    std::vector<QLSourceFile *> Files;
+    for (const char *pcsz : {"x.c", "Foo", "htm"})
+    {
+        QLSourceFile *pFile = NewFile(pcsz);
+        pFile->cDeclarations = Random() % 2;
+        pFile->fIsHeader = Random() % 2;
+        Files.push_back(pFile);
+    }
+    std::vector<QLClass *> Classes;
+    unsigned cDecls = 3 + Random() % 12;
+    for (unsigned i = 0; i < cDecls; ++i)
+    {
+        QLSourceFile *pFile = Files[Random() % Files.size()];
+        std::string strWord = Pick(Random, G_apcszWords);
+        switch (Random() % 4)
+        {
+        case 0:
+            new QLDefine(pFile, strWord.c_str());
+            break;
+        case 1:
+            new QLGlossary(pFile, strWord.c_str(), RandomText(Random, 8).c_str(), "");
+            break;
+        case 2:
+            Classes.push_back(NewClass(pFile, strWord.c_str()));
+            G_Declarations.Append(Classes.back());
+            break;
+        default:
+            if (Classes.empty())
+                new QLDefine(pFile, strWord.c_str());
+            else
+                new QLTypedef(pFile, strWord.c_str(), Classes[Random() % Classes.size()]);
+            break;
+        }
+    }
+}
+
+TEST(InsertCrossLinksIndexed, SameTextAsOneKeyAtATime)
+{
+    std::mt19937 Random(4711);
+    unsigned cLinked = 0;
+    for (unsigned ulModel = 0; ulModel < 300; ++ulModel)
+    {
+        RandomModel(Random);
+        for (unsigned ulText = 0; ulText < 40; ++ulText)
+        {
+            // short texts, so that many keys come only with link texts
+            std::string strText = RandomText(Random, ulText % 2 ? 30 : 3);
+            // the self name is a declaration's name, or none
+            const BSString *pstrSelf = nullptr;
+            if (Random() % 2)
+            {
+                ULONG ul = Random() % G_Declarations.Count();
+                for (QLDeclBase *p : G_Declarations)
+                    if (ul-- == 0)
+                        pstrSelf = &p->strName;
+            }
+            BSString strExpected(strText.c_str());
+            InsertCrossLinks(strExpected, pstrSelf);
+            BSString strActual(strText.c_str());
+            InsertCrossLinksIndexed(strActual, pstrSelf);
+            ASSERT_STREQ(strActual.c_str(), strExpected.c_str())
+                << "model " << ulModel << ", text \"" << strText << "\"";
+            cLinked += strExpected != strText.c_str();
+        }
+    }
+    // the random texts do get links, often
+    EXPECT_GT(cLinked, 3000u);
+}
+
+// A key that only comes into being inside the link text of an earlier
+// declaration is linked there, as the one-by-one method does.
+TEST(InsertCrossLinksIndexed, KeyInsideEarlierLinkText)
+{
+    ResetModel();
+    QLSourceFile *pFile = NewFile("g.c");
+    QLGlossary *pGloss = new QLGlossary(pFile, "win", "window, HWND, handle", "");
+    QLDefine *pHwnd = new QLDefine(pFile, "HWND");
+    BSString strText("A @win here.");
+    InsertCrossLinksIndexed(strText, nullptr);
+    std::string strHwnd = "<a href=\"" + std::string(pHwnd->strOutputFile.c_str()) + "\">HWND</A>";
+    EXPECT_EQ(std::string(strText.c_str()),
+              "A <a href=\"" + std::string(pGloss->strOutputFile.c_str()) + "\">window, "
+              + strHwnd + ", handle</A> here.");
+}
+
+} // namespace
