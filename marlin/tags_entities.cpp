@@ -108,6 +108,7 @@ void ResolveEntities(PARTICLETREENODE pArticle, PXSTRING pxstr)
     ULONG cReplaced = 0;
     ULONG cbInserted = 0;
     BOOL fLimitReached = FALSE;
+    BOOL fNestingReported = FALSE;  // in the spot being expanded
 
     while (!stack.empty())
     {
@@ -131,6 +132,8 @@ void ResolveEntities(PARTICLETREENODE pArticle, PXSTRING pxstr)
             continue;
         }
         ULONG ulDepth = top.ulDepth;
+        if (!ulDepth)
+            fNestingReported = FALSE;
         std::string strName = TakeName(stack, iSemi, pSemi);
         PDEFINENODE pDef = FindDefine(strName.c_str());
 
@@ -149,11 +152,18 @@ void ResolveEntities(PARTICLETREENODE pArticle, PXSTRING pxstr)
 
         std::string strRef = "&" + strName;
         if (pDef && ulDepth > MAX_ENTITY_NESTING)
-            MARLIN_MESSAGE(MSG_HTML_WARNING, FN_RESOLVE,
-                           "Entity \"%s;\" at line %d in file \"%s\" is nested "
-                           "more than %d expansions deep; left as it stands.",
-                           strRef.c_str(), (int)res.Line(),
-                           ArticleName(pArticle), (int)MAX_ENTITY_NESTING);
+        {
+            // One report per spot: a value that refers to itself more than
+            // once would otherwise report every branch.
+            if (!fNestingReported)
+                MARLIN_MESSAGE(
+                    MSG_HTML_WARNING, FN_RESOLVE,
+                    "Entity \"%s;\" at line %d in file \"%s\" is nested more "
+                    "than %d expansions deep; left as it stands.",
+                    strRef.c_str(), (int)res.Line(), ArticleName(pArticle),
+                    (int)MAX_ENTITY_NESTING);
+            fNestingReported = TRUE;
+        }
         else if (pDef)
         {
             MARLIN_MESSAGE(MSG_HTML_WARNING, FN_RESOLVE,
@@ -195,8 +205,11 @@ static void ReplaceAll(PXSTRING pxstr, PCSZ pcszFind, PCSZ pcszRepl)
     PCSZ pFrom = pxstr->pszText;
     for (; pHit; pHit = strstr(pFrom, pcszFind))
     {
-        xsAppend(&strOut, pFrom, (ULONG)(pHit - pFrom));
-        xsAppend(&strOut, pcszRepl, (ULONG)cbRepl);
+        // (xsAppend reads a length of 0 as "up to the terminator".)
+        if (pHit > pFrom)
+            xsAppend(&strOut, pFrom, (ULONG)(pHit - pFrom));
+        if (cbRepl)
+            xsAppend(&strOut, pcszRepl, (ULONG)cbRepl);
         pFrom = pHit + cbFind;
     }
     xsAppend(&strOut, pFrom, 0);

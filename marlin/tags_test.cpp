@@ -1,0 +1,523 @@
+// Translation of HTML into IPF: characters, every tag of the table with its
+// warnings, links, images, titles, article attributes, conditional blocks and
+// entities. Expectations are written out by hand.
+#include "marlin/tags.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "marlin/articles.h"
+#include "marlin/marlin.h"
+
+namespace {
+
+// One warning as ParseFile prints it at verbosity 0, for the file "t.htm".
+std::string Warn(int iLine, const std::string &strText)
+{
+    return "\nmarlin HTML warning: file \"t.htm\", line " + std::to_string(iLine)
+         + ":\n   " + strText + "\n";
+}
+
+// A warning printed directly, without file and line.
+std::string Plain(const std::string &strText)
+{
+    return "\nmarlin HTML warning: " + strText + "\n";
+}
+
+class TagsTest : public ::testing::Test
+{
+protected:
+    char m_szDir[64] = "/tmp/tags_test_XXXXXX";
+    std::string m_strOldDir;
+    ARTICLETREENODE m_Article;
+    std::vector<PDEFINENODE> m_Defines;
+
+    void SetUp() override
+    {
+        char szCwd[4096];
+        ASSERT_TRUE(getcwd(szCwd, sizeof(szCwd)));
+        m_strOldDir = szCwd;
+        ASSERT_TRUE(mkdtemp(m_szDir));
+        ASSERT_EQ(0, chdir(m_szDir));
+        G_ulVerbosity = 0;
+        G_cEntitiesReplaced = 0;
+        rbInit(&G_treeDefines, &G_cDefines);
+        InitArticles();
+        BuildTagsTable();
+        memset(&m_Article, 0, sizeof(m_Article));
+        m_Article.pszName = (PSZ) "t.htm";
+        m_Article.lLevel = 1;
+        m_Article.lResid = -1;
+    }
+
+    void TearDown() override
+    {
+        for (PITEMNODE p = listFirst(&G_llArticles); p; p = p->pNext)
+        {
+            PARTICLETREENODE pArt = (PARTICLETREENODE)p->pItem;
+            xsClear(&pArt->strIPF);
+            xsClear(&pArt->strTitle);
+            free(pArt->pszName);
+            free(pArt);
+        }
+        listClear(&G_llArticles);
+        InitArticles();
+        for (PDEFINENODE pDef : m_Defines)
+        {
+            free((void *)pDef->Tree.ulKey);
+            free(pDef->pszValue);
+            delete pDef;
+        }
+        rbInit(&G_treeDefines, &G_cDefines);
+        xsClear(&m_Article.strIPF);
+        xsClear(&m_Article.strTitle);
+        free(m_Article.pszWidth);
+        free(m_Article.pszXPos);
+        ASSERT_EQ(0, chdir(m_strOldDir.c_str()));
+        std::string strRm = std::string("rm -rf ") + m_szDir;
+        ASSERT_EQ(0, system(strRm.c_str()));
+    }
+
+    void Define(PCSZ pcszName, PCSZ pcszValue)
+    {
+        PDEFINENODE pDef = new DEFINENODE();
+        pDef->Tree.ulKey = (ULONG_PTR)strdup(pcszName);
+        pDef->pszValue = strdup(pcszValue);
+        pDef->cbValue = (ULONG)strlen(pcszValue);
+        ASSERT_TRUE(AddDefine(pDef));
+        m_Defines.push_back(pDef);
+    }
+
+    void Touch(PCSZ pcszFile)
+    {
+        FILE *pf = fopen(pcszFile, "w");
+        ASSERT_TRUE(pf);
+        fclose(pf);
+    }
+
+    // Runs ParseFile on a copy of the text; returns what it printed.
+    std::string Parse(const std::string &strHtml, ULONG *pulrc = nullptr)
+    {
+        std::vector<char> text(strHtml.begin(), strHtml.end());
+        text.push_back('\0');
+        testing::internal::CaptureStdout();
+        ULONG ulrc = ParseFile(&m_Article, text.data());
+        fflush(stdout);
+        if (pulrc)
+            *pulrc = ulrc;
+        return testing::internal::GetCapturedStdout();
+    }
+
+    std::string Ipf() const
+    {
+        return m_Article.strIPF.pszText ? m_Article.strIPF.pszText : "";
+    }
+    std::string Title() const
+    {
+        return m_Article.strTitle.pszText ? m_Article.strTitle.pszText : "";
+    }
+
+    // ResolveEntities on a text; returns the text, the output in *pstrOut.
+    std::string Resolve(const std::string &strText, std::string *pstrOut)
+    {
+        XSTRING str;
+        xsInit(&str, 0);
+        xsCopy(&str, strText.c_str(), (ULONG)strText.size());
+        testing::internal::CaptureStdout();
+        ResolveEntities(&m_Article, &str);
+        fflush(stdout);
+        *pstrOut = testing::internal::GetCapturedStdout();
+        std::string strResult = str.pszText ? str.pszText : "";
+        xsClear(&str);
+        return strResult;
+    }
+};
+
+struct TRANSLATION
+{
+    const char *pcszHtml;
+    const char *pcszIpf;
+    std::string strOutput;  // the warnings printed
+};
+
+}  // namespace
+
+// Runs each case on a fresh article and compares IPF text and warnings.
+#define RUN_TABLE(cases)                                                     \
+    for (const TRANSLATION &tc : cases)                                      \
+    {                                                                        \
+        xsClear(&m_Article.strIPF);                                          \
+        std::string strOut = Parse(tc.pcszHtml);                             \
+        EXPECT_EQ(tc.pcszIpf, Ipf()) << "input: " << tc.pcszHtml;            \
+        EXPECT_EQ(tc.strOutput, strOut) << "input: " << tc.pcszHtml;         \
+    }
+
+TEST_F(TagsTest, CharactersAndWrapping)
+{
+    std::string str50(50, 'a'), str51(51, 'a'), str46(46, 'a');
+    std::string strAt50 = str50 + " b", strAt51 = str51 + " b";
+    std::string strDot = str46 + ". b";
+    std::string strWrap50 = str50 + " b", strWrap51 = str51 + "\nb";
+    std::string strWrapDot = str46 + "&per.\nb";
+    const std::vector<TRANSLATION> cases = {
+        {"Hello   world\n\n again", "Hello world again", ""},
+        {"  \n lead", "lead", ""},
+        {"a.b: c 1.5", "a&per.b&colon. c 1&per.5", ""},
+        {"tab\there\r\nx", "tab\there x", ""},
+        {"<PRE>a  b\n c.</PRE>d", "\n:cgraphic.a  b\n c&per.\n:ecgraphic.\n:p.\nd", ""},
+        {"<PRE>x<P>y</PRE>", "\n:cgraphic.x\ny\n:ecgraphic.", ""},
+        {"<p>Text", "\n:p.\nText", ""},
+        {"<P><P> Text", "\n:p.\nText", ""},
+        {"a<BR>b", "a\n.br\nb", ""},
+        {"a<HR>b",
+         "a:cgraphic.________________________________________________"
+         "________________________________:ecgraphic.\n:p.\nb",
+         ""},
+        {"<HEAD><TITLE>T</TITLE>x.y:z</HEAD>Body", "Body", ""},
+        {strAt50.c_str(), strWrap50.c_str(), ""},
+        {strAt51.c_str(), strWrap51.c_str(), ""},
+        {strDot.c_str(), strWrapDot.c_str(), ""},
+    };
+    RUN_TABLE(cases);
+}
+
+TEST_F(TagsTest, TagSyntax)
+{
+    ULONG ulrc = 9;
+    const std::vector<TRANSLATION> cases = {
+        {"a < b > c", "a < b > c", ""},
+        {"x <", "x <", ""},
+        {"a<b", "a<b", ""},
+        {"<>x", "<>x", ""},
+        {"a <<B>b", "a :hp2.b", Warn(1, "Opening < within another tag found.")},
+        {"a<!-- x. -->b", "ab", ""},
+        {"<!---->x", "x", ""},
+        {"<FOO>x", "x", Warn(1, "Unknown tag FOO (FOO)")},
+        {"\n</foo>", "", Warn(2, "Unknown tag /foo (foo)")},
+        {"<!DOCTYPE html>", "", Warn(1, "Unknown tag !DOCTYPE (!DOCTYPE)")},
+        {"<BODY><h1>x</H1></body>", "x", ""},
+        // Line numbers count the lines of the text as written, also where a
+        // tag spanning lines has had its line feeds turned into blanks.
+        {"<B\n>x</B\n>\n\n<FOO\nBAR>", ":hp2.x:ehp2. ", Warn(5, "Unknown tag FOO (FOO)")},
+        {"<HEAD>\nx", "", Warn(2, "No closing </HEAD> tag found.")},
+    };
+    RUN_TABLE(cases);
+
+    xsClear(&m_Article.strIPF);
+    EXPECT_EQ(Warn(2, "Terminating comment not found."), Parse("a\n<!-- x -- >", &ulrc));
+    EXPECT_EQ(1u, ulrc);
+}
+
+TEST_F(TagsTest, ListsHighlightsAndFonts)
+{
+    const char *pcszFontOn = ":font facename='Courier' size=18x12.";
+    std::string strFont = std::string(pcszFontOn) + "t:font facename=default size=0x0.";
+    const std::vector<TRANSLATION> cases = {
+        {"<ul><li>One<li>Two</ul><li>", "\n:ul compact.:li.\nOne:li.\nTwo\n:eul.",
+         Warn(1, "<LI> outside list.")},
+        {"<UL><P><LI>x</UL>", "\n:ul compact.\n.br\n:li.\nx\n:eul.", ""},
+        {"<OL><LI>a</UL></OL>", "\n:ol compact.:li.\na\n:eol.",
+         Warn(1, "Invalid </UL> nesting.")},
+        {"<UL><OL></UL></OL></UL>", "\n:ul compact.\n:ol compact.\n:eol.\n:eul.",
+         Warn(1, "Invalid </UL> nesting.")},
+        {"<dl><dt>Term</dl>", "\n:dl compact break=all.\n:dt.Term\n:dd.\n:edl.", ""},
+        {"<DL><DT>t<DD>d</DL>", "\n:dl compact break=all.\n:dt.t\n:dd.d\n:edl.", ""},
+        {"<DL><LI></DL>", "\n:dl compact break=all.\n:dd.\n:edl.",
+         Warn(1, "<LI> outside list.")},
+        {"<UL><DT><DD></UL>", "\n:ul compact.\n:eul.",
+         Warn(1, "<DT> outside of <DL>.") + Warn(1, "<DD> outside of <DL>.")},
+        {"</DL></OL>", "", Warn(1, "Invalid </DL> nesting.") + Warn(1, "Invalid </OL> nesting.")},
+        {"<B>x<B>y</B></STRONG>", ":hp2.xy:ehp2.",
+         Warn(1, "Nested <B> or <STRONG> tag.")
+             + Warn(1, "Unrelated closing </B> or </STRONG> tag.")},
+        {"<EM>a<I></I></EM>", ":hp1.a:ehp1.",
+         Warn(1, "Nested <I> or <EM> tag.") + Warn(1, "Unrelated closing </I> or </EM> tag.")},
+        {"<U>u<U></U></U>", ":hp5.u:ehp5.",
+         Warn(1, "Nested <U> tag.") + Warn(1, "Unrelated closing </U> tag.")},
+        {"<TT>t<CITE></CODE></TT>", strFont.c_str(),
+         Warn(1, "Nested <CODE>, <CITE>, or <TT> tag.")
+             + Warn(1, "Unrelated closing </CODE>, </CITE>, or </TT> tag.")},
+        {"<PRE><PRE></PRE></PRE>", "\n:cgraphic.\n:ecgraphic.",
+         Warn(1, "Nested <PRE> tag.") + Warn(1, "Unrelated closing </PRE> tag.")},
+    };
+    RUN_TABLE(cases);
+}
+
+TEST_F(TagsTest, Links)
+{
+    const std::vector<TRANSLATION> cases = {
+        {"<A HREF=\"next.htm\">Next</A>",
+         ":link reftype=hd res=@#!LINK1@#!next.htm@#!LINK2@#!.Next:elink.", ""},
+        {"<A AUTO=\"auto.htm\"></A>",
+         ":link reftype=hd res=@#!LINK1@#!auto.htm@#!LINK2@#! auto dependent.", ""},
+        {"<A HREF=\"guide.inf#Setup\">x</A>",
+         ":link reftype=launch object='view.exe' data='guide Setup'.x:elink.", ""},
+        {"<a href=BOOK.INF>", ":link reftype=launch object='view.exe' data='BOOK'.", ""},
+        {"<A HREF=\"app.hlp#12\">", ":link reftype=hd refid=12 database='app.hlp'.", ""},
+        {"<A HREF=\"app.hlp\">x", "x", Warn(1, "Invalid syntax in <A HREF=\"file.hlp#panel\".")},
+        // White space in a tag ends an unquoted value, a tab as well.
+        {"<A\tHREF=dir\\b.htm\tNAME=z>",
+         ":link reftype=hd res=@#!LINK1@#!dir\\b.htm@#!LINK2@#!.", ""},
+        {"<A HREF=\"a.htm\"><A HREF=\"c.htm\">x</A></A>",
+         ":link reftype=hd res=@#!LINK1@#!a.htm@#!LINK2@#!.x:elink.",
+         Warn(1, "Nested <A ...> blocks.") + Warn(1, "Unrelated closing </A> tag.")},
+        {"<A>x<A >", "x", Warn(1, "<A> tag has no attributes.") + Warn(1, "<A> tag has no attributes.")},
+        {"<A NAME=x><A HREF>", "",
+         Warn(1, "Unknown attribute to <A> tag.") + Warn(1, "Unknown attribute to <A> tag.")},
+    };
+    RUN_TABLE(cases);
+
+    // Every HREF and AUTO target is registered once, below this article.
+    std::vector<std::string> names;
+    for (PITEMNODE p = listFirst(&G_llArticles); p; p = p->pNext)
+    {
+        PARTICLETREENODE pArt = (PARTICLETREENODE)p->pItem;
+        names.push_back(pArt->pszName);
+        EXPECT_EQ(&m_Article, pArt->pParentArticle);
+    }
+    EXPECT_EQ((std::vector<std::string>{"next.htm", "auto.htm", "dir\\b.htm", "a.htm"}),
+              names);
+}
+
+TEST_F(TagsTest, Images)
+{
+    Touch("have.bmp");
+    ASSERT_EQ(0, mkdir("sub", 0777));
+    Touch("sub/pic.bmp");
+    const std::string strLink = ":link reftype=hd res=@#!LINK1@#!x.htm@#!LINK2@#!.";
+    const std::string strAuto = ":link reftype=hd res=@#!LINK1@#!n.htm@#!LINK2@#! auto dependent.";
+    const std::string strTextArt = strLink + ":elink.\n:artwork name='have.bmp' runin align=left."
+                                 + "\n:artlink.\n" + strLink + "\n:eartlink.\nz";
+    const std::string strAutoArt = strAuto + "\n:artwork name='have.bmp' runin align=left."
+                                 + "\n:artlink.\n" + strAuto + "\n:eartlink.\n";
+    const std::vector<TRANSLATION> cases = {
+        {"<IMG SRC=\"logo\">", "\n:artwork name='logo.bmp' runin align=left.",
+         Plain("The bitmap file \"logo.bmp\" was not found.")},
+        {"<P><IMG SRC=\"x.gif\">y", "\n:artwork name='x.bmp' align=left.y",
+         Plain("The bitmap file \"x.bmp\" was not found.")},
+        // The closing tag is handled as an opening one.
+        {"<IMG SRC=\"have.gif\"></IMG SRC=have>",
+         "\n:artwork name='have.bmp' runin align=left.\n:artwork name='have.bmp' runin align=left.",
+         ""},
+        {"<IMG SRC=\"sub\\pic.gif\">", "\n:artwork name='sub\\pic.bmp' runin align=left.", ""},
+        {"<A HREF=\"x.htm\"><IMG SRC=\"have.gif\"></A>z", strTextArt.c_str(), ""},
+        {"<A AUTO=n.htm><IMG SRC=have.gif></A>", strAutoArt.c_str(), ""},
+        {"<IMG><IMG SRC=>", "",
+         Warn(1, "No SRC attribute to <IMG> tag.") + Warn(1, "No SRC attribute to <IMG> tag.")},
+    };
+    RUN_TABLE(cases);
+}
+
+TEST_F(TagsTest, Titles)
+{
+    struct
+    {
+        const char *pcszHtml, *pcszTitle, *pcszIpf;
+        std::string strOutput;
+    } cases[] = {
+        {"<title>  My Book \n</title>x", "My Book", "x", ""},
+        {"<TITLE>A</TITLE><TITLE>B.</TITLE>", "B.", "", ""},
+        {"<TITLE>a &amp; b</TiTlE>", "a &amp. b", "", ""},
+        {"<TITLE> </TITLE>", "", "", Warn(1, "Empty <TITLE> block.")},
+        {"<TITLE>x", "", "x", Warn(1, "<TITLE> has no closing tag.")},
+        {"\n<TITLE>\t\n", "", "\t ", Warn(2, "Incomplete <TITLE>.")},
+    };
+    for (const auto &tc : cases)
+    {
+        xsClear(&m_Article.strIPF);
+        xsClear(&m_Article.strTitle);
+        std::string strOut = Parse(tc.pcszHtml);
+        EXPECT_EQ(tc.pcszTitle, Title()) << tc.pcszHtml;
+        EXPECT_EQ(tc.pcszIpf, Ipf()) << tc.pcszHtml;
+        EXPECT_EQ(tc.strOutput, strOut) << tc.pcszHtml;
+    }
+}
+
+TEST_F(TagsTest, ArticleAttributes)
+{
+    EXPECT_EQ("", Parse("<HTML GROUP=2 XPOS=10% WIDTH=30%></HTML>"));
+    EXPECT_EQ(2, m_Article.ulGroup);
+    EXPECT_STREQ("10%", m_Article.pszXPos);
+    EXPECT_STREQ("30%", m_Article.pszWidth);
+    EXPECT_FALSE(m_Article.fHidden);
+    EXPECT_EQ(-1, m_Article.lResid);
+
+    // Names match as word prefixes ("groupING=3" is GROUP with the value
+    // "ING=3", which reads as 0); an attribute without value is absent.
+    EXPECT_EQ("", Parse("<html groupING=3 RESID=500 HIDDEN>"));
+    EXPECT_EQ(0, m_Article.ulGroup);
+    EXPECT_EQ(500, m_Article.lResid);
+    EXPECT_FALSE(m_Article.fHidden);
+
+    EXPECT_EQ("", Parse("<HTML HIDDEN=YES NOSUBLINKS=0 SUBLINKS=x>"));
+    EXPECT_TRUE(m_Article.fHidden);
+
+    // An invalid RESID ends the handling after the other attributes.
+    EXPECT_EQ(Warn(1, "Invalid RESID in <HTML> tag."),
+              Parse("<HTML RESID=abc GROUP=7 WIDTH=5%>"));
+    EXPECT_EQ(0, m_Article.lResid);
+    EXPECT_EQ(7, m_Article.ulGroup);
+    EXPECT_STREQ("5%", m_Article.pszWidth);
+}
+
+TEST_F(TagsTest, ConditionalBlocks)
+{
+    Define("FOO", "1");
+    const std::vector<TRANSLATION> cases = {
+        {"<IFDEF FOO>A</IFDEF><IFNDEF FOO>B</IFNDEF>C", "AC", ""},
+        {"<ifdef  FOO>x</ifdef><IFNDEF BAR>y</IFNDEF>", "xy", ""},
+        {"<IFDEF>x</IFNDEF>", "x", Warn(1, "Unrelated closing </IFNDEF> tag")},
+        // A skip ends at the first closing tag, whatever nests inside.
+        {"<IFDEF BAR>a<IFDEF FOO>b</IFDEF>c</IFDEF>d", "cd",
+         Warn(1, "Unrelated closing </IFDEF> tag")},
+        // Skipped blocks must close in capitals; trailing blanks count.
+        {"<ifdef BAR>x</ifdef>\ny", "x y",
+         Warn(1, "Cannot find closing </IFDEF> tag") + Warn(1, "Unrelated closing </IFDEF> tag")},
+        {"<IFDEF FOO >x</IFDEF>y", "y", ""},
+        {"<IFNDEF FOO>x", "x", Warn(1, "Cannot find closing </IFNDEF> tag")},
+    };
+    RUN_TABLE(cases);
+
+    G_ulVerbosity = 2;
+    xsClear(&m_Article.strIPF);
+    EXPECT_EQ("\n<IFDEF 'BAR'> is FALSE, skipping 22 chars"
+              "\n<IFNDEF 'FOO'> is FALSE, skipping 24 chars",
+              Parse("<IFDEF BAR>abc</IFDEF><IFNDEF FOO>abc</IFNDEF>"));
+    EXPECT_EQ("", Ipf());
+}
+
+TEST_F(TagsTest, EntitiesNeedDefines)
+{
+    std::string strOut;
+    EXPECT_EQ("&X; &nbsp;", Resolve("&X; &nbsp;", &strOut));
+    EXPECT_EQ("", strOut);
+}
+
+TEST_F(TagsTest, ResolveEntities)
+{
+    Define("X", "42");
+    Define("Y", "&x;!");
+    Define("P", "&X");
+    Define("NL", "a\nb");
+    struct
+    {
+        const char *pcszText, *pcszResult;
+        std::string strOutput;
+        ULONG cReplaced;
+    } cases[] = {
+        {"a&X;b&x;", "a42b42", "", 2},
+        {"&Y;", "42!", "", 2},
+        // A reference may end behind the value that began it.
+        {"&P;;", "42", "", 2},
+        {"&amp; &lt; &gt; no;semi & x", "&amp; &lt; &gt; no;semi & x", "", 0},
+        {"&NL;\n&nbsp;",
+         "a\nb\n&nbsp;",
+         Plain("Unknown entity \"&nbsp;\" at line 3 in file \"t.htm\"."), 1},
+        {"&AMP;&a b;", "&AMP;&a b;",
+         Plain("Unknown entity \"&AMP;\" at line 1 in file \"t.htm\".")
+             + Plain("Unknown entity \"&a b;\" at line 1 in file \"t.htm\"."),
+         0},
+    };
+    for (const auto &tc : cases)
+    {
+        G_cEntitiesReplaced = 0;
+        std::string strOut;
+        EXPECT_EQ(tc.pcszResult, Resolve(tc.pcszText, &strOut)) << tc.pcszText;
+        EXPECT_EQ(tc.strOutput, strOut) << tc.pcszText;
+        EXPECT_EQ(tc.cReplaced, G_cEntitiesReplaced) << tc.pcszText;
+    }
+
+    G_ulVerbosity = 3;
+    std::string strOut;
+    EXPECT_EQ("42", Resolve("&X;", &strOut));
+    EXPECT_EQ("\n   found entity \"X\" --> \"42\"", strOut);
+}
+
+TEST_F(TagsTest, SelfReferringDefinesStop)
+{
+    Define("S", "s&S;");
+    Define("A", "&B;");
+    Define("B", "&A;");
+    Define("D", "&D;&D;");
+    std::string strOut;
+    // 33 nested expansions, then the reference is left as it stands.
+    EXPECT_EQ(std::string(33, 's') + "&S;", Resolve("&S;", &strOut));
+    EXPECT_EQ(33u, G_cEntitiesReplaced);
+    EXPECT_EQ(Plain("Entity \"&S;\" at line 1 in file \"t.htm\" is nested more "
+                    "than 32 expansions deep; left as it stands."),
+              strOut);
+
+    EXPECT_EQ("x\n&B;", Resolve("x\n&A;", &strOut));
+    EXPECT_EQ(Plain("Entity \"&B;\" at line 2 in file \"t.htm\" is nested more "
+                    "than 32 expansions deep; left as it stands."),
+              strOut);
+
+    // A value that refers to itself twice grows exponentially: the growth
+    // bound ends it with one more warning.
+    std::string strResult = Resolve("&D;", &strOut);
+    EXPECT_LE(strResult.size(), 16u * 1024 * 1024 + 16);
+    EXPECT_NE(std::string::npos, strOut.find("is nested more than 32"));
+    EXPECT_NE(std::string::npos, strOut.find("grow the text by more than"));
+}
+
+TEST_F(TagsTest, ConvertEntitiesToIPF)
+{
+    XSTRING str;
+    xsInit(&str, 0);
+    xsCopy(&str, "&amp;lt; &lt;b&gt; &amp;", 0);
+    ConvertEntitiesToIPF(&str);
+    EXPECT_STREQ("&amp.lt; <b> &amp.", str.pszText);
+    xsClear(&str);
+
+    // ParseFile applies it to the text.
+    Parse("a &lt;b&gt; &amp; c");
+    EXPECT_EQ("a <b> &amp. c", Ipf());
+}
+
+TEST_F(TagsTest, TagTable)
+{
+    EXPECT_EQ(32u, G_cTags);
+    ASSERT_TRUE(FindTag("strong"));
+    EXPECT_EQ(HandleB, FindTag("strong")->pfnHandler);
+    EXPECT_EQ(HandleCODE, FindTag("Tt")->pfnHandler);
+    ASSERT_TRUE(FindTag("h6"));
+    EXPECT_EQ(nullptr, FindTag("h6")->pfnHandler);
+    EXPECT_EQ(nullptr, FindTag("H7"));
+}
+
+TEST_F(TagsTest, BadInputEndsCleanly)
+{
+    ULONG ulrc = 9;
+    // Unclosed tags and attributes without values end the text quietly.
+    EXPECT_EQ("", Parse("<B><I><UL><DL><A HREF=x.htm>text<PRE>", &ulrc));
+    EXPECT_EQ(0u, ulrc);
+    xsClear(&m_Article.strIPF);
+    EXPECT_EQ("", Parse("<HTML GROUP= WIDTH RESID=>\x01\xff\x7f<", &ulrc));
+    EXPECT_EQ("\x01\xff\x7f<", Ipf());
+
+    // A long line is broken at every blank past the wrap column.
+    xsClear(&m_Article.strIPF);
+    std::string strLong;
+    for (int i = 0; i < 20000; ++i)
+        strLong += "word ";
+    Parse(strLong);
+    std::string strIpf = Ipf();
+    size_t cLines = 1, cchLongest = 0, ofsLine = 0;
+    for (size_t i = 0; i <= strIpf.size(); ++i)
+        if (i == strIpf.size() || strIpf[i] == '\n')
+        {
+            cchLongest = std::max(cchLongest, i - ofsLine);
+            ofsLine = i + 1;
+            ++cLines;
+        }
+    EXPECT_LE(cchLongest, 55u);
+    EXPECT_GT(cLines, 1000u);
+}
