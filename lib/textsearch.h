@@ -1,5 +1,6 @@
-// Quick Search (Sunday's variant of Boyer-Moore-Horspool) with its whole-word
-// test, and small helpers for zero-terminated strings.
+// The byte search under every pattern search of the tool chain, with the
+// Quick Search shift table callers cache per pattern, its whole-word test,
+// and small helpers for zero-terminated strings.
 #ifndef LIB_TEXTSEARCH_H
 #define LIB_TEXTSEARCH_H
 
@@ -7,8 +8,8 @@
 
 // First occurrence of the needle bytes in the haystack bytes, or null.
 // pShiftTable (256 entries) is filled when pfValid is null or *pfValid is
-// FALSE, which then becomes TRUE. The haystack must be readable one byte past
-// cbHay (its terminator). An empty needle finds the haystack start.
+// FALSE, which then becomes TRUE. Only the cbHay bytes are read. An empty
+// needle finds the haystack start.
 PSZ strxMemFind(PCSZ pHay, ULONG cbHay, PCSZ pNeedle, ULONG cbNeedle,
                 PULONG pShiftTable, PBOOL pfValid);
 // TRUE if the occurrence pFound (cbFound bytes inside the text beginning at
