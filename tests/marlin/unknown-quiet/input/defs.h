@@ -1,0 +1,1 @@
+#define KNOWN 1
