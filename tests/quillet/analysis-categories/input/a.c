@@ -1,0 +1,8 @@
+/*
+ *@@category:: A\B\C
+ *      Deep.
+ */
+
+/*
+ *@@category: Tools \Strings
+ */

@@ -1,0 +1,11 @@
+/* @@category: A\B */
+
+/*
+ *@@category: A\B
+ *      Not the description of B.
+ */
+
+/*
+ *@@category: X
+ *@@gloss:
+ */

@@ -1,0 +1,5 @@
+/*
+ *@@ ONE:
+ *@@added V1.0.0
+ */
+#define ONE 1

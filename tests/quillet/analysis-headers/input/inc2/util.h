@@ -1,0 +1,5 @@
+/*
+ *@@ TWO:
+ *@@added V2.0.0
+ */
+#define TWO 2

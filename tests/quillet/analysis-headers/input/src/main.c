@@ -1,0 +1,4 @@
+/*
+ *@@sourcefile main.c:
+ *@@header util.h
+ */

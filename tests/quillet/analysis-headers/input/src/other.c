@@ -1,0 +1,6 @@
+/*
+ *@@sourcefile other.c:
+ *@@header "util.h"
+ *@@header missing.h
+ *@@header util.h
+ */

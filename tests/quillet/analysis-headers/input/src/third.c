@@ -1,0 +1,5 @@
+/*
+ *@@sourcefile third.c:
+ *@@header "bad.h
+ *@@header "util.h"
+ */

@@ -1,0 +1,4 @@
+/*
+ *@@gloss: dlg dialog window
+ *      A window.
+ */
