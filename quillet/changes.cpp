@@ -192,7 +192,10 @@ BOOL QLChangeLogEntry::Parse(BSString &strFrom, ULONG ulTag, BSString &strFailed
             }
             else
                 version = QLVersion{aul[0], aul[1], aul[2]};
-            while (*p && *p != ' ')
+            // Going on at the next blank only would jump over a colon right
+            // behind the version ("V1.0.0: Various fixes") and read the
+            // remark as entry parts; the colon stops the skip as well.
+            while (*p && *p != ' ' && *p != ':')
                 ++p;
             if (!*p)
                 p = nullptr;
