@@ -31,52 +31,42 @@ static PITEMNODE newNode(void *pItem)
     return pNode;
 }
 
+// Links a new node for pItem behind pBefore, or at the front for null.
+static PITEMNODE linkNew(PITEMLIST pList, PITEMNODE pBefore, void *pItem)
+{
+    PITEMNODE pNode = newNode(pItem);
+    if (!pNode)
+        return nullptr;
+    PITEMNODE pAfter = pBefore ? pBefore->pNext : pList->pFirst;
+    pNode->pPrev = pBefore;
+    pNode->pNext = pAfter;
+    if (pBefore)
+        pBefore->pNext = pNode;
+    else
+        pList->pFirst = pNode;
+    if (pAfter)
+        pAfter->pPrev = pNode;
+    else
+        pList->pLast = pNode;
+    pList->cItems++;
+    return pNode;
+}
+
 PITEMNODE listAppend(PITEMLIST pList, void *pItem)
 {
     if (!isValid(pList))
         return nullptr;
-    PITEMNODE pNode = newNode(pItem);
-    if (!pNode)
-        return nullptr;
-    pNode->pPrev = pList->pLast;
-    if (pList->pLast)
-        pList->pLast->pNext = pNode;
-    else
-        pList->pFirst = pNode;
-    pList->pLast = pNode;
-    pList->cItems++;
-    return pNode;
+    return linkNew(pList, pList->pLast, pItem);
 }
 
 PITEMNODE listInsertAt(PITEMLIST pList, void *pItem, ULONG ulIndex)
 {
     if (!isValid(pList))
         return nullptr;
-    if (ulIndex == 0) {
-        PITEMNODE pNode = newNode(pItem);
-        if (!pNode)
-            return nullptr;
-        pNode->pNext = pList->pFirst;
-        if (pList->pFirst)
-            pList->pFirst->pPrev = pNode;
-        else
-            pList->pLast = pNode;
-        pList->pFirst = pNode;
-        pList->cItems++;
-        return pNode;
-    }
+    if (ulIndex == 0)
+        return linkNew(pList, nullptr, pItem);
     PITEMNODE pBefore = listNodeAt(pList, ulIndex - 1);
-    if (!pBefore || pBefore == pList->pLast)
-        return listAppend(pList, pItem);
-    PITEMNODE pNode = newNode(pItem);
-    if (!pNode)
-        return nullptr;
-    pNode->pPrev = pBefore;
-    pNode->pNext = pBefore->pNext;
-    pBefore->pNext->pPrev = pNode;
-    pBefore->pNext = pNode;
-    pList->cItems++;
-    return pNode;
+    return linkNew(pList, pBefore ? pBefore : pList->pLast, pItem);
 }
 
 PITEMNODE listFirst(const ITEMLIST *pList)
