@@ -1,5 +1,6 @@
 #include "fettle/fettle.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdarg>
 #include <cstdio>
@@ -59,24 +60,6 @@ void ResolveEscapes(PXSTRING pstr)
     }
 }
 
-void FindOccurrences(PCSZ pText, ULONG cbText, std::vector<ULONG> &aulFound)
-{
-    aulFound.clear();
-    ULONG cbFind = G_strSearch.ulLen;
-    if (cbFind == 0)
-        return;
-    ULONG ulOfs = 0;
-    while (ulOfs < cbText) {
-        PCSZ pFound = strxMemFind(pText + ulOfs, cbText - ulOfs, G_strSearch.pszText,
-                                  cbFind, G_aulShiftTable, &G_fShiftTableValid);
-        if (!pFound)
-            break;
-        ULONG ulFound = (ULONG)(pFound - pText);
-        aulFound.push_back(ulFound);
-        ulOfs = ulFound + cbFind;
-    }
-}
-
 ULONG PositionAfter(ULONG ulFound, ULONG ulIndex)
 {
     // Each earlier replacement has moved the text by the difference of the
@@ -86,64 +69,91 @@ ULONG PositionAfter(ULONG ulFound, ULONG ulIndex)
     return (ULONG)ulPos;
 }
 
-// Appends cb bytes; xsAppend would read a length of 0 as "up to the NUL".
-static void AppendBytes(PXSTRING px, PCSZ p, ULONG cb)
+// Appends cb bytes. The storage at least doubles when it runs out, so a text
+// built from many pieces is moved only a few times; FALSE if memory ran out.
+static BOOL AppendBytes(PXSTRING px, PCSZ p, ULONG cb)
 {
-    if (cb)
-        xsAppend(px, p, cb);
-}
-
-BOOL BuildReplaced(PCSZ pText, ULONG cbText, const std::vector<ULONG> &aulFound,
-                   PXSTRING pxOut)
-{
-    // The result is built in one pass into storage of its exact size,
-    // instead of moving the rest of the text behind every replacement.
-    uint64_t cbNew = (uint64_t)cbText
-                     + (uint64_t)aulFound.size() * G_strReplace.ulLen
-                     - (uint64_t)aulFound.size() * G_strSearch.ulLen;
-    xsCopy(pxOut, "", 0);
-    if (cbNew + 1 > 0xFFFFFFFFu || !xsReserve(pxOut, (ULONG)cbNew + 1))
+    // xsAppend would read a length of 0 as "up to the NUL".
+    if (cb == 0)
+        return TRUE;
+    uint64_t cbNeed = (uint64_t)px->ulLen + cb + 1;
+    if (cbNeed > 0xFFFFFFFFu)
         return FALSE;
-    pxOut->pszText[0] = '\0';
+    if (cbNeed > px->cbAlloc) {
+        uint64_t cbGrow = std::max<uint64_t>(cbNeed, 2 * (uint64_t)px->cbAlloc);
+        if (!xsReserve(px, (ULONG)std::min<uint64_t>(cbGrow, 0xFFFFFFFFu)))
+            return FALSE;
+    }
+    return xsAppend(px, p, cb) != 0;
+}
+
+// Room for the whole result when the replacement is not longer than the
+// search string, and a guess otherwise.
+static BOOL StartOutput(PXSTRING pxOut, ULONG cbText)
+{
+    uint64_t cb = (uint64_t)cbText + 1;
+    if (G_strReplace.ulLen > G_strSearch.ulLen)
+        cb += cbText / 8;
+    xsCopy(pxOut, "", 0);
+    return xsReserve(pxOut, (ULONG)std::min<uint64_t>(cb, 0xFFFFFFFFu)) != 0;
+}
+
+BOOL ReplaceAll(PCSZ pText, ULONG cbText, PXSTRING pxOut, PFNREPLACED pfnReplaced,
+                PVOID pUser, PULONG pcReplaced)
+{
+    // One pass from left to right: the text between the occurrences and the
+    // replacements are appended in turn, instead of moving the rest of the
+    // text behind every replacement.
+    ULONG cbFind = G_strSearch.ulLen;
+    ULONG cReplaced = 0;
     ULONG ulCopied = 0;
-    for (ULONG ulFound : aulFound) {
-        AppendBytes(pxOut, pText + ulCopied, ulFound - ulCopied);
-        AppendBytes(pxOut, G_strReplace.pszText, G_strReplace.ulLen);
-        ulCopied = ulFound + G_strSearch.ulLen;
+    BOOL fOutOK = TRUE;
+    for (ULONG ulOfs = 0; cbFind && ulOfs < cbText;) {
+        PCSZ pFound = strxMemFind(pText + ulOfs, cbText - ulOfs, G_strSearch.pszText,
+                                  cbFind, G_aulShiftTable, &G_fShiftTableValid);
+        if (!pFound)
+            break;
+        ULONG ulFound = (ULONG)(pFound - pText);
+        if (pxOut && fOutOK) {
+            fOutOK = (cReplaced > 0 || StartOutput(pxOut, cbText))
+                     && AppendBytes(pxOut, pText + ulCopied, ulFound - ulCopied)
+                     && AppendBytes(pxOut, G_strReplace.pszText, G_strReplace.ulLen);
+        }
+        if (pfnReplaced)
+            pfnReplaced(pUser, PositionAfter(ulFound, cReplaced));
+        ++cReplaced;
+        ulCopied = ulOfs = ulFound + cbFind;
     }
-    AppendBytes(pxOut, pText + ulCopied, cbText - ulCopied);
-    return pxOut->ulLen == cbNew;
+    if (pxOut && fOutOK && cReplaced)
+        fOutOK = AppendBytes(pxOut, pText + ulCopied, cbText - ulCopied);
+    *pcReplaced = cReplaced;
+    return fOutOK;
 }
 
-// Prints the line "  \"<path>\": replaced string @ pos <n>" for each
-// replacement. The lines of a file are formatted into one kept buffer and
-// written at once: a file may hold hundreds of them.
-static void ReportPositions(PCSZ pcszPath, const std::vector<ULONG> &aulFound)
+// The position lines of one file: "  \"<path>\": replaced string @ pos <n>".
+// They are formatted into a buffer that is written whenever it fills up: a
+// file may hold hundreds of replacements.
+struct POSITIONLINES {
+    std::string strPrefix;
+    std::string strLines;
+};
+
+static void FlushPositionLines(POSITIONLINES *pLines)
 {
-    static std::string strLines;
-    std::string strPrefix = std::string("  \"") + pcszPath + "\": replaced string @ pos ";
-    strLines.clear();
-    for (ULONG ul = 0; ul < aulFound.size(); ++ul) {
-        char szNumber[16];
-        auto result = std::to_chars(szNumber, szNumber + sizeof(szNumber),
-                                    PositionAfter(aulFound[ul], ul));
-        strLines += strPrefix;
-        strLines.append(szNumber, result.ptr);
-        strLines += '\n';
-    }
-    fwrite(strLines.data(), 1, strLines.size(), stdout);
+    fwrite(pLines->strLines.data(), 1, pLines->strLines.size(), stdout);
+    pLines->strLines.clear();
 }
 
-// Writes the rewritten text over the file; 0 or the error code.
-static APIRET WriteReplaced(PCSZ pcszPath, const XSTRING *pxText,
-                            const std::vector<ULONG> &aulFound)
+static void AddPositionLine(PVOID pUser, ULONG ulPos)
 {
-    // Kept across files, so that its storage is allocated only as often as
-    // a larger file comes along.
-    static XSTRING strOut = {nullptr, 0, 0, 0};
-    if (!BuildReplaced(pxText->pszText, pxText->ulLen, aulFound, &strOut))
-        return ERROR_NOT_ENOUGH_MEMORY;
-    return doshReplaceFile(pcszPath, strOut.pszText, strOut.ulLen, nullptr);
+    POSITIONLINES *pLines = static_cast<POSITIONLINES *>(pUser);
+    char szNumber[16];
+    auto result = std::to_chars(szNumber, szNumber + sizeof(szNumber), ulPos);
+    pLines->strLines += pLines->strPrefix;
+    pLines->strLines.append(szNumber, result.ptr);
+    pLines->strLines += '\n';
+    if (pLines->strLines.size() >= 64 * 1024)
+        FlushPositionLines(pLines);
 }
 
 BOOL ProcessFile(PCSZ pcszDirectory, PCSZ pcszFileName)
@@ -163,16 +173,21 @@ BOOL ProcessFile(PCSZ pcszDirectory, PCSZ pcszFileName)
     // An empty file's length 0 reads as "up to the NUL", which is 0 as well.
     xsInitTake(&strText, pContent, cbContent);
 
-    // One kept vector: the offsets of one file at a time.
-    static std::vector<ULONG> aulFound;
-    FindOccurrences(strText.pszText, strText.ulLen, aulFound);
-    if (!G_fQuiet)
-        ReportPositions(pcszPath, aulFound);
-    G_cReplaced += (ULONG)aulFound.size();
+    // The rewritten text; kept across files, so that its storage is only
+    // allocated again when a larger file comes along.
+    static XSTRING strOut = {nullptr, 0, 0, 0};
+    POSITIONLINES lines;
+    lines.strPrefix = std::string("  \"") + pcszPath + "\": replaced string @ pos ";
+    ULONG cReplaced = 0;
+    BOOL fBuilt = ReplaceAll(strText.pszText, strText.ulLen, G_fTestMode ? nullptr : &strOut,
+                             G_fQuiet ? nullptr : AddPositionLine, &lines, &cReplaced);
+    FlushPositionLines(&lines);
+    G_cReplaced += cReplaced;
 
     BOOL fOK = TRUE;
-    if (!aulFound.empty() && !G_fTestMode) {
-        APIRET arc = WriteReplaced(pcszPath, &strText, aulFound);
+    if (cReplaced && !G_fTestMode) {
+        APIRET arc = fBuilt ? doshReplaceFile(pcszPath, strOut.pszText, strOut.ulLen, nullptr)
+                            : ERROR_NOT_ENOUGH_MEMORY;
         if (arc != NO_ERROR) {
             printf("Error %lu writing file \"%s\".\n", (unsigned long)arc, pcszPath);
             fOK = FALSE;

@@ -3,8 +3,6 @@
 #ifndef FETTLE_FETTLE_H
 #define FETTLE_FETTLE_H
 
-#include <vector>
-
 #include "lib/host.h"
 #include "lib/types.h"
 #include "lib/xstring.h"
@@ -28,20 +26,21 @@ void ReportError(PCSZ pcszFormat, ...) __attribute__((format(printf, 1, 2)));
 // whole string) by the characters they stand for.
 void ResolveEscapes(PXSTRING pstr);
 
-// Offsets of the occurrences of G_strSearch in the cbText bytes at pText
-// (readable one byte past the end), left to right, each search resuming
-// behind the previous occurrence, so occurrences never overlap.
-void FindOccurrences(PCSZ pText, ULONG cbText, std::vector<ULONG> &aulFound);
-
 // Offset in the rewritten text just behind the replacement that takes the
 // place of occurrence number ulIndex (from 0) found at ulFound.
 ULONG PositionAfter(ULONG ulFound, ULONG ulIndex);
 
-// Builds the text with every listed occurrence replaced by G_strReplace into
-// pxOut, an initialised record whose storage is reused. FALSE if the result
-// does not fit in memory.
-BOOL BuildReplaced(PCSZ pText, ULONG cbText, const std::vector<ULONG> &aulFound,
-                   PXSTRING pxOut);
+typedef void (*PFNREPLACED)(PVOID pUser, ULONG ulPos);
+
+// Replaces the occurrences of G_strSearch in the cbText bytes at pText
+// (readable one byte past the end) by G_strReplace, left to right, each
+// search resuming behind the inserted replacement; matching is exact, byte
+// for byte. pfnReplaced (optional) receives the offset behind each inserted
+// replacement. pxOut (optional, an initialised record whose storage is
+// reused) receives the new text when something was replaced. *pcReplaced =
+// the number of replacements. FALSE if the new text did not fit in memory.
+BOOL ReplaceAll(PCSZ pText, ULONG cbText, PXSTRING pxOut, PFNREPLACED pfnReplaced,
+                PVOID pUser, PULONG pcReplaced);
 
 // Replaces in the file pcszDirectory + pcszFileName, reports each
 // replacement and rewrites the file unless in test mode. FALSE after a read

@@ -29,18 +29,29 @@ struct Replaced {
     std::vector<ULONG> aulPositions;
 };
 
-Replaced ReplaceAll(const std::string &strText)
+void CollectPosition(PVOID pUser, ULONG ulPos)
 {
-    std::vector<ULONG> aulFound;
-    FindOccurrences(strText.c_str(), (ULONG)strText.size(), aulFound);
+    static_cast<std::vector<ULONG> *>(pUser)->push_back(ulPos);
+}
+
+// Replaces with and without building the new text (test mode builds none);
+// both must report the same positions.
+Replaced Replace(const std::string &strText)
+{
     Replaced r;
-    for (ULONG ul = 0; ul < aulFound.size(); ++ul)
-        r.aulPositions.push_back(PositionAfter(aulFound[ul], ul));
     XSTRING strOut;
     xsInit(&strOut, 0);
-    EXPECT_TRUE(BuildReplaced(strText.c_str(), (ULONG)strText.size(), aulFound, &strOut));
-    r.strText = Text(strOut);
+    ULONG cReplaced = 0;
+    EXPECT_TRUE(ReplaceAll(strText.c_str(), (ULONG)strText.size(), &strOut, CollectPosition,
+                           &r.aulPositions, &cReplaced));
+    EXPECT_EQ(cReplaced, r.aulPositions.size());
+    r.strText = cReplaced ? Text(strOut) : strText;
     xsClear(&strOut);
+
+    std::vector<ULONG> aulWithoutText;
+    EXPECT_TRUE(ReplaceAll(strText.c_str(), (ULONG)strText.size(), nullptr, CollectPosition,
+                           &aulWithoutText, &cReplaced));
+    EXPECT_EQ(aulWithoutText, r.aulPositions);
     return r;
 }
 
@@ -112,7 +123,7 @@ TEST(Replace, GivesTextAndPositions)
     };
     for (const auto &c : aCases) {
         UseStrings(c.strSearch, c.strReplace);
-        Replaced r = ReplaceAll(c.strIn);
+        Replaced r = Replace(c.strIn);
         EXPECT_EQ(r.strText, c.strOut) << "search " << c.strSearch;
         EXPECT_EQ(r.aulPositions, c.aulPositions) << "search " << c.strSearch;
     }
@@ -133,7 +144,7 @@ TEST(Replace, MatchesLibraryLoopOnRandomTexts)
     for (int i = 0; i < 2000; ++i) {
         UseStrings(randomText(1, 3), randomText(0, 4));
         std::string strIn = randomText(0, 40);
-        Replaced r = ReplaceAll(strIn);
+        Replaced r = Replace(strIn);
         // the library loop cannot tell an emptied text from no replacement
         if (r.strText.empty())
             continue;
