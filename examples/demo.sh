@@ -23,5 +23,7 @@ echo "The pages are in $out/project/HTML (start with index.htm)."
 
 echo
 echo "=== marlin: converting the pages into one IPF source file"
-(cd "$out/project" && "$build/marlin/marlin" "-i$here/marlin/entities.h" HTML/index.htm)
+# marlin looks its link targets up from the current directory, and the
+# pages link each other by bare names: it runs inside HTML.
+(cd "$out/project/HTML" && "$build/marlin/marlin" "-i$here/marlin/entities.h" index.htm)
 echo "The IPF source file is $out/project/HTML/index.ipf."
