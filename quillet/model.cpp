@@ -27,22 +27,29 @@ DEFINE_CLASS(QLArgument, BSRoot);
 // Run settings, collections and counters
 // ---------------------------------------------------------------------------
 
+// A global list that outlives the static destructors.
+template <class T>
+static QLList<T> &NewList()
+{
+    return *new QLList<T>;
+}
+
 ULONG G_ulVerbosity = 1;
 BOOL G_fResolveRefs = TRUE;
 BOOL G_fHeadersInIndex = FALSE;
 BOOL G_fChangeLogOnly = FALSE;
-QLList<BSString> G_IncludePaths;
+QLList<BSString> &G_IncludePaths = NewList<BSString>();
 
-QLList<QLSourceFile> G_SourceFiles;
-QLList<QLSourceFile> G_HeaderFiles;
-QLList<QLDeclBase> G_Declarations;
-QLList<QLFunction> G_Functions;
-QLList<QLClass> G_Classes;
-QLList<QLDefine> G_Defines;
-QLList<QLChangeLogEntry> G_ChangeLogEntries;
-QLList<QLReviewEntry> G_Reviews;
-QLList<QLCategory> G_TopCategories;
-QLList<QLCategory> G_Categories;
+QLList<QLSourceFile> &G_SourceFiles = NewList<QLSourceFile>();
+QLList<QLSourceFile> &G_HeaderFiles = NewList<QLSourceFile>();
+QLList<QLDeclBase> &G_Declarations = NewList<QLDeclBase>();
+QLList<QLFunction> &G_Functions = NewList<QLFunction>();
+QLList<QLClass> &G_Classes = NewList<QLClass>();
+QLList<QLDefine> &G_Defines = NewList<QLDefine>();
+QLList<QLChangeLogEntry> &G_ChangeLogEntries = NewList<QLChangeLogEntry>();
+QLList<QLReviewEntry> &G_Reviews = NewList<QLReviewEntry>();
+QLList<QLCategory> &G_TopCategories = NewList<QLCategory>();
+QLList<QLCategory> &G_Categories = NewList<QLCategory>();
 
 ULONG G_cSourceFiles = 0;
 ULONG G_cCategories = 0;

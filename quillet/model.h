@@ -452,22 +452,23 @@ extern ULONG G_ulVerbosity;          // 0 to 5, default 1
 extern BOOL G_fResolveRefs;          // run the cross-reference passes
 extern BOOL G_fHeadersInIndex;       // headers count as documented
 extern BOOL G_fChangeLogOnly;        // write CHANGELOG instead of HTML
-extern QLList<BSString> G_IncludePaths;   // each entry ends with "/"
+extern QLList<BSString> &G_IncludePaths;   // each entry ends with "/"
 
 // ---------------------------------------------------------------------------
-// Global collections and counters
+// Global collections and counters. The lists are never destroyed, so what
+// they hold stays reachable until the process ends.
 // ---------------------------------------------------------------------------
 
-extern QLList<QLSourceFile> G_SourceFiles;
-extern QLList<QLSourceFile> G_HeaderFiles;
-extern QLList<QLDeclBase> G_Declarations;
-extern QLList<QLFunction> G_Functions;
-extern QLList<QLClass> G_Classes;
-extern QLList<QLDefine> G_Defines;
-extern QLList<QLChangeLogEntry> G_ChangeLogEntries;
-extern QLList<QLReviewEntry> G_Reviews;
-extern QLList<QLCategory> G_TopCategories;
-extern QLList<QLCategory> G_Categories;
+extern QLList<QLSourceFile> &G_SourceFiles;
+extern QLList<QLSourceFile> &G_HeaderFiles;
+extern QLList<QLDeclBase> &G_Declarations;
+extern QLList<QLFunction> &G_Functions;
+extern QLList<QLClass> &G_Classes;
+extern QLList<QLDefine> &G_Defines;
+extern QLList<QLChangeLogEntry> &G_ChangeLogEntries;
+extern QLList<QLReviewEntry> &G_Reviews;
+extern QLList<QLCategory> &G_TopCategories;
+extern QLList<QLCategory> &G_Categories;
 
 extern ULONG G_cSourceFiles;   // next source-file index
 extern ULONG G_cCategories;    // last category number given
