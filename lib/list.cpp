@@ -1,5 +1,6 @@
 #include "lib/list.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -166,12 +167,34 @@ struct Sorter {
         return i;
     }
 
+    // An ascending range (no item sorts before its predecessor) comes out of
+    // the scheme with every run of equal items rotated right by one: the
+    // last item of a run is the pivot that lands at the run's start, and the
+    // rest keep their order. Doing that directly takes one pass instead of
+    // a partition per item, which keeps sorted and nearly sorted lists (and
+    // lists of equal keys) from quadratic time. The check stops at the first
+    // descent, so unsorted ranges pay almost nothing for it.
+    bool finishAscending(long lo, long hi)
+    {
+        for (long k = lo; k < hi; k++)
+            if (less(k + 1, items[k]))
+                return false;
+        long ofsRun = lo;
+        for (long k = lo; k <= hi; k++) {
+            if (k == hi || less(k, items[k + 1])) {
+                std::rotate(items.begin() + ofsRun, items.begin() + k, items.begin() + k + 1);
+                ofsRun = k + 1;
+            }
+        }
+        return true;
+    }
+
     // Both halves are independent, so recursing into the smaller one and
     // looping on the larger one gives the same order with a stack depth of
     // at most log2(n).
     void sort(long lo, long hi)
     {
-        while (hi > lo) {
+        while (hi > lo && !finishAscending(lo, hi)) {
             long i = partition(lo, hi);
             if (i - lo < hi - i) {
                 sort(lo, i - 1);

@@ -48,8 +48,8 @@ BOOL listRemoveNode(PITEMLIST pList, PITEMNODE pNode);
 // Removes every node (as listRemoveNode); FALSE for an invalid list.
 BOOL listClear(PITEMLIST pList);
 // Sorts the items in place with the list quicksort (not stable: equal items
-// end in the order of its fixed partition scheme). FALSE for an invalid list
-// or a null comparator.
+// end in the order of its fixed partition scheme). The comparator must be a
+// consistent ordering. FALSE for an invalid list or a null comparator.
 BOOL listQuickSort(PITEMLIST pList, PFNSORTLIST pfnCompare, void *pUser);
 // Exchanges the items of two nodes; FALSE if either is null.
 BOOL listSwapItems(PITEMNODE pNodeA, PITEMNODE pNodeB);

@@ -125,12 +125,22 @@ TEST(ListQuickSort, EqualKeysEndInTheOrderOfTheScheme)
         {31, 32, 33, 34, 35},
         {15, 24, 13, 22, 11, 20, 19},
         {41, 11, 42, 12, 31, 21, 43, 13, 32, 22},
+        {10, 20, 30, 40},                 // ascending
+        {11, 12, 13, 14},                 // all equal
+        {11, 12, 21, 31, 32, 33, 41},     // ascending with runs
+        {11, 12, 21, 31, 32, 33, 41, 22}, // ascending but the last
     };
     std::mt19937 rng(11);
-    for (int iRound = 0; iRound < 200; iRound++) {
+    auto byTens = [](long a, long b) { return a / 10 < b / 10; };
+    for (int iRound = 0; iRound < 300; iRound++) {
         std::vector<long> v(rng() % 30);
         for (size_t k = 0; k < v.size(); k++)
             v[k] = long(10 * (rng() % 4) + k % 10);
+        // Also ascending and nearly ascending lists, which take a shortcut.
+        if (iRound % 3 != 0)
+            std::stable_sort(v.begin(), v.end(), byTens);
+        if (iRound % 3 == 2 && v.size() > 2)
+            std::swap(v[rng() % v.size()], v[rng() % v.size()]);
         inputs.push_back(v);
     }
     for (const auto &v : inputs) {
