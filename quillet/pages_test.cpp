@@ -235,3 +235,45 @@ TEST(OutputFiles, FailuresAreReported)
 }
 
 }   // namespace
+
+namespace {
+
+// SortItems must leave every list in exactly the order listQuickSort gives,
+// with and without ties (names that differ only in case compare as greater
+// both ways, identical names as equal).
+TEST(SortItems, SameOrderAsTheListQuicksort)
+{
+    QLSourceFile *pFile = NewFile("sort.c");
+    const char *apcszNames[] = { "alpha", "Alpha", "beta", "_under", "gamma",
+                                 "delta", "Delta", "alpha", "zeta", "eta" };
+    unsigned uSeed = 7;
+    for (int iRound = 0; iRound < 200; iRound++)
+    {
+        // distinct names only in even rounds, so both paths are taken
+        bool fTies = iRound % 2;
+        ITEMLIST Fast, Reference;
+        listInit(&Fast, FALSE);
+        listInit(&Reference, FALSE);
+        int cItems = 1 + iRound % 40;
+        for (int i = 0; i < cItems; i++)
+        {
+            uSeed = uSeed * 1103515245 + 12345;
+            std::string strName = fTies ? apcszNames[(uSeed >> 16) % 10]
+                                        : "n" + std::to_string(uSeed >> 8);
+            QLDefine *pDef = new QLDefine(pFile, strName.c_str());
+            listAppend(&Fast, pDef);
+            listAppend(&Reference, pDef);
+        }
+        SortItems(&Fast, CompareEntities);
+        listQuickSort(&Reference, CompareEntities, nullptr);
+        for (PITEMNODE p = Fast.pFirst, q = Reference.pFirst; p || q; p = p->pNext, q = q->pNext)
+        {
+            ASSERT_TRUE(p && q);
+            ASSERT_EQ(p->pItem, q->pItem) << "round " << iRound;
+        }
+        listClear(&Fast);
+        listClear(&Reference);
+    }
+}
+
+}   // namespace
