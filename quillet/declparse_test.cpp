@@ -1,0 +1,182 @@
+// Tests of the declaration parsers other than functions: case labels and
+// defines, classes with templates, base lists and typedefs, class bodies
+// with documented members, and the declarations that are refused.
+#include "quillet/declparse.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "quillet/model.h"
+
+namespace {
+
+QLSourceFile *NewFile()
+{
+    QLSourceFile *pFile = new QLSourceFile("d.h", "", G_cSourceFiles++, nullptr);
+    G_SourceFiles.Append(pFile);
+    return pFile;
+}
+
+struct DefineCase
+{
+    const char *pcszText;      // behind the comment
+    const char *pcszName;      // null: nothing created
+    const char *pcszOutput;    // at verbosity 1
+};
+
+const DefineCase G_aDefines[] = {
+    {"\ncase WM_CREATE:\n  break;", "WM_CREATE", "."},
+    {"  \n case\n  WM_A +\n 1 :", "WM_A + 1", "."},
+    {"\ncasefold: x", "fold", "."},           // a plain prefix
+    {"\ncase X\n break;", nullptr, ""},
+    {"\t case X:", nullptr, ""},               // tabs are not skipped
+    {"\n#define MAX_ITEMS 20\n", "MAX_ITEMS", "."},
+    {"\n#define  \nMIN(a,b) ((a)<(b)?(a):(b))\n", "MIN", "."},
+    {"\n#define X (1)\n", "X", "."},
+    {"\n#define DEBUG\nint x;", nullptr, ""},
+    {"\n#define F(x\n)", nullptr, ""},
+    {"\nint x;", nullptr, ""},
+};
+
+TEST(ParseCaseOrDefine, LabelsAndDefines)
+{
+    G_ulVerbosity = 1;
+    QLSourceFile *pFile = NewFile();
+    BSString strComment;
+    for (const DefineCase &c : G_aDefines)
+    {
+        SCOPED_TRACE(c.pcszText);
+        testing::internal::CaptureStdout();
+        QLDefine *p = pFile->ParseCaseOrDefine(strComment, c.pcszText);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.pcszOutput);
+        if (!c.pcszName)
+            EXPECT_EQ(p, nullptr);
+        else
+        {
+            ASSERT_NE(p, nullptr);
+            EXPECT_STREQ(p->strName.c_str(), c.pcszName);
+            EXPECT_EQ(G_Defines.Last(), p);
+        }
+    }
+    // the found text instead of the dot from verbosity 3 on; a dot at 0
+    G_ulVerbosity = 3;
+    testing::internal::CaptureStdout();
+    pFile->ParseCaseOrDefine(strComment, "case A:");
+    pFile->ParseCaseOrDefine(strComment, "#define B 1");
+    G_ulVerbosity = 0;
+    pFile->ParseCaseOrDefine(strComment, "case C:");
+    G_ulVerbosity = 1;
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Found case: A\nFound #define: B\n.");
+}
+
+struct ClassCase
+{
+    const char *pcszText;      // behind the comment
+    const char *pcszName;      // null: nothing created
+    const char *pcszPlain;
+    std::vector<std::string> Parents;
+    const char *pcszTypedef;   // null: none
+    const char *pcszRest;      // where the walk goes on
+    const char *pcszOutput;    // at verbosity 1
+};
+
+const ClassCase G_aClasses[] = {
+    {"\ntypedef struct _POINT {\n  int x;\n} POINT, *PPOINT;\nrest", "_POINT", "_POINT", {},
+     "POINT", "\nrest", "."},
+    {"\ntemplate <class T> class List : public Base<T>\n{\n};", "List<class T>", "List",
+     {"Base"}, nullptr, "", "."},
+    {"\nclass A : public B, virtual public C {\n};", "A", "A", {"B", "C"}, nullptr, "", "."},
+    {"\nclass A: public B {\n};", "A:", "A:", {}, nullptr, "", "."},
+    {"\nclass A : private B {};", "A", "A", {"private", "B"}, nullptr, "", "."},
+    // only the first line of a base list counts
+    {"\nclass A : public B,\n  public C\n{};", "A", "A", {"B"}, nullptr, "", "."},
+    // braces in comments do not count
+    {"\nclass C {\n  /* } */ // }\n  int x;\n} ; tail", "C", "C", {}, nullptr, " tail", "."},
+    // refused
+    {"\ntypedef struct {\n  int x;\n} ANON;", nullptr, nullptr, {}, nullptr, nullptr,
+     "\n  warning: cannot handle class/struct \"\ntypedef struct {\""},
+    {"\ntemplate <class T> T max(T a) {\n}", nullptr, nullptr, {}, nullptr, nullptr,
+     "\n:Cannot handle template \"\ntemplate <class T> T max(T a) \""},
+    {"\nclass A {\n  int x;\n", nullptr, nullptr, {}, nullptr, nullptr, "."},
+    {"\nclass A {\n}\n", nullptr, nullptr, {}, nullptr, nullptr, "."},
+    {"\nint x[] = {", nullptr, nullptr, {}, nullptr, nullptr, ""},
+};
+
+TEST(ParseClass, Declarations)
+{
+    G_ulVerbosity = 1;
+    QLSourceFile *pFile = NewFile();
+    BSString strComment;
+    for (const ClassCase &c : G_aClasses)
+    {
+        SCOPED_TRACE(c.pcszText);
+        const char *pcszPos = c.pcszText;
+        BSString strDecl(c.pcszText, strchr(c.pcszText, '{') + 1);
+        ULONG cDeclarations = G_Declarations.Count();
+        testing::internal::CaptureStdout();
+        QLClass *p = ParseClass(pFile, strComment, strDecl, &pcszPos);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.pcszOutput);
+        if (!c.pcszName)
+        {
+            EXPECT_EQ(p, nullptr);
+            EXPECT_EQ(pcszPos, c.pcszText);
+            continue;
+        }
+        ASSERT_NE(p, nullptr);
+        EXPECT_STREQ(p->strName.c_str(), c.pcszName);
+        EXPECT_STREQ(p->strPlainName.c_str(), c.pcszPlain);
+        std::vector<std::string> Parents;
+        for (BSString *pstr : p->ParentNames)
+            Parents.push_back(pstr->c_str());
+        EXPECT_EQ(Parents, c.Parents);
+        EXPECT_STREQ(pcszPos, c.pcszRest);
+        EXPECT_EQ(G_Classes.Last(), p);
+        if (c.pcszTypedef)
+        {
+            ASSERT_EQ(G_Declarations.Count(), cDeclarations + 1);
+            QLDeclBase *pTypedef = G_Declarations.Last();
+            ASSERT_TRUE(pTypedef->IsA(QLTypedef::tClass));
+            EXPECT_STREQ(pTypedef->strName.c_str(), c.pcszTypedef);
+            EXPECT_EQ(static_cast<QLTypedef *>(pTypedef)->pClass, p);
+        }
+        else
+            EXPECT_EQ(G_Declarations.Count(), cDeclarations);
+    }
+}
+
+TEST(ParseClass, DefinitionAndDocumentedMembers)
+{
+    G_ulVerbosity = 0;
+    QLSourceFile *pFile = NewFile();
+    const char *pcszText =
+        "  class Dialog : public Window\n{\n"
+        "    /*\n     *@@ Show:\n     *      shows.\n     */\n"
+        "    BOOL Show(HWND hwnd)\n    {\n    }\n"
+        "    /* not tagged */\n"
+        "    /*\n     *@@ ID_OK:\n     */\n#define ID_OK 1\n"
+        "};\nnext";
+    const char *pcszPos = pcszText;
+    BSString strComment, strDecl(pcszText, strchr(pcszText, '{') + 1);
+    testing::internal::CaptureStdout();
+    QLClass *p = ParseClass(pFile, strComment, strDecl, &pcszPos);
+    // at verbosity 0 only the define shows its dot
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), ".");
+    ASSERT_NE(p, nullptr);
+    EXPECT_STREQ(pcszPos, "\nnext");
+    // the text from behind the leading blanks to the semicolon, with
+    // entities replaced
+    std::string strText(pcszText + 2, strstr(pcszText, "};") + 2);
+    EXPECT_EQ(std::string(p->strDefinition.c_str()).find("class Dialog : public Window\n{"), 0u);
+    EXPECT_EQ(p->strDefinition.length(), strText.length());
+    // the member function is named after the class, the define is plain
+    QLFunction *pShow = G_Functions.Last();
+    EXPECT_STREQ(pShow->strName.c_str(), "Dialog::Show(HWND)");
+    EXPECT_EQ(pShow->pSourceFile, pFile);
+    EXPECT_STREQ(G_Defines.Last()->strName.c_str(), "ID_OK");
+    EXPECT_EQ(pFile->cDeclarations, 2u);
+    EXPECT_EQ(pFile->cComments, 3u);
+}
+
+} // namespace
