@@ -111,6 +111,16 @@ TEST_F(HostDir, ListsPlainFilesSortedByFoldedName)
     EXPECT_EQ(hostFindClose(nullptr), 0u);
 }
 
+TEST_F(HostDir, UnreadableDirectoryIsAccessDenied)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root may read every directory";
+    ASSERT_EQ(mkdir((strDir + "/closed").c_str(), 0), 0);
+    ULONG ulrc;
+    EXPECT_TRUE(list(strDir + "/closed/*.c", &ulrc).empty());
+    EXPECT_EQ(ulrc, 5u);
+}
+
 TEST_F(HostDir, FileInfoAndDirectories)
 {
     touch("f");
