@@ -50,7 +50,7 @@ void WriteChangeLog()
     fputs("Index of all changes by date\n", pFile);
     fputs("----------------------------\n\n", pFile);
 
-    SortItems(G_ChangeLogEntries.Raw(), CompareEntries);
+    G_ChangeLogEntries.Sort(CompareEntries);
     const QLVersion *pCurrent = nullptr;
     for (QLChangeLogEntry *pEntry : G_ChangeLogEntries)
     {

@@ -55,7 +55,7 @@ static void WriteMainIndex(FILE *pFile)
 void WriteCategoryList(FILE *pFile, QLCategory *pParent)
 {
     QLList<QLCategory> &List = pParent ? pParent->Subcategories : G_TopCategories;
-    SortItems(List.Raw(), CompareEntities);
+    List.Sort(CompareEntities);
     if (!pParent)
         fputs("\n<ul>", pFile);
     for (QLCategory *pCat : List)
@@ -95,7 +95,7 @@ static void WriteCompleteIndex(FILE *pFile)
 {
     fprintf(pFile, "<html WIDTH=30%c>\n<head>\n<title>Complete Index</title>\n</head>\n", '%');
     fputs("<body>\n<h2>Complete Index of All Declarations</h2>\n", pFile);
-    SortItems(G_Declarations.Raw(), CompareEntities);
+    G_Declarations.Sort(CompareEntities);
     for (QLDeclBase *pDecl : G_Declarations)
         if (pDecl->IsA(QLIndexableBase::tClass))
             fprintf(pFile, "\n<br><a href=\"%s\">%s</A> (%s)", pDecl->strOutputFile.c_str(),
@@ -107,7 +107,7 @@ static void WriteCompleteIndex(FILE *pFile)
 template <class T>
 static void WriteNameList(FILE *pFile, QLList<T> &List)
 {
-    SortItems(List.Raw(), CompareEntities);
+    List.Sort(CompareEntities);
     for (T *pDecl : List)
         fprintf(pFile, "\n<br><a href=\"%s\">%s</A>", pDecl->strOutputFile.c_str(),
                 pDecl->strHTMLName.c_str());
@@ -125,7 +125,7 @@ static void WriteClassesIndex(FILE *pFile)
 {
     fprintf(pFile, "<html WIDTH=30%c>\n<head>\n<title>Class Hierarchy</title>\n</head>\n", '%');
     fputs("<body>\n<h2>Hierarchy of All Classes</h2>\n<ul>", pFile);
-    SortItems(G_Classes.Raw(), CompareEntities);
+    G_Classes.Sort(CompareEntities);
     // roots are the classes that name no parent at all
     for (QLClass *pClass : G_Classes)
         if (!pClass->cParents)
@@ -160,7 +160,7 @@ struct EntryIndexTexts
 template <class T>
 static void WriteEntryGroups(FILE *pFile, QLList<T> &List, const EntryIndexTexts &Texts)
 {
-    SortItems(List.Raw(), CompareEntries);
+    List.Sort(CompareEntries);
     const QLVersion *pCurrent = nullptr;
     for (T *pEntry : List)
     {

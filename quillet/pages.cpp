@@ -3,7 +3,6 @@
 // writes straight into their files; nothing is built in memory first.
 #include "quillet/pages.h"
 
-#include <algorithm>
 #include <cctype>
 #include <unordered_set>
 #include <vector>
@@ -46,32 +45,6 @@ BSString PagePath(const BSString &strFile)
     strPath += '/';
     strPath += strFile;
     return strPath;
-}
-
-void SortItems(PITEMLIST pList, PFNSORTLIST pfnCompare)
-{
-    if (listCount(pList) < 2 || listCount(pList) == (ULONG)-1)
-        return;
-    // the comparator's result counts in its low 16 bits, as listQuickSort
-    // reads it
-    auto fnLess = [pfnCompare](void *pA, void *pB) {
-        return (SHORT)(USHORT)pfnCompare(pA, pB, nullptr) < 0;
-    };
-    std::vector<void *> Items;
-    Items.reserve(pList->cItems);
-    for (PITEMNODE p = pList->pFirst; p; p = p->pNext)
-        Items.push_back(p->pItem);
-    std::stable_sort(Items.begin(), Items.end(), fnLess);
-    for (size_t i = 1; i < Items.size(); i++)
-        if (!fnLess(Items[i - 1], Items[i]))
-        {
-            // ties: their order is the quicksort's own
-            listQuickSort(pList, pfnCompare, nullptr);
-            return;
-        }
-    size_t i = 0;
-    for (PITEMNODE p = pList->pFirst; p; p = p->pNext)
-        p->pItem = Items[i++];
 }
 
 void WriteFooter(FILE *pFile)
@@ -155,7 +128,7 @@ void QLDeclBase::WriteHTMLBody(FILE *pFile)
     if (strDescription.length())
         fprintf(pFile, "\n<p><b>Description:</b>\n<p>%s", strDescription.c_str());
 
-    SortItems(ChangeLogs.Raw(), CompareEntries);
+    ChangeLogs.Sort(CompareEntries);
     if (ChangeLogs.IsEmpty())
         return;
     fputs("\n<p><b>History:</b>\n<ul>", pFile);
@@ -407,7 +380,7 @@ void QLCategory::WriteHTMLBody(FILE *pFile)
 
     if (cSubcategories)
     {
-        SortItems(Subcategories.Raw(), CompareEntities);
+        Subcategories.Sort(CompareEntities);
         fputs("<b>Subcategories:</b>\n<ul>", pFile);
         for (QLCategory *pSub : Subcategories)
             fprintf(pFile, "\n<li><a href=\"%s\">%s%s</A> (%u items)",
@@ -483,7 +456,7 @@ void QLSourceFile::WriteHTMLBody(FILE *pFile)
     if (cReviews)
     {
         fputs("\n<P><B>Reviews</B>", pFile);
-        SortItems(Reviews.Raw(), CompareEntries);
+        Reviews.Sort(CompareEntries);
         for (QLReviewEntry *pReview : Reviews)
         {
             fprintf(pFile, "\n<P><B>V%u.%u.%u</B>: \n", pReview->version.ulMajor,
@@ -495,7 +468,7 @@ void QLSourceFile::WriteHTMLBody(FILE *pFile)
     if (cDeclarations)
     {
         fprintf(pFile, "\n<p><b>Declarations index for %s</b>\n<p>\n", strFullPath.c_str());
-        SortItems(Declarations.Raw(), CompareEntities);
+        Declarations.Sort(CompareEntities);
         for (QLDeclBase *pDecl : Declarations)
             if (pDecl->IsA(QLIndexableBase::tClass))
                 fprintf(pFile, "\n<a href=\"%s\">%s</A><br>", pDecl->strOutputFile.c_str(),

@@ -12,7 +12,6 @@
 
 #include <cstdio>
 
-#include "lib/list.h"
 #include "strings/bsstring.h"
 
 class QLClass;
@@ -35,13 +34,6 @@ void CloseOutputFile(FILE *pFile, const char *pcszPath);
 // The path of a page in the output directory: "HTML/" + file name. Link
 // targets inside pages stay bare file names.
 BSString PagePath(const BSString &strFile);
-
-// Sorts a list in place exactly as listQuickSort does. When the sorted
-// order is unique (no two items compare equal) it is found in n log n
-// steps; only lists with ties, whose order depends on the quicksort's
-// partition scheme, are left to listQuickSort itself, which degrades to
-// quadratic time on sorted input.
-void SortItems(PITEMLIST pList, PFNSORTLIST pfnCompare);
 
 // Writes the date footer line "<FONT SIZE=-1><I>Created yyyy-mm-dd using
 // quillet V...</I></FONT>\n" with the local date (or SOURCE_DATE_EPOCH).
