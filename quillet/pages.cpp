@@ -285,7 +285,7 @@ void WriteClassItem(FILE *pFile, QLClass *pClass, QLClass *pCurrent)
     if (pClass->cChildren == 1)
         snprintf(szSuffix, sizeof(szSuffix), " (1 descendant)");
     else if (pClass->cChildren)
-        snprintf(szSuffix, sizeof(szSuffix), " (%d descendants)", (int)pClass->cChildren);
+        snprintf(szSuffix, sizeof(szSuffix), " (%u descendants)", pClass->cChildren);
 
     if (pClass == pCurrent)
         fprintf(pFile, "\n<li><b>%s</b>%s", pClass->strHTMLName.c_str(), szSuffix);
