@@ -53,6 +53,8 @@ ULONG dbcsCharType(PCSZ psz, ULONG ofs)
         return DBCS_SINGLE;
     ULONG ulType = DBCS_SINGLE;
     for (ULONG i = 0; i <= ofs; i++) {
+        if (psz[i] == '\0' && i < ofs)
+            return DBCS_SINGLE; // ofs lies beyond the text
         if (ulType == DBCS_LEAD)
             ulType = DBCS_TRAIL;
         else

@@ -25,6 +25,7 @@ TEST(Dbcs, LeadBytesHideTheirTrailBytes)
     ULONG aulTypes[] = {DBCS_SINGLE, DBCS_LEAD, DBCS_TRAIL, DBCS_LEAD, DBCS_TRAIL, DBCS_SINGLE};
     for (ULONG ofs = 0; ofs < 6; ofs++)
         EXPECT_EQ(dbcsCharType(psz, ofs), aulTypes[ofs]) << ofs;
+    EXPECT_EQ(dbcsCharType("a\x81", 9), ULONG(DBCS_SINGLE)); // beyond the text
     EXPECT_EQ(dbcsStrChr(psz, 'b'), psz + 5);
     const char *psz2 = "b\x81" "bc";
     EXPECT_EQ(dbcsStrRChr(psz2, 'b'), psz2);
