@@ -63,15 +63,17 @@ public:
         PITEMNODE _pNode;
     };
 
-    explicit QLList(bool fOwnsItems = false) : _fOwnsItems(fOwnsItems)
+    // The item type need be complete only where an owning list is made.
+    explicit QLList(bool fOwnsItems = false)
+        : _pfnDelete(fOwnsItems ? &DeleteItem : nullptr)
     {
         listInit(&_List, FALSE);
     }
     ~QLList()
     {
-        if (_fOwnsItems)
-            for (T *p : *this)
-                delete p;
+        if (_pfnDelete)
+            for (PITEMNODE p = _List.pFirst; p; p = p->pNext)
+                _pfnDelete(p->pItem);
         Clear();
     }
     QLList(const QLList &) = delete;
@@ -88,7 +90,7 @@ public:
     {
         return _List.pLast ? static_cast<T *>(_List.pLast->pItem) : nullptr;
     }
-    bool OwnsItems() const { return _fOwnsItems; }
+    bool OwnsItems() const { return _pfnDelete != nullptr; }
 
     // Moves every item of Other to the end of this list, in order; Other is
     // left empty. The ownership flags stay as they were.
@@ -115,8 +117,10 @@ public:
     ITEMLIST *Raw() { return &_List; }
 
 private:
+    static void DeleteItem(void *pItem) { delete static_cast<T *>(pItem); }
+
     ITEMLIST _List;
-    bool _fOwnsItems;
+    void (*_pfnDelete)(void *);
 };
 
 // ---------------------------------------------------------------------------
