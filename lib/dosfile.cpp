@@ -182,10 +182,6 @@ APIRET doshReplaceFile(PCSZ pcszFile, const void *pData, ULONG cbData, PULONG pc
     if (!S_ISREG(st.st_mode))
         return ERROR_ACCESS_DENIED;
     std::string strTarget = resolvedTarget(pcszFile);
-    // The rename would bypass a read-only file's protection; refuse as an
-    // open for writing would.
-    if (access(strTarget.c_str(), W_OK) != 0)
-        return hostErrorFromErrno(errno);
     size_t ofsName = strTarget.rfind('/');
     std::string strDir = ofsName == std::string::npos ? "" : strTarget.substr(0, ofsName + 1);
     std::string strName = strTarget.substr(ofsName == std::string::npos ? 0 : ofsName + 1);

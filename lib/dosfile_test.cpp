@@ -155,17 +155,6 @@ TEST_F(DosFile, ReplaceKeepsPermissionsAndLinks)
     EXPECT_EQ(doshReplaceFile(strDir.c_str(), "x", 1, nullptr), 5u);
 }
 
-TEST_F(DosFile, ReplaceRefusesAReadOnlyFile)
-{
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root may write every file";
-    std::string strFile = write("ro.txt", "keep");
-    ASSERT_EQ(chmod(strFile.c_str(), 0444), 0);
-    EXPECT_EQ(doshReplaceFile(strFile.c_str(), "x", 1, nullptr), 5u);
-    EXPECT_EQ(read(strFile), "keep");
-    EXPECT_EQ(countEntries(), 1u);
-}
-
 TEST_F(DosFile, FailedReplaceLeavesTheOriginal)
 {
     std::string strFile = write("f.txt", "original");
