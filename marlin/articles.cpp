@@ -390,18 +390,26 @@ void WriteInternetChapter(PXSTRING pxstrIPF)
     }
 }
 
-// Room for the whole document at once: the articles' texts and a margin
-// for their headings, so the buffer is not regrown article by article.
+// Room for the whole document at once: the articles' texts, the entries of
+// the Internet-links chapter and a margin for the headings, so the buffer
+// is not regrown piece by piece.
 static void ReserveDocument(PXSTRING pxstrIPF)
 {
-    ULONG cbNeeded = pxstrIPF->ulLen + 1;
+    size_t cbNeeded = pxstrIPF->ulLen + 1 + strlen(G_pszInternetTitle)
+                    + strlen(G_pszInternetBody) + 100;
+    size_t cbClick = strlen(G_pszInternetClick);
     for (PITEMNODE pNode = listFirst(&G_llArticles); pNode; pNode = pNode->pNext)
     {
         PARTICLETREENODE pArticle = (PARTICLETREENODE)pNode->pItem;
-        cbNeeded += pArticle->strIPF.ulLen + 2 * pArticle->strTitle.ulLen
-                  + 2 * (ULONG)strlen(pArticle->pszName) + 200;
+        size_t cbName = strlen(pArticle->pszName);
+        if (IsExternal(pArticle))
+            cbNeeded += 3 * cbName + cbClick + 200;
+        else
+            cbNeeded += pArticle->strIPF.ulLen + 2 * pArticle->strTitle.ulLen
+                      + cbName + 100;
     }
-    xsReserve(pxstrIPF, cbNeeded);
+    if (cbNeeded < 0xFFFFFFF0u)
+        xsReserve(pxstrIPF, (ULONG)cbNeeded);
 }
 
 ULONG ProcessFiles(PXSTRING pxstrIPF)
