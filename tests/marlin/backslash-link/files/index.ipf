@@ -1,0 +1,13 @@
+:userdoc.
+:docprof toc=12345.
+.* Converted from HTML to IPF by marlin V0.9.0
+:title.
+
+.* Source file: "index.htm"
+:h1 res=10000.
+:p.
+:link reftype=hd res=10001.p:elink. 
+.* Source file: "sub\page.htm"
+:h1 res=10001.
+:p.
+P :euserdoc.
