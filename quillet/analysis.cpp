@@ -134,7 +134,10 @@ static void Flush()
 ULONG QLSourceFile::Analyze()
 {
     if (G_ulVerbosity >= 1)
+    {
         printf("Analyzing file \"%s\"", strFullPath.c_str());
+        Flush();
+    }
 
     PSZ pszContent = nullptr;
     APIRET arc = doshLoadTextFile(hostPathToFs(strFullPath.c_str()).c_str(),
