@@ -26,11 +26,6 @@ static const char s_szProcessFiles[] = "ProcessFiles(PXSTRING)";
 // the top level is a child list like any other.
 static ARTICLETREENODE s_Top;
 
-static int CompareArticleNames(ULONG_PTR ulKeyA, ULONG_PTR ulKeyB)
-{
-    return strxCompareI((PCSZ)ulKeyA, (PCSZ)ulKeyB);
-}
-
 void InitArticles(void)
 {
     rbInit(&G_treeArticles, &G_cArticles);
@@ -61,7 +56,7 @@ PARTICLETREENODE FindOrCreateArticle(PCSZ pcszName, LONG lParentLevel,
                                      PARTICLETREENODE pLinkingArticle)
 {
     PARTICLETREENODE pArticle = (PARTICLETREENODE)rbFind(
-        G_treeArticles, (ULONG_PTR)pcszName, CompareArticleNames);
+        G_treeArticles, (ULONG_PTR)pcszName, CompareNamesI);
     if (pArticle || lParentLevel == -1)
         return pArticle;
 
@@ -82,7 +77,7 @@ PARTICLETREENODE FindOrCreateArticle(PCSZ pcszName, LONG lParentLevel,
     pArticle->pParentArticle = pLinkingArticle;
     xsInit(&pArticle->strIPF, 0);
     xsInit(&pArticle->strTitle, 0);
-    rbInsert(&G_treeArticles, &G_cArticles, &pArticle->Tree, CompareArticleNames);
+    rbInsert(&G_treeArticles, &G_cArticles, &pArticle->Tree, CompareNamesI);
 
     if (!hostFileExists(hostPathToFs(pszName).c_str()))
     {

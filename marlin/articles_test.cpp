@@ -15,38 +15,24 @@
 
 #include "lib/xstring.h"
 #include "marlin/marlin.h"
+#include "marlin/scratch_dir_test.h"
 
 namespace {
 
 // Runs each test in a fresh directory with empty article tables.
-class ArticlesTest : public testing::Test
+class ArticlesTest : public ScratchDirTest
 {
 protected:
     void SetUp() override
     {
-        char szDir[] = "/tmp/marlin_articles_XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(szDir));
-        m_strDir = szDir;
-        char szOld[4096];
-        ASSERT_NE(nullptr, getcwd(szOld, sizeof(szOld)));
-        m_strOldDir = szOld;
-        ASSERT_EQ(0, chdir(szDir));
+        ScratchDirTest::SetUp();
         InitArticles();
         G_ulVerbosity = 1;
         G_fShowOnlyRoot = FALSE;
     }
-    void TearDown() override
-    {
-        EXPECT_EQ(0, chdir(m_strOldDir.c_str()));
-        std::string strCmd = "rm -rf '" + m_strDir + "'";
-        EXPECT_EQ(0, system(strCmd.c_str()));
-    }
     static void Touch(const char *pcszName)
     {
-        FILE *pFile = fopen(pcszName, "w");
-        ASSERT_NE(nullptr, pFile);
-        fputs("<P>x", pFile);
-        fclose(pFile);
+        WriteFile(pcszName, "<P>x");
     }
     static void SetText(PARTICLETREENODE pArticle, const char *pcszText)
     {
@@ -63,8 +49,6 @@ protected:
         xsClear(&str);
         return strResult;
     }
-
-    std::string m_strDir, m_strOldDir;
 };
 
 // The example tree: index links to a and b, a links to c; b has RESID=500.

@@ -113,7 +113,7 @@ void SetCrashContext(PCSZ pcszFormat, ...)
 // ---------------------------------------------------------------------------
 // The define table
 
-static int CompareDefineNames(ULONG_PTR ulKeyA, ULONG_PTR ulKeyB)
+int CompareNamesI(ULONG_PTR ulKeyA, ULONG_PTR ulKeyB)
 {
     return strxCompareI((PCSZ)ulKeyA, (PCSZ)ulKeyB);
 }
@@ -121,13 +121,13 @@ static int CompareDefineNames(ULONG_PTR ulKeyA, ULONG_PTR ulKeyB)
 PDEFINENODE FindDefine(PCSZ pcszName)
 {
     return (PDEFINENODE)rbFind(G_treeDefines, (ULONG_PTR)pcszName,
-                               CompareDefineNames);
+                               CompareNamesI);
 }
 
 BOOL AddDefine(PDEFINENODE pNode)
 {
     return rbInsert(&G_treeDefines, &G_cDefines, &pNode->Tree,
-                    CompareDefineNames) == 0;
+                    CompareNamesI) == 0;
 }
 
 static BOOL IsBlank(char c)

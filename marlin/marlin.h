@@ -73,6 +73,10 @@ ULONG ParseIncludeFile(PCSZ pcszFile, ULONG *pcDefines);
 // define was entered into the table.
 BOOL ParseDefine(PCSZ pcszAfterDefine);
 
+// The key comparison of the converter's trees (defines, tags, articles):
+// key texts compared without regard to case.
+int CompareNamesI(ULONG_PTR ulKeyA, ULONG_PTR ulKeyB);
+
 // Looks a name up in the define table without regard to case.
 PDEFINENODE FindDefine(PCSZ pcszName);
 

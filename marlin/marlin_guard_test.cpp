@@ -2,6 +2,7 @@
 // it with the current phase in the message, exit code 1 and no output file;
 // a run without a fault leaves the signal handlers as it found them.
 #include "marlin/marlin.h"
+#include "marlin/scratch_dir_test.h"
 
 #include <gtest/gtest.h>
 
@@ -34,30 +35,19 @@ void FaultInPhase(PCSZ pcszContext)
         *s_pNull = 1;
 }
 
-class GuardTest : public testing::Test
+class GuardTest : public ScratchDirTest
 {
 protected:
     void SetUp() override
     {
-        char szDir[] = "/tmp/marlin_guard_XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(szDir));
-        m_strDir = szDir;
-        char szOld[4096];
-        ASSERT_NE(nullptr, getcwd(szOld, sizeof(szOld)));
-        m_strOldDir = szOld;
-        ASSERT_EQ(0, chdir(szDir));
-        FILE *pFile = fopen("index.htm", "w");
-        ASSERT_NE(nullptr, pFile);
-        fputs("<HTML><TITLE>T</TITLE>Text</HTML>\n", pFile);
-        fclose(pFile);
+        ScratchDirTest::SetUp();
+        WriteFile("index.htm", "<HTML><TITLE>T</TITLE>Text</HTML>\n");
     }
     void TearDown() override
     {
         G_pfnPhaseHook = nullptr;
         s_pcszFaultPhase = nullptr;
-        EXPECT_EQ(0, chdir(m_strOldDir.c_str()));
-        std::string strCmd = "rm -rf '" + m_strDir + "'";
-        EXPECT_EQ(0, system(strCmd.c_str()));
+        ScratchDirTest::TearDown();
     }
     static int Run(std::string *pstrOut)
     {
@@ -74,8 +64,6 @@ protected:
         struct stat st;
         return stat("index.ipf", &st) == 0;
     }
-
-    std::string m_strDir, m_strOldDir;
 };
 
 TEST_F(GuardTest, FaultEndsRunWithItsPhase)
