@@ -5,6 +5,15 @@
  */
 
 /*
+ *@@category: Aux
+ */
+
+/*
+ *@@category: Tools\Data
+ *      records.
+ */
+
+/*
  *@@ _TOKEN:
  *      one token of a line.
  */
