@@ -3,6 +3,7 @@
 // differently.
 #include "marlin/tags.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -17,10 +18,11 @@ namespace {
 // that a define whose value refers to itself cannot recurse forever.
 const ULONG MAX_ENTITY_NESTING = 32;
 
-// Inserted values may add at most this many bytes to one text. Branching
-// definitions ("&A;&A;" in A's own value, or chains of them) would otherwise
-// grow exponentially within the nesting bound.
-const ULONG MAX_ENTITY_GROWTH = 16 * 1024 * 1024;
+// Inserted values may add at most 1 MB plus 16 times the length of the text
+// to it. Branching definitions ("&A;&A;" in A's own value, or chains of them)
+// would otherwise grow exponentially within the nesting bound.
+const ULONG ENTITY_GROWTH_BASE = 1024 * 1024;
+const ULONG ENTITY_GROWTH_FACTOR = 16;
 
 const char FN_RESOLVE[] = "ResolveEntities(PARTICLETREENODE,PXSTRING)";
 
@@ -34,19 +36,18 @@ struct PIECE
     ULONG ulDepth;   // number of expansions this piece is nested in
 };
 
-// Builds the resolved text and counts its line feeds for the messages.
+// Builds the resolved text (in a string that grows geometrically) and counts
+// its line feeds for the messages.
 struct RESOLVER
 {
-    XSTRING strOut;
+    std::string strOut;
     ULONG cLineFeeds = 0;
 
     void Emit(PCSZ p, size_t cb)
     {
-        if (!cb)
-            return;
         for (PCSZ q = p; (q = (PCSZ)memchr(q, '\n', cb - (q - p))); ++q)
             ++cLineFeeds;
-        xsAppend(&strOut, p, (ULONG)cb);
+        strOut.append(p, cb);
     }
     void Emit(PCSZ p) { Emit(p, strlen(p)); }
     ULONG Line() const { return cLineFeeds + 1; }
@@ -103,10 +104,12 @@ void ResolveEntities(PARTICLETREENODE pArticle, PXSTRING pxstr)
         return;
 
     RESOLVER res;
-    xsInit(&res.strOut, pxstr->ulLen + pxstr->ulLen / 4 + 64);
+    res.strOut.reserve(pxstr->ulLen + pxstr->ulLen / 4 + 64);
     std::vector<PIECE> stack{{pxstr->pszText, 0}};
     ULONG cReplaced = 0;
     ULONG cbInserted = 0;
+    const ULONG cbMaxInserted =
+        ENTITY_GROWTH_BASE + ENTITY_GROWTH_FACTOR * std::min(pxstr->ulLen, 0x8000000u);
     BOOL fLimitReached = FALSE;
     BOOL fNestingReported = FALSE;  // in the spot being expanded
 
@@ -138,7 +141,7 @@ void ResolveEntities(PARTICLETREENODE pArticle, PXSTRING pxstr)
         PDEFINENODE pDef = FindDefine(strName.c_str());
 
         if (pDef && ulDepth <= MAX_ENTITY_NESTING
-            && cbInserted + pDef->cbValue <= MAX_ENTITY_GROWTH)
+            && cbInserted + pDef->cbValue <= cbMaxInserted)
         {
             if (G_ulVerbosity >= 3)
                 printf("\n   found entity \"%s\" --> \"%s\"", strName.c_str(),
@@ -170,7 +173,7 @@ void ResolveEntities(PARTICLETREENODE pArticle, PXSTRING pxstr)
                            "Entities in file \"%s\" grow the text by more than "
                            "%d bytes; \"%s;\" at line %d and all references "
                            "after it are left as they stand.",
-                           ArticleName(pArticle), (int)MAX_ENTITY_GROWTH,
+                           ArticleName(pArticle), (int)cbMaxInserted,
                            strRef.c_str(), (int)res.Line());
             fLimitReached = TRUE;
         }
@@ -183,13 +186,8 @@ void ResolveEntities(PARTICLETREENODE pArticle, PXSTRING pxstr)
         res.Emit(";", 1);
     }
 
-    if (!cReplaced)
-    {
-        xsClear(&res.strOut);
-        return;
-    }
-    xsClear(pxstr);
-    *pxstr = res.strOut;
+    if (cReplaced)
+        xsCopy(pxstr, res.strOut.c_str(), (ULONG)res.strOut.size());
 }
 
 // Replaces every occurrence of pcszFind by pcszRepl from left to right in

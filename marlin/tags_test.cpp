@@ -463,7 +463,7 @@ TEST_F(TagsTest, SelfReferringDefinesStop)
     // A value that refers to itself twice grows exponentially: the growth
     // bound ends it with one more warning.
     std::string strResult = Resolve("&D;", &strOut);
-    EXPECT_LE(strResult.size(), 16u * 1024 * 1024 + 16);
+    EXPECT_LE(strResult.size(), 1024u * 1024 + 16 * 3 + 16);
     EXPECT_NE(std::string::npos, strOut.find("is nested more than 32"));
     EXPECT_NE(std::string::npos, strOut.find("grow the text by more than"));
 }
