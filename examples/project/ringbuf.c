@@ -83,7 +83,8 @@ size_t ringWrite(PRING pRing,          // in/out: the ring
  *@@ ringRead:
  *      removes up to cb bytes from the ring and copies them to pv.
  *
- *      Like ringWrite, this never blocks:
+ *      Like ringWrite(PRING, const void *, size_t), this never
+ *      blocks:
  *      --  an empty ring gives 0;
  *      --  a ring with fewer bytes than asked for gives what it has.
  */
