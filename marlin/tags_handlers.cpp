@@ -47,28 +47,53 @@ void PopList(PSTATUS pStatus)
     listRemoveNode(&pStatus->llListStack, listLast(&pStatus->llListStack));
 }
 
-// Opens a list: its tag on a new line, the kind on the stack.
-PCSZ OpenList(PXSTRING pxstrIPF, PSTATUS pStatus, PCSZ pcszTag, ULONG ulKind)
+// The IPF tags and the nesting warning of each kind of list.
+struct LISTDEF
 {
-    xsAppend(pxstrIPF, pcszTag, 0);
-    PushList(pStatus, ulKind);
-    pStatus->ulColumn = 0;
-    return nullptr;
-}
+    PCSZ pcszOpen, pcszClose, pcszBadClose;
+};
+const LISTDEF G_aListDefs[] = {
+    {"\n:ul compact.", "\n:eul.", "Invalid </UL> nesting."},
+    {"\n:ol compact.", "\n:eol.", "Invalid </OL> nesting."},
+    {"\n:dl compact break=all.", "\n:edl.", "Invalid </DL> nesting."},
+};
 
-// Closes the innermost list if it is of the given kind.
-PCSZ CloseList(PXSTRING pxstrIPF, PSTATUS pStatus, PCSZ pcszTag, ULONG ulKind,
-               PCSZ pcszWarning)
+// Opening: the list tag on a new line and the kind on the stack. Closing:
+// only the innermost list, if it is of this kind.
+PCSZ HandleList(PXSTRING pxstrIPF, PSTATUS pStatus, BOOL fClosing, ULONG ulKind)
 {
+    const LISTDEF &def = G_aListDefs[ulKind - LIST_UNORDERED];
+    if (!fClosing)
+    {
+        xsAppend(pxstrIPF, def.pcszOpen, 0);
+        PushList(pStatus, ulKind);
+        pStatus->ulColumn = 0;
+        return nullptr;
+    }
     if (InnermostList(pStatus) != ulKind)
-        return pcszWarning;
+        return def.pcszBadClose;
+    // A definition list ends with a description, if need be an empty one.
     if (ulKind == LIST_DEFINITION && !pStatus->fDDSinceDT)
         xsAppend(pxstrIPF, "\n:dd.", 0);
-    xsAppend(pxstrIPF, pcszTag, 0);
+    xsAppend(pxstrIPF, def.pcszClose, 0);
     PopList(pStatus);
     pStatus->fParagraphPending = TRUE;
     if (ulKind == LIST_DEFINITION)
         pStatus->fDDSinceDT = FALSE;
+    return nullptr;
+}
+
+// A term or description of the innermost definition list; fDD tells which.
+PCSZ DefinitionItem(PXSTRING pxstrIPF, PSTATUS pStatus, BOOL fClosing,
+                    PCSZ pcszTag, BOOL fDD, PCSZ pcszOutside)
+{
+    if (fClosing)
+        return nullptr;
+    if (InnermostList(pStatus) != LIST_DEFINITION)
+        return pcszOutside;
+    xsAppend(pxstrIPF, pcszTag, 0);
+    pStatus->ulColumn = 0;
+    pStatus->fDDSinceDT = fDD;
     return nullptr;
 }
 
@@ -351,55 +376,33 @@ PCSZ HandleA(PARTICLETREENODE pArticle, PXSTRING pxstrIPF, PSTATUS pStatus,
 PCSZ HandleUL(PARTICLETREENODE, PXSTRING pxstrIPF, PSTATUS pStatus,
               BOOL fClosing, PSZ)
 {
-    if (!fClosing)
-        return OpenList(pxstrIPF, pStatus, "\n:ul compact.", LIST_UNORDERED);
-    return CloseList(pxstrIPF, pStatus, "\n:eul.", LIST_UNORDERED,
-                     "Invalid </UL> nesting.");
+    return HandleList(pxstrIPF, pStatus, fClosing, LIST_UNORDERED);
 }
 
 PCSZ HandleOL(PARTICLETREENODE, PXSTRING pxstrIPF, PSTATUS pStatus,
               BOOL fClosing, PSZ)
 {
-    if (!fClosing)
-        return OpenList(pxstrIPF, pStatus, "\n:ol compact.", LIST_ORDERED);
-    return CloseList(pxstrIPF, pStatus, "\n:eol.", LIST_ORDERED,
-                     "Invalid </OL> nesting.");
+    return HandleList(pxstrIPF, pStatus, fClosing, LIST_ORDERED);
 }
 
 PCSZ HandleDL(PARTICLETREENODE, PXSTRING pxstrIPF, PSTATUS pStatus,
               BOOL fClosing, PSZ)
 {
-    if (!fClosing)
-        return OpenList(pxstrIPF, pStatus, "\n:dl compact break=all.",
-                        LIST_DEFINITION);
-    return CloseList(pxstrIPF, pStatus, "\n:edl.", LIST_DEFINITION,
-                     "Invalid </DL> nesting.");
+    return HandleList(pxstrIPF, pStatus, fClosing, LIST_DEFINITION);
 }
 
 PCSZ HandleDT(PARTICLETREENODE, PXSTRING pxstrIPF, PSTATUS pStatus,
               BOOL fClosing, PSZ)
 {
-    if (fClosing)
-        return nullptr;
-    if (InnermostList(pStatus) != LIST_DEFINITION)
-        return "<DT> outside of <DL>.";
-    xsAppend(pxstrIPF, "\n:dt.", 0);
-    pStatus->ulColumn = 0;
-    pStatus->fDDSinceDT = FALSE;
-    return nullptr;
+    return DefinitionItem(pxstrIPF, pStatus, fClosing, "\n:dt.", FALSE,
+                          "<DT> outside of <DL>.");
 }
 
 PCSZ HandleDD(PARTICLETREENODE, PXSTRING pxstrIPF, PSTATUS pStatus,
               BOOL fClosing, PSZ)
 {
-    if (fClosing)
-        return nullptr;
-    if (InnermostList(pStatus) != LIST_DEFINITION)
-        return "<DD> outside of <DL>.";
-    xsAppend(pxstrIPF, "\n:dd.", 0);
-    pStatus->ulColumn = 0;
-    pStatus->fDDSinceDT = TRUE;
-    return nullptr;
+    return DefinitionItem(pxstrIPF, pStatus, fClosing, "\n:dd.", TRUE,
+                          "<DD> outside of <DL>.");
 }
 
 PCSZ HandleHEAD(PARTICLETREENODE, PXSTRING, PSTATUS pStatus, BOOL fClosing,
