@@ -18,7 +18,7 @@ cp -a "$here/replace" "$out/replace"
 echo
 echo "=== quillet: documenting a copy of examples/project"
 cp -a "$here/project" "$out/project"
-(cd "$out/project" && "$build/quillet/quillet" -iinclude "*.c" "include\\*.h")
+(cd "$out/project" && "$build/quillet/quillet" -H -iinclude "*.c" "*.cpp")
 echo "The pages are in $out/project/HTML (start with index.htm)."
 
 echo
