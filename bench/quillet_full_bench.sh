@@ -7,7 +7,8 @@
 # EXTRACT_ALL=NO) as a ratio to quillet's.
 #
 # usage: bench/quillet_full_bench.sh BUILD_DIR [SMALL [LARGE]]
-# Set BENCH_SKIP_DOXYGEN=1 to leave the Doxygen comparison out.
+# The Doxygen comparison runs only when BENCH_DOXYGEN=1 is set: this team
+# does not run other documenters itself, so the figure is left to the user.
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 small=${2:-10000}
@@ -68,8 +69,8 @@ echo "  $large declarations: $(ms_of "$t_large") ms ($pages pages)"
 python3 -c "import sys; print('  ratio: %.2f (target below 2.3)' % (int(sys.argv[2]) / int(sys.argv[1])))" "$t_small" "$t_large"
 echo "  peak memory at $large: $peak_kb KB; sources $src_kb KB; limit 3 x sources + 64 MB = $limit_kb KB"
 
-if [ "${BENCH_SKIP_DOXYGEN:-0}" = 1 ]; then
-    echo "Doxygen comparison skipped (BENCH_SKIP_DOXYGEN=1)"
+if [ "${BENCH_DOXYGEN:-0}" != 1 ]; then
+    echo "Doxygen comparison skipped (set BENCH_DOXYGEN=1 to run it)"
     exit 0
 fi
 if ! command -v doxygen > /dev/null; then
