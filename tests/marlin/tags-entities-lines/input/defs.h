@@ -1,0 +1,2 @@
+#define LOOP "x&LOOP;"
+#define NAME "Book"
