@@ -87,9 +87,10 @@ PTAGNODE FindTag(PCSZ pcszName);
 // defines of that name. Does nothing while no define is active.
 void ResolveEntities(PARTICLETREENODE pArticle, PXSTRING pxstr);
 
-// Translates one file's text into the article's strIPF and strTitle. The
-// text is changed in place while tags are read, and restored where the
-// dialect says so. Returns 0, or 1 if a fatal warning ended the parsing.
+// Translates one file's text into the article's strIPF and strTitle and
+// prints the warnings with file and line. White space inside tags is turned
+// into blanks in the text itself. Returns 0, or 1 if a fatal warning (an
+// unclosed comment) ended the parsing.
 ULONG ParseFile(PARTICLETREENODE pArticle, PSZ pszSource);
 
 // Turns "&amp;" into "&amp.", "&lt;" into "<" and "&gt;" into ">".
@@ -100,7 +101,10 @@ void InitStatus(PSTATUS pStatus, PSZ pszSource);
 // Source line (1-based) of a position in the text being parsed.
 ULONG LineOfPosition(const STATUS *pStatus, PCSZ pPos);
 void ClearStatus(PSTATUS pStatus);
+// Writes a pending paragraph break (a line feed alone inside <PRE>).
 void FlushParagraph(PXSTRING pxstrIPF, PSTATUS pStatus);
+// Reads the tag at pStatus->pSource (a "<") and calls its handler; leaves
+// pSource on the last character consumed. Returns a warning text or null.
 PCSZ ParseTag(PARTICLETREENODE pArticle, PXSTRING pxstrIPF, PSTATUS pStatus);
 
 // The handlers of the tag table.

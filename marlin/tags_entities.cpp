@@ -58,7 +58,7 @@ PCSZ ArticleName(PARTICLETREENODE pArticle)
     return (pArticle && pArticle->pszName) ? pArticle->pszName : "";
 }
 
-// Finds the ";" that ends a reference whose "&" is at stack[iTop].p: first in
+// Finds the ";" that ends a reference whose "&" begins the last piece: first in
 // that piece, then in the pieces below it. Returns the index of the piece
 // holding it (or -1) and its position in *ppSemi.
 long FindSemicolon(const std::vector<PIECE> &stack, PCSZ *ppSemi)
