@@ -3,6 +3,7 @@
 #include "quillet/resolve.h"
 
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <queue>
 #include <string>
@@ -181,16 +182,23 @@ void ResolveMethodTables()
 // InsertCrossLinks tries every declaration's key, then every documented
 // file's name, on every text, one after the other. Most keys do not occur
 // in a given text at all, and for those the search changes nothing. The
-// index below is an Aho-Corasick automaton over all keys: one pass over a
-// text yields the keys that occur in it, and only their entries are
-// applied, in the same order and by the same replacement as there.
+// index below is a trie of all keys. A key is linked only where it passes
+// the whole-word test, so it can only start at the beginning of the text or
+// behind one of the characters that may stand before a linked name; the
+// trie is walked from each such place, which yields the keys that occur in
+// the text as whole words, and only their entries are applied, in the same
+// order and by the same replacement as there. Each walk is at most as long
+// as the longest key, so a text costs its length times a small bound,
+// whatever the number of declarations.
 //
 // A replacement can make keys occur that were not in the text before
-// (inside the inserted link text, or across its edges), so after every
-// entry that replaced something the text is scanned again, and entries
-// further down the order whose keys now occur join the queue. An entry
-// whose key occurred once but was since replaced away is still applied;
-// it finds nothing, exactly as the one-by-one method would.
+// (inside the inserted link text, or across its edges), and can change
+// the neighbours that the whole-word test looks at. So after every entry
+// that replaced something, the stretch of the text that changed is
+// scanned again, with a margin of the longest key on both sides, and
+// entries further down the order whose keys now occur join the queue. An
+// entry whose key occurred once but was since replaced away is still
+// applied; it finds nothing, exactly as the one-by-one method would.
 // ---------------------------------------------------------------------------
 
 namespace
@@ -206,16 +214,16 @@ struct LinkEntry
     BSString strSelfLink;    // replacement when the entry is the self name
 };
 
-struct AcNode
+struct TrieNode
 {
-    ULONG ulFirstEdge;       // edges of this node: [ulFirstEdge, +cEdges)
+    ULONG ulFirstEdge;       // edges of this node: [ulFirstEdge, +cEdges);
+                             // with one edge only, its target
+    unsigned char cSingle;   // with one edge only, its character
     ULONG cEdges;
-    ULONG ulFail;            // longest proper suffix that is a trie node
-    ULONG ulOutput;          // nearest node on the fail chain ending a key, or 0
     LONG lKey;               // key ending here, or -1
 };
 
-struct AcEdge
+struct TrieEdge
 {
     unsigned char c;
     ULONG ulTarget;
@@ -229,16 +237,23 @@ public:
 
 private:
     ULONG Child(ULONG ulNode, unsigned char c) const;
-    void Scan(const BSString &strText, LONG lAfter);
-    void BuildAutomaton(const std::vector<std::string> &Keys);
+    void Scan(const BSString &strText, ULONG ulFrom, ULONG ulTo, LONG lAfter);
+    void Rescan(const BSString &strBefore, const BSString &strAfter, LONG lAfter);
+    void BuildTrie(const std::vector<ULONG> &FirstChild,
+                        const std::vector<ULONG> &NextSibling,
+                        const std::vector<unsigned char> &Char,
+                        const std::vector<LONG> &KeyAt);
 
     std::vector<LinkEntry> _Entries;
     std::vector<ULONG> _KeyEntryStart;   // entries of key k: _KeyEntries[start[k] .. start[k+1])
     std::vector<ULONG> _KeyEntries;
 
-    std::vector<AcNode> _Nodes;
-    std::vector<AcEdge> _Edges;
+    std::vector<TrieNode> _Nodes;
+    std::vector<TrieEdge> _Edges;
+    std::vector<ULONG> _Depth;           // length of each key
     ULONG _aulRoot[256];
+    bool _afBegin[256];                  // may stand before a linked name
+    ULONG _cbLongestKey = 0;
 
     // Per text: which keys were seen (stamp = text serial) and the queue
     // of entries still to apply, lowest first.
@@ -251,7 +266,9 @@ ULONG LinkIndex::Child(ULONG ulNode, unsigned char c) const
 {
     if (ulNode == 0)
         return _aulRoot[c];
-    const AcNode &Node = _Nodes[ulNode];
+    const TrieNode &Node = _Nodes[ulNode];
+    if (Node.cEdges == 1)
+        return Node.cSingle == c ? Node.ulFirstEdge : 0;
     for (ULONG ul = Node.ulFirstEdge; ul < Node.ulFirstEdge + Node.cEdges; ++ul)
         if (_Edges[ul].c == c)
             return _Edges[ul].ulTarget;
@@ -260,119 +277,144 @@ ULONG LinkIndex::Child(ULONG ulNode, unsigned char c) const
 
 void LinkIndex::Build()
 {
-    std::unordered_map<std::string, ULONG> KeyIds;
-    std::vector<std::string> Keys;
-    std::vector<std::vector<ULONG>> EntriesOfKey;
-    auto Add = [&](QLDeclBase *pDecl, QLSourceFile *pFile, const BSString &strKey) {
-        ULONG ulEntry = (ULONG)_Entries.size();
-        _Entries.push_back(LinkEntry{pDecl, pFile, strKey, BSString(), BSString()});
-        if (!strKey.length())
-            return;     // an empty key is never found
-        auto ins = KeyIds.emplace(Key(strKey), (ULONG)Keys.size());
-        if (ins.second)
-        {
-            Keys.push_back(ins.first->first);
-            EntriesOfKey.emplace_back();
-        }
-        EntriesOfKey[ins.first->second].push_back(ulEntry);
-    };
     for (QLDeclBase *pDecl : G_Declarations)
-        Add(pDecl, nullptr, pDecl->strRefKey);
+        _Entries.push_back(LinkEntry{pDecl, nullptr, pDecl->strRefKey, BSString(), BSString()});
     for (QLSourceFile *pFile : G_SourceFiles)
         if (pFile->IsDocumented())
-            Add(nullptr, pFile, pFile->strName);
+            _Entries.push_back(LinkEntry{nullptr, pFile, pFile->strName, BSString(), BSString()});
 
-    _KeyEntryStart.assign(1, 0);
-    for (const std::vector<ULONG> &List : EntriesOfKey)
-    {
-        _KeyEntries.insert(_KeyEntries.end(), List.begin(), List.end());
-        _KeyEntryStart.push_back((ULONG)_KeyEntries.size());
-    }
-    _KeySeen.assign(Keys.size(), 0);
-    BuildAutomaton(Keys);
-}
-
-void LinkIndex::BuildAutomaton(const std::vector<std::string> &Keys)
-{
-    // The trie first, with each node's edges in a list of its own; then the
-    // edges are laid out per node in breadth-first order and the failure
-    // links computed in that order.
-    std::vector<std::vector<AcEdge>> Children(1);
+    // The trie, as first-child and next-sibling chains; the node where a
+    // key ends identifies the key, so equal keys share one number.
+    std::vector<ULONG> FirstChild(1, 0), NextSibling(1, 0);
+    std::vector<unsigned char> Char(1, 0);
     std::vector<LONG> KeyAt(1, -1);
-    for (ULONG k = 0; k < Keys.size(); ++k)
+    std::vector<LONG> KeyOfEntry(_Entries.size(), -1);
+    ULONG cKeys = 0;
+    for (ULONG c = 0; c < 256; ++c)
     {
+        _aulRoot[c] = 0;
+        _afBegin[c] = c && strchr(G_pcszLinkBeginChars, (int)c);
+    }
+    for (ULONG e = 0; e < _Entries.size(); ++e)
+    {
+        const BSString &strKey = _Entries[e].strKey;
+        if (!strKey.length())
+            continue;   // an empty key is never found
+        const unsigned char *p = (const unsigned char *)strKey.c_str();
         ULONG ulNode = 0;
-        for (unsigned char c : Keys[k])
+        for (ULONG ul = 0; ul < strKey.length(); ++ul)
         {
-            ULONG ulNext = 0;
-            for (const AcEdge &e : Children[ulNode])
-                if (e.c == c)
-                    ulNext = e.ulTarget;
-            if (!ulNext)
+            ULONG ulChild = ulNode ? FirstChild[ulNode] : _aulRoot[p[ul]];
+            if (ulNode)
+                while (ulChild && Char[ulChild] != p[ul])
+                    ulChild = NextSibling[ulChild];
+            if (!ulChild)
             {
-                ulNext = (ULONG)Children.size();
-                Children[ulNode].push_back(AcEdge{c, ulNext});
-                Children.emplace_back();
+                ulChild = (ULONG)Char.size();
+                Char.push_back(p[ul]);
+                FirstChild.push_back(0);
                 KeyAt.push_back(-1);
+                if (ulNode)
+                {
+                    NextSibling.push_back(FirstChild[ulNode]);
+                    FirstChild[ulNode] = ulChild;
+                }
+                else
+                {
+                    NextSibling.push_back(0);
+                    _aulRoot[p[ul]] = ulChild;
+                }
             }
-            ulNode = ulNext;
+            ulNode = ulChild;
         }
-        KeyAt[ulNode] = (LONG)k;
-    }
-
-    _Nodes.assign(Children.size(), AcNode{0, 0, 0, 0, -1});
-    _Edges.clear();
-    for (ULONG ul = 0; ul < Children.size(); ++ul)
-    {
-        _Nodes[ul].ulFirstEdge = (ULONG)_Edges.size();
-        _Nodes[ul].cEdges = (ULONG)Children[ul].size();
-        _Nodes[ul].lKey = KeyAt[ul];
-        _Edges.insert(_Edges.end(), Children[ul].begin(), Children[ul].end());
-    }
-    for (ULONG &ul : _aulRoot)
-        ul = 0;
-    for (const AcEdge &e : Children[0])
-        _aulRoot[e.c] = e.ulTarget;
-
-    std::vector<ULONG> Order;
-    Order.reserve(_Nodes.size());
-    for (const AcEdge &e : Children[0])
-        Order.push_back(e.ulTarget);
-    for (size_t i = 0; i < Order.size(); ++i)
-    {
-        ULONG ulNode = Order[i];
-        for (const AcEdge &e : Children[ulNode])
+        if (KeyAt[ulNode] < 0)
         {
-            ULONG ulFail = _Nodes[ulNode].ulFail;
-            while (ulFail && !Child(ulFail, e.c))
-                ulFail = _Nodes[ulFail].ulFail;
-            ULONG ulTarget = Child(ulFail, e.c);
-            AcNode &Next = _Nodes[e.ulTarget];
-            Next.ulFail = ulTarget;
-            Next.ulOutput = _Nodes[ulTarget].lKey >= 0 ? ulTarget : _Nodes[ulTarget].ulOutput;
-            Order.push_back(e.ulTarget);
+            KeyAt[ulNode] = (LONG)cKeys++;
+            _Depth.push_back(strKey.length());
+            if (strKey.length() > _cbLongestKey)
+                _cbLongestKey = strKey.length();
+        }
+        KeyOfEntry[e] = KeyAt[ulNode];
+    }
+
+    // The entries of each key, in order, by counting.
+    _KeyEntryStart.assign(cKeys + 1, 0);
+    for (LONG k : KeyOfEntry)
+        if (k >= 0)
+            _KeyEntryStart[k + 1]++;
+    for (ULONG k = 0; k < cKeys; ++k)
+        _KeyEntryStart[k + 1] += _KeyEntryStart[k];
+    _KeyEntries.resize(_KeyEntryStart[cKeys]);
+    std::vector<ULONG> Fill(_KeyEntryStart.begin(), _KeyEntryStart.end() - 1);
+    for (ULONG e = 0; e < KeyOfEntry.size(); ++e)
+        if (KeyOfEntry[e] >= 0)
+            _KeyEntries[Fill[KeyOfEntry[e]]++] = e;
+    _KeySeen.assign(cKeys, 0);
+
+    BuildTrie(FirstChild, NextSibling, Char, KeyAt);
+}
+
+void LinkIndex::BuildTrie(const std::vector<ULONG> &FirstChild,
+                               const std::vector<ULONG> &NextSibling,
+                               const std::vector<unsigned char> &Char,
+                               const std::vector<LONG> &KeyAt)
+{
+    // The edges of each node laid out together, a single one inside the
+    // node itself.
+    ULONG cNodes = (ULONG)Char.size();
+    _Nodes.assign(cNodes, TrieNode{0, 0, 0, -1});
+    _Edges.clear();
+    for (ULONG ul = 1; ul < cNodes; ++ul)
+    {
+        TrieNode &Node = _Nodes[ul];
+        Node.lKey = KeyAt[ul];
+        for (ULONG c = FirstChild[ul]; c; c = NextSibling[c])
+            Node.cEdges++;
+        if (Node.cEdges == 1)
+        {
+            Node.cSingle = Char[FirstChild[ul]];
+            Node.ulFirstEdge = FirstChild[ul];
+        }
+        else
+        {
+            Node.ulFirstEdge = (ULONG)_Edges.size();
+            for (ULONG c = FirstChild[ul]; c; c = NextSibling[c])
+                _Edges.push_back(TrieEdge{Char[c], c});
         }
     }
 }
 
-// Queues every entry after lAfter whose key occurs in the text and has not
-// been seen in this text yet.
-void LinkIndex::Scan(const BSString &strText, LONG lAfter)
+// The whole-word test of find_whole_word for the end of an occurrence at
+// ulEnd; also true for a NUL, so that it never rejects what the search
+// might accept.
+static bool CouldEndWord(const unsigned char *pText, ULONG ulEnd)
 {
-    const unsigned char *p = (const unsigned char *)strText.c_str();
-    const unsigned char *pEnd = p + strText.length();
-    ULONG ulNode = 0;
-    for (; p < pEnd; ++p)
+    unsigned char c = pText[ulEnd];
+    if (!c)
+        return true;
+    if (!strchr(G_pcszLinkEndChars, c))
+        return false;
+    unsigned char d = pText[ulEnd + 1];
+    return d != c || d == ' ' || !d;
+}
+
+// Queues every entry after lAfter whose key has a whole-word occurrence
+// starting inside [ulFrom, ulTo) of the text and has not been queued for
+// this text yet.
+void LinkIndex::Scan(const BSString &strText, ULONG ulFrom, ULONG ulTo, LONG lAfter)
+{
+    const unsigned char *pText = (const unsigned char *)strText.c_str();
+    ULONG cb = strText.length();
+    for (ULONG ulStart = ulFrom; ulStart < ulTo; ++ulStart)
     {
-        ULONG ulNext;
-        while (!(ulNext = Child(ulNode, *p)) && ulNode)
-            ulNode = _Nodes[ulNode].ulFail;
-        ulNode = ulNext;
-        for (ULONG ul = _Nodes[ulNode].lKey >= 0 ? ulNode : _Nodes[ulNode].ulOutput; ul;
-             ul = _Nodes[ul].ulOutput)
+        unsigned char cBefore = ulStart ? pText[ulStart - 1] : 0;
+        if (cBefore && !_afBegin[cBefore])
+            continue;
+        ULONG ulNode = 0;
+        for (ULONG ulPos = ulStart; ulPos < cb && (ulNode = Child(ulNode, pText[ulPos])); ++ulPos)
         {
-            ULONG k = (ULONG)_Nodes[ul].lKey;
-            if (_KeySeen[k] == _ulSerial)
+            LONG k = _Nodes[ulNode].lKey;
+            if (k < 0 || _KeySeen[k] == _ulSerial || !CouldEndWord(pText, ulPos + 1))
                 continue;
             _KeySeen[k] = _ulSerial;
             for (ULONG e = _KeyEntryStart[k]; e < _KeyEntryStart[k + 1]; ++e)
@@ -380,6 +422,33 @@ void LinkIndex::Scan(const BSString &strText, LONG lAfter)
                     _Queue.push(_KeyEntries[e]);
         }
     }
+}
+
+// Scans what changed between two states of a text: everything between the
+// common beginning and the common end, widened by the longest key and the
+// two bytes the whole-word test looks at behind an occurrence.
+void LinkIndex::Rescan(const BSString &strBefore, const BSString &strAfter, LONG lAfter)
+{
+    const char *pOld = strBefore.c_str(), *pNew = strAfter.c_str();
+    ULONG cbOld = strBefore.length(), cbNew = strAfter.length();
+    ULONG cbMax = cbOld < cbNew ? cbOld : cbNew;
+    ULONG cbSame = 0;
+    while (cbSame + 16 <= cbMax && !memcmp(pOld + cbSame, pNew + cbSame, 16))
+        cbSame += 16;
+    while (cbSame < cbMax && pOld[cbSame] == pNew[cbSame])
+        ++cbSame;
+    cbMax -= cbSame;
+    ULONG cbSameEnd = 0;
+    while (cbSameEnd + 16 <= cbMax
+           && !memcmp(pOld + cbOld - cbSameEnd - 16, pNew + cbNew - cbSameEnd - 16, 16))
+        cbSameEnd += 16;
+    while (cbSameEnd < cbMax && pOld[cbOld - 1 - cbSameEnd] == pNew[cbNew - 1 - cbSameEnd])
+        ++cbSameEnd;
+    ULONG cbMargin = _cbLongestKey + 2;
+    ULONG ulFrom = cbSame > cbMargin ? cbSame - cbMargin : 0;
+    ULONG ulChangedEnd = cbNew - cbSameEnd;
+    ULONG ulTo = cbNew - ulChangedEnd > cbMargin ? ulChangedEnd + cbMargin : cbNew;
+    Scan(strAfter, ulFrom, ulTo, lAfter);
 }
 
 void LinkIndex::Apply(BSString &strText, const BSString *pstrSelfName)
@@ -390,7 +459,7 @@ void LinkIndex::Apply(BSString &strText, const BSString *pstrSelfName)
         _KeySeen.assign(_KeySeen.size(), 0);
         _ulSerial = 1;
     }
-    Scan(strText, -1);
+    Scan(strText, 0, strText.length(), -1);
     while (!_Queue.empty())
     {
         ULONG ulEntry = _Queue.top();
@@ -410,8 +479,9 @@ void LinkIndex::Apply(BSString &strText, const BSString *pstrSelfName)
                                             : QueryFileLink(Entry.pFile);
             pstrLink = &Entry.strLink;
         }
+        BSString strBefore(strText);   // shares the buffer until the text changes
         if (ReplaceWholeWords(strText, Entry.strKey, *pstrLink))
-            Scan(strText, (LONG)ulEntry);
+            Rescan(strBefore, strText, (LONG)ulEntry);
     }
 }
 

@@ -245,14 +245,15 @@ TEST(ResolveCrossReferences, PassesSelfNamesTypedefsAndProgress)
 // ---------------------------------------------------------------------------
 
 // Words and separators that make keys overlap, contain each other, stand
-// inside link texts (glossary names are shown as written), and sit next to
-// every kind of delimiter, doubled or not.
+// inside link texts (glossary names are shown as written), reach across the
+// edges of an inserted link ("Z <a", "A>,"), and sit next to every kind of
+// delimiter, doubled or not.
 const char *const G_apcszWords[] = {
     "Foo", "Bar", "FooBar", "Foo Bar", "Bar.", "a", "aa", "aXa", "x.c", "htm",
     "href", "A", "U", "Foo::Bar", "f(int)", "List<class T>", "@Foo", "@Bar", "@aa",
-    "@@Foo", "b,"};
+    "@@Foo", "b,", "Z", "Z <a", "A>,"};
 const char *const G_apcszSeps[] = {
-    " ", " ", ",", ", ", ".", "..", "(", ")", "::", ":", ";", "\n", "-", "*",
+    " ", " ", "  ", ",", ", ", ".", "..", "(", ")", "::", ":", ";", "\n", "-", "*",
     "&", "'", "<", ">", "/", "\\", "\"", "", ""};
 
 template <size_t N>
