@@ -14,7 +14,8 @@
 
 namespace {
 
-std::vector<void *> G_Retired;
+// Never destroyed, so the leak checker at exit still sees what it holds.
+std::vector<void *> &G_Retired = *new std::vector<void *>;
 
 template <class T>
 void Retire(QLList<T> &List)

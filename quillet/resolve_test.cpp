@@ -17,7 +17,8 @@ namespace {
 
 // Entities of earlier tests stay reachable here, so the model can start
 // empty for each test without the leak checker taking them for lost.
-std::vector<void *> G_Retired;
+// Never destroyed, so the leak checker at exit still sees what it holds.
+std::vector<void *> &G_Retired = *new std::vector<void *>;
 
 template <class T>
 void Retire(QLList<T> &List)
