@@ -15,12 +15,10 @@
 
 static const ULONG npos = BSString::npos;
 
-ULONG FindOutsideLineComments(const BSString &str, const char *pcszPattern, ULONG ulOfs)
+// A copy of str from ulOfs on in which every "//" and the rest of its line
+// are blanks, so that a search cannot find anything inside a line comment.
+static BSString BlankLineComments(const BSString &str, ULONG ulOfs)
 {
-    if (ulOfs >= str.length())
-        return npos;
-    // A copy of the tail in which every line comment is blanked out, so the
-    // pattern cannot be found inside one.
     BSString strCopy(str, ulOfs);
     strCopy.reserve(0);
     char *p = const_cast<char *>(strCopy.c_str());
@@ -29,7 +27,14 @@ ULONG FindOutsideLineComments(const BSString &str, const char *pcszPattern, ULON
         if (p[ul] == '/' && p[ul + 1] == '/')
             for (; ul < cb && p[ul] != '\n'; ++ul)
                 p[ul] = ' ';
-    ULONG ulFound = strCopy.find(pcszPattern);
+    return strCopy;
+}
+
+ULONG FindOutsideLineComments(const BSString &str, const char *pcszPattern, ULONG ulOfs)
+{
+    if (ulOfs >= str.length())
+        return npos;
+    ULONG ulFound = BlankLineComments(str, ulOfs).find(pcszPattern);
     return ulFound == npos ? npos : ulFound + ulOfs;
 }
 
@@ -129,15 +134,15 @@ static BSString Between(const BSString &str, ULONG ulBegin, ULONG ulEnd)
 // start of the line after the parameter's line; returns the end of the
 // last line read (npos when it had no line break), or ulLineEnd unchanged
 // when nothing was appended.
-static ULONG ReadContinuation(const BSString &strParams, ULONG ulLine, ULONG ulLineEnd,
-                              bool fLast, BSString &strComment)
+static ULONG ReadContinuation(const BSString &strParams, const BSString &strBlanked,
+                              ULONG ulLine, ULONG ulLineEnd, bool fLast, BSString &strComment)
 {
     while (ulLine != npos && ulLine < strParams.length())
     {
         ULONG ulSlash = strParams.find("//", ulLine);
         if (ulSlash == npos)
             break;
-        ULONG ulComma = FindOutsideLineComments(strParams, ",", ulLine);
+        ULONG ulComma = strBlanked.find(',', ulLine);
         if (ulComma == npos)
         {
             // The last parameter takes everything behind the first
@@ -158,20 +163,42 @@ static ULONG ReadContinuation(const BSString &strParams, ULONG ulLine, ULONG ulL
     return ulLineEnd;
 }
 
+// The first "//" that starts in [ulFrom, ulTo) of str (ulTo npos: up to
+// the end), or npos.
+static ULONG FindSlashes(const BSString &str, ULONG ulFrom, ULONG ulTo)
+{
+    if (ulTo == npos || ulTo > str.length())
+        ulTo = str.length();
+    const char *p = str.c_str();
+    for (ULONG ul = ulFrom; ul < ulTo; ++ul)
+        if (p[ul] == '/' && p[ul + 1] == '/')
+            return ul;
+    return npos;
+}
+
 // Reads the parameters, one per line, into Arguments and builds the
 // parameter-type list "(type, type)".
+//
+// Every search starts at the beginning of a line, where no line comment
+// is open, so one copy with the line comments blanked out serves all the
+// comma searches; and a comment is looked for on the parameter's own line
+// only. Each step thus looks at the text up to the next comma or line
+// end, and a long parameter list is read in one pass.
 static void ReadParameters(const BSString &strParams, QLList<QLArgument> &Arguments,
                            BSString &strTypes)
 {
     strTypes = "(";
     bool fFirstType = true;
+    BSString strBlanked = BlankLineComments(strParams, 0);
     ULONG ulPos = 0;
     for (;;)
     {
-        ULONG ulComma = FindOutsideLineComments(strParams, ",", ulPos);
-        ULONG ulSlash = strParams.find("//", ulPos);
+        ULONG ulComma = strBlanked.find(',', ulPos);
         ULONG ulEOL = strParams.find('\n', ulPos);
         bool fLast = (ulComma == npos);
+        // The comment of a parameter counts only on its own line, except
+        // for the last one, which runs to the end of the text.
+        ULONG ulSlash = FindSlashes(strParams, ulPos, fLast ? npos : ulEOL);
 
         BSString strParam, strComment;
         ULONG ulLineEnd = ulEOL;   // end of the last line read
@@ -187,13 +214,14 @@ static void ReadParameters(const BSString &strParams, QLList<QLArgument> &Argume
         else
         {
             strParam = Between(strParams, ulPos, ulComma);
-            if (ulSlash != npos && (ulEOL == npos || ulSlash < ulEOL))
+            if (ulSlash != npos)
                 strComment = Between(strParams, ulSlash + 2, ulEOL);
         }
         strParam.normalize_spaces();
 
         if (strComment.length() && ulLineEnd != npos)
-            ulLineEnd = ReadContinuation(strParams, ulLineEnd + 1, ulLineEnd, fLast, strComment);
+            ulLineEnd = ReadContinuation(strParams, strBlanked, ulLineEnd + 1, ulLineEnd, fLast,
+                                         strComment);
 
         if (strParam.length())
         {
