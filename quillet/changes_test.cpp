@@ -6,54 +6,19 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "quillet/model.h"
+#include "quillet/testsupport.h"
 
 namespace {
-
-// Never destroyed, so the leak checker at exit still sees what it holds.
-std::vector<void *> &G_Retired = *new std::vector<void *>;
-
-template <class T>
-void Retire(QLList<T> &List)
-{
-    for (T *p : List)
-        G_Retired.push_back(p);
-    List.Clear();
-}
-
-void ResetModel()
-{
-    Retire(G_SourceFiles);
-    Retire(G_Declarations);
-    Retire(G_Functions);
-    Retire(G_Defines);
-    Retire(G_ChangeLogEntries);
-    Retire(G_Reviews);
-    G_cSourceFiles = G_cDeclarations = 0;
-}
 
 QLSourceFile *NewFile(const char *pcszName)
 {
     QLSourceFile *pFile = new QLSourceFile(pcszName, "src/", G_cSourceFiles++, nullptr);
     G_SourceFiles.Append(pFile);
     return pFile;
-}
-
-template <class FN>
-std::string Capture(FN fn)
-{
-    char *pBuf = nullptr;
-    size_t cb = 0;
-    FILE *pFile = open_memstream(&pBuf, &cb);
-    fn(pFile);
-    fclose(pFile);
-    std::string str(pBuf, cb);
-    free(pBuf);
-    return str;
 }
 
 struct ParseCase
@@ -144,7 +109,7 @@ TEST(QLChangeLogEntry, Compare)
         QLChangeLogEntry *p = new QLChangeLogEntry(nullptr, nullptr, FALSE);
         p->version = v;
         p->date = d;
-        G_Retired.push_back(p);
+        RetiredEntities().push_back(p);
         return p;
     };
     QLChangeLogEntry *a = Make({1, 0, 1}, {2000, 1, 1});
@@ -254,13 +219,13 @@ TEST(QLChangeLogEntry, WriteHTML)
     pFile->ParseChangeLogs();
     pFile->ParseReviews();
 
-    std::string strDecl = Capture([&](FILE *f) { pDefine->ChangeLogs.First()->WriteHTML(f); });
+    std::string strDecl = CaptureFile([&](FILE *f) { pDefine->ChangeLogs.First()->WriteHTML(f); });
     EXPECT_EQ(strDecl, "<A HREF=\"" + std::string(pDefine->strOutputFile.c_str())
                            + "\">W&lt;1&gt;</A> (src/w.c) changed by <I>Al</I> (2003-04-05):\n"
                              "<BR>fixed <b>it</b>");
-    EXPECT_EQ(Capture([&](FILE *f) { pFile->pAddedEntry->WriteHTML(f); }),
+    EXPECT_EQ(CaptureFile([&](FILE *f) { pFile->pAddedEntry->WriteHTML(f); }),
               "File <A HREF=\"xi000.htm\">w.c</A> added");
-    EXPECT_EQ(Capture([&](FILE *f) { pFile->Reviews.First()->WriteHTML(f); }),
+    EXPECT_EQ(CaptureFile([&](FILE *f) { pFile->Reviews.First()->WriteHTML(f); }),
               "File <A HREF=\"xi000.htm\">w.c</A> reviewed (1999-01-02):\n<BR>fine");
 }
 

@@ -12,39 +12,9 @@
 
 #include "quillet/format.h"
 #include "quillet/model.h"
+#include "quillet/testsupport.h"
 
 namespace {
-
-// Entities of earlier tests stay reachable here, so the model can start
-// empty for each test without the leak checker taking them for lost.
-// Never destroyed, so the leak checker at exit still sees what it holds.
-std::vector<void *> &G_Retired = *new std::vector<void *>;
-
-template <class T>
-void Retire(QLList<T> &List)
-{
-    for (T *p : List)
-        G_Retired.push_back(p);
-    List.Clear();
-}
-
-void ResetModel()
-{
-    Retire(G_SourceFiles);
-    Retire(G_HeaderFiles);
-    Retire(G_Declarations);
-    Retire(G_Functions);
-    Retire(G_Classes);
-    Retire(G_Defines);
-    Retire(G_ChangeLogEntries);
-    Retire(G_Reviews);
-    Retire(G_TopCategories);
-    Retire(G_Categories);
-    G_cSourceFiles = G_cCategories = G_cDeclarations = 0;
-    G_ulVerbosity = 0;
-    G_fHeadersInIndex = FALSE;
-    ResetCrossLinkIndex();
-}
 
 QLSourceFile *NewFile(const char *pcszName)
 {
