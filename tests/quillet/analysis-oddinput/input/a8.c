@@ -1,0 +1,2 @@
+/*@@gloss:*/
+/*@@sourcefile @@header x*/
