@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -167,11 +168,74 @@ ULONG AssignResids(void)
     return cAssigned;
 }
 
+// A target name as the article texts show it: every text goes through the
+// conversion of "&amp;", "&lt;" and "&gt;" once it is parsed, and that also
+// reaches the targets between the link markers.
+static std::string IpfFormOfName(PCSZ pcszName)
+{
+    XSTRING str;
+    xsInit(&str, 0);
+    xsCopy(&str, pcszName, 0);
+    if (str.pszText)
+        ConvertEntitiesToIPF(&str);
+    std::string strResult = str.pszText ? str.pszText : "";
+    xsClear(&str);
+    return strResult;
+}
+
+namespace {
+
+struct LessI
+{
+    bool operator()(const std::string &strA, const std::string &strB) const
+    {
+        return strxCompareI(strA.c_str(), strB.c_str()) < 0;
+    }
+};
+
+// Finds the article of a target as read between the markers. A name that
+// the entity conversion changed is found by its converted form, through an
+// index of those names built on the first need (the first registration of
+// a form wins, as in the article index).
+class TargetLookup
+{
+public:
+    PARTICLETREENODE Find(const std::string &strTarget)
+    {
+        if (PARTICLETREENODE p = FindOrCreateArticle(strTarget.c_str(), -1, nullptr))
+            return p;
+        if (!m_fBuilt)
+            Build();
+        auto it = m_converted.find(strTarget);
+        return it == m_converted.end() ? nullptr : it->second;
+    }
+
+private:
+    void Build()
+    {
+        m_fBuilt = true;
+        for (PITEMNODE pNode = listFirst(&G_llArticles); pNode; pNode = pNode->pNext)
+        {
+            PARTICLETREENODE p = (PARTICLETREENODE)pNode->pItem;
+            if (!strchr(p->pszName, '&'))
+                continue;
+            std::string strForm = IpfFormOfName(p->pszName);
+            if (strForm != p->pszName)
+                m_converted.emplace(strForm, p);
+        }
+    }
+
+    bool m_fBuilt = false;
+    std::map<std::string, PARTICLETREENODE, LessI> m_converted;
+};
+
+} // namespace
+
 // Replaces the markers of one article in a single left-to-right pass that
 // builds the new text, so that many links cost no repeated moves of the
 // text behind them. Offsets printed are those of the text as replaced so
 // far, as if each replacement had been made in place.
-static ULONG ReplaceArticleLinks(PARTICLETREENODE pArticle)
+static ULONG ReplaceArticleLinks(PARTICLETREENODE pArticle, TargetLookup *pLookup)
 {
     static const ULONG cbMarker1 = sizeof(LINK_MARKER1) - 1;
     static const ULONG cbMarker2 = sizeof(LINK_MARKER2) - 1;
@@ -207,8 +271,7 @@ static ULONG ReplaceArticleLinks(PARTICLETREENODE pArticle)
         if (G_ulVerbosity >= 3)
             printf("   encountered link \"%s\" at %d (len %d), searching resid\n",
                    strTarget.c_str(), (int)ulOfs1, (int)ulOfs2);
-        PARTICLETREENODE pTargetArticle = FindOrCreateArticle(strTarget.c_str(), -1,
-                                                              nullptr);
+        PARTICLETREENODE pTargetArticle = pLookup->Find(strTarget);
         if (!pTargetArticle)
         {
             MARLIN_MESSAGE(MSG_ERROR, s_szProcessFiles,
@@ -225,14 +288,17 @@ static ULONG ReplaceArticleLinks(PARTICLETREENODE pArticle)
                    (int)(pRangeEnd - pMarker1), szResid);
         if (!fChanged)
             xsReserve(&strNew, pArticle->strIPF.ulLen + 1);
-        xsAppend(&strNew, pCopied, (ULONG)(pMarker1 - pCopied));
+        // (A length of 0 would make xsAppend copy up to the terminator.)
+        if (pMarker1 > pCopied)
+            xsAppend(&strNew, pCopied, (ULONG)(pMarker1 - pCopied));
         xsAppend(&strNew, szResid, 0);
         pCopied = pRangeEnd;
         fChanged = true;
     }
     if (fChanged)
     {
-        xsAppend(&strNew, pCopied, (ULONG)(pEnd - pCopied));
+        if (pEnd > pCopied)
+            xsAppend(&strNew, pCopied, (ULONG)(pEnd - pCopied));
         xsClear(&pArticle->strIPF);
         pArticle->strIPF = strNew;
     }
@@ -241,12 +307,13 @@ static ULONG ReplaceArticleLinks(PARTICLETREENODE pArticle)
 
 ULONG ReplaceLinks(void)
 {
+    TargetLookup lookup;
     for (PITEMNODE pNode = listFirst(&G_llArticles); pNode; pNode = pNode->pNext)
     {
         PARTICLETREENODE pArticle = (PARTICLETREENODE)pNode->pItem;
         if (IsExternal(pArticle) || pArticle->strIPF.ulLen == 0)
             continue;
-        if (ReplaceArticleLinks(pArticle) != 0)
+        if (ReplaceArticleLinks(pArticle, &lookup) != 0)
             return 1;
     }
     return 0;
@@ -332,20 +399,14 @@ void WriteArticles(PXSTRING pxstrIPF, PARTICLETREENODE pParent)
 // as "&colon.".
 static std::string InternetHeading(PCSZ pcszName)
 {
-    XSTRING str;
-    xsInit(&str, 0);
-    xsCopy(&str, pcszName, 0);
-    if (str.pszText)
-        ConvertEntitiesToIPF(&str);
     std::string strResult;
-    for (PCSZ p = str.pszText ? str.pszText : ""; *p; ++p)
+    for (char c : IpfFormOfName(pcszName))
     {
-        if (*p == ':')
+        if (c == ':')
             strResult += "&colon.";
         else
-            strResult += *p;
+            strResult += c;
     }
-    xsClear(&str);
     return strResult;
 }
 

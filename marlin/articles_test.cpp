@@ -283,6 +283,27 @@ TEST_F(ArticlesTest, LinkMarkersBecomeResids)
               strOut);
 }
 
+// A parsed text has "&amp;", "&lt;" and "&gt;" in IPF form, also between
+// the markers; the target is still the article registered as written.
+// The markers stand at the start of the text and next to each other.
+TEST_F(ArticlesTest, TargetsInIpfEntityFormAreFound)
+{
+    Touch("index.htm");
+    Touch("a&amp;b.htm");
+    PARTICLETREENODE pRoot = FindOrCreateArticle("index.htm", 0, nullptr);
+    testing::internal::CaptureStdout();
+    FindOrCreateArticle("http://x.org/?p=1&amp;q=2", 1, pRoot);
+    FindOrCreateArticle("x&lt;y&gt;.htm", 1, pRoot);
+    FindOrCreateArticle("a&amp;b.htm", 1, pRoot);
+    testing::internal::GetCapturedStdout();
+    SetText(pRoot, "@#!LINK1@#!http://x.org/?p=1&amp.q=2@#!LINK2@#! "
+                   "@#!LINK1@#!x<y>.htm@#!LINK2@#! @#!LINK1@#!A&amp.B.HTM@#!LINK2@#!"
+                   "@#!LINK1@#!http://x.org/?p=1&amp;q=2@#!LINK2@#!");
+    AssignResids();
+    EXPECT_EQ(0u, ReplaceLinks());
+    EXPECT_STREQ("10001 10002 1000310001", pRoot->strIPF.pszText);
+}
+
 TEST_F(ArticlesTest, BrokenLinkMarkersFail)
 {
     struct { const char *pcszText; const char *pcszError; } aCases[] = {
