@@ -1,0 +1,4 @@
+/*
+ *@@sourcefile u.h:
+ *      The header.
+ */
