@@ -161,9 +161,13 @@ APIRET doshSaveTextFile(PCSZ pcszFile, PCSZ pcszText, PULONG pcbWritten)
 }
 
 // The file that a replacement rewrites: the target of a symbolic link, so
-// that the link itself stays a link.
+// that the link itself stays a link. A name that is no link is its own
+// target, which spares the walk of every path component.
 static std::string resolvedTarget(PCSZ pcszFile)
 {
+    struct stat stLink;
+    if (lstat(pcszFile, &stLink) == 0 && !S_ISLNK(stLink.st_mode))
+        return pcszFile;
     char *pszReal = realpath(pcszFile, nullptr);
     std::string str = pszReal ? pszReal : pcszFile;
     free(pszReal);
@@ -181,6 +185,11 @@ APIRET doshReplaceFile(PCSZ pcszFile, const void *pData, ULONG cbData, PULONG pc
         return hostErrorForPath(errno, pcszFile);
     if (!S_ISREG(st.st_mode))
         return ERROR_ACCESS_DENIED;
+    // The rename could replace a file that the caller may not write (a
+    // read-only file in a writable directory); such a file is refused as
+    // opening it for writing would be.
+    if (access(pcszFile, W_OK) != 0)
+        return hostErrorFromErrno(errno);
     std::string strTarget = resolvedTarget(pcszFile);
     size_t ofsName = strTarget.rfind('/');
     std::string strDir = ofsName == std::string::npos ? "" : strTarget.substr(0, ofsName + 1);

@@ -22,9 +22,10 @@ APIRET doshSaveTextFile(PCSZ pcszFile, PCSZ pcszText, PULONG pcbWritten);
 APIRET doshLoadFile(PCSZ pcszFile, PSZ *ppContent, PULONG pcbContent);
 // Replaces the file's content safely: writes a temporary file in the same
 // directory, then renames it over the original, keeping the original's
-// permission bits. On failure the original is untouched, the temporary file
-// is removed and the error code returned. *pcbWritten (optional) = bytes
-// written, 0 on failure.
+// permission bits. A file the caller may not write is refused (5), as
+// opening it for writing would be. On failure the original is untouched,
+// the temporary file is removed and the error code returned. *pcbWritten
+// (optional) = bytes written, 0 on failure.
 APIRET doshReplaceFile(PCSZ pcszFile, const void *pData, ULONG cbData, PULONG pcbWritten);
 
 #endif
