@@ -16,7 +16,7 @@ See :link reftype=hd res=10003.C:elink.&per.
 .* Source file: "c.htm"
 :h2 res=10003.Part C
 :p.
-Leaf&per. 
+Leaf, :link reftype=hd res=10003.here:elink.&per. 
 .* Source file: "b.htm"
 :h1 res=10002.Part B
 :p.
