@@ -229,6 +229,14 @@ struct TrieEdge
     ULONG ulTarget;
 };
 
+// The trie while it is being built: first-child and next-sibling chains.
+struct TrieDraft
+{
+    std::vector<ULONG> FirstChild{0}, NextSibling{0};
+    std::vector<unsigned char> Char{0};
+    std::vector<LONG> KeyAt{-1};
+};
+
 class LinkIndex
 {
 public:
@@ -239,10 +247,8 @@ private:
     ULONG Child(ULONG ulNode, unsigned char c) const;
     void Scan(const BSString &strText, ULONG ulFrom, ULONG ulTo, LONG lAfter);
     void Rescan(const BSString &strBefore, const BSString &strAfter, LONG lAfter);
-    void BuildTrie(const std::vector<ULONG> &FirstChild,
-                        const std::vector<ULONG> &NextSibling,
-                        const std::vector<unsigned char> &Char,
-                        const std::vector<LONG> &KeyAt);
+    ULONG InsertKey(TrieDraft &Draft, const BSString &strKey);
+    void BuildTrie(const TrieDraft &Draft);
 
     std::vector<LinkEntry> _Entries;
     std::vector<ULONG> _KeyEntryStart;   // entries of key k: _KeyEntries[start[k] .. start[k+1])
@@ -275,6 +281,34 @@ ULONG LinkIndex::Child(ULONG ulNode, unsigned char c) const
     return 0;
 }
 
+// Adds strKey to the trie; returns the node where it ends.
+ULONG LinkIndex::InsertKey(TrieDraft &Draft, const BSString &strKey)
+{
+    const unsigned char *p = (const unsigned char *)strKey.c_str();
+    ULONG ulNode = 0;
+    for (ULONG ul = 0; ul < strKey.length(); ++ul)
+    {
+        ULONG ulChild = ulNode ? Draft.FirstChild[ulNode] : _aulRoot[p[ul]];
+        if (ulNode)
+            while (ulChild && Draft.Char[ulChild] != p[ul])
+                ulChild = Draft.NextSibling[ulChild];
+        if (!ulChild)
+        {
+            ulChild = (ULONG)Draft.Char.size();
+            Draft.Char.push_back(p[ul]);
+            Draft.FirstChild.push_back(0);
+            Draft.KeyAt.push_back(-1);
+            Draft.NextSibling.push_back(ulNode ? Draft.FirstChild[ulNode] : 0);
+            if (ulNode)
+                Draft.FirstChild[ulNode] = ulChild;
+            else
+                _aulRoot[p[ul]] = ulChild;
+        }
+        ulNode = ulChild;
+    }
+    return ulNode;
+}
+
 void LinkIndex::Build()
 {
     for (QLDeclBase *pDecl : G_Declarations)
@@ -282,59 +316,31 @@ void LinkIndex::Build()
     for (QLSourceFile *pFile : G_SourceFiles)
         if (pFile->IsDocumented())
             _Entries.push_back(LinkEntry{nullptr, pFile, pFile->strName, BSString(), BSString()});
-
-    // The trie, as first-child and next-sibling chains; the node where a
-    // key ends identifies the key, so equal keys share one number.
-    std::vector<ULONG> FirstChild(1, 0), NextSibling(1, 0);
-    std::vector<unsigned char> Char(1, 0);
-    std::vector<LONG> KeyAt(1, -1);
-    std::vector<LONG> KeyOfEntry(_Entries.size(), -1);
-    ULONG cKeys = 0;
     for (ULONG c = 0; c < 256; ++c)
     {
         _aulRoot[c] = 0;
         _afBegin[c] = c && strchr(G_pcszLinkBeginChars, (int)c);
     }
+
+    // The node where a key ends identifies it, so equal keys share one
+    // number.
+    TrieDraft Draft;
+    std::vector<LONG> KeyOfEntry(_Entries.size(), -1);
+    ULONG cKeys = 0;
     for (ULONG e = 0; e < _Entries.size(); ++e)
     {
         const BSString &strKey = _Entries[e].strKey;
         if (!strKey.length())
             continue;   // an empty key is never found
-        const unsigned char *p = (const unsigned char *)strKey.c_str();
-        ULONG ulNode = 0;
-        for (ULONG ul = 0; ul < strKey.length(); ++ul)
+        ULONG ulNode = InsertKey(Draft, strKey);
+        if (Draft.KeyAt[ulNode] < 0)
         {
-            ULONG ulChild = ulNode ? FirstChild[ulNode] : _aulRoot[p[ul]];
-            if (ulNode)
-                while (ulChild && Char[ulChild] != p[ul])
-                    ulChild = NextSibling[ulChild];
-            if (!ulChild)
-            {
-                ulChild = (ULONG)Char.size();
-                Char.push_back(p[ul]);
-                FirstChild.push_back(0);
-                KeyAt.push_back(-1);
-                if (ulNode)
-                {
-                    NextSibling.push_back(FirstChild[ulNode]);
-                    FirstChild[ulNode] = ulChild;
-                }
-                else
-                {
-                    NextSibling.push_back(0);
-                    _aulRoot[p[ul]] = ulChild;
-                }
-            }
-            ulNode = ulChild;
-        }
-        if (KeyAt[ulNode] < 0)
-        {
-            KeyAt[ulNode] = (LONG)cKeys++;
+            Draft.KeyAt[ulNode] = (LONG)cKeys++;
             _Depth.push_back(strKey.length());
             if (strKey.length() > _cbLongestKey)
                 _cbLongestKey = strKey.length();
         }
-        KeyOfEntry[e] = KeyAt[ulNode];
+        KeyOfEntry[e] = Draft.KeyAt[ulNode];
     }
 
     // The entries of each key, in order, by counting.
@@ -351,14 +357,14 @@ void LinkIndex::Build()
             _KeyEntries[Fill[KeyOfEntry[e]]++] = e;
     _KeySeen.assign(cKeys, 0);
 
-    BuildTrie(FirstChild, NextSibling, Char, KeyAt);
+    BuildTrie(Draft);
 }
 
-void LinkIndex::BuildTrie(const std::vector<ULONG> &FirstChild,
-                               const std::vector<ULONG> &NextSibling,
-                               const std::vector<unsigned char> &Char,
-                               const std::vector<LONG> &KeyAt)
+void LinkIndex::BuildTrie(const TrieDraft &Draft)
 {
+    const std::vector<ULONG> &FirstChild = Draft.FirstChild;
+    const std::vector<ULONG> &NextSibling = Draft.NextSibling;
+    const std::vector<unsigned char> &Char = Draft.Char;
     // The edges of each node laid out together, a single one inside the
     // node itself.
     ULONG cNodes = (ULONG)Char.size();
@@ -367,7 +373,7 @@ void LinkIndex::BuildTrie(const std::vector<ULONG> &FirstChild,
     for (ULONG ul = 1; ul < cNodes; ++ul)
     {
         TrieNode &Node = _Nodes[ul];
-        Node.lKey = KeyAt[ul];
+        Node.lKey = Draft.KeyAt[ul];
         for (ULONG c = FirstChild[ul]; c; c = NextSibling[c])
             Node.cEdges++;
         if (Node.cEdges == 1)

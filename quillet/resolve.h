@@ -26,8 +26,8 @@ void ResolveMethodTables();
 void ResolveCrossReferences();
 
 // The first class of G_Classes whose plain name or name is strName; null
-// if there is none. Answered from a name table once ResolveClassHierarchies
-// has built it.
+// if there is none. Answered from a table of names, which is built again
+// whenever the number of classes has changed since.
 QLClass *FindClass(const BSString &strName);
 
 // The same links as InsertCrossLinks (quillet/format.h) puts into a text,
