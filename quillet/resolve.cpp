@@ -542,6 +542,8 @@ void ResolveCrossReferences()
     Heading("\nResolving cross-references in declarations");
     for (QLDeclBase *pDecl : G_Declarations)
         pDecl->ResolveReferences();
+    // The pages need the texts only; the index is not kept for them.
+    ResetCrossLinkIndex();
 }
 
 void QLDeclBase::ResolveReferences()
