@@ -51,6 +51,9 @@ const DefineCase s_aDefineCases[] = {
     { "#define X \"\"\n", 0, "X", "<none>" },                     // empty quotes
     { "#define X", 0, "X", "<none>" },                            // end of text
     { "#define NUM 42", 0, "NUM", "<none>" },                     // word runs to the end
+    { "#define Q \"q\"", 1, "Q", "q" },                           // quoted up to the end
+    { "#define Q \"open", 0, "Q", "<none>" },                     // string open at the end
+    { "#define H \"\xe4\x01\xff\"\n/* \x02\xfe", 1, "H", "\xe4\x01\xff" }, // binary bytes
     { "#define Q \"open\nline\"\n", 0, "Q", "<none>" },           // quote not closed on the line
     { "#define A 1\n#define A 2\n", 1, "A", "1" },                // first definition wins
     { "#define A 1\n#define a 2\n", 1, "A", "1" },                // names ignore case
