@@ -14,6 +14,9 @@ static void fillShiftTable(PULONG pShiftTable, const BYTE *pbNeedle, ULONG cbNee
         pShiftTable[pbNeedle[i]] = cbNeedle - i;
 }
 
+// Needles up to this length are scanned with the Quick Search loop itself.
+static const ULONG QUICK_SEARCH_MAX_NEEDLE = 32;
+
 PSZ strxMemFind(PCSZ pHay, ULONG cbHay, PCSZ pNeedle, ULONG cbNeedle,
                 PULONG pShiftTable, PBOOL pfValid)
 {
@@ -27,12 +30,28 @@ PSZ strxMemFind(PCSZ pHay, ULONG cbHay, PCSZ pNeedle, ULONG cbNeedle,
         if (pfValid)
             *pfValid = TRUE;
     }
-    // The table is filled for callers that keep it per pattern. The scan
-    // itself is the C library's memmem: it finds the same first occurrence
-    // as the Quick Search loop, runs in linear time even where that loop
-    // degrades (needle "aab" in "aaaa..."), is about 2.5 times faster on
-    // long texts, and reads nothing beyond the haystack.
-    return static_cast<PSZ>(const_cast<void *>(memmem(pHay, cbHay, pNeedle, cbNeedle)));
+    // Short needles take the Quick Search loop with the caller's table: no
+    // setup per call, which matters to callers that find thousands of
+    // matches in a row, and at most cbNeedle comparisons per byte. Long
+    // needles go to the C library's memmem, which stays linear where the
+    // loop would degrade ("aab...b" in "aaaa..."). Both find the first
+    // occurrence, and neither reads beyond the haystack: the last window
+    // needs no shift.
+    if (cbNeedle > QUICK_SEARCH_MAX_NEEDLE)
+        return static_cast<PSZ>(const_cast<void *>(memmem(pHay, cbHay, pNeedle, cbNeedle)));
+    const BYTE *pb = reinterpret_cast<const BYTE *>(pHay);
+    const BYTE *pbLast = pb + (cbHay - cbNeedle);
+    const BYTE bFirst = pbNeedle[0];
+    for (;;) {
+        if (*pb == bFirst && memcmp(pb + 1, pbNeedle + 1, cbNeedle - 1) == 0)
+            return reinterpret_cast<PSZ>(const_cast<BYTE *>(pb));
+        if (pb == pbLast)
+            return nullptr;
+        ULONG ulShift = pShiftTable[pb[cbNeedle]];
+        if (ulShift > ULONG(pbLast - pb))
+            return nullptr;
+        pb += ulShift;
+    }
 }
 
 // A set of delimiter bytes; NUL is never a member, also not of a null set.
