@@ -146,6 +146,73 @@ static void Warn(const char *pcszMessage)
     fflush(stdout);
 }
 
+// The readers of the parts of an entry line. Each gets the position of the
+// part's first character and returns where the scan goes on, null when it
+// ends; a malformed part clears fResult.
+
+// "V1.2.3": the scan goes on at the next blank, or at a colon right behind
+// the version. (Going on at the next blank only would jump over the colon
+// of "V1.0.0: Various fixes" and read the remark as entry parts.)
+static const char *ReadVersionPart(const char *p, QLVersion &version, BOOL &fResult)
+{
+    ULONG aul[3] = {0, 0, 0};
+    if (ReadTriple(p + 1, '.', true, aul) < 3)
+    {
+        Warn("\n  --> Warning: invalid version number in entry");
+        fResult = FALSE;
+    }
+    else
+        version = QLVersion{aul[0], aul[1], aul[2]};
+    while (*p && *p != ' ' && *p != ':')
+        ++p;
+    return *p ? p : nullptr;
+}
+
+// "(2024-03-01)"; two-digit years from 31 on are of the 1900s.
+static const char *ReadDatePart(const char *p, QLDate &date, BOOL &fResult)
+{
+    ULONG aul[3] = {0, 0, 0};
+    if (ReadTriple(p + 1, '-', false, aul) < 3)
+    {
+        Warn("\n  --> Warning: invalid date in entry");
+        fResult = FALSE;
+    }
+    else
+    {
+        if (aul[0] > 30 && aul[0] < 100)
+            aul[0] += 1900;
+        date = QLDate{aul[0], aul[1], aul[2]};
+    }
+    p = strchr(p, ')');
+    if (!p)
+        fResult = FALSE;
+    return p;
+}
+
+// "[author]".
+static const char *ReadAuthorPart(const char *p, BSString &strAuthor, BOOL &fResult)
+{
+    const char *pClose = strchr(p, ']');
+    if (!pClose)
+    {
+        Warn("\n  --> Warning: invalid author in entry");
+        fResult = FALSE;
+        return p;
+    }
+    strAuthor.assign(p + 1, pClose);
+    return pClose + 1;
+}
+
+// Removes the line from ulTag to ulEnd and the line ends behind it.
+static void RemoveLine(BSString &strFrom, ULONG ulTag, ULONG ulEnd)
+{
+    ULONG ulNext = ulEnd;
+    while (strFrom[ulNext] == '\n' || strFrom[ulNext] == '\r')
+        ++ulNext;
+    if (ulNext > ulTag)
+        strFrom.erase(ulTag, ulNext - ulTag);
+}
+
 BOOL QLChangeLogEntry::Parse(BSString &strFrom, ULONG ulTag, BSString &strFailedLine)
 {
     BOOL fResult = TRUE;
@@ -155,114 +222,42 @@ BOOL QLChangeLogEntry::Parse(BSString &strFrom, ULONG ulTag, BSString &strFailed
     if (ulEnd == BSString::npos)
         ulEnd = strFrom.length();
     BSString strLine(strFrom, ulTag, ulEnd - ulTag);
-    // The line ends at the first NUL too; the copy is read as a C string.
-    const char *pcszLine = strLine.c_str();
 
-    const char *p = pcszLine;
+    // The copy is read as a C string, so the line ends at a NUL too. The
+    // parts stand behind the tag, in any order, up to the colon.
+    const char *p = strLine.c_str();
     while (*p && *p != ' ')
         ++p;
-
-    bool fDateSeen = false;
-    bool fAuthorSeen = false;
-    bool fScan = true;
-    while (fScan && p && fResult)
+    bool fDateSeen = false, fAuthorSeen = false;
+    while (p && *p && fResult)
     {
-        switch (*p)
+        if (*p == ':')
         {
-        case '\0':
-            fScan = false;
-            break;
-
-        case ':':
             ++p;
             while (*p == ' ')
                 ++p;
             if (*p)
                 strText.assign(p);
-            fScan = false;
-            break;
-
-        case 'V':
+            p = nullptr;
+        }
+        else if (*p == 'V')
+            p = ReadVersionPart(p, version, fResult);
+        else if (*p == '(' && !fDateSeen)
         {
-            ULONG aul[3] = {0, 0, 0};
-            if (ReadTriple(p + 1, '.', true, aul) < 3)
-            {
-                Warn("\n  --> Warning: invalid version number in entry");
-                fResult = FALSE;
-            }
-            else
-                version = QLVersion{aul[0], aul[1], aul[2]};
-            // Going on at the next blank only would jump over a colon right
-            // behind the version ("V1.0.0: Various fixes") and read the
-            // remark as entry parts; the colon stops the skip as well.
-            while (*p && *p != ' ' && *p != ':')
-                ++p;
-            if (!*p)
-                p = nullptr;
-            break;
-        }
-
-        case '(':
-            if (fDateSeen)
-            {
-                ++p;
-                break;
-            }
             fDateSeen = true;
-            {
-                ULONG aul[3] = {0, 0, 0};
-                if (ReadTriple(p + 1, '-', false, aul) < 3)
-                {
-                    Warn("\n  --> Warning: invalid date in entry");
-                    fResult = FALSE;
-                }
-                else
-                {
-                    if (aul[0] > 30 && aul[0] < 100)
-                        aul[0] += 1900;
-                    date = QLDate{aul[0], aul[1], aul[2]};
-                }
-            }
-            p = strchr(p, ')');
-            if (!p)
-                fResult = FALSE;
-            break;
-
-        case '[':
-            if (fAuthorSeen)
-            {
-                ++p;
-                break;
-            }
-            fAuthorSeen = true;
-            {
-                const char *pClose = strchr(p, ']');
-                if (!pClose)
-                {
-                    Warn("\n  --> Warning: invalid author in entry");
-                    fResult = FALSE;
-                }
-                else
-                {
-                    strAuthor.assign(p + 1, pClose);
-                    p = pClose + 1;
-                }
-            }
-            break;
-
-        default:
-            ++p;
-            break;
+            p = ReadDatePart(p, date, fResult);
         }
+        else if (*p == '[' && !fAuthorSeen)
+        {
+            fAuthorSeen = true;
+            p = ReadAuthorPart(p, strAuthor, fResult);
+        }
+        else
+            ++p;    // also a second date or author
     }
 
-    // The line goes, with the line ends behind it, whatever the result.
-    ULONG ulNext = ulEnd;
-    while (strFrom[ulNext] == '\n' || strFrom[ulNext] == '\r')
-        ++ulNext;
-    if (ulNext > ulTag)
-        strFrom.erase(ulTag, ulNext - ulTag);
-
+    // The line goes whatever the result, so the pages never show it.
+    RemoveLine(strFrom, ulTag, ulEnd);
     if (!fResult)
         strFailedLine = strLine;
     return fResult;
