@@ -310,7 +310,15 @@ ULONG ParseIncludeFile(PCSZ pcszFile, ULONG *pcDefines)
 {
     PSZ pszContent = nullptr;
     *pcDefines = 0;
-    ULONG ulrc = doshLoadTextFileDBCS(pcszFile, &pszContent, nullptr);
+    // Only a plain file is read: opening a named pipe would wait for a
+    // writer that may never come. Anything else that exists is refused as
+    // a directory is.
+    ULONG cbFile = 0;
+    ULONG ulrc = hostQueryFileSize(pcszFile, &cbFile);
+    if (ulrc == NO_ERROR && !hostFileExists(pcszFile))
+        ulrc = ERROR_ACCESS_DENIED;
+    if (ulrc == NO_ERROR)
+        ulrc = doshLoadTextFileDBCS(pcszFile, &pszContent, nullptr);
     if (ulrc != NO_ERROR)
         return ulrc;
     XSTRING strText;
