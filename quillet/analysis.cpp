@@ -122,6 +122,15 @@ static POS LineEnd(const BSString &str, POS ulPos)
     return ulEnd == npos ? str.length() : ulEnd;
 }
 
+// The text from ulBegin up to ulEnd; empty when the two coincide (a
+// substring copy with a count of 0 would give the whole rest instead).
+static BSString Slice(const BSString &str, POS ulBegin, POS ulEnd)
+{
+    if (ulEnd <= ulBegin)
+        return BSString();
+    return BSString(str, ulBegin, ulEnd - ulBegin);
+}
+
 static void Flush()
 {
     fflush(stdout);
@@ -294,7 +303,7 @@ ULONG QLSourceFile::ParseCategoryComment(BSString &strComment, ULONG ulTagPos)
         bool fLast = (ulSep == npos || ulSep >= ulEnd);
         if (fLast)
             ulSep = ulEnd;
-        BSString strLevel(strComment, ulPos, ulSep - ulPos);
+        BSString strLevel = Slice(strComment, ulPos, ulSep);
         pParent = FindOrCreateCategory(strLevel, pParent,
                                        fLast ? strComment : strNone);
         if (fLast)
@@ -321,12 +330,12 @@ ULONG QLSourceFile::ParseGlossComment(BSString &strComment, ULONG ulTagPos)
     POS ulBlank = strComment.find(' ', ulPos);
     if (ulBlank == npos || ulBlank >= ulEnd)
     {
-        BSString strLine(strComment, ulPos, ulEnd - ulPos);
+        BSString strLine = Slice(strComment, ulPos, ulEnd);
         printf("\n  --> Warning: cannot get identifier for @@gloss entry %s.",
                strLine.c_str());
         return 1;
     }
-    BSString strIdentifier(strComment, ulPos, ulBlank - ulPos);
+    BSString strIdentifier = Slice(strComment, ulPos, ulBlank);
     POS ulName = SkipBlanks(strComment, ulBlank);
     if (ulName >= ulEnd)
     {
@@ -334,7 +343,7 @@ ULONG QLSourceFile::ParseGlossComment(BSString &strComment, ULONG ulTagPos)
                strIdentifier.c_str());
         return 1;
     }
-    BSString strReadable(strComment, ulName, ulEnd - ulName);
+    BSString strReadable = Slice(strComment, ulName, ulEnd);
     new QLGlossary(this, strIdentifier, strReadable, strComment);
     return 1;
 }
@@ -342,6 +351,63 @@ ULONG QLSourceFile::ParseGlossComment(BSString &strComment, ULONG ulTagPos)
 // ---------------------------------------------------------------------------
 // The file comment
 // ---------------------------------------------------------------------------
+
+// Removes or blanks out tag lines of a comment. The tags are searched in
+// the original text and the changed comment is built once, behind the
+// walk, so a comment with many tags costs one pass instead of one move of
+// its whole tail per tag. A search that goes on behind a removed or
+// blanked stretch sees only text after it, so it finds what a search in
+// the comment changed step by step would find.
+namespace {
+
+class CommentRewrite
+{
+public:
+    explicit CommentRewrite(const BSString &strComment) : _strOld(strComment) {}
+
+    const BSString &Original() const { return _strOld; }
+    // Where the next search starts: behind the last stretch handled.
+    POS Copied() const { return _ulCopied; }
+
+    // The text from ulBegin to ulEnd leaves the comment.
+    void Drop(POS ulBegin, POS ulEnd)
+    {
+        Keep(ulBegin);
+        _ulCopied = ulEnd;
+    }
+    // The text from ulBegin to ulEnd becomes blanks.
+    void Blank(POS ulBegin, POS ulEnd)
+    {
+        Keep(ulBegin);
+        for (POS ul = ulBegin; ul < ulEnd; ++ul)
+            _strNew += ' ';
+        _ulCopied = ulEnd;
+    }
+    // Hands the changed comment back (nothing happens if nothing changed).
+    void Finish(BSString &strComment)
+    {
+        if (!_fChanged)
+            return;
+        Keep(_strOld.length());
+        strComment = _strNew;
+    }
+
+private:
+    void Keep(POS ulUpTo)
+    {
+        const char *pcsz = _strOld.c_str();
+        _strNew.append(pcsz + _ulCopied, pcsz + ulUpTo);
+        _ulCopied = ulUpTo;
+        _fChanged = true;
+    }
+
+    BSString _strOld;
+    BSString _strNew;
+    POS _ulCopied = 0;
+    bool _fChanged = false;
+};
+
+}   // namespace
 
 ULONG QLSourceFile::ParseSourceFileComment(BSString &strComment)
 {
@@ -364,20 +430,23 @@ ULONG QLSourceFile::ParseSourceFileComment(BSString &strComment)
 // comment (its line break stays).
 void QLSourceFile::ParseIncludeTags(BSString &strComment)
 {
-    POS ulTag = 0;
-    while ((ulTag = strComment.find(TAG_INCLUDE, ulTag)) != npos)
+    CommentRewrite Rewrite(strComment);
+    const BSString &strOld = Rewrite.Original();
+    for (POS ulTag = strOld.find(TAG_INCLUDE); ulTag != npos;
+         ulTag = strOld.find(TAG_INCLUDE, Rewrite.Copied()))
     {
-        POS ulStart = SkipBlanks(strComment, ulTag + sizeof(TAG_INCLUDE) - 1);
-        POS ulEnd = LineEnd(strComment, ulStart);
-        BSString strEntry(strComment, ulStart, ulEnd - ulStart);
+        POS ulStart = SkipBlanks(strOld, ulTag + sizeof(TAG_INCLUDE) - 1);
+        POS ulEnd = LineEnd(strOld, ulStart);
+        BSString strEntry = Slice(strOld, ulStart, ulEnd);
         ReplaceEntities(strEntry);
         if (strIncludes.length())
             strIncludes += "\n<br>";
         strIncludes += strEntry;
         if (G_ulVerbosity >= 3)
             printf("\n  Found include %s", strIncludes.c_str());
-        strComment.erase(ulTag, ulEnd - ulTag);
+        Rewrite.Drop(ulTag, ulEnd);
     }
+    Rewrite.Finish(strComment);
 }
 
 // Each "@@somclass <name> <prefix>" line creates a pseudo-SOM class and
@@ -385,27 +454,30 @@ void QLSourceFile::ParseIncludeTags(BSString &strComment)
 // the tag's own line only.
 void QLSourceFile::ParseSomClassTags(BSString &strComment)
 {
-    POS ulTag = 0;
-    while ((ulTag = strComment.find(TAG_SOMCLASS, ulTag)) != npos)
+    CommentRewrite Rewrite(strComment);
+    const BSString &strOld = Rewrite.Original();
+    for (POS ulTag = strOld.find(TAG_SOMCLASS); ulTag != npos;
+         ulTag = strOld.find(TAG_SOMCLASS, Rewrite.Copied()))
     {
-        POS ulName = SkipBlanks(strComment, ulTag + sizeof(TAG_SOMCLASS) - 1);
-        POS ulEnd = LineEnd(strComment, ulName);
-        POS ulBlank = strComment.find(' ', ulName);
+        POS ulName = SkipBlanks(strOld, ulTag + sizeof(TAG_SOMCLASS) - 1);
+        POS ulEnd = LineEnd(strOld, ulName);
+        POS ulBlank = strOld.find(' ', ulName);
         if (ulBlank == npos || ulBlank > ulEnd)
             ulBlank = ulEnd;
-        BSString strClassName(strComment, ulName, ulBlank - ulName);
-        POS ulPrefix = SkipBlanks(strComment, ulBlank);
+        BSString strClassName = Slice(strOld, ulName, ulBlank);
+        POS ulPrefix = SkipBlanks(strOld, ulBlank);
         if (ulPrefix > ulEnd)
             ulPrefix = ulEnd;
-        BSString strPrefix(strComment, ulPrefix, ulEnd - ulPrefix);
+        BSString strPrefix = Slice(strOld, ulPrefix, ulEnd);
 
         QLSomClass *pSomClass = new QLSomClass(this, strClassName, strPrefix);
         if (G_ulVerbosity >= 3)
             printf("\n  Found Pseudo-SOM class \"%s\" (prefix: \"%s\")",
                    strClassName.c_str(), strPrefix.c_str());
         SomClasses.Append(pSomClass);
-        strComment.erase(ulTag, ulEnd - ulTag);
+        Rewrite.Drop(ulTag, ulEnd);
     }
+    Rewrite.Finish(strComment);
 }
 
 // ---------------------------------------------------------------------------
@@ -417,19 +489,17 @@ void QLSourceFile::ParseSomClassTags(BSString &strComment)
 // tag has no line break behind it or the quotes do not close on the line.
 static BSString ReadHeaderName(const BSString &strComment, POS ulPos)
 {
-    BSString strName;
     POS ulEnd = strComment.find('\n', ulPos);
     if (ulEnd == npos)
-        return strName;
+        return BSString();
     if (strComment[ulPos] == '"')
     {
         POS ulClose = strComment.find('"', ulPos + 2);
         if (ulClose != npos && ulClose < ulEnd)
-            strName.assign(strComment, ulPos + 1, ulClose - ulPos - 1);
+            return Slice(strComment, ulPos + 1, ulClose);
+        return BSString();
     }
-    else
-        strName.assign(strComment, ulPos, ulEnd - ulPos);
-    return strName;
+    return Slice(strComment, ulPos, ulEnd);
 }
 
 // Finds the directory of a header: this file's own directory, else the
@@ -464,17 +534,19 @@ BOOL QLSourceFile::FindHeader(const BSString &strName, BSString &strPath)
 
 void QLSourceFile::ParseHeaderTags(BSString &strComment)
 {
+    CommentRewrite Rewrite(strComment);
+    const BSString &strOld = Rewrite.Original();
     POS ulTag = 0;
-    while ((ulTag = strComment.find(TAG_HEADER, ulTag)) != npos)
+    while ((ulTag = strOld.find(TAG_HEADER, ulTag)) != npos)
     {
         if (G_ulVerbosity >= 3)
-            printf("\n  Found header %s", strComment.c_str() + ulTag);
+            printf("\n  Found header %s", strOld.c_str() + ulTag);
         if (strHeaderName.length())
             printf("\n  --> Warning: file \"%s\" has more than one @@header flag.",
                    strFullPath.c_str());
 
         POS ulAfterTag = ulTag + sizeof(TAG_HEADER) - 1;
-        BSString strName = ReadHeaderName(strComment, SkipBlanks(strComment, ulAfterTag));
+        BSString strName = ReadHeaderName(strOld, SkipBlanks(strOld, ulAfterTag));
         if (!strName.length())
         {
             printf("\n  --> Warning: Syntax error in @@header tag (file \"%s\").\n",
@@ -489,7 +561,7 @@ void QLSourceFile::ParseHeaderTags(BSString &strComment)
         {
             printf("\n  --> Warning: header \"%s\" not found; specify -i option.\n",
                    strName.c_str());
-            return;
+            break;
         }
 
         strHeaderName = strName;
@@ -512,8 +584,9 @@ void QLSourceFile::ParseHeaderTags(BSString &strComment)
         }
 
         // Blank out the tag line so that the description does not show it.
-        POS ulEnd = LineEnd(strComment, ulTag);
-        strComment.replace(ulTag, ulEnd - ulTag, BSString(std::string(ulEnd - ulTag, ' ').c_str()));
+        POS ulEnd = LineEnd(strOld, ulTag);
+        Rewrite.Blank(ulTag, ulEnd);
         ulTag = ulEnd;
     }
+    Rewrite.Finish(strComment);
 }

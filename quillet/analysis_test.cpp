@@ -121,6 +121,35 @@ TEST_F(AnalysisTest, FileCommentsCollectIncludesAndSomClasses)
     EXPECT_EQ(pFile->cTagged, 2u);
 }
 
+// A tag with nothing behind it on its line gives an empty piece, never the
+// rest of the comment.
+TEST_F(AnalysisTest, TagsWithNothingBehindThemOnTheirLine)
+{
+    QLSourceFile *pFile = NewFile("bare.c");
+    testing::internal::CaptureStdout();
+    pFile->ParseText("/*\n *@@sourcefile bare.c:\n *@@include \n *@@header   \n"
+                     " *@@somclass Folder\n * text\n */\n"
+                     "/*\n *@@category: Top\\\\Sub\\\n * about\n */\n",
+                     nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "\n  --> Warning: Syntax error in @@header tag (file \"bare.c\").\n");
+    EXPECT_EQ(Str(pFile->strIncludes), "");
+    EXPECT_EQ(Str(pFile->strHeaderName), "");
+    ASSERT_EQ(pFile->SomClasses.Count(), 1u);
+    EXPECT_EQ(Str(pFile->SomClasses.First()->strName), "Folder");
+    EXPECT_EQ(Str(pFile->SomClasses.First()->strPrefix), "");
+    EXPECT_EQ(Str(pFile->strComment),
+              "/*\n *@@sourcefile bare.c:\n *\n *@@header   \n *\n * text\n */");
+
+    // "Top\\Sub\" has the levels Top, "", Sub and "", the last one
+    // described by the comment.
+    std::string strLevels;
+    for (QLCategory *p = pFile->pCurrentCategory; p; p = p->pParent)
+        strLevels = "[" + Str(p->strName) + "]" + strLevels;
+    EXPECT_EQ(strLevels, "[Top][][Sub][]");
+    EXPECT_NE(Str(pFile->pCurrentCategory->strComment).find("about"), std::string::npos);
+}
+
 TEST_F(AnalysisTest, GlossaryEntriesTakeIdentifierAndReadableName)
 {
     QLSourceFile *pFile = NewFile("gl.c");

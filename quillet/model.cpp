@@ -195,7 +195,9 @@ QLFunction::QLFunction(QLSourceFile *pSourceFile, const BSString &strIdentifier,
     BSString::size_type ulColons = strName.find("::");
     if (ulColons != BSString::npos)
     {
-        strClassName = strName.substr(0, ulColons);
+        // A count of 0 would copy the whole rest: "::f()" has no class name.
+        if (ulColons)
+            strClassName = strName.substr(0, ulColons);
         strMethodName = strName.substr(ulColons + 2);
     }
     if (strRefKey.length() < MIN_FUNCTION_KEY)

@@ -126,6 +126,7 @@ TEST(ModelConstructors, FunctionsSplitTheirNameAndTakeOverArguments)
         {"f()", "f()()", "", ""},
         {"main()", "main()", "", ""},
         {"A::f()", "A::f()", "A", "f()"},
+        {"::f()", "::f()()", "", "f()"},
         {"Dialog::Show(HWND, ULONG)", "Dialog::Show(HWND, ULONG)", "Dialog",
          "Show(HWND, ULONG)"},
     };
