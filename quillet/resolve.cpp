@@ -191,6 +191,14 @@ void ResolveMethodTables()
 // as the longest key, so a text costs its length times a small bound,
 // whatever the number of declarations.
 //
+// Each entry that occurs still costs a pass over the text, so a long text
+// is taken line by line: no key and no link text holds a line break, so no
+// occurrence, before or after any replacement, reaches over one, and the
+// line breaks themselves never change. The whole-word test looks across a
+// line break only to see whether another one follows, which is kept by
+// giving each line its line break and, before an empty line, a second one.
+// When some key or link text does hold a line break, texts are taken whole.
+//
 // A replacement can make keys occur that were not in the text before
 // (inside the inserted link text, or across its edges), and can change
 // the neighbours that the whole-word test looks at. So after every entry
@@ -204,14 +212,17 @@ void ResolveMethodTables()
 namespace
 {
 
+const ULONG npos = BSString::npos;
+
 // One key or file name, in the order of InsertCrossLinks.
 struct LinkEntry
 {
     QLDeclBase *pDecl;       // null for a source file
     QLSourceFile *pFile;
     BSString strKey;         // shares the key's buffer and its shift table
-    BSString strLink;        // replacement (filled on first use)
+    BSString strLink;        // replacement
     BSString strSelfLink;    // replacement when the entry is the self name
+                             // (filled on first use)
 };
 
 struct TrieNode
@@ -242,6 +253,8 @@ class LinkIndex
 public:
     void Build();
     void Apply(BSString &strText, const BSString *pstrSelfName);
+    void ApplyWhole(BSString &strText, const BSString *pstrSelfName);
+    void ApplyLineWise(BSString &strText, const BSString *pstrSelfName);
 
 private:
     ULONG Child(ULONG ulNode, unsigned char c) const;
@@ -260,6 +273,7 @@ private:
     ULONG _aulRoot[256];
     bool _afBegin[256];                  // may stand before a linked name
     ULONG _cbLongestKey = 0;
+    bool _fLineWise = true;              // no key or link text holds a "\n"
 
     // Per text: which keys were seen (stamp = text serial) and the queue
     // of entries still to apply, lowest first.
@@ -312,10 +326,16 @@ ULONG LinkIndex::InsertKey(TrieDraft &Draft, const BSString &strKey)
 void LinkIndex::Build()
 {
     for (QLDeclBase *pDecl : G_Declarations)
-        _Entries.push_back(LinkEntry{pDecl, nullptr, pDecl->strRefKey, BSString(), BSString()});
+        _Entries.push_back(LinkEntry{pDecl, nullptr, pDecl->strRefKey,
+                                     QueryDeclLink(pDecl, FALSE), BSString()});
     for (QLSourceFile *pFile : G_SourceFiles)
         if (pFile->IsDocumented())
-            _Entries.push_back(LinkEntry{nullptr, pFile, pFile->strName, BSString(), BSString()});
+            _Entries.push_back(LinkEntry{nullptr, pFile, pFile->strName, QueryFileLink(pFile),
+                                         BSString()});
+    for (const LinkEntry &Entry : _Entries)
+        if (Entry.strKey.find('\n') != npos || Entry.strLink.find('\n') != npos
+            || (Entry.pDecl && Entry.pDecl->strRefText.find('\n') != npos))
+            _fLineWise = false;
     for (ULONG c = 0; c < 256; ++c)
     {
         _aulRoot[c] = 0;
@@ -457,7 +477,45 @@ void LinkIndex::Rescan(const BSString &strBefore, const BSString &strAfter, LONG
     Scan(strAfter, ulFrom, ulTo, lAfter);
 }
 
+// Texts from this length on are taken line by line, where that is allowed.
+static const ULONG LINE_WISE_MIN = 2048;
+
 void LinkIndex::Apply(BSString &strText, const BSString *pstrSelfName)
+{
+    if (_fLineWise && strText.length() >= LINE_WISE_MIN)
+        ApplyLineWise(strText, pstrSelfName);
+    else
+        ApplyWhole(strText, pstrSelfName);
+}
+
+void LinkIndex::ApplyLineWise(BSString &strText, const BSString *pstrSelfName)
+{
+    const char *p = strText.c_str();
+    ULONG cb = strText.length();
+    std::string strOut;
+    strOut.reserve(cb + cb / 2);
+    for (ULONG ulLine = 0;;)
+    {
+        const char *pEOL = (const char *)memchr(p + ulLine, '\n', cb - ulLine);
+        ULONG ulEnd = pEOL ? (ULONG)(pEOL - p) : cb;
+        if (ulEnd > ulLine)
+        {
+            // The line with what the whole-word test sees behind it.
+            const char *pcszContext = !pEOL ? "" : p[ulEnd + 1] == '\n' ? "\n\n" : "\n";
+            BSString strLine(p + ulLine, p + ulEnd);
+            strLine += pcszContext;
+            ApplyWhole(strLine, pstrSelfName);
+            strOut.append(strLine.c_str(), strLine.length() - strlen(pcszContext));
+        }
+        if (!pEOL)
+            break;
+        strOut += '\n';
+        ulLine = ulEnd + 1;
+    }
+    strText.assign(strOut.data(), strOut.data() + strOut.size());
+}
+
+void LinkIndex::ApplyWhole(BSString &strText, const BSString *pstrSelfName)
 {
     if (++_ulSerial == 0)
     {
@@ -479,12 +537,7 @@ void LinkIndex::Apply(BSString &strText, const BSString *pstrSelfName)
             pstrLink = &Entry.strSelfLink;
         }
         else
-        {
-            if (!Entry.strLink.length())
-                Entry.strLink = Entry.pDecl ? QueryDeclLink(Entry.pDecl, FALSE)
-                                            : QueryFileLink(Entry.pFile);
             pstrLink = &Entry.strLink;
-        }
         BSString strBefore(strText);   // shares the buffer until the text changes
         if (ReplaceWholeWords(strText, Entry.strKey, *pstrLink))
             Rescan(strBefore, strText, (LONG)ulEntry);

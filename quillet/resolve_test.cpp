@@ -217,15 +217,16 @@ TEST(ResolveCrossReferences, PassesSelfNamesTypedefsAndProgress)
 
 // Words and separators that make keys overlap, contain each other, stand
 // inside link texts (glossary names are shown as written), reach across the
-// edges of an inserted link ("Z <a", "A>,"), and sit next to every kind of
-// delimiter, doubled or not.
+// edges of an inserted link ("Z <a", "A>,") or a line break ("x\ny"), and
+// sit next to every kind of delimiter, doubled or not, and before empty
+// lines.
 const char *const G_apcszWords[] = {
     "Foo", "Bar", "FooBar", "Foo Bar", "Bar.", "a", "aa", "aXa", "x.c", "htm",
     "href", "A", "U", "Foo::Bar", "f(int)", "List<class T>", "@Foo", "@Bar", "@aa",
-    "@@Foo", "b,", "Z", "Z <a", "A>,"};
+    "@@Foo", "b,", "Z", "Z <a", "A>,", "x\ny"};
 const char *const G_apcszSeps[] = {
     " ", " ", "  ", ",", ", ", ".", "..", "(", ")", "::", ":", ";", "\n", "-", "*",
-    "&", "'", "<", ">", "/", "\\", "\"", "", ""};
+    "&", "'", "<", ">", "/", "\\", "\"", "\n\n", "", ""};
 
 template <size_t N>
 const char *Pick(std::mt19937 &Random, const char *const (&apcsz)[N])
@@ -294,8 +295,11 @@ TEST(InsertCrossLinksIndexed, SameTextAsOneKeyAtATime)
         RandomModel(Random);
         for (unsigned ulText = 0; ulText < 40; ++ulText)
         {
-            // short texts, so that many keys come only with link texts
-            std::string strText = RandomText(Random, ulText % 2 ? 30 : 3);
+            // short texts, so that many keys come only with link texts, and
+            // long ones, which are taken line by line unless a key (such
+            // as "x\ny") holds a line break
+            unsigned cMaxWords = ulText % 8 == 7 ? 900 : ulText % 2 ? 30 : 3;
+            std::string strText = RandomText(Random, cMaxWords);
             // the self name is a declaration's name, or none
             const BSString *pstrSelf = nullptr;
             if (Random() % 2)
