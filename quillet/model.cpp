@@ -2,6 +2,8 @@
 // collections, counters and run settings of the documenter.
 #include "quillet/model.h"
 
+#include <vector>
+
 #include "quillet/changes.h"
 #include "quillet/format.h"
 #include "quillet/funcparse.h"
@@ -262,14 +264,23 @@ QLCategory::QLCategory(const BSString &strName, QLCategory *pParent,
     {
         pParent->Subcategories.Append(this);
         pParent->cSubcategories++;
+        // The links run from the top level down to this one. The ancestors
+        // are collected first and the text is built once, front to back,
+        // rather than copied again for every level put in front of it.
+        std::vector<const QLCategory *> Ancestors;
         for (QLCategory *p = pParent; p; p = p->pParent)
         {
-            BSString strUpper(p->strLink);
-            strUpper += " | ";
-            strUpper += strPath;
-            strPath = strUpper;
+            Ancestors.push_back(p);
             p->cDescendants++;
         }
+        BSString strLinks;
+        for (auto it = Ancestors.rbegin(); it != Ancestors.rend(); ++it)
+        {
+            strLinks += (*it)->strLink;
+            strLinks += " | ";
+        }
+        strLinks += strLink;
+        strPath = strLinks;
     }
     else
         G_TopCategories.Append(this);
