@@ -64,13 +64,15 @@ static ULONG loadWhole(PCSZ pcszFile, PSZ *ppsz, ULONG *pcb)
     ULONG ulrc = hostQueryFileSize(pcszFile, pcb);
     if (ulrc != NO_ERROR)
         return ulrc;
-    FdCloser file{open(pcszFile, O_RDONLY | O_CLOEXEC)};
+    // Without O_NONBLOCK, opening a named pipe that took the file's place
+    // since the size query would wait for a writer that may never come.
+    FdCloser file{open(pcszFile, O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
     if (file.fd < 0)
         return hostErrorForPath(errno, pcszFile);
     struct stat st;
     if (fstat(file.fd, &st) != 0)
         return hostErrorFromErrno(errno);
-    if (S_ISDIR(st.st_mode))
+    if (!S_ISREG(st.st_mode))
         return ERROR_ACCESS_DENIED;
     if (uint64_t(st.st_size) > 0xFFFFFFFEu)
         return ERROR_NOT_ENOUGH_MEMORY;
@@ -174,6 +176,10 @@ static std::string resolvedTarget(PCSZ pcszFile)
     return str;
 }
 
+// Bytes of the original name that go into the temporary name; with the
+// added dot and suffix the result stays far below the usual 255-byte limit.
+static const size_t TEMP_NAME_KEEP = 200;
+
 APIRET doshReplaceFile(PCSZ pcszFile, const void *pData, ULONG cbData, PULONG pcbWritten)
 {
     if (pcbWritten)
@@ -188,15 +194,17 @@ APIRET doshReplaceFile(PCSZ pcszFile, const void *pData, ULONG cbData, PULONG pc
     // The rename could replace a file that the caller may not write (a
     // read-only file in a writable directory); such a file is refused as
     // opening it for writing would be.
-    if (access(pcszFile, W_OK) != 0)
+    if (faccessat(AT_FDCWD, pcszFile, W_OK, AT_EACCESS) != 0)
         return hostErrorFromErrno(errno);
     std::string strTarget = resolvedTarget(pcszFile);
     size_t ofsName = strTarget.rfind('/');
     std::string strDir = ofsName == std::string::npos ? "" : strTarget.substr(0, ofsName + 1);
     std::string strName = strTarget.substr(ofsName == std::string::npos ? 0 : ofsName + 1);
     // A hidden name in the same directory, so the rename stays on one file
-    // system and directory listings never show the temporary file.
-    std::string strTemp = strDir + "." + strName + ".XXXXXX";
+    // system and directory listings never show the temporary file. Only the
+    // start of a long name is used, so that the temporary name stays within
+    // the length a directory entry may have.
+    std::string strTemp = strDir + "." + strName.substr(0, TEMP_NAME_KEEP) + ".XXXXXX";
     int fd = mkstemp(&strTemp[0]);
     if (fd < 0)
         return hostErrorFromErrno(errno);

@@ -18,7 +18,8 @@ APIRET doshLoadTextFileDBCS(PCSZ pcszFile, PSZ *ppszContent, PULONG pcbRead);
 // *pcbWritten (optional) = bytes written, 0 on failure. 87 for null arguments.
 APIRET doshSaveTextFile(PCSZ pcszFile, PCSZ pcszText, PULONG pcbWritten);
 // Loads every byte of the file (NUL and 0x16 included) into a buffer with one
-// extra terminating zero; *pcbContent = byte count. 5 for a directory.
+// extra terminating zero; *pcbContent = byte count. 5 for a directory or
+// anything else that is no plain file.
 APIRET doshLoadFile(PCSZ pcszFile, PSZ *ppContent, PULONG pcbContent);
 // Replaces the file's content safely: writes a temporary file in the same
 // directory, then renames it over the original, keeping the original's

@@ -88,6 +88,25 @@ TEST_F(DosFile, LoadErrorsLeaveNoBuffer)
     EXPECT_EQ(cbWritten, 0u);
 }
 
+TEST_F(DosFile, LoadRefusesWhatIsNoPlainFile)
+{
+    // Opening a named pipe for reading would wait for a writer; the alarm
+    // turns such a hang into a failure.
+    std::string strFifo = path("pipe");
+    ASSERT_EQ(mkfifo(strFifo.c_str(), 0666), 0);
+    alarm(10);
+    for (const std::string &strFile : {strFifo, std::string("/dev/null")}) {
+        PSZ psz = reinterpret_cast<PSZ>(1);
+        ULONG cb = 7;
+        EXPECT_EQ(doshLoadTextFile(strFile.c_str(), &psz, &cb), 5u) << strFile;
+        EXPECT_EQ(psz, nullptr);
+        EXPECT_EQ(cb, 0u);
+        EXPECT_EQ(doshLoadTextFileDBCS(strFile.c_str(), &psz, nullptr), 5u) << strFile;
+        EXPECT_EQ(doshLoadFile(strFile.c_str(), &psz, &cb), 5u) << strFile;
+    }
+    alarm(0);
+}
+
 TEST_F(DosFile, ConverterLoadKeepsA0x16InsideADoubleByteCharacter)
 {
     std::string strFile = write("d.txt", "a\x81\x16" "b\x16" "c");
@@ -153,6 +172,18 @@ TEST_F(DosFile, ReplaceKeepsPermissionsAndLinks)
 
     EXPECT_EQ(doshReplaceFile(path("missing").c_str(), "x", 1, nullptr), 2u);
     EXPECT_EQ(doshReplaceFile(strDir.c_str(), "x", 1, nullptr), 5u);
+}
+
+TEST_F(DosFile, ReplaceTakesTheLongestNames)
+{
+    // The temporary name adds to the original one; it must still be a name
+    // the file system accepts.
+    std::string strName(250, 'n');
+    std::string strFile = write((strName + ".txt").c_str(), "old");
+    ASSERT_EQ(read(strFile), "old");
+    EXPECT_EQ(doshReplaceFile(strFile.c_str(), "new", 3, nullptr), 0u);
+    EXPECT_EQ(read(strFile), "new");
+    EXPECT_EQ(countEntries(), 1u);
 }
 
 TEST_F(DosFile, FailedReplaceLeavesTheOriginal)

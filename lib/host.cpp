@@ -193,7 +193,8 @@ ULONG hostQueryFileSize(PCSZ pcszFile, PULONG pcbFile)
     struct stat st;
     if (stat(pcszFile, &st) != 0)
         return hostErrorForPath(errno, pcszFile);
-    if (S_ISDIR(st.st_mode))
+    // A directory, a named pipe or a device is no file to load.
+    if (!S_ISREG(st.st_mode))
         return ERROR_ACCESS_DENIED;
     if (uint64_t(st.st_size) > 0xFFFFFFFEu)
         return ERROR_NOT_ENOUGH_MEMORY;

@@ -34,7 +34,8 @@ ULONG hostFindClose(HHOSTFIND hFind);
 // TRUE if the name matches the wildcard mask (one path component).
 BOOL hostMatchMask(PCSZ pcszMask, PCSZ pcszName);
 
-// Size of a plain file by name; 2/3 if missing, 5 for a directory.
+// Size of a plain file by name; 2/3 if missing, 5 for a directory or any
+// other entry that is no plain file (a named pipe, a device).
 ULONG hostQueryFileSize(PCSZ pcszFile, PULONG pcbFile);
 // TRUE if the path names an existing plain file (or a link to one).
 BOOL hostFileExists(PCSZ pcszFile);

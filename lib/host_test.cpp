@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -113,12 +114,30 @@ TEST_F(HostDir, ListsPlainFilesSortedByFoldedName)
 
 TEST_F(HostDir, UnreadableDirectoryIsAccessDenied)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root may read every directory";
+    ASSERT_EQ(chmod(strDir.c_str(), 0755), 0);
     ASSERT_EQ(mkdir((strDir + "/closed").c_str(), 0), 0);
-    ULONG ulrc;
-    EXPECT_TRUE(list(strDir + "/closed/*.c", &ulrc).empty());
-    EXPECT_EQ(ulrc, 5u);
+    std::string strMask = strDir + "/closed/*.c";
+    if (geteuid() != 0) {
+        ULONG ulrc;
+        EXPECT_TRUE(list(strMask, &ulrc).empty());
+        EXPECT_EQ(ulrc, 5u);
+        return;
+    }
+    // Root may read every directory: an ordinary user's child process
+    // lists it instead and hands the code back as its exit status.
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(99);
+        HHOSTFIND hFind;
+        PCSZ pcszName;
+        _exit(int(hostFindFirst(strMask.c_str(), &hFind, &pcszName)));
+    }
+    int iStatus = 0;
+    ASSERT_EQ(waitpid(pid, &iStatus, 0), pid);
+    ASSERT_TRUE(WIFEXITED(iStatus));
+    EXPECT_EQ(WEXITSTATUS(iStatus), 5);
 }
 
 TEST_F(HostDir, FileInfoAndDirectories)
@@ -129,6 +148,9 @@ TEST_F(HostDir, FileInfoAndDirectories)
     EXPECT_EQ(cb, 1u);
     EXPECT_EQ(hostQueryFileSize((strDir + "/g").c_str(), &cb), 2u);
     EXPECT_EQ(hostQueryFileSize(strDir.c_str(), &cb), 5u);
+    ASSERT_EQ(mkfifo((strDir + "/pipe").c_str(), 0666), 0);
+    EXPECT_EQ(hostQueryFileSize((strDir + "/pipe").c_str(), &cb), 5u);
+    EXPECT_EQ(hostQueryFileSize("/dev/null", &cb), 5u);
     EXPECT_TRUE(hostFileExists((strDir + "/f").c_str()));
     EXPECT_FALSE(hostFileExists(strDir.c_str()));
     EXPECT_EQ(hostCreateDir((strDir + "/HTML").c_str()), 0u);

@@ -83,6 +83,44 @@ TEST(XString, CopyAndAppend)
     xsClear(&y);
 }
 
+TEST(XString, NullRecordsAndSourcesChangeNothing)
+{
+    XSTRING x, xFind, xRepl;
+    xsInit(&x, 0);
+    xsCopy(&x, "abc", 0);
+    xsInitTake(&xFind, const_cast<PSZ>("b"), 0);
+    xsInitTake(&xRepl, const_cast<PSZ>("B"), 0);
+    ULONG aTable[256], ofs = 0;
+    BOOL fValid = FALSE;
+    EXPECT_EQ(xsCopy(nullptr, "a", 0), 0u);
+    EXPECT_EQ(xsAppend(nullptr, "a", 0), 0u);
+    EXPECT_EQ(xsAppendChar(nullptr, 'a'), 0u);
+    EXPECT_EQ(xsAppendPrintf(nullptr, "%d", 1), 0u);
+    EXPECT_EQ(xsReserve(nullptr, 10), 0u);
+    EXPECT_EQ(xsFindReplace(nullptr, &ofs, &xFind, &xRepl, aTable, &fValid), 0u);
+    EXPECT_EQ(xsFindReplace(&x, &ofs, nullptr, &xRepl, aTable, &fValid), 0u);
+    EXPECT_EQ(xsFindReplace(&x, &ofs, &xFind, nullptr, aTable, &fValid), 0u);
+    EXPECT_EQ(xsFindReplaceC(&x, &ofs, nullptr, "B"), 0u);
+    EXPECT_EQ(xsFindWord(nullptr, 0, &xFind, aTable, &fValid, " ", " "), nullptr);
+    EXPECT_EQ(xsFindWord(&x, 0, nullptr, aTable, &fValid, " ", " "), nullptr);
+    EXPECT_EQ(xsConvertLineEnds(nullptr, TRUE), 0u);
+    xsInitTake(nullptr, nullptr, 0);
+    xsClear(nullptr);
+    // a null source copies as the empty string
+    EXPECT_EQ(xsCopy(&x, nullptr, 5), 0u);
+    EXPECT_STREQ(x.pszText, "");
+    // an empty pattern and an offset at the end replace nothing
+    xsCopy(&x, "abc", 0);
+    XSTRING xEmpty;
+    xsInit(&xEmpty, 0);
+    EXPECT_EQ(xsFindReplace(&x, &ofs, &xEmpty, &xRepl, aTable, &fValid), 0u);
+    ofs = 3;
+    EXPECT_EQ(xsFindReplace(&x, &ofs, &xFind, &xRepl, aTable, &fValid), 0u);
+    EXPECT_EQ(text(x), "abc");
+    EXPECT_EQ(ofs, 3u);
+    xsClear(&x);
+}
+
 TEST(XString, PrintfKeepsLongResultsWhole)
 {
     XSTRING x;
