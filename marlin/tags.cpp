@@ -85,6 +85,8 @@ void WriteSpace(PXSTRING pxstrIPF, PSTATUS pStatus)
     pStatus->fLastWasSpace = TRUE;
 }
 
+// "." and ":" as their IPF symbols. The symbol is the last output, so a
+// blank after it is written ("A : B" keeps both blanks).
 void WriteSymbol(PXSTRING pxstrIPF, PSTATUS pStatus, PCSZ pcszSymbol)
 {
     if (pStatus->fInHead)
@@ -93,6 +95,7 @@ void WriteSymbol(PXSTRING pxstrIPF, PSTATUS pStatus, PCSZ pcszSymbol)
     ULONG cb = (ULONG)strlen(pcszSymbol);
     xsAppend(pxstrIPF, pcszSymbol, cb);
     pStatus->ulColumn += cb;
+    pStatus->fLastWasSpace = FALSE;
 }
 
 // Length of the run of plain characters at p, which are all copied alike.
@@ -137,9 +140,8 @@ PCSZ CallHandler(PARTICLETREENODE pArticle, PXSTRING pxstrIPF, PSTATUS pStatus,
     if (!pTag->pfnHandler)
         return nullptr;
 
-    PSZ pszAttrs = (pNameEnd < pStatus->pTagEnd)
-                       ? strxSubstr(pNameEnd + 1, pStatus->pTagEnd)
-                       : nullptr;
+    // The attribute text begins with the blank that ends the name.
+    PSZ pszAttrs = strxSubstr(pNameEnd, pStatus->pTagEnd);
     PCSZ pcszWarning =
         pTag->pfnHandler(pArticle, pxstrIPF, pStatus, fClosing, pszAttrs);
     free(pszAttrs);
@@ -183,13 +185,17 @@ void InitStatus(PSTATUS pStatus, PSZ pszSource)
         if (pStatus->cLineFeeds == cAlloc)
         {
             cAlloc = cAlloc ? cAlloc * 2 : 256;
-            pStatus->paulLineFeeds = (PULONG)realloc(pStatus->paulLineFeeds,
-                                                     cAlloc * sizeof(ULONG));
-            if (!pStatus->paulLineFeeds)
+            PULONG paul = (PULONG)realloc(pStatus->paulLineFeeds,
+                                          cAlloc * sizeof(ULONG));
+            if (!paul)
             {
+                // Without the table every position reads as line 1.
+                free(pStatus->paulLineFeeds);
+                pStatus->paulLineFeeds = nullptr;
                 pStatus->cLineFeeds = 0;
                 break;
             }
+            pStatus->paulLineFeeds = paul;
         }
         pStatus->paulLineFeeds[pStatus->cLineFeeds++] = (ULONG)(p - pszSource);
     }
@@ -237,19 +243,17 @@ PCSZ ParseTag(PARTICLETREENODE pArticle, PXSTRING pxstrIPF, PSTATUS pStatus)
         return nullptr;
     }
 
-    // Up to the ">": white space becomes blanks, the first one ends the name.
+    // Up to the ">"; the first white space ends the name. Nothing is changed
+    // before the "<" is known to begin a tag, so that the text after a "<"
+    // that begins none keeps its tabs and line feeds.
     PSZ pNameEnd = nullptr;
     PSZ p = pLT + 1;
     for (; *p && *p != '>'; ++p)
     {
         if (*p == '<')
             return "Opening < within another tag found.";
-        if (IsTagSpace(*p))
-        {
-            *p = ' ';
-            if (!pNameEnd)
-                pNameEnd = p;
-        }
+        if (!pNameEnd && IsTagSpace(*p))
+            pNameEnd = p;
     }
     if (!*p)
     {
@@ -260,13 +264,18 @@ PCSZ ParseTag(PARTICLETREENODE pArticle, PXSTRING pxstrIPF, PSTATUS pStatus)
         pNameEnd = p;
     if (pNameEnd == pLT + 1)
     {
-        // "< " or "<>" starts no tag; both characters are text.
-        WriteChars(pxstrIPF, pStatus, pLT, 2);
+        // "< " or "<>" starts no tag; both characters are text, white space
+        // written as a blank.
+        char ach[2] = {'<', IsTagSpace(pLT[1]) ? ' ' : pLT[1]};
+        WriteChars(pxstrIPF, pStatus, ach, 2);
         if (!pStatus->fInHead)
-            pStatus->fLastWasSpace = pLT[1] == ' ';
+            pStatus->fLastWasSpace = ach[1] == ' ';
         pStatus->pSource = pLT + 1;
         return nullptr;
     }
+    for (PSZ q = pNameEnd; q < p; ++q)
+        if (IsTagSpace(*q))
+            *q = ' ';
 
     pStatus->pTagEnd = p;
     PCSZ pcszWarning = CallHandler(pArticle, pxstrIPF, pStatus, pNameEnd);

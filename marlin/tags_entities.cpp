@@ -4,6 +4,7 @@
 #include "marlin/tags.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -141,7 +142,7 @@ void ResolveEntities(PARTICLETREENODE pArticle, PXSTRING pxstr)
         PDEFINENODE pDef = FindDefine(strName.c_str());
 
         if (pDef && ulDepth <= MAX_ENTITY_NESTING
-            && cbInserted + pDef->cbValue <= cbMaxInserted)
+            && (uint64_t)cbInserted + pDef->cbValue <= cbMaxInserted)
         {
             if (G_ulVerbosity >= 3)
                 printf("\n   found entity \"%s\" --> \"%s\"", strName.c_str(),

@@ -171,6 +171,8 @@ TEST_F(TagsTest, CharactersAndWrapping)
         {"Hello   world\n\n again", "Hello world again", ""},
         {"  \n lead", "lead", ""},
         {"a.b: c 1.5", "a&per.b&colon. c 1&per.5", ""},
+        // A symbol is output like a letter: the blank after it stays.
+        {". A : B ... C", "&per. A &colon. B &per.&per.&per. C", ""},
         {"tab\there\r\nx", "tab\there x", ""},
         {"<PRE>a  b\n c.</PRE>d", "\n:cgraphic.a  b\n c&per.\n:ecgraphic.\n:p.\nd", ""},
         {"<PRE>x<P>y</PRE>", "\n:cgraphic.x\ny\n:ecgraphic.", ""},
@@ -195,6 +197,11 @@ TEST_F(TagsTest, TagSyntax)
     const std::vector<TRANSLATION> cases = {
         {"a < b > c", "a < b > c", ""},
         {"x <", "x <", ""},
+        // A "<" that begins no tag leaves the text after it as it was.
+        {"t<b\tu\n", "t<b\tu ", ""},
+        {"<PRE>a <\tb\n\tc > d\n x <y\n\tz</PRE>",
+         "\n:cgraphic.a < b\n\tc > d\n x y\n\tz\n:ecgraphic.",
+         Warn(3, "Opening < within another tag found.")},
         {"a<b", "a<b", ""},
         {"<>x", "<>x", ""},
         {"a <<B>b", "a :hp2.b", Warn(1, "Opening < within another tag found.")},
@@ -269,7 +276,9 @@ TEST_F(TagsTest, Links)
         {"<A HREF=\"a.htm\"><A HREF=\"c.htm\">x</A></A>",
          ":link reftype=hd res=@#!LINK1@#!a.htm@#!LINK2@#!.x:elink.",
          Warn(1, "Nested <A ...> blocks.") + Warn(1, "Unrelated closing </A> tag.")},
-        {"<A>x<A >", "x", Warn(1, "<A> tag has no attributes.") + Warn(1, "<A> tag has no attributes.")},
+        // The attribute text begins at the blank after the name: "<A >" has
+        // one, though it names nothing.
+        {"<A>x<A >", "x", Warn(1, "<A> tag has no attributes.") + Warn(1, "Unknown attribute to <A> tag.")},
         {"<A NAME=x><A HREF>", "",
          Warn(1, "Unknown attribute to <A> tag.") + Warn(1, "Unknown attribute to <A> tag.")},
     };
@@ -324,6 +333,7 @@ TEST_F(TagsTest, Titles)
         std::string strOutput;
     } cases[] = {
         {"<title>  My Book \n</title>x", "My Book", "x", ""},
+        {"<TITLE>A</TITLE>", "A", "", ""},
         {"<TITLE>A</TITLE><TITLE>B.</TITLE>", "B.", "", ""},
         {"<TITLE>a &amp; b</TiTlE>", "a &amp. b", "", ""},
         {"<TITLE> </TITLE>", "", "", Warn(1, "Empty <TITLE> block.")},
