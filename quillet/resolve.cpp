@@ -2,14 +2,17 @@
 // overrides, and the automatic links in comments and class definitions.
 #include "quillet/resolve.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <queue>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "lib/textsearch.h"
 #include "quillet/format.h"
 #include "quillet/model.h"
 
@@ -182,14 +185,15 @@ void ResolveMethodTables()
 // InsertCrossLinks tries every declaration's key, then every documented
 // file's name, on every text, one after the other. Most keys do not occur
 // in a given text at all, and for those the search changes nothing. The
-// index below is a trie of all keys. A key is linked only where it passes
-// the whole-word test, so it can only start at the beginning of the text or
-// behind one of the characters that may stand before a linked name; the
-// trie is walked from each such place, which yields the keys that occur in
-// the text as whole words, and only their entries are applied, in the same
-// order and by the same replacement as there. Each walk is at most as long
-// as the longest key, so a text costs its length times a small bound,
-// whatever the number of declarations.
+// index below is a tree of all keys (a trie whose unbranched runs are one
+// node each). A key is linked only where it passes the whole-word test, so
+// it can only start at the beginning of the text or behind one of the
+// characters that may stand before a linked name; the tree is walked from
+// each such place, which yields the keys that occur in the text as whole
+// words, and only their entries are applied, in the same order and by the
+// same replacement as there. Each walk is at most as long as the longest
+// key, so a text costs its length times a small bound, whatever the number
+// of declarations.
 //
 // Each entry that occurs still costs a pass over the text, so a long text
 // is taken line by line: no key and no link text holds a line break, so no
@@ -214,24 +218,29 @@ namespace
 
 const ULONG npos = BSString::npos;
 
-// One key or file name, in the order of InsertCrossLinks.
+// One key or file name, in the order of InsertCrossLinks: a declaration,
+// or (pDecl null) a documented source file. Keys and link texts are read
+// from the entities when they are needed; the index keeps no copies.
 struct LinkEntry
 {
-    QLDeclBase *pDecl;       // null for a source file
+    QLDeclBase *pDecl;
     QLSourceFile *pFile;
-    BSString strKey;         // shares the key's buffer and its shift table
-    BSString strLink;        // replacement
-    BSString strSelfLink;    // replacement when the entry is the self name
-                             // (filled on first use)
+
+    const BSString &Key() const { return pDecl ? pDecl->strRefKey : pFile->strName; }
 };
 
+// The key tree: a trie in which a run of bytes without a branch and
+// without a key ending inside it is one node. Its bytes are not copied;
+// they are read from one of the keys below the node, which stay unchanged
+// while the index lives. So the tree costs a few bytes per key, not per
+// byte of every key.
 struct TrieNode
 {
-    ULONG ulFirstEdge;       // edges of this node: [ulFirstEdge, +cEdges);
-                             // with one edge only, its target
-    unsigned char cSingle;   // with one edge only, its character
+    const char *pLabel;      // the node's bytes, the first one on its edge
+    ULONG cbLabel;
+    LONG lKey;               // key ending behind the label, or -1
+    ULONG ulFirstEdge;       // edges [ulFirstEdge, +cEdges), by byte
     ULONG cEdges;
-    LONG lKey;               // key ending here, or -1
 };
 
 struct TrieEdge
@@ -240,12 +249,15 @@ struct TrieEdge
     ULONG ulTarget;
 };
 
-// The trie while it is being built: first-child and next-sibling chains.
-struct TrieDraft
+// Keys in byte order, as the tree is built from them.
+typedef std::vector<std::string_view> KeyList;
+
+// A node of the tree whose label and children are still to be made.
+struct PendingNode
 {
-    std::vector<ULONG> FirstChild{0}, NextSibling{0};
-    std::vector<unsigned char> Char{0};
-    std::vector<LONG> KeyAt{-1};
+    ULONG ulFirst, ulEnd;   // the node's keys
+    ULONG cbShared;         // bytes taken by its ancestors
+    ULONG ulNode;
 };
 
 class LinkIndex
@@ -253,24 +265,27 @@ class LinkIndex
 public:
     void Build();
     void Apply(BSString &strText, const BSString *pstrSelfName);
-    void ApplyWhole(BSString &strText, const BSString *pstrSelfName);
-    void ApplyLineWise(BSString &strText, const BSString *pstrSelfName);
 
 private:
-    ULONG Child(ULONG ulNode, unsigned char c) const;
-    void Scan(const BSString &strText, ULONG ulFrom, ULONG ulTo, LONG lAfter);
-    void Rescan(const BSString &strBefore, const BSString &strAfter, LONG lAfter);
-    ULONG InsertKey(TrieDraft &Draft, const BSString &strKey);
-    void BuildTrie(const TrieDraft &Draft);
+    void ApplyWhole(BSString &strText, const BSString *pstrSelfName);
+    void ApplyLineWise(BSString &strText, const BSString *pstrSelfName);
+    bool LinkText(const char *pText, ULONG cb, const BSString *pstrSelfName);
+    BSString QueryLink(const LinkEntry &Entry, const BSString *pstrSelfName) const;
+    KeyList SortKeys();
+    void BuildTree(const KeyList &Keys);
+    ULONG AddChildren(const KeyList &Keys, ULONG ulFirst, ULONG ulEnd, ULONG cbShared,
+                      std::vector<PendingNode> &Pending);
+    ULONG Child(const TrieNode &Node, unsigned char c) const;
+    void Scan(const char *pText, ULONG cb, ULONG ulFrom, ULONG ulTo, LONG lAfter);
+    void Rescan(const char *pOld, ULONG cbOld, const char *pNew, ULONG cbNew, LONG lAfter);
 
     std::vector<LinkEntry> _Entries;
     std::vector<ULONG> _KeyEntryStart;   // entries of key k: _KeyEntries[start[k] .. start[k+1])
     std::vector<ULONG> _KeyEntries;
 
-    std::vector<TrieNode> _Nodes;
+    std::vector<TrieNode> _Nodes;        // node 0 is the root
     std::vector<TrieEdge> _Edges;
-    std::vector<ULONG> _Depth;           // length of each key
-    ULONG _aulRoot[256];
+    ULONG _aulRoot[256];                 // the root's edges as a table
     bool _afBegin[256];                  // may stand before a linked name
     ULONG _cbLongestKey = 0;
     bool _fLineWise = true;              // no key or link text holds a "\n"
@@ -280,134 +295,153 @@ private:
     std::vector<ULONG> _KeySeen;
     ULONG _ulSerial = 0;
     std::priority_queue<ULONG, std::vector<ULONG>, std::greater<ULONG>> _Queue;
+
+    // The text being linked and the next state of it, reused from text to
+    // text, so that a replacement costs no allocation once they have grown.
+    std::string _strText, _strNext;
 };
 
-ULONG LinkIndex::Child(ULONG ulNode, unsigned char c) const
+static bool HoldsLineBreak(const BSString &str)
 {
-    if (ulNode == 0)
-        return _aulRoot[c];
-    const TrieNode &Node = _Nodes[ulNode];
-    if (Node.cEdges == 1)
-        return Node.cSingle == c ? Node.ulFirstEdge : 0;
-    for (ULONG ul = Node.ulFirstEdge; ul < Node.ulFirstEdge + Node.cEdges; ++ul)
-        if (_Edges[ul].c == c)
-            return _Edges[ul].ulTarget;
-    return 0;
+    return str.find('\n') != npos;
 }
 
-// Adds strKey to the trie; returns the node where it ends.
-ULONG LinkIndex::InsertKey(TrieDraft &Draft, const BSString &strKey)
+static std::string_view View(const BSString &str)
 {
-    const unsigned char *p = (const unsigned char *)strKey.c_str();
-    ULONG ulNode = 0;
-    for (ULONG ul = 0; ul < strKey.length(); ++ul)
-    {
-        ULONG ulChild = ulNode ? Draft.FirstChild[ulNode] : _aulRoot[p[ul]];
-        if (ulNode)
-            while (ulChild && Draft.Char[ulChild] != p[ul])
-                ulChild = Draft.NextSibling[ulChild];
-        if (!ulChild)
-        {
-            ulChild = (ULONG)Draft.Char.size();
-            Draft.Char.push_back(p[ul]);
-            Draft.FirstChild.push_back(0);
-            Draft.KeyAt.push_back(-1);
-            Draft.NextSibling.push_back(ulNode ? Draft.FirstChild[ulNode] : 0);
-            if (ulNode)
-                Draft.FirstChild[ulNode] = ulChild;
-            else
-                _aulRoot[p[ul]] = ulChild;
-        }
-        ulNode = ulChild;
-    }
-    return ulNode;
+    return std::string_view(str.c_str(), str.length());
+}
+
+// Byte order (unsigned), a shorter key before the longer ones it starts.
+static bool KeyBefore(std::string_view s1, std::string_view s2)
+{
+    size_t cb = s1.size() < s2.size() ? s1.size() : s2.size();
+    int i = cb ? memcmp(s1.data(), s2.data(), cb) : 0;
+    return i < 0 || (i == 0 && s1.size() < s2.size());
 }
 
 void LinkIndex::Build()
 {
+    _Entries.reserve(G_Declarations.Count() + G_SourceFiles.Count());
     for (QLDeclBase *pDecl : G_Declarations)
-        _Entries.push_back(LinkEntry{pDecl, nullptr, pDecl->strRefKey,
-                                     QueryDeclLink(pDecl, FALSE), BSString()});
+        _Entries.push_back(LinkEntry{pDecl, nullptr});
     for (QLSourceFile *pFile : G_SourceFiles)
         if (pFile->IsDocumented())
-            _Entries.push_back(LinkEntry{nullptr, pFile, pFile->strName, QueryFileLink(pFile),
-                                         BSString()});
+            _Entries.push_back(LinkEntry{nullptr, pFile});
     for (const LinkEntry &Entry : _Entries)
-        if (Entry.strKey.find('\n') != npos || Entry.strLink.find('\n') != npos
-            || (Entry.pDecl && Entry.pDecl->strRefText.find('\n') != npos))
+        if (HoldsLineBreak(Entry.Key()) || HoldsLineBreak(QueryLink(Entry, nullptr))
+            || (Entry.pDecl && HoldsLineBreak(Entry.pDecl->strRefText)))
             _fLineWise = false;
     for (ULONG c = 0; c < 256; ++c)
-    {
-        _aulRoot[c] = 0;
         _afBegin[c] = c && strchr(G_pcszLinkBeginChars, (int)c);
-    }
-
-    // The node where a key ends identifies it, so equal keys share one
-    // number.
-    TrieDraft Draft;
-    std::vector<LONG> KeyOfEntry(_Entries.size(), -1);
-    ULONG cKeys = 0;
-    for (ULONG e = 0; e < _Entries.size(); ++e)
-    {
-        const BSString &strKey = _Entries[e].strKey;
-        if (!strKey.length())
-            continue;   // an empty key is never found
-        ULONG ulNode = InsertKey(Draft, strKey);
-        if (Draft.KeyAt[ulNode] < 0)
-        {
-            Draft.KeyAt[ulNode] = (LONG)cKeys++;
-            _Depth.push_back(strKey.length());
-            if (strKey.length() > _cbLongestKey)
-                _cbLongestKey = strKey.length();
-        }
-        KeyOfEntry[e] = Draft.KeyAt[ulNode];
-    }
-
-    // The entries of each key, in order, by counting.
-    _KeyEntryStart.assign(cKeys + 1, 0);
-    for (LONG k : KeyOfEntry)
-        if (k >= 0)
-            _KeyEntryStart[k + 1]++;
-    for (ULONG k = 0; k < cKeys; ++k)
-        _KeyEntryStart[k + 1] += _KeyEntryStart[k];
-    _KeyEntries.resize(_KeyEntryStart[cKeys]);
-    std::vector<ULONG> Fill(_KeyEntryStart.begin(), _KeyEntryStart.end() - 1);
-    for (ULONG e = 0; e < KeyOfEntry.size(); ++e)
-        if (KeyOfEntry[e] >= 0)
-            _KeyEntries[Fill[KeyOfEntry[e]]++] = e;
-    _KeySeen.assign(cKeys, 0);
-
-    BuildTrie(Draft);
+    KeyList Keys = SortKeys();
+    _KeySeen.assign(Keys.size(), 0);
+    BuildTree(Keys);
 }
 
-void LinkIndex::BuildTrie(const TrieDraft &Draft)
+// Numbers the distinct keys in byte order and lists the entries of each,
+// in entry order; an empty key is never found and gets no number. Returns
+// the keys.
+KeyList LinkIndex::SortKeys()
 {
-    const std::vector<ULONG> &FirstChild = Draft.FirstChild;
-    const std::vector<ULONG> &NextSibling = Draft.NextSibling;
-    const std::vector<unsigned char> &Char = Draft.Char;
-    // The edges of each node laid out together, a single one inside the
-    // node itself.
-    ULONG cNodes = (ULONG)Char.size();
-    _Nodes.assign(cNodes, TrieNode{0, 0, 0, -1});
-    _Edges.clear();
-    for (ULONG ul = 1; ul < cNodes; ++ul)
+    for (ULONG e = 0; e < _Entries.size(); ++e)
+        if (_Entries[e].Key().length())
+            _KeyEntries.push_back(e);
+    std::sort(_KeyEntries.begin(), _KeyEntries.end(), [this](ULONG e1, ULONG e2) {
+        std::string_view s1 = View(_Entries[e1].Key()), s2 = View(_Entries[e2].Key());
+        return KeyBefore(s1, s2) || (!KeyBefore(s2, s1) && e1 < e2);
+    });
+    KeyList Keys;
+    for (ULONG ul = 0; ul < _KeyEntries.size(); ++ul)
     {
-        TrieNode &Node = _Nodes[ul];
-        Node.lKey = Draft.KeyAt[ul];
-        for (ULONG c = FirstChild[ul]; c; c = NextSibling[c])
-            Node.cEdges++;
-        if (Node.cEdges == 1)
-        {
-            Node.cSingle = Char[FirstChild[ul]];
-            Node.ulFirstEdge = FirstChild[ul];
-        }
-        else
-        {
-            Node.ulFirstEdge = (ULONG)_Edges.size();
-            for (ULONG c = FirstChild[ul]; c; c = NextSibling[c])
-                _Edges.push_back(TrieEdge{Char[c], c});
-        }
+        std::string_view strKey = View(_Entries[_KeyEntries[ul]].Key());
+        if (!Keys.empty() && Keys.back() == strKey)
+            continue;
+        Keys.push_back(strKey);
+        _KeyEntryStart.push_back(ul);
+        if (strKey.size() > _cbLongestKey)
+            _cbLongestKey = (ULONG)strKey.size();
     }
+    _KeyEntryStart.push_back((ULONG)_KeyEntries.size());
+    return Keys;
+}
+
+// Builds the tree over the sorted, distinct keys. Each node stands for a
+// range of them that share their first bytes; its label runs on to where
+// the first and the last of the range part (or the first one ends, which
+// is then the node's key), and each run of the remaining keys with the
+// same next byte becomes a child. Worked off a list of pending nodes
+// rather than by recursion, so that keys nested thousands deep cannot
+// exhaust the stack.
+void LinkIndex::BuildTree(const KeyList &Keys)
+{
+    std::vector<PendingNode> Pending;
+    _Nodes.assign(1, TrieNode{nullptr, 0, -1, 0, 0});
+    _Nodes[0].cEdges = AddChildren(Keys, 0, (ULONG)Keys.size(), 0, Pending);
+    for (ULONG c = 0; c < 256; ++c)
+        _aulRoot[c] = 0;
+    for (const TrieEdge &Edge : _Edges)
+        _aulRoot[Edge.c] = Edge.ulTarget;
+    while (!Pending.empty())
+    {
+        PendingNode Work = Pending.back();
+        Pending.pop_back();
+        std::string_view strFirst = Keys[Work.ulFirst], strLast = Keys[Work.ulEnd - 1];
+        // all of them share the byte of the node's edge
+        ULONG cb = Work.cbShared + 1;
+        while (cb < strFirst.size() && cb < strLast.size() && strFirst[cb] == strLast[cb])
+            ++cb;
+        ULONG ulFirst = Work.ulFirst;
+        TrieNode &Node = _Nodes[Work.ulNode];
+        Node.pLabel = strFirst.data() + Work.cbShared;
+        Node.cbLabel = cb - Work.cbShared;
+        if (strFirst.size() == cb)
+            Node.lKey = (LONG)ulFirst++;
+        Node.ulFirstEdge = (ULONG)_Edges.size();
+        // (AddChildren adds nodes, which may move this one)
+        ULONG cEdges = AddChildren(Keys, ulFirst, Work.ulEnd, cb, Pending);
+        _Nodes[Work.ulNode].cEdges = cEdges;
+    }
+    _Nodes.shrink_to_fit();
+    _Edges.shrink_to_fit();
+}
+
+// Adds a child node and its edge for each run of Keys[ulFirst, ulEnd) with
+// the same byte after the first cbShared ones (all these keys are longer)
+// and puts the children on the pending list. Returns their number.
+ULONG LinkIndex::AddChildren(const KeyList &Keys, ULONG ulFirst, ULONG ulEnd, ULONG cbShared,
+                             std::vector<PendingNode> &Pending)
+{
+    ULONG cChildren = 0;
+    while (ulFirst < ulEnd)
+    {
+        unsigned char c = (unsigned char)Keys[ulFirst][cbShared];
+        // the keys share their first cbShared bytes, so the next byte grows
+        // along the range and its run ends where it grows beyond c
+        ULONG ulRunEnd = (ULONG)(std::upper_bound(Keys.begin() + ulFirst, Keys.begin() + ulEnd, c,
+                                                  [cbShared](unsigned char cByte, std::string_view s) {
+                                                      return cByte < (unsigned char)s[cbShared];
+                                                  })
+                                 - Keys.begin());
+        ULONG ulChild = (ULONG)_Nodes.size();
+        _Nodes.push_back(TrieNode{nullptr, 0, -1, 0, 0});
+        _Edges.push_back(TrieEdge{c, ulChild});
+        Pending.push_back(PendingNode{ulFirst, ulRunEnd, cbShared, ulChild});
+        ++cChildren;
+        ulFirst = ulRunEnd;
+    }
+    return cChildren;
+}
+
+// The child of Node on byte c, or 0 (the root is nobody's child); edges
+// lie in byte order.
+ULONG LinkIndex::Child(const TrieNode &Node, unsigned char c) const
+{
+    const TrieEdge *pFirst = _Edges.data() + Node.ulFirstEdge, *pEnd = pFirst + Node.cEdges;
+    const TrieEdge *p = std::lower_bound(pFirst, pEnd, c,
+                                         [](const TrieEdge &Edge, unsigned char cByte) {
+                                             return Edge.c < cByte;
+                                         });
+    return p != pEnd && p->c == c ? p->ulTarget : 0;
 }
 
 // The whole-word test of find_whole_word for the end of an occurrence at
@@ -427,25 +461,30 @@ static bool CouldEndWord(const unsigned char *pText, ULONG ulEnd)
 // Queues every entry after lAfter whose key has a whole-word occurrence
 // starting inside [ulFrom, ulTo) of the text and has not been queued for
 // this text yet.
-void LinkIndex::Scan(const BSString &strText, ULONG ulFrom, ULONG ulTo, LONG lAfter)
+void LinkIndex::Scan(const char *pcText, ULONG cb, ULONG ulFrom, ULONG ulTo, LONG lAfter)
 {
-    const unsigned char *pText = (const unsigned char *)strText.c_str();
-    ULONG cb = strText.length();
+    const unsigned char *pText = (const unsigned char *)pcText;
     for (ULONG ulStart = ulFrom; ulStart < ulTo; ++ulStart)
     {
         unsigned char cBefore = ulStart ? pText[ulStart - 1] : 0;
         if (cBefore && !_afBegin[cBefore])
             continue;
-        ULONG ulNode = 0;
-        for (ULONG ulPos = ulStart; ulPos < cb && (ulNode = Child(ulNode, pText[ulPos])); ++ulPos)
+        ULONG ulPos = ulStart;
+        for (ULONG ulNode = _aulRoot[pText[ulStart]]; ulNode;)
         {
-            LONG k = _Nodes[ulNode].lKey;
-            if (k < 0 || _KeySeen[k] == _ulSerial || !CouldEndWord(pText, ulPos + 1))
-                continue;
-            _KeySeen[k] = _ulSerial;
-            for (ULONG e = _KeyEntryStart[k]; e < _KeyEntryStart[k + 1]; ++e)
-                if ((LONG)_KeyEntries[e] > lAfter)
-                    _Queue.push(_KeyEntries[e]);
+            const TrieNode &Node = _Nodes[ulNode];
+            if (cb - ulPos < Node.cbLabel || memcmp(pText + ulPos, Node.pLabel, Node.cbLabel))
+                break;
+            ulPos += Node.cbLabel;
+            LONG k = Node.lKey;
+            if (k >= 0 && _KeySeen[k] != _ulSerial && CouldEndWord(pText, ulPos))
+            {
+                _KeySeen[k] = _ulSerial;
+                for (ULONG e = _KeyEntryStart[k]; e < _KeyEntryStart[k + 1]; ++e)
+                    if ((LONG)_KeyEntries[e] > lAfter)
+                        _Queue.push(_KeyEntries[e]);
+            }
+            ulNode = ulPos < cb ? Child(Node, pText[ulPos]) : 0;
         }
     }
 }
@@ -453,10 +492,9 @@ void LinkIndex::Scan(const BSString &strText, ULONG ulFrom, ULONG ulTo, LONG lAf
 // Scans what changed between two states of a text: everything between the
 // common beginning and the common end, widened by the longest key and the
 // two bytes the whole-word test looks at behind an occurrence.
-void LinkIndex::Rescan(const BSString &strBefore, const BSString &strAfter, LONG lAfter)
+void LinkIndex::Rescan(const char *pOld, ULONG cbOld, const char *pNew, ULONG cbNew,
+                       LONG lAfter)
 {
-    const char *pOld = strBefore.c_str(), *pNew = strAfter.c_str();
-    ULONG cbOld = strBefore.length(), cbNew = strAfter.length();
     ULONG cbMax = cbOld < cbNew ? cbOld : cbNew;
     ULONG cbSame = 0;
     while (cbSame + 16 <= cbMax && !memcmp(pOld + cbSame, pNew + cbSame, 16))
@@ -474,7 +512,63 @@ void LinkIndex::Rescan(const BSString &strBefore, const BSString &strAfter, LONG
     ULONG ulFrom = cbSame > cbMargin ? cbSame - cbMargin : 0;
     ULONG ulChangedEnd = cbNew - cbSameEnd;
     ULONG ulTo = cbNew - ulChangedEnd > cbMargin ? ulChangedEnd + cbMargin : cbNew;
-    Scan(strAfter, ulFrom, ulTo, lAfter);
+    Scan(pNew, cbNew, ulFrom, ulTo, lAfter);
+}
+
+// The first whole-word occurrence of strKey at or after ulFrom in the cb
+// bytes at pText, found as find_whole_word finds it (the first occurrence
+// that passes the whole-word test, going on behind each one that fails),
+// but without the search table that find_whole_word keeps with each key
+// for the rest of the run: a kilobyte for every key ever searched for.
+static ULONG FindWord(const char *pText, ULONG cb, ULONG ulFrom, const BSString &strKey)
+{
+    ULONG cbKey = strKey.length();
+    if (!cbKey || ulFrom >= cb)
+        return npos;
+    const char *pEnd = pText + cb;
+    for (const char *p = pText + ulFrom; p < pEnd;)
+    {
+        const char *pFound = (const char *)memmem(p, pEnd - p, strKey.c_str(), cbKey);
+        if (!pFound)
+            return npos;
+        if (strxIsWord(pText, pFound, cbKey, G_pcszLinkBeginChars, G_pcszLinkEndChars))
+            return (ULONG)(pFound - pText);
+        p = pFound + cbKey;
+    }
+    return npos;
+}
+
+// The text with every whole-word occurrence of strKey from ulFirst on (the
+// first of them) replaced by strLink, in strOut, as ReplaceWholeWords gives
+// it: the search goes on behind each inserted text, and an occurrence that
+// starts right there is not linked, because in the changed text it stands
+// behind the ">" that ends every replacement.
+static void ReplaceWords(const char *pText, ULONG cb, ULONG ulFirst, const BSString &strKey,
+                         const BSString &strLink, std::string &strOut)
+{
+    ULONG cbKey = strKey.length(), ulCopied = 0;
+    strOut.clear();
+    for (ULONG ulPos = ulFirst; ulPos != npos;)
+    {
+        if (ulPos == ulCopied && ulCopied)
+        {
+            ulPos = FindWord(pText, cb, ulPos + cbKey, strKey);
+            continue;
+        }
+        strOut.append(pText + ulCopied, ulPos - ulCopied);
+        strOut.append(strLink.c_str(), strLink.length());
+        ulCopied = ulPos + cbKey;
+        ulPos = FindWord(pText, cb, ulCopied, strKey);
+    }
+    strOut.append(pText + ulCopied, cb - ulCopied);
+}
+
+BSString LinkIndex::QueryLink(const LinkEntry &Entry, const BSString *pstrSelfName) const
+{
+    if (!Entry.pDecl)
+        return QueryFileLink(Entry.pFile);
+    BOOL fSelf = pstrSelfName && Entry.pDecl->strRefKey == *pstrSelfName;
+    return QueryDeclLink(Entry.pDecl, fSelf);
 }
 
 // Texts from this length on are taken line by line, where that is allowed.
@@ -488,34 +582,58 @@ void LinkIndex::Apply(BSString &strText, const BSString *pstrSelfName)
         ApplyWhole(strText, pstrSelfName);
 }
 
+void LinkIndex::ApplyWhole(BSString &strText, const BSString *pstrSelfName)
+{
+    if (LinkText(strText.c_str(), strText.length(), pstrSelfName))
+        strText.assign(_strText.data(), _strText.data() + _strText.size());
+}
+
+// Each line is linked where it stands, together with what the whole-word
+// test sees behind it: its line break and, before an empty line, the
+// second one. The whole-word test never looks further, and a line that
+// starts the piece counts as starting a text, as it does behind a line
+// break. Lines without links are copied over only once an earlier line has
+// changed.
 void LinkIndex::ApplyLineWise(BSString &strText, const BSString *pstrSelfName)
 {
     const char *p = strText.c_str();
     ULONG cb = strText.length();
     std::string strOut;
-    strOut.reserve(cb + cb / 2);
+    bool fChanged = false;
     for (ULONG ulLine = 0;;)
     {
         const char *pEOL = (const char *)memchr(p + ulLine, '\n', cb - ulLine);
         ULONG ulEnd = pEOL ? (ULONG)(pEOL - p) : cb;
         if (ulEnd > ulLine)
         {
-            // The line with what the whole-word test sees behind it.
-            const char *pcszContext = !pEOL ? "" : p[ulEnd + 1] == '\n' ? "\n\n" : "\n";
-            BSString strLine(p + ulLine, p + ulEnd);
-            strLine += pcszContext;
-            ApplyWhole(strLine, pstrSelfName);
-            strOut.append(strLine.c_str(), strLine.length() - strlen(pcszContext));
+            ULONG cbContext = !pEOL ? 0 : ulEnd + 1 < cb && p[ulEnd + 1] == '\n' ? 2 : 1;
+            if (LinkText(p + ulLine, ulEnd - ulLine + cbContext, pstrSelfName))
+            {
+                if (!fChanged)
+                {
+                    strOut.reserve(cb + cb / 2);
+                    strOut.assign(p, ulLine);
+                    fChanged = true;
+                }
+                strOut.append(_strText, 0, _strText.size() - cbContext);
+            }
+            else if (fChanged)
+                strOut.append(p + ulLine, ulEnd - ulLine);
         }
         if (!pEOL)
             break;
-        strOut += '\n';
+        if (fChanged)
+            strOut += '\n';
         ulLine = ulEnd + 1;
     }
-    strText.assign(strOut.data(), strOut.data() + strOut.size());
+    if (fChanged)
+        strText.assign(strOut.data(), strOut.data() + strOut.size());
 }
 
-void LinkIndex::ApplyWhole(BSString &strText, const BSString *pstrSelfName)
+// Applies the entries whose keys occur in the cb bytes at pText, in their
+// order. Returns false if nothing was replaced; otherwise the linked text
+// is in _strText.
+bool LinkIndex::LinkText(const char *pText, ULONG cb, const BSString *pstrSelfName)
 {
     if (++_ulSerial == 0)
     {
@@ -523,25 +641,25 @@ void LinkIndex::ApplyWhole(BSString &strText, const BSString *pstrSelfName)
         _KeySeen.assign(_KeySeen.size(), 0);
         _ulSerial = 1;
     }
-    Scan(strText, 0, strText.length(), -1);
+    Scan(pText, cb, 0, cb, -1);
+    bool fChanged = false;
     while (!_Queue.empty())
     {
         ULONG ulEntry = _Queue.top();
         _Queue.pop();
-        LinkEntry &Entry = _Entries[ulEntry];
-        BSString *pstrLink;
-        if (Entry.pDecl && pstrSelfName && Entry.strKey == *pstrSelfName)
-        {
-            if (!Entry.strSelfLink.length())
-                Entry.strSelfLink = QueryDeclLink(Entry.pDecl, TRUE);
-            pstrLink = &Entry.strSelfLink;
-        }
-        else
-            pstrLink = &Entry.strLink;
-        BSString strBefore(strText);   // shares the buffer until the text changes
-        if (ReplaceWholeWords(strText, Entry.strKey, *pstrLink))
-            Rescan(strBefore, strText, (LONG)ulEntry);
+        const LinkEntry &Entry = _Entries[ulEntry];
+        const char *pCurrent = fChanged ? _strText.data() : pText;
+        ULONG cbCurrent = fChanged ? (ULONG)_strText.size() : cb;
+        ULONG ulFirst = FindWord(pCurrent, cbCurrent, 0, Entry.Key());
+        if (ulFirst == npos)
+            continue;
+        ReplaceWords(pCurrent, cbCurrent, ulFirst, Entry.Key(), QueryLink(Entry, pstrSelfName),
+                     _strNext);
+        Rescan(pCurrent, cbCurrent, _strNext.data(), (ULONG)_strNext.size(), (LONG)ulEntry);
+        _strText.swap(_strNext);
+        fChanged = true;
     }
+    return fChanged;
 }
 
 LinkIndex *G_pLinkIndex = nullptr;
