@@ -39,6 +39,10 @@ PSZ strxMemFind(PCSZ pHay, ULONG cbHay, PCSZ pNeedle, ULONG cbNeedle,
     // needs no shift.
     if (cbNeedle > QUICK_SEARCH_MAX_NEEDLE)
         return static_cast<PSZ>(const_cast<void *>(memmem(pHay, cbHay, pNeedle, cbNeedle)));
+    // A single byte shifts the window by at most 2; memchr finds the same
+    // first occurrence several times faster and needs no setup either.
+    if (cbNeedle == 1)
+        return static_cast<PSZ>(const_cast<void *>(memchr(pHay, pbNeedle[0], cbHay)));
     const BYTE *pb = reinterpret_cast<const BYTE *>(pHay);
     const BYTE *pbLast = pb + (cbHay - cbNeedle);
     const BYTE bFirst = pbNeedle[0];
