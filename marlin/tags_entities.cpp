@@ -172,9 +172,9 @@ void ResolveEntities(PARTICLETREENODE pArticle, PXSTRING pxstr)
         {
             MARLIN_MESSAGE(MSG_HTML_WARNING, FN_RESOLVE,
                            "Entities in file \"%s\" grow the text by more than "
-                           "%d bytes; \"%s;\" at line %d and all references "
+                           "%u bytes; \"%s;\" at line %d and all references "
                            "after it are left as they stand.",
-                           ArticleName(pArticle), (int)cbMaxInserted,
+                           ArticleName(pArticle), (unsigned)cbMaxInserted,
                            strRef.c_str(), (int)res.Line());
             fLimitReached = TRUE;
         }

@@ -204,6 +204,9 @@ TEST_F(TagsTest, TagSyntax)
          Warn(3, "Opening < within another tag found.")},
         {"a<b", "a<b", ""},
         {"<>x", "<>x", ""},
+        // Such text takes its place after a pending paragraph break, and
+        // the blanks around it stay.
+        {"<P><> x <> y", "\n:p.\n<> x <> y", ""},
         {"a <<B>b", "a :hp2.b", Warn(1, "Opening < within another tag found.")},
         {"a<!-- x. -->b", "ab", ""},
         {"<!---->x", "x", ""},
