@@ -209,6 +209,11 @@ TEST(ResolveCrossReferences, PassesSelfNamesTypedefsAndProgress)
               "<U>MAX</U> is bigger than " + strPoint + "_POINT</A>");
     EXPECT_EQ(std::string(pPoint->strDefinition.c_str()),
               "typedef struct <U>_POINT</U> { int " + strMax + "; } " + strPoint + "POINT</A>;");
+    // The keys are left as they were: no search table is kept with each of
+    // them for the rest of the run (a kilobyte per declaration).
+    for (QLDeclBase *pDecl : G_Declarations)
+        EXPECT_EQ(pDecl->strRefKey.QueryBuffer()->pShiftTable, nullptr) << pDecl->strName.c_str();
+    EXPECT_EQ(pFile->strName.QueryBuffer()->pShiftTable, nullptr);
 }
 
 // ---------------------------------------------------------------------------
@@ -219,11 +224,11 @@ TEST(ResolveCrossReferences, PassesSelfNamesTypedefsAndProgress)
 // inside link texts (glossary names are shown as written), reach across the
 // edges of an inserted link ("Z <a", "A>,") or a line break ("x\ny"), and
 // sit next to every kind of delimiter, doubled or not, and before empty
-// lines.
+// lines; bytes above 0x7F sort after all others in the key tree.
 const char *const G_apcszWords[] = {
     "Foo", "Bar", "FooBar", "Foo Bar", "Bar.", "a", "aa", "aXa", "x.c", "htm",
     "href", "A", "U", "Foo::Bar", "f(int)", "List<class T>", "@Foo", "@Bar", "@aa",
-    "@@Foo", "b,", "Z", "Z <a", "A>,", "x\ny"};
+    "@@Foo", "b,", "Z", "Z <a", "A>,", "x\ny", "\xe4", "\xe4x", "Z\xe4"};
 const char *const G_apcszSeps[] = {
     " ", " ", "  ", ",", ", ", ".", "..", "(", ")", "::", ":", ";", "\n", "-", "*",
     "&", "'", "<", ">", "/", "\\", "\"", "\n\n", "", ""};
