@@ -66,7 +66,7 @@ TEST(ResolveClassHierarchies, ParentsFoundAndNotFound)
     QLClass *pOther = NewClass(pFile, "Other");
     // both parents found: child of both, but its parent is the last one
     QLClass *pBoth = NewClass(pFile, "zBoth", {"Base", "Other"});
-    QLClass *pAlpha = NewClass(pFile, "Alpha", {"Base"});
+    QLClass *pAlpha = NewClass(pFile, "alpha", {"Base"});
     // the last name is not found: no parent, though it counts its names
     QLClass *pLost = NewClass(pFile, "Lost", {"Base", "Missing"});
     QLClass *pEmpty = NewClass(pFile, "Empty", {""});
@@ -83,7 +83,7 @@ TEST(ResolveClassHierarchies, ParentsFoundAndNotFound)
     EXPECT_EQ(pLost->cParents, 2u);
     EXPECT_EQ(pEmpty->pParent, nullptr);
     EXPECT_EQ(pEmpty->cParents, 1u);
-    // subclasses sorted by name, each list counted
+    // subclasses sorted by name without regard to case, each list counted
     ASSERT_EQ(pBase->cChildren, 3u);
     EXPECT_EQ(Items(pBase->Children), (std::vector<QLClass *>{pAlpha, pLost, pBoth}));
     EXPECT_EQ(pOther->cChildren, 1u);
