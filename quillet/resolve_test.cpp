@@ -231,7 +231,7 @@ const char *const G_apcszWords[] = {
     "@@Foo", "b,", "Z", "Z <a", "A>,", "x\ny", "\xe4", "\xe4x", "Z\xe4"};
 const char *const G_apcszSeps[] = {
     " ", " ", "  ", ",", ", ", ".", "..", "(", ")", "::", ":", ";", "\n", "-", "*",
-    "&", "'", "<", ">", "/", "\\", "\"", "\n\n", "", ""};
+    "&", "'", "<", ">", "/", "\\", "\"", "\n\n", "\r\n", "\r", "", ""};
 
 template <size_t N>
 const char *Pick(std::mt19937 &Random, const char *const (&apcsz)[N])
