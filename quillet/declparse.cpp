@@ -2,13 +2,126 @@
 // structures and classes with their base classes, templates and typedefs.
 #include "quillet/declparse.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "quillet/format.h"
 #include "quillet/model.h"
 
 static const ULONG npos = BSString::npos;
+
+// ---------------------------------------------------------------------------
+// Lookahead kept for one walk
+//
+// A case label runs to the next colon anywhere behind it, and a class body
+// to its matching brace and on to the next semicolon, however far that is.
+// Where these are missing, every comment followed by such a text would scan
+// to the end of the file again. So what such a scan finds out about the
+// rest of the text is kept for the rest of the walk:
+// - a character searched for that does not occur from some point on, and
+// - the brace structure of the text behind the first class comment: every
+//   brace the body scan counts, with the one that closes it. The scan of
+//   a body that starts at one of these braces counts exactly what the
+//   structure has counted (same characters, same comment rules from the
+//   same starting state), so its end is looked up instead of scanned.
+// Each search gives the same result as the plain scan it replaces.
+//
+// The cache belongs to one walk over one text of one source file. The
+// comment walk reads each file's text once while that text lives, and
+// ParseClass sets the cache aside while it walks a class text of its own,
+// so a text that is gone is never consulted.
+// ---------------------------------------------------------------------------
+
+// From pFrom up to pEnd (the text's terminating NUL) the character does not
+// occur; pFrom is null while nothing is known.
+struct AbsentFrom
+{
+    const char *pFrom = nullptr;
+    const char *pEnd = nullptr;
+};
+
+// One brace counted by the body scan, at an offset from the structure's
+// start, with the index of the brace that closes the body it opens.
+struct CountedBrace
+{
+    uint32_t ulOffset;
+    uint32_t ulClose;    // NO_CLOSE: the body does not end
+};
+
+static const uint32_t NO_CLOSE = UINT32_MAX;
+
+struct ScanCache
+{
+    const QLSourceFile *pFile = nullptr;
+    AbsentFrom NoColon;
+    AbsentFrom NoSemicolon;
+    const char *pBraceBase = nullptr;   // structure start (a "{"), or null
+    const char *pBraceEnd = nullptr;    // where the counting stopped
+    bool fBracesCut = false;            // stopped early: NO_CLOSE means unknown
+    std::vector<CountedBrace> Braces;
+};
+
+static ScanCache G_ScanCache;
+
+// The cache for the walk over pFile's text; another file's walk starts a
+// new one.
+static ScanCache &CacheFor(const QLSourceFile *pFile)
+{
+    if (G_ScanCache.pFile != pFile)
+    {
+        G_ScanCache = ScanCache();
+        G_ScanCache.pFile = pFile;
+    }
+    return G_ScanCache;
+}
+
+// Sets the cache of the current walk aside while a nested walk runs, and
+// puts it back afterwards.
+class NestedWalkCache
+{
+public:
+    NestedWalkCache() { std::swap(_Saved, G_ScanCache); }
+    ~NestedWalkCache() { std::swap(_Saved, G_ScanCache); }
+    NestedWalkCache(const NestedWalkCache &) = delete;
+    NestedWalkCache &operator=(const NestedWalkCache &) = delete;
+
+private:
+    ScanCache _Saved;
+};
+
+// The first c at or after p, or null, as strchr; a search that finds
+// nothing is remembered in Absent, and a later one from further up stops
+// where the remembered stretch begins.
+static const char *FindInRest(const char *p, char c, AbsentFrom &Absent)
+{
+    if (Absent.pFrom && p >= Absent.pFrom && p <= Absent.pEnd)
+        return nullptr;
+    if (Absent.pFrom && p < Absent.pFrom)
+    {
+        const char *q = p;
+        while (q < Absent.pFrom && *q && *q != c)
+            ++q;
+        if (q == Absent.pFrom)
+        {
+            Absent.pFrom = p;
+            return nullptr;
+        }
+        if (*q == c)
+            return q;
+        // the text ended before: the stretch was another text's
+    }
+    const char szSet[2] = { c, 0 };
+    const char *pFound = p + strcspn(p, szSet);
+    if (*pFound)
+        return pFound;
+    Absent.pFrom = p;
+    Absent.pEnd = pFound;
+    return nullptr;
+}
 
 // The progress mark of a define: a dot below verbosity 3 (also at 0), the
 // found text from 3 on.
@@ -34,7 +147,7 @@ static const char *SkipBlanksAndBreaks(const char *p)
 static QLDefine *ParseCase(QLSourceFile *pSourceFile, const char *p)
 {
     p = SkipBlanksAndBreaks(p + 4);
-    const char *pColon = strchr(p, ':');
+    const char *pColon = FindInRest(p, ':', CacheFor(pSourceFile).NoColon);
     if (!pColon)
         return nullptr;
     BSString strLabel(p, pColon);
@@ -44,24 +157,21 @@ static QLDefine *ParseCase(QLSourceFile *pSourceFile, const char *p)
 }
 
 // "#define NAME value" or "#define NAME(args) ..."; a define without a
-// value documents nothing.
+// value documents nothing. The line is read only up to its first "(" or
+// blank (for a macro, up to a ")"), not to its end.
 static QLDefine *ParseDefine(QLSourceFile *pSourceFile, const char *p)
 {
     p = SkipBlanksAndBreaks(p + 7);
-    const char *pEOL = strchr(p, '\n');
-    if (!pEOL)
-        pEOL = p + strlen(p);
-    BSString strLine(p, pEOL);
-    ULONG ulParen = strLine.find('(');
-    ULONG ulBlank = strLine.find(' ');
+    const char *pFirst = p + strcspn(p, "( \n");
     BSString strName;
-    if (ulParen != npos && (ulBlank == npos || ulBlank > ulParen))
+    if (*pFirst == '(')
     {
-        if (strLine.find(')') != npos)
-            strName.assign(p, p + ulParen);
+        // a macro: named only if its line also holds a ")"
+        if (p[strcspn(p, ")\n")] == ')')
+            strName.assign(p, pFirst);
     }
-    else if (ulBlank != npos)
-        strName.assign(p, p + ulBlank);
+    else if (*pFirst == ' ')
+        strName.assign(p, pFirst);
     if (!strName.length())
         return nullptr;
     ReportDefine("Found #define: %s\n", strName);
@@ -86,13 +196,19 @@ QLDefine *QLSourceFile::ParseCaseOrDefine(BSString &strComment, const char *pcsz
 
 // Appends the base-class names of a base list (the first line behind the
 // colon): every word but "public" and "virtual", cut at its first "<".
+// The words are those that nth_word numbers, taken in one walk instead of
+// one search from the start per word.
 static void ReadBaseNames(const BSString &strBases, QLClass *pClass)
 {
-    BSString strWord;
-    for (ULONG ul = 0;
-         strBases.nth_word(ul, strWord, 0, G_pcszLinkBeginChars, G_pcszLinkEndChars);
-         ++ul)
+    ULONG ulPos = 0;
+    while (ulPos != npos)
     {
+        ULONG ulStart = strBases.find_first_not_of(G_pcszLinkBeginChars, ulPos);
+        if (ulStart == npos)
+            break;
+        ulPos = strBases.find_first_of(G_pcszLinkEndChars, ulStart + 1);
+        BSString strWord(strBases.c_str() + ulStart,
+                         strBases.c_str() + (ulPos == npos ? strBases.length() : ulPos));
         if (strWord == "public" || strWord == "virtual")
             continue;
         ULONG ulAngle = strWord.find('<');
@@ -101,22 +217,21 @@ static void ReadBaseNames(const BSString &strBases, QLClass *pClass)
     }
 }
 
-// The end of a declaration in the source text: the ";" behind the brace
-// that closes the first "{", with comments skipped while counting. Null if
-// the body or the semicolon is missing; *ppClose receives the brace.
-static const char *FindDeclarationEnd(const char *pStart, const char **ppClose)
+// The body scan: from p on, "/*" comments are skipped to their "*/" and
+// "//" comments to their line break; fnBrace is called for every other
+// brace. Stops where fnBrace returns true (and returns that brace), at an
+// unterminated "/*" or at the end of the text (and returns null; *ppStop
+// then tells where the scan stopped).
+template <class FN>
+static const char *ScanBraces(const char *p, FN fnBrace, const char **ppStop)
 {
-    const char *p = strchr(pStart, '{');
-    if (!p)
-        return nullptr;
-    ULONG cDepth = 0;
     for (; *p; ++p)
     {
         if (p[0] == '/' && p[1] == '*')
         {
             const char *pEnd = strstr(p + 2, "*/");
             if (!pEnd)
-                return nullptr;
+                break;
             p = pEnd + 1;
         }
         else if (p[0] == '/' && p[1] == '/')
@@ -124,15 +239,90 @@ static const char *FindDeclarationEnd(const char *pStart, const char **ppClose)
             while (p[1] && p[1] != '\n')
                 ++p;
         }
-        else if (*p == '{')
-            ++cDepth;
-        else if (*p == '}' && --cDepth == 0)
-        {
-            *ppClose = p;
-            return strchr(p, ';');
-        }
+        else if ((*p == '{' || *p == '}') && fnBrace(p))
+            return p;
     }
+    *ppStop = p;
     return nullptr;
+}
+
+// The brace that closes the body opening at pOpen, or null, by counting.
+static const char *CountToClose(const char *pOpen)
+{
+    ULONG cDepth = 0;
+    const char *pStop;
+    return ScanBraces(pOpen, [&](const char *p) {
+        return *p == '{' ? (++cDepth, false) : --cDepth == 0;
+    }, &pStop);
+}
+
+// Counts every brace from pOpen to the end of the text once and pairs each
+// opening brace with the first later one that brings the count below its
+// own level: the brace that the body scan from there would stop at.
+static void BuildBraceStructure(ScanCache &Cache, const char *pOpen)
+{
+    struct Level
+    {
+        uint32_t ulIndex;
+        int64_t llDepth;   // the count after that brace
+    };
+    std::vector<Level> Open;   // indices whose closing brace is still ahead
+    std::vector<CountedBrace> &Braces = Cache.Braces;
+    Braces.clear();
+    int64_t llDepth = 0;
+    const char *pStop = nullptr;
+    Cache.fBracesCut = false;
+    const char *pCut = ScanBraces(pOpen, [&](const char *p) {
+        // Offsets are 32 bits wide; beyond that the bodies are counted
+        // directly.
+        if ((uint64_t)(p - pOpen) >= NO_CLOSE)
+            return Cache.fBracesCut = true;
+        uint32_t ulIndex = (uint32_t)Braces.size();
+        Braces.push_back({ (uint32_t)(p - pOpen), NO_CLOSE });
+        llDepth += (*p == '{') ? 1 : -1;
+        while (!Open.empty() && llDepth < Open.back().llDepth)
+        {
+            Braces[Open.back().ulIndex].ulClose = ulIndex;
+            Open.pop_back();
+        }
+        if (*p == '{')
+            Open.push_back({ ulIndex, llDepth });
+        return false;
+    }, &pStop);
+    Cache.pBraceBase = pOpen;
+    Cache.pBraceEnd = pCut ? pCut : pStop;
+}
+
+// The brace that closes the body opening at pOpen, or null: looked up in
+// the structure when the scan from pOpen counts what the structure counted,
+// else counted directly.
+static const char *FindClose(ScanCache &Cache, const char *pOpen)
+{
+    if (!Cache.pBraceBase || pOpen < Cache.pBraceBase || pOpen >= Cache.pBraceEnd)
+        BuildBraceStructure(Cache, pOpen);
+    uint32_t ulOffset = (uint32_t)(pOpen - Cache.pBraceBase);
+    auto it = std::lower_bound(Cache.Braces.begin(), Cache.Braces.end(), ulOffset,
+                               [](const CountedBrace &b, uint32_t ul) { return b.ulOffset < ul; });
+    if (it == Cache.Braces.end() || it->ulOffset != ulOffset)
+        return CountToClose(pOpen);   // inside what the structure took for a comment
+    if (it->ulClose == NO_CLOSE)
+        return Cache.fBracesCut ? CountToClose(pOpen) : nullptr;
+    return Cache.pBraceBase + Cache.Braces[it->ulClose].ulOffset;
+}
+
+// The end of a declaration in the source text: the ";" behind the brace
+// that closes the first "{", with comments skipped while counting. Null if
+// the body or the semicolon is missing; *ppClose receives the brace.
+static const char *FindDeclarationEnd(ScanCache &Cache, const char *pStart, const char **ppClose)
+{
+    const char *pOpen = strchr(pStart, '{');
+    if (!pOpen)
+        return nullptr;
+    const char *pClose = FindClose(Cache, pOpen);
+    if (!pClose)
+        return nullptr;
+    *ppClose = pClose;
+    return FindInRest(pClose, ';', Cache.NoSemicolon);
 }
 
 // Finds "struct " or else "class " at or after ulFrom; sets cbKeyword.
@@ -264,7 +454,7 @@ QLClass *ParseClass(QLSourceFile *pSourceFile,
     while (*pStart == ' ')
         ++pStart;
     const char *pClose = nullptr;
-    const char *pSemicolon = FindDeclarationEnd(pStart, &pClose);
+    const char *pSemicolon = FindDeclarationEnd(CacheFor(pSourceFile), pStart, &pClose);
     if (!pSemicolon)
         return nullptr;
 
@@ -277,7 +467,10 @@ QLClass *ParseClass(QLSourceFile *pSourceFile,
 
     // The members' comments are walked here, with the class, and not again
     // by the caller's walk, which goes on behind the declaration.
-    pSourceFile->ParseText(strClassText.c_str(), pClass);
+    {
+        NestedWalkCache Aside;
+        pSourceFile->ParseText(strClassText.c_str(), pClass);
+    }
     *ppcszPos = pSemicolon + 1;
     return pClass;
 }

@@ -37,6 +37,7 @@ const DefineCase G_aDefines[] = {
     {"\n#define X (1)\n", "X", "."},
     {"\n#define DEBUG\nint x;", nullptr, ""},
     {"\n#define F(x\n)", nullptr, ""},
+    {"\n#define G)(x\n", "G)", "."},          // the ")" may stand anywhere on the line
     {"\nint x;", nullptr, ""},
 };
 
@@ -177,6 +178,43 @@ TEST(ParseClass, DefinitionAndDocumentedMembers)
     EXPECT_STREQ(G_Defines.Last()->strName.c_str(), "ID_OK");
     EXPECT_EQ(pFile->cDeclarations, 2u);
     EXPECT_EQ(pFile->cComments, 3u);
+}
+
+std::vector<std::string> NamesOf(const QLList<QLClass> &List)
+{
+    std::vector<std::string> Names;
+    for (QLClass *p : List)
+        Names.push_back(p->strName.c_str());
+    return Names;
+}
+
+// Class bodies and labels looked for again and again in one walk: inside a
+// body that never closes, behind a brace that the body count takes for a
+// line comment, and labels without a colon in two class texts in a row.
+TEST(ParseClass, RepeatedLookaheadInOneWalk)
+{
+    G_ulVerbosity = 0;
+    QLSourceFile *pFile = NewFile();
+    pFile->ParseText("/*\n *@@ Outer:\n */\nstruct Outer\n{\n"
+                     "  /*\n   *@@ Inner:\n   */\n  struct Inner\n  {\n    int i;\n  };\n"
+                     "  // /*\n  //  *@@ Hidden: */ struct Hidden { int h; };\n"
+                     "  /*\n   *@@ Open:\n   */\n  struct Open\n  {\n"
+                     "  /*\n   *@@ none\n   */\n  case none\n"
+                     "  /*\n   *@@ still\n   */\n  case still\n",
+                     nullptr);
+    EXPECT_EQ(NamesOf(pFile->Classes), (std::vector<std::string>{"Inner", "Hidden"}));
+    EXPECT_TRUE(pFile->Defines.IsEmpty());
+    EXPECT_EQ(pFile->cDeclarations, 2u);
+
+    // two class texts of the same size, walked one after the other: what
+    // the first one lacks says nothing about the second
+    QLSourceFile *pTwo = NewFile();
+    pTwo->ParseText("/*\n *@@ X1:\n */\nclass X1\n{\n/*\n *@@ a:\n */\ncase AA\n};\n"
+                    "/*\n *@@ X2:\n */\nclass X2\n{\n/*\n *@@ b:\n */\ncase B:\n};\n",
+                    nullptr);
+    EXPECT_EQ(NamesOf(pTwo->Classes), (std::vector<std::string>{"X1", "X2"}));
+    ASSERT_EQ(pTwo->Defines.Count(), 1u);
+    EXPECT_STREQ(pTwo->Defines.First()->strName.c_str(), "B");
 }
 
 } // namespace
