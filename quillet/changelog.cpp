@@ -10,7 +10,7 @@ static void WriteVersionBanner(FILE *pFile, const QLVersion &v)
 {
     fputs("\n***********************************", pFile);
     fputs("\n*", pFile);
-    fprintf(pFile, "\n* V%u.%u.%u:", v.ulMajor, v.ulMinor, v.ulRevision);
+    WriteVersion(pFile, "\n* V%d.%d.%d:", v);
     fputs("\n*", pFile);
     fputs("\n***********************************\n", pFile);
 }
@@ -31,8 +31,7 @@ static void WriteEntry(FILE *pFile, const QLChangeLogEntry *pEntry)
     if (pEntry->strAuthor.length())
         fprintf(pFile, " by %s", pEntry->strAuthor.c_str());
     if (pEntry->date.ulYear)
-        fprintf(pFile, " (%04u-%02u-%02u)", pEntry->date.ulYear, pEntry->date.ulMonth,
-                pEntry->date.ulDay);
+        WriteDate(pFile, " (%04d-%02d-%02d)", pEntry->date);
     if (pEntry->strText.length())
         fprintf(pFile, ":\n    %s", pEntry->strText.c_str());
     fputs("\n", pFile);

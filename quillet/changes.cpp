@@ -43,6 +43,16 @@ bool QLVersion::operator==(const QLVersion &v) const
     return ulMajor == v.ulMajor && ulMinor == v.ulMinor && ulRevision == v.ulRevision;
 }
 
+void WriteVersion(FILE *pFile, const char *pcszFormat, const QLVersion &v)
+{
+    fprintf(pFile, pcszFormat, (int)v.ulMajor, (int)v.ulMinor, (int)v.ulRevision);
+}
+
+void WriteDate(FILE *pFile, const char *pcszFormat, const QLDate &d)
+{
+    fprintf(pFile, pcszFormat, (int)d.ulYear, (int)d.ulMonth, (int)d.ulDay);
+}
+
 // ---------------------------------------------------------------------------
 // Number reading. The entry syntax is "%u.%u.%u" for versions and
 // "%d-%d-%d" for dates; these readers follow the scanf conversions (leading
@@ -301,8 +311,7 @@ static void WriteEntryDetails(FILE *pFile, const QLChangeLogEntry &e)
     if (e.strAuthor.length())
         fprintf(pFile, " by <I>%s</I>", e.strAuthor.c_str());
     if (e.date.ulYear)
-        fprintf(pFile, " (%04d-%02d-%02d)",
-                (int)e.date.ulYear, (int)e.date.ulMonth, (int)e.date.ulDay);
+        WriteDate(pFile, " (%04d-%02d-%02d)", e.date);
     if (e.strText.length())
         fprintf(pFile, ":\n<BR>%s", e.strText.c_str());
 }
@@ -372,18 +381,30 @@ void QLReviewEntry::WriteHTML(FILE *pFile)
 // Finding the entries in comments
 // ---------------------------------------------------------------------------
 
+// Where the search for the next tag goes on after the line at ulTag was
+// removed. The text before ulTag held no tag, but its last characters and
+// what now follows them may form one, so the search starts that many
+// characters back; it finds what a search from the start would find,
+// without reading the whole text again for every line.
+static ULONG ResumeSearchAt(ULONG ulTag, const char *pcszTag)
+{
+    ULONG cbBack = (ULONG)strlen(pcszTag) - 1;
+    return ulTag > cbBack ? ulTag - cbBack : 0;
+}
+
 // Creates an entry for every pcszTag line of strText (each creation removes
-// its line, so the next search from the start finds the next one). Returns
-// the number of lines read.
+// its line, so the next search finds the next one). Returns the number of
+// lines read.
 static ULONG ParseEntryLines(BSString &strText, const char *pcszTag, BOOL fAdded,
                              QLDeclBase *pDecl, QLSourceFile *pSourceFile,
                              const char *pcszName)
 {
     ULONG c = 0;
-    ULONG ulTag;
-    while ((ulTag = strText.find(pcszTag)) != BSString::npos)
+    ULONG ulTag = 0;
+    while ((ulTag = strText.find(pcszTag, ulTag)) != BSString::npos)
     {
         QLChangeLogEntry::Create(pDecl, pSourceFile, pcszName, strText, ulTag, fAdded);
+        ulTag = ResumeSearchAt(ulTag, pcszTag);
         ++c;
     }
     return c;
@@ -413,11 +434,13 @@ ULONG QLSourceFile::ParseChangeLogs()
 
 ULONG QLSourceFile::ParseReviews()
 {
+    static const char szTag[] = "@@reviewed";
     ULONG c = 0;
-    ULONG ulTag;
-    while ((ulTag = strDescription.find("@@reviewed")) != BSString::npos)
+    ULONG ulTag = 0;
+    while ((ulTag = strDescription.find(szTag, ulTag)) != BSString::npos)
     {
         QLReviewEntry::Create(this, strDescription, ulTag);
+        ulTag = ResumeSearchAt(ulTag, szTag);
         ++c;
     }
     return c;

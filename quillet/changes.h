@@ -48,6 +48,12 @@ struct QLVersion
     bool operator==(const QLVersion &v) const;
 };
 
+// Write a version or a date with a format holding three "%d" conversions.
+// The numbers are shown as signed, so one read from a line with a minus
+// sign ("V-1.0.0") comes out as it was written, on every page alike.
+void WriteVersion(FILE *pFile, const char *pcszFormat, const QLVersion &v);
+void WriteDate(FILE *pFile, const char *pcszFormat, const QLDate &d);
+
 class QLChangeLogEntry : public BSRoot
 {
     DECLARE_CLASS(QLChangeLogEntry);

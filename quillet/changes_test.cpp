@@ -227,6 +227,17 @@ TEST(QLChangeLogEntry, WriteHTML)
               "File <A HREF=\"xi000.htm\">w.c</A> added");
     EXPECT_EQ(CaptureFile([&](FILE *f) { pFile->Reviews.First()->WriteHTML(f); }),
               "File <A HREF=\"xi000.htm\">w.c</A> reviewed (1999-01-02):\n<BR>fine");
+
+    // numbers written with a minus sign come out as written, here and in
+    // every version heading
+    QLDefine *pOdd = new QLDefine(pFile, "ODD");
+    pOdd->strDescription = "@@changed V-1.0.2 (-5-1-1)";
+    pOdd->ParseChangeLogs();
+    QLChangeLogEntry *pEntry = pOdd->ChangeLogs.First();
+    EXPECT_NE(CaptureFile([&](FILE *f) { pEntry->WriteHTML(f); }).find(" changed (-005-01-01)"),
+              std::string::npos);
+    EXPECT_EQ(CaptureFile([&](FILE *f) { WriteVersion(f, "V%d.%d.%d", pEntry->version); }),
+              "V-1.0.2");
 }
 
 } // namespace

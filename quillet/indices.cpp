@@ -168,8 +168,7 @@ static void WriteEntryGroups(FILE *pFile, QLList<T> &List, const EntryIndexTexts
         {
             if (pCurrent)
                 fputs(Texts.pcszGroupClose, pFile);
-            fprintf(pFile, Texts.pcszGroupOpen, pEntry->version.ulMajor,
-                    pEntry->version.ulMinor, pEntry->version.ulRevision);
+            WriteVersion(pFile, Texts.pcszGroupOpen, pEntry->version);
             pCurrent = &pEntry->version;
         }
         fputs("\n<LI>", pFile);
@@ -181,7 +180,7 @@ static void WriteEntryGroups(FILE *pFile, QLList<T> &List, const EntryIndexTexts
 
 static void WriteChangesIndex(FILE *pFile)
 {
-    static const EntryIndexTexts Texts = { "\n<dt><b>V%u.%u.%u</b>: \n<dd><ul>",
+    static const EntryIndexTexts Texts = { "\n<dt><b>V%d.%d.%d</b>: \n<dd><ul>",
                                            "\n</ul>", "\n</UL>" };
     fprintf(pFile, "<html WIDTH=30%c>\n<head>\n<title>Index of All Changes by Date</title>\n</head>\n", '%');
     fputs("<body>\n<h2>Index of All Changes By Date</h2>\n", pFile);
@@ -195,7 +194,7 @@ static void WriteChangesIndex(FILE *pFile)
 
 static void WriteReviewsIndex(FILE *pFile)
 {
-    static const EntryIndexTexts Texts = { "\n<DT><B>V%u.%u.%u</B>: \n<DD><UL>",
+    static const EntryIndexTexts Texts = { "\n<DT><B>V%d.%d.%d</B>: \n<DD><UL>",
                                            "\n</UL>", "\n</ul>" };
     fprintf(pFile, "<HTML WIDTH=30%c>\n<HEAD>\n<TITLE>Index of All Reviews by Date</TITLE>\n</HEAD>\n", '%');
     fputs("<BODY>\n<H2>Index of All Reviews By Date</H2>\n", pFile);

@@ -134,11 +134,9 @@ void QLDeclBase::WriteHTMLBody(FILE *pFile)
     fputs("\n<p><b>History:</b>\n<ul>", pFile);
     for (QLChangeLogEntry *pEntry : ChangeLogs)
     {
-        fprintf(pFile, "\n<li><b>V%u.%u.%u</b>", pEntry->version.ulMajor,
-                pEntry->version.ulMinor, pEntry->version.ulRevision);
+        WriteVersion(pFile, "\n<li><b>V%d.%d.%d</b>", pEntry->version);
         if (pEntry->date.ulYear)
-            fprintf(pFile, " (%04u-%02u-%02u)", pEntry->date.ulYear,
-                    pEntry->date.ulMonth, pEntry->date.ulDay);
+            WriteDate(pFile, " (%04d-%02d-%02d)", pEntry->date);
         if (pEntry->fAdded)
         {
             if (pEntry->pDecl == this)
@@ -459,8 +457,7 @@ void QLSourceFile::WriteHTMLBody(FILE *pFile)
         Reviews.Sort(CompareEntries);
         for (QLReviewEntry *pReview : Reviews)
         {
-            fprintf(pFile, "\n<P><B>V%u.%u.%u</B>: \n", pReview->version.ulMajor,
-                    pReview->version.ulMinor, pReview->version.ulRevision);
+            WriteVersion(pFile, "\n<P><B>V%d.%d.%d</B>: \n", pReview->version);
             pReview->WriteHTML(pFile);
         }
     }
