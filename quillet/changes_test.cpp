@@ -167,6 +167,20 @@ TEST(QLDeclBase, ParseChangeLogsLinksEntriesAndTakesOverFileEntry)
     EXPECT_EQ(G_ChangeLogEntries.Count(), 3u + 3u + 1u);
 }
 
+// Removing a line can join what stood before it and what follows into a
+// new tag; that one is read as well.
+TEST(QLDeclBase, TagFormedByARemovedLineIsRead)
+{
+    ResetModel();
+    QLSourceFile *pFile = NewFile("j.c");
+    QLDefine *pDefine = new QLDefine(pFile, "J");
+    pDefine->strDescription = "x@@@@added V1.0.0\nadded V2.0.0\ny";
+    pDefine->ParseChangeLogs();
+    EXPECT_STREQ(pDefine->strDescription.c_str(), "xy");
+    ASSERT_EQ(pDefine->ChangeLogs.Count(), 2u);
+    EXPECT_EQ(pDefine->ChangeLogs.Last()->version.ulMajor, 2u);
+}
+
 TEST(QLDeclBase, FailedEntryIsReportedAndDiscarded)
 {
     ResetModel();

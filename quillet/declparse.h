@@ -25,6 +25,13 @@ class QLSourceFile;
 // members, *ppcszPos moves behind the declaration's ";" and the class is
 // returned (with a QLTypedef for "typedef struct ... NAME;"). Otherwise null
 // and *ppcszPos is unchanged.
+//
+// This and ParseCaseOrDefine remember, for the source file whose text is
+// being walked, what they found out about the rest of that text (where a
+// colon, a semicolon or a closing brace is missing), so that the next
+// comment of the walk does not scan it again. They rely on the walk: one
+// text per source file, unchanged and alive while its comments are handed
+// over.
 QLClass *ParseClass(QLSourceFile *pSourceFile,
                     BSString &strComment,
                     BSString &strDeclText,
