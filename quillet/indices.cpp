@@ -10,6 +10,12 @@
 
 // The tail shared by most index files: rule, footer, link back to the main
 // index, end of the document.
+// The head of an index page: the converter's attributes and the title.
+static void WriteIndexHead(FILE *pFile, const char *pcszAttributes, const char *pcszTitle)
+{
+    fprintf(pFile, "<html %s>\n<head>\n<title>%s</title>\n</head>\n", pcszAttributes, pcszTitle);
+}
+
 static void WriteIndexTail(FILE *pFile)
 {
     fputs("\n<p><hr>", pFile);
@@ -32,7 +38,7 @@ static void WriteIndexFile(const char *pcszName, void (*pfnWrite)(FILE *))
 
 static void WriteMainIndex(FILE *pFile)
 {
-    fputs("<html NOSUBLINKS=index>\n<head>\n<title>Main Index</title>\n</head>\n", pFile);
+    WriteIndexHead(pFile, "NOSUBLINKS=index", "Main Index");
     fputs("<body>\n<h2>Indices:</h2>\n", pFile);
     fprintf(pFile, "<ul><li><a href=\"%s\">Index of categories</A>\n", "index1.htm");
     fprintf(pFile, "<p><li><a href=\"%s\">Index of source files</A>\n", "index2.htm");
@@ -73,7 +79,7 @@ void WriteCategoryList(FILE *pFile, QLCategory *pParent)
 
 static void WriteCategoriesIndex(FILE *pFile)
 {
-    fprintf(pFile, "<html NOSUBLINKS=index WIDTH=30%c>\n<head>\n<title>Categories Index</title>\n</head>\n", '%');
+    WriteIndexHead(pFile, "NOSUBLINKS=index WIDTH=30%", "Categories Index");
     fputs("<body>\n<h2>Index of Categories</h2>\n", pFile);
     WriteCategoryList(pFile, nullptr);
     WriteIndexTail(pFile);
@@ -81,7 +87,7 @@ static void WriteCategoriesIndex(FILE *pFile)
 
 static void WriteFilesIndex(FILE *pFile)
 {
-    fprintf(pFile, "<html NOSUBLINKS=index SUBLINKS=f WIDTH=30%c>\n<head>\n<title>Files Index</title>\n</head>\n", '%');
+    WriteIndexHead(pFile, "NOSUBLINKS=index SUBLINKS=f WIDTH=30%", "Files Index");
     fputs("<body>\n<h2>Index of All Source Files</h2>\n", pFile);
     // in the order the files were found, not sorted
     for (QLSourceFile *pFile2 : G_SourceFiles)
@@ -93,7 +99,7 @@ static void WriteFilesIndex(FILE *pFile)
 
 static void WriteCompleteIndex(FILE *pFile)
 {
-    fprintf(pFile, "<html WIDTH=30%c>\n<head>\n<title>Complete Index</title>\n</head>\n", '%');
+    WriteIndexHead(pFile, "WIDTH=30%", "Complete Index");
     fputs("<body>\n<h2>Complete Index of All Declarations</h2>\n", pFile);
     G_Declarations.Sort(CompareEntities);
     for (QLDeclBase *pDecl : G_Declarations)
@@ -115,7 +121,7 @@ static void WriteNameList(FILE *pFile, QLList<T> &List)
 
 static void WriteFunctionsIndex(FILE *pFile)
 {
-    fprintf(pFile, "<html WIDTH=30%c>\n<head>\n<title>Functions Index</title>\n</head>\n", '%');
+    WriteIndexHead(pFile, "WIDTH=30%", "Functions Index");
     fputs("<body>\n<h2>Index of All Functions</h2>\n", pFile);
     WriteNameList(pFile, G_Functions);
     WriteIndexTail(pFile);
@@ -123,7 +129,7 @@ static void WriteFunctionsIndex(FILE *pFile)
 
 static void WriteClassesIndex(FILE *pFile)
 {
-    fprintf(pFile, "<html WIDTH=30%c>\n<head>\n<title>Class Hierarchy</title>\n</head>\n", '%');
+    WriteIndexHead(pFile, "WIDTH=30%", "Class Hierarchy");
     fputs("<body>\n<h2>Hierarchy of All Classes</h2>\n<ul>", pFile);
     G_Classes.Sort(CompareEntities);
     // roots are the classes that name no parent at all
@@ -141,7 +147,7 @@ static void WriteClassesIndex(FILE *pFile)
 
 static void WriteDefinitionsIndex(FILE *pFile)
 {
-    fprintf(pFile, "<html WIDTH=30%c>\n<head>\n<title>Other Definitions Index</title>\n</head>\n", '%');
+    WriteIndexHead(pFile, "WIDTH=30%", "Other Definitions Index");
     fputs("<body>\n<h2>Index of Definitions:</h2>\n", pFile);
     WriteNameList(pFile, G_Defines);
     WriteIndexTail(pFile);
@@ -182,7 +188,7 @@ static void WriteChangesIndex(FILE *pFile)
 {
     static const EntryIndexTexts Texts = { "\n<dt><b>V%d.%d.%d</b>: \n<dd><ul>",
                                            "\n</ul>", "\n</UL>" };
-    fprintf(pFile, "<html WIDTH=30%c>\n<head>\n<title>Index of All Changes by Date</title>\n</head>\n", '%');
+    WriteIndexHead(pFile, "WIDTH=30%", "Index of All Changes by Date");
     fputs("<body>\n<h2>Index of All Changes By Date</h2>\n", pFile);
     fputs("\n\n<dl>", pFile);
     WriteEntryGroups(pFile, G_ChangeLogEntries, Texts);
