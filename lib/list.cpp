@@ -137,16 +137,24 @@ BOOL listSwapItems(PITEMNODE pNodeA, PITEMNODE pNodeB)
 // (last item as pivot, i running up, j running down, swap, pivot into place)
 // fixes the order of equal items, which callers rely on.
 namespace {
+// Thrown by a sorter whose comparison budget is spent.
+struct BudgetSpent {};
+
 struct Sorter {
     std::vector<void *> &items;
     PFNSORTLIST pfnCompare;
     void *pUser;
+    // Comparisons still allowed; negative: no limit.
+    long long cBudget;
 
     // Only the low 16 bits of a comparator result count, as a signed value.
-    bool less(long a, void *pPivot) const
+    bool lessItems(void *pA, void *pB)
     {
-        return SHORT(USHORT(pfnCompare(items[a], pPivot, pUser))) < 0;
+        if (cBudget >= 0 && cBudget-- == 0)
+            throw BudgetSpent();
+        return SHORT(USHORT(pfnCompare(pA, pB, pUser))) < 0;
     }
+    bool less(long a, void *pPivot) { return lessItems(items[a], pPivot); }
 
     long partition(long lo, long hi)
     {
@@ -189,6 +197,26 @@ struct Sorter {
         return true;
     }
 
+    // A pivot that sorts after every other item of its range stays where it
+    // is, and the scheme goes on with the range one shorter. After such a
+    // partition, the end of the range is walked back over every item that
+    // sorts after all items before it (found in one pass from the start),
+    // since each of them would be such a pivot in turn. This keeps a sorted
+    // tail behind unsorted items from costing a partition per item.
+    long dropTrailingMaxima(long lo, long hi)
+    {
+        std::vector<bool> fAfterAll(size_t(hi - lo + 1), false);
+        long iMax = lo;
+        for (long k = lo + 1; k <= hi; k++)
+            if (lessItems(items[iMax], items[k])) {
+                fAfterAll[size_t(k - lo)] = true;
+                iMax = k;
+            }
+        while (hi > lo && fAfterAll[size_t(hi - lo)])
+            hi--;
+        return hi;
+    }
+
     // Both halves are independent, so recursing into the smaller one and
     // looping on the larger one gives the same order with a stack depth of
     // at most log2(n).
@@ -196,6 +224,10 @@ struct Sorter {
     {
         while (hi > lo && !finishAscending(lo, hi)) {
             long i = partition(lo, hi);
+            if (i == hi) {
+                hi = dropTrailingMaxima(lo, hi - 1);
+                continue;
+            }
             if (i - lo < hi - i) {
                 sort(lo, i - 1);
                 lo = i + 1;
@@ -206,6 +238,19 @@ struct Sorter {
         }
     }
 };
+
+// Where no two items compare equal, every correct sort gives the same
+// order, so a merge sort may stand in for the scheme. Succeeds (and leaves
+// the sorted items) only if each item sorts strictly before the next.
+bool sortWithoutEqualItems(Sorter &sorter, std::vector<void *> &items)
+{
+    std::stable_sort(items.begin(), items.end(),
+                     [&sorter](void *pA, void *pB) { return sorter.lessItems(pA, pB); });
+    for (size_t k = 1; k < items.size(); k++)
+        if (!sorter.lessItems(items[k - 1], items[k]))
+            return false;
+    return true;
+}
 } // namespace
 
 BOOL listQuickSort(PITEMLIST pList, PFNSORTLIST pfnCompare, void *pUser)
@@ -218,8 +263,26 @@ BOOL listQuickSort(PITEMLIST pList, PFNSORTLIST pfnCompare, void *pUser)
     items.reserve(pList->cItems);
     for (PITEMNODE p = pList->pFirst; p; p = p->pNext)
         items.push_back(p->pItem);
-    Sorter sorter{items, pfnCompare, pUser};
-    sorter.sort(0, long(items.size()) - 1);
+    // The scheme is quadratic on some orders (descending lists, for one).
+    // It runs first with a budget of
+    // comparisons that any ordinary input stays within; past it, a list
+    // without equal items is merge sorted, which gives the same order, and
+    // only a list with equal items runs the scheme to its end.
+    const std::vector<void *> original = items;
+    long long cItems = (long long)items.size(), cLog = 1;
+    while ((1LL << cLog) < cItems)
+        cLog++;
+    Sorter sorter{items, pfnCompare, pUser, 8 * cItems * cLog + 1024};
+    try {
+        sorter.sort(0, long(items.size()) - 1);
+    } catch (const BudgetSpent &) {
+        sorter.cBudget = -1;
+        items = original;
+        if (!sortWithoutEqualItems(sorter, items)) {
+            items = original;
+            sorter.sort(0, long(items.size()) - 1);
+        }
+    }
     size_t i = 0;
     for (PITEMNODE p = pList->pFirst; p; p = p->pNext)
         p->pItem = items[i++];

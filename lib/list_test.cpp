@@ -143,6 +143,27 @@ TEST(ListQuickSort, EqualKeysEndInTheOrderOfTheScheme)
             std::swap(v[rng() % v.size()], v[rng() % v.size()]);
         inputs.push_back(v);
     }
+    // Long lists on which the scheme needs far more comparisons than usual:
+    // descending keys and a sorted tail behind unsorted items, once without
+    // equal keys (the sort may take another way to the same order) and once
+    // with equal keys (the scheme has to run to its end).
+    const long cLong = 2000;
+    std::vector<long> vDescending, vTail, vDescendingPairs, vTailWithPairs;
+    for (long k = 0; k < cLong; k++) {
+        // unsorted pairs of equal keys, then a sorted tail with a few more
+        long lTens = k < cLong / 2 ? long(rng() % 50) : 50 + (k - cLong / 2) / 3;
+        vTailWithPairs.push_back(10 * lTens + k % 10);
+        vDescending.push_back(10 * (cLong - k));
+        vTail.push_back(k < cLong / 2 ? 10 * long(rng() % cLong) * 2 + 10 : 10 * (2 * cLong + k));
+        vDescendingPairs.push_back(10 * ((cLong - k) / 2) + k % 10);
+    }
+    std::sort(vTail.begin(), vTail.begin() + cLong / 2);
+    std::reverse(vTail.begin(), vTail.begin() + cLong / 2);
+    vTail.erase(std::unique(vTail.begin(), vTail.end()), vTail.end());
+    inputs.push_back(vDescending);
+    inputs.push_back(vTail);
+    inputs.push_back(vDescendingPairs);
+    inputs.push_back(vTailWithPairs);
     for (const auto &v : inputs) {
         ITEMLIST fast, literal;
         fill(fast, v);
@@ -168,6 +189,27 @@ TEST(ListQuickSort, OnlyTheLow16BitsOfTheComparatorCount)
     ASSERT_TRUE(listQuickSort(&list, compareWide, nullptr));
     EXPECT_EQ(values(list), (std::vector<long>{1, 2, 3, 4, 5}));
     EXPECT_FALSE(listQuickSort(&list, nullptr, nullptr));
+    listClear(&list);
+}
+
+TEST(ListQuickSort, DescendingListsWithoutEqualKeysStayFast)
+{
+    // The scheme itself would compare some 2 * 10^8 times here.
+    ITEMLIST list;
+    listInit(&list, FALSE);
+    const long cItems = 20000;
+    for (long k = 0; k < cItems; k++)
+        listAppend(&list, item(cItems - k));
+    long cCalls = 0;
+    auto compareCounting = [](void *pA, void *pB, void *pUser) -> int {
+        ++*static_cast<long *>(pUser);
+        return value(pA) < value(pB) ? -1 : value(pA) > value(pB);
+    };
+    ASSERT_TRUE(listQuickSort(&list, compareCounting, &cCalls));
+    EXPECT_LT(cCalls, 4000000);
+    std::vector<long> v = values(list);
+    EXPECT_TRUE(std::is_sorted(v.begin(), v.end()));
+    EXPECT_EQ(v.front(), 1);
     listClear(&list);
 }
 
