@@ -7,8 +7,8 @@
 # EXTRACT_ALL=NO) as a ratio to quillet's.
 #
 # usage: bench/quillet_full_bench.sh BUILD_DIR [SMALL [LARGE]]
-# The Doxygen comparison runs only when BENCH_DOXYGEN=1 is set: this team
-# does not run other documenters itself, so the figure is left to the user.
+# The Doxygen comparison runs only when BENCH_DOXYGEN=1 is set (it installs
+# Doxygen if it is missing); by default that figure is skipped.
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 small=${2:-10000}

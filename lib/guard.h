@@ -6,12 +6,17 @@
 // signal keeps its handling. If the handlers cannot be installed, a BEL is
 // written to standard output and the section runs unguarded.
 //
-// The jump target has to be saved in the guarded function's own frame, so
-// entering is a macro around sigsetjmp:
+// The jump target has to be saved in the guarded function's own frame, and
+// sigsetjmp may only stand alone as the controlling expression of an if, so
+// entering takes two lines: install the handlers, then test excGuardFaulted
+// as the whole condition of an if (never inside a larger expression, an
+// assignment or a declaration):
 //
 //     EXCGUARD guard;
-//     if (excGuardEnter(&guard) != 0) {
-//         // a fault happened inside the section: recovery path
+//     excGuardInstall(&guard);
+//     if (excGuardFaulted(&guard)) {
+//         // a fault happened inside the section: recovery path,
+//         // guard.iSignal holds the signal number
 //         excGuardLeave(&guard);
 //         report(...);
 //         return 1;
@@ -43,13 +48,14 @@ typedef struct EXCGUARD {
 } EXCGUARD, *PEXCGUARD;
 
 // Installs the handlers and makes pGuard the innermost active guard; prints a
-// BEL on standard output if the installation fails. Use excGuardEnter.
+// BEL on standard output if the installation fails. Follow it at once with
+// excGuardFaulted in the same function.
 void excGuardInstall(PEXCGUARD pGuard);
 // Removes pGuard and restores the handlers found when it was installed.
 void excGuardLeave(PEXCGUARD pGuard);
 
-// Enters the guarded section: 0 now, the signal number after a fault.
-#define excGuardEnter(pGuard) \
-    (excGuardInstall(pGuard), sigsetjmp((pGuard)->jmpState, 1))
+// Saves the point of entry: false now, true when a fault jumped back (the
+// signal number is then in iSignal). Only as the whole condition of an if.
+#define excGuardFaulted(pGuard) sigsetjmp((pGuard)->jmpState, 1) != 0
 
 #endif

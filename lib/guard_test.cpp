@@ -20,9 +20,10 @@ void (*currentHandler(int iSignal))(int)
 int runGuarded(void (*pfnWork)())
 {
     EXCGUARD guard;
-    if (int iSignal = excGuardEnter(&guard)) {
+    excGuardInstall(&guard);
+    if (excGuardFaulted(&guard)) {
         excGuardLeave(&guard);
-        return iSignal;
+        return guard.iSignal;
     }
     pfnWork();
     excGuardLeave(&guard);
@@ -47,7 +48,11 @@ TEST(Guard, LeavingRestoresTheHandlersFound)
     signal(SIGFPE, pfnMine);
     void (*pfnBefore)(int) = currentHandler(SIGSEGV);
     EXCGUARD guard;
-    ASSERT_EQ(excGuardEnter(&guard), 0);
+    excGuardInstall(&guard);
+    if (excGuardFaulted(&guard)) {
+        excGuardLeave(&guard);
+        FAIL() << "no fault was raised";
+    }
     EXPECT_NE(currentHandler(SIGSEGV), pfnBefore);
     EXPECT_EQ(currentHandler(SIGINT), SIG_DFL); // other signals untouched
     excGuardLeave(&guard);
@@ -63,7 +68,8 @@ TEST(Guard, InnermostSectionRecovers)
 {
     EXCGUARD outer;
     volatile int iInner = -1;
-    if (excGuardEnter(&outer) != 0) {
+    excGuardInstall(&outer);
+    if (excGuardFaulted(&outer)) {
         excGuardLeave(&outer);
         FAIL() << "the outer section should not see the fault";
     }

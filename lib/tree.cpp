@@ -125,29 +125,3 @@ PRBNODE rbFind(PRBNODE pRoot, ULONG_PTR ulKey, PFNRBCOMPARE pfnCompare)
     }
     return nullptr;
 }
-
-static PRBNODE leftmost(PRBNODE p)
-{
-    while (p->pLeft != &G_rbNil)
-        p = p->pLeft;
-    return p;
-}
-
-PRBNODE rbFirst(PRBNODE pRoot)
-{
-    if (!pRoot || pRoot == &G_rbNil)
-        return nullptr;
-    return leftmost(pRoot);
-}
-
-PRBNODE rbNext(PRBNODE pNode)
-{
-    if (!pNode || pNode == &G_rbNil)
-        return nullptr;
-    if (pNode->pRight != &G_rbNil)
-        return leftmost(pNode->pRight);
-    PRBNODE p = pNode;
-    while (p->pParent && p == p->pParent->pRight)
-        p = p->pParent;
-    return p->pParent;
-}

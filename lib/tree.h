@@ -31,9 +31,5 @@ void rbInit(PRBNODE *ppRoot, PULONG pcNodes);
 int rbInsert(PRBNODE *ppRoot, PULONG pcNodes, PRBNODE pNode, PFNRBCOMPARE pfnCompare);
 // Node whose key compares equal to ulKey, or null.
 PRBNODE rbFind(PRBNODE pRoot, ULONG_PTR ulKey, PFNRBCOMPARE pfnCompare);
-// Smallest node of the tree, or null if it is empty.
-PRBNODE rbFirst(PRBNODE pRoot);
-// In-order successor of pNode, or null after the last node.
-PRBNODE rbNext(PRBNODE pNode);
 
 #endif

@@ -45,6 +45,16 @@ int blackHeight(PRBNODE p)
     return hLeft + (p->bColor == RB_BLACK);
 }
 
+// The keys below p in order.
+void collectKeys(PRBNODE p, std::vector<ULONG_PTR> &keys)
+{
+    if (p == rbSentinel())
+        return;
+    collectKeys(p->pLeft, keys);
+    keys.push_back(p->ulKey);
+    collectKeys(p->pRight, keys);
+}
+
 TEST(RedBlackTree, ShapeForAscendingKeysOneToSeven)
 {
     Tree t(7);
@@ -81,7 +91,7 @@ TEST(RedBlackTree, DuplicateKeyLeavesTheTreeUnchanged)
     PRBNODE pEmpty;
     rbInit(&pEmpty, nullptr);
     EXPECT_EQ(rbFind(pEmpty, 5, compareNumbers), nullptr);
-    EXPECT_EQ(rbFirst(pEmpty), nullptr);
+    EXPECT_EQ(pEmpty, rbSentinel());
 }
 
 TEST(RedBlackTree, StaysBalancedAndOrderedForRandomKeys)
@@ -99,8 +109,7 @@ TEST(RedBlackTree, StaysBalancedAndOrderedForRandomKeys)
     blackHeight(t.pRoot);
     std::sort(inserted.begin(), inserted.end());
     std::vector<ULONG_PTR> walked;
-    for (PRBNODE p = rbFirst(t.pRoot); p; p = rbNext(p))
-        walked.push_back(p->ulKey);
+    collectKeys(t.pRoot, walked);
     EXPECT_EQ(walked, inserted);
     for (ULONG_PTR ulKey : inserted)
         EXPECT_EQ(rbFind(t.pRoot, ulKey, compareNumbers)->ulKey, ulKey);

@@ -526,7 +526,8 @@ int MarlinMain(int argc, char *argv[])
     SetCrashContext("Startup");
 
     EXCGUARD guard;
-    if (excGuardEnter(&guard) != 0)
+    excGuardInstall(&guard);
+    if (excGuardFaulted(&guard))
     {
         excGuardLeave(&guard);
         fflush(stdout);

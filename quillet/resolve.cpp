@@ -682,33 +682,30 @@ void ResetCrossLinkIndex()
     G_pLinkIndex = nullptr;
 }
 
+// Links one category or file description, after its progress line (the
+// name at -v2 and above, else a dot).
+static void ResolveDescription(const BSString &strShown, BSString &strDescription)
+{
+    if (G_ulVerbosity >= 2)
+        printf("\n%s", strShown.c_str());
+    else
+        printf(".");
+    fflush(stdout);
+    if (strDescription.length())
+        InsertCrossLinksIndexed(strDescription, nullptr);
+}
+
 void ResolveCrossReferences()
 {
     ResetCrossLinkIndex();
 
     Heading("\nResolving cross-references in categories");
     for (QLCategory *pCategory : G_Categories)
-    {
-        if (G_ulVerbosity >= 2)
-            printf("\n%s", pCategory->strName.c_str());
-        else
-            printf(".");
-        fflush(stdout);
-        if (pCategory->strDescription.length())
-            InsertCrossLinksIndexed(pCategory->strDescription, nullptr);
-    }
+        ResolveDescription(pCategory->strName, pCategory->strDescription);
 
     Heading("\nResolving cross-references in file comments");
     for (QLSourceFile *pFile : G_SourceFiles)
-    {
-        if (G_ulVerbosity >= 2)
-            printf("\n%s", pFile->strHTMLName.c_str());
-        else
-            printf(".");
-        fflush(stdout);
-        if (pFile->strDescription.length())
-            InsertCrossLinksIndexed(pFile->strDescription, nullptr);
-    }
+        ResolveDescription(pFile->strHTMLName, pFile->strDescription);
 
     Heading("\nResolving cross-references in declarations");
     for (QLDeclBase *pDecl : G_Declarations)
