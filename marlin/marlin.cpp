@@ -148,7 +148,7 @@ static PSZ CopyRange(PCSZ pBegin, PCSZ pEnd)
     return psz;
 }
 
-// Replaces every two-character sequence cEscape-cCode in psz by cResult,
+// Replaces every two-character sequence backslash-cCode in psz by cResult,
 // from left to right, in place.
 static void ReplaceEscape(PSZ psz, char cCode, char cResult)
 {

@@ -122,7 +122,8 @@ void PrepareBuffer(PXSTRING pxstrIPF, ULONG cbText)
     xsReserve(pxstrIPF, pxstrIPF->ulLen + cbText + cbText / 4 + 256);
 }
 
-// The tag at pLT, whose name ends at pNameEnd and whose ">" is pGT.
+// Calls the handler of the tag at pStatus->pSource, whose name ends at
+// pNameEnd and whose ">" is pStatus->pTagEnd; returns its warning, if any.
 PCSZ CallHandler(PARTICLETREENODE pArticle, PXSTRING pxstrIPF, PSTATUS pStatus,
                  PSZ pNameEnd)
 {
