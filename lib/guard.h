@@ -1,16 +1,16 @@
 // Exception guard: protects a section of code against processor faults
 // (SIGSEGV, SIGBUS, SIGILL, SIGFPE). Entering the section installs handlers
 // for these four signals; a fault inside the section jumps back to the point
-// of entry, which then returns the signal number instead of 0. Leaving the
+// of entry, whose test then comes out true instead of false. Leaving the
 // section restores the handlers that were installed before. Every other
 // signal keeps its handling. If the handlers cannot be installed, a BEL is
 // written to standard output and the section runs unguarded.
 //
 // The jump target has to be saved in the guarded function's own frame, and
-// sigsetjmp may only stand alone as the controlling expression of an if, so
-// entering takes two lines: install the handlers, then test excGuardFaulted
-// as the whole condition of an if (never inside a larger expression, an
-// assignment or a declaration):
+// sigsetjmp may only be called in a few plain places, such as compared with
+// a constant as the whole condition of an if. So entering takes two lines:
+// install the handlers, then test excGuardFaulted as the whole condition of
+// an if (never inside a larger expression, an assignment or a declaration):
 //
 //     EXCGUARD guard;
 //     excGuardInstall(&guard);
