@@ -329,11 +329,5 @@ int CompareEntities(void *pEntityA, void *pEntityB, void *)
 int CompareEntries(void *pEntryA, void *pEntryB, void *)
 {
     const QLChangeLogEntry &a = *static_cast<const QLChangeLogEntry *>(pEntryA);
-    const QLChangeLogEntry &b = *static_cast<const QLChangeLogEntry *>(pEntryB);
-    if (a.version < b.version
-        || (a.version == b.version && a.date < b.date))
-        return -1;
-    if (a.version == b.version && a.date == b.date)
-        return 0;
-    return 1;
+    return a.Compare(*static_cast<const QLChangeLogEntry *>(pEntryB));
 }

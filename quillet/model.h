@@ -114,8 +114,6 @@ public:
     iterator begin() const { return iterator(_List.pFirst); }
     iterator end() const { return iterator(nullptr); }
 
-    ITEMLIST *Raw() { return &_List; }
-
 private:
     static void DeleteItem(void *pItem) { delete static_cast<T *>(pItem); }
 

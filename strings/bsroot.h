@@ -45,7 +45,6 @@ public:
 
     // The pcszClassName of the object's own record.
     const char *QueryClassName() const { return _pClassRecord->pcszClassName; }
-    const BSClassRecord *QueryClassRecord() const { return _pClassRecord; }
 
 private:
     const BSClassRecord *_pClassRecord;
