@@ -1,4 +1,5 @@
 # The two commands of the README: "make demo" and "make test".
+MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
