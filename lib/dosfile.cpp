@@ -186,11 +186,10 @@ APIRET doshReplaceFile(PCSZ pcszFile, const void *pData, ULONG cbData, PULONG pc
         *pcbWritten = 0;
     if (!pcszFile || (!pData && cbData))
         return ERROR_INVALID_PARAMETER;
-    struct stat st;
-    if (stat(pcszFile, &st) != 0)
-        return hostErrorForPath(errno, pcszFile);
-    if (!S_ISREG(st.st_mode))
-        return ERROR_ACCESS_DENIED;
+    ULONG ulMode;
+    APIRET arc = hostQueryFileMode(pcszFile, &ulMode);
+    if (arc != NO_ERROR)
+        return arc;
     // The rename could replace a file that the caller may not write (a
     // read-only file in a writable directory); such a file is refused as
     // opening it for writing would be.
@@ -210,7 +209,7 @@ APIRET doshReplaceFile(PCSZ pcszFile, const void *pData, ULONG cbData, PULONG pc
         return hostErrorFromErrno(errno);
     size_t cbDone = 0;
     ULONG ulrc = writeFully(fd, static_cast<const char *>(pData), cbData, &cbDone);
-    if (ulrc == NO_ERROR && fchmod(fd, st.st_mode & 07777) != 0)
+    if (ulrc == NO_ERROR && fchmod(fd, mode_t(ulMode)) != 0)
         ulrc = hostErrorFromErrno(errno);
     if (close(fd) != 0 && ulrc == NO_ERROR)
         ulrc = hostErrorFromErrno(errno);

@@ -184,18 +184,38 @@ ULONG hostFindClose(HHOSTFIND hFind)
     return NO_ERROR;
 }
 
+// The information of a plain file (or of the file a link names): 5 for a
+// directory, a named pipe or a device, which are no files to load or write.
+static ULONG statPlainFile(PCSZ pcszFile, struct stat *pst)
+{
+    if (!pcszFile)
+        return ERROR_INVALID_PARAMETER;
+    if (stat(pcszFile, pst) != 0)
+        return hostErrorForPath(errno, pcszFile);
+    if (!S_ISREG(pst->st_mode))
+        return ERROR_ACCESS_DENIED;
+    return NO_ERROR;
+}
+
+ULONG hostQueryFileMode(PCSZ pcszFile, PULONG pulMode)
+{
+    if (pulMode)
+        *pulMode = 0;
+    struct stat st;
+    ULONG ulrc = statPlainFile(pcszFile, &st);
+    if (ulrc == NO_ERROR && pulMode)
+        *pulMode = ULONG(st.st_mode & 07777);
+    return ulrc;
+}
+
 ULONG hostQueryFileSize(PCSZ pcszFile, PULONG pcbFile)
 {
     if (pcbFile)
         *pcbFile = 0;
-    if (!pcszFile)
-        return ERROR_INVALID_PARAMETER;
     struct stat st;
-    if (stat(pcszFile, &st) != 0)
-        return hostErrorForPath(errno, pcszFile);
-    // A directory, a named pipe or a device is no file to load.
-    if (!S_ISREG(st.st_mode))
-        return ERROR_ACCESS_DENIED;
+    ULONG ulrc = statPlainFile(pcszFile, &st);
+    if (ulrc != NO_ERROR)
+        return ulrc;
     if (uint64_t(st.st_size) > 0xFFFFFFFEu)
         return ERROR_NOT_ENOUGH_MEMORY;
     if (pcbFile)

@@ -37,6 +37,9 @@ BOOL hostMatchMask(PCSZ pcszMask, PCSZ pcszName);
 // Size of a plain file by name; 2/3 if missing, 5 for a directory or any
 // other entry that is no plain file (a named pipe, a device).
 ULONG hostQueryFileSize(PCSZ pcszFile, PULONG pcbFile);
+// The permission bits of a plain file (or of the file a link names);
+// 0 or the error code, 5 for anything that is not a plain file.
+ULONG hostQueryFileMode(PCSZ pcszFile, PULONG pulMode);
 // TRUE if the path names an existing plain file (or a link to one).
 BOOL hostFileExists(PCSZ pcszFile);
 // Creates one directory; 0 or the error code (5 if it exists already).

@@ -10,10 +10,13 @@
 
 // The tail shared by most index files: rule, footer, link back to the main
 // index, end of the document.
-// The head of an index page: the converter's attributes and the title.
-static void WriteIndexHead(FILE *pFile, const char *pcszAttributes, const char *pcszTitle)
+// The head of an index page: the converter's attributes, the title and the
+// heading that opens the body.
+static void WriteIndexHead(FILE *pFile, const char *pcszAttributes, const char *pcszTitle,
+                           const char *pcszHeading)
 {
-    fprintf(pFile, "<html %s>\n<head>\n<title>%s</title>\n</head>\n", pcszAttributes, pcszTitle);
+    fprintf(pFile, "<html %s>\n<head>\n<title>%s</title>\n</head>\n<body>\n<h2>%s</h2>\n",
+            pcszAttributes, pcszTitle, pcszHeading);
 }
 
 static void WriteIndexTail(FILE *pFile)
@@ -38,8 +41,7 @@ static void WriteIndexFile(const char *pcszName, void (*pfnWrite)(FILE *))
 
 static void WriteMainIndex(FILE *pFile)
 {
-    WriteIndexHead(pFile, "NOSUBLINKS=index", "Main Index");
-    fputs("<body>\n<h2>Indices:</h2>\n", pFile);
+    WriteIndexHead(pFile, "NOSUBLINKS=index", "Main Index", "Indices:");
     fprintf(pFile, "<ul><li><a href=\"%s\">Index of categories</A>\n", "index1.htm");
     fprintf(pFile, "<p><li><a href=\"%s\">Index of source files</A>\n", "index2.htm");
     fputs("<p><li>Declarations indices:\n", pFile);
@@ -79,16 +81,15 @@ void WriteCategoryList(FILE *pFile, QLCategory *pParent)
 
 static void WriteCategoriesIndex(FILE *pFile)
 {
-    WriteIndexHead(pFile, "NOSUBLINKS=index WIDTH=30%", "Categories Index");
-    fputs("<body>\n<h2>Index of Categories</h2>\n", pFile);
+    WriteIndexHead(pFile, "NOSUBLINKS=index WIDTH=30%", "Categories Index", "Index of Categories");
     WriteCategoryList(pFile, nullptr);
     WriteIndexTail(pFile);
 }
 
 static void WriteFilesIndex(FILE *pFile)
 {
-    WriteIndexHead(pFile, "NOSUBLINKS=index SUBLINKS=f WIDTH=30%", "Files Index");
-    fputs("<body>\n<h2>Index of All Source Files</h2>\n", pFile);
+    WriteIndexHead(pFile, "NOSUBLINKS=index SUBLINKS=f WIDTH=30%", "Files Index",
+                   "Index of All Source Files");
     // in the order the files were found, not sorted
     for (QLSourceFile *pFile2 : G_SourceFiles)
         if (pFile2->IsDocumented())
@@ -99,8 +100,7 @@ static void WriteFilesIndex(FILE *pFile)
 
 static void WriteCompleteIndex(FILE *pFile)
 {
-    WriteIndexHead(pFile, "WIDTH=30%", "Complete Index");
-    fputs("<body>\n<h2>Complete Index of All Declarations</h2>\n", pFile);
+    WriteIndexHead(pFile, "WIDTH=30%", "Complete Index", "Complete Index of All Declarations");
     G_Declarations.Sort(CompareEntities);
     for (QLDeclBase *pDecl : G_Declarations)
         if (pDecl->IsA(QLIndexableBase::tClass))
@@ -121,16 +121,15 @@ static void WriteNameList(FILE *pFile, QLList<T> &List)
 
 static void WriteFunctionsIndex(FILE *pFile)
 {
-    WriteIndexHead(pFile, "WIDTH=30%", "Functions Index");
-    fputs("<body>\n<h2>Index of All Functions</h2>\n", pFile);
+    WriteIndexHead(pFile, "WIDTH=30%", "Functions Index", "Index of All Functions");
     WriteNameList(pFile, G_Functions);
     WriteIndexTail(pFile);
 }
 
 static void WriteClassesIndex(FILE *pFile)
 {
-    WriteIndexHead(pFile, "WIDTH=30%", "Class Hierarchy");
-    fputs("<body>\n<h2>Hierarchy of All Classes</h2>\n<ul>", pFile);
+    WriteIndexHead(pFile, "WIDTH=30%", "Class Hierarchy", "Hierarchy of All Classes");
+    fputs("<ul>", pFile);
     G_Classes.Sort(CompareEntities);
     // roots are the classes that name no parent at all
     for (QLClass *pClass : G_Classes)
@@ -147,8 +146,7 @@ static void WriteClassesIndex(FILE *pFile)
 
 static void WriteDefinitionsIndex(FILE *pFile)
 {
-    WriteIndexHead(pFile, "WIDTH=30%", "Other Definitions Index");
-    fputs("<body>\n<h2>Index of Definitions:</h2>\n", pFile);
+    WriteIndexHead(pFile, "WIDTH=30%", "Other Definitions Index", "Index of Definitions:");
     WriteNameList(pFile, G_Defines);
     WriteIndexTail(pFile);
 }
@@ -188,8 +186,8 @@ static void WriteChangesIndex(FILE *pFile)
 {
     static const EntryIndexTexts Texts = { "\n<dt><b>V%d.%d.%d</b>: \n<dd><ul>",
                                            "\n</ul>", "\n</UL>" };
-    WriteIndexHead(pFile, "WIDTH=30%", "Index of All Changes by Date");
-    fputs("<body>\n<h2>Index of All Changes By Date</h2>\n", pFile);
+    WriteIndexHead(pFile, "WIDTH=30%", "Index of All Changes by Date",
+                   "Index of All Changes By Date");
     fputs("\n\n<dl>", pFile);
     WriteEntryGroups(pFile, G_ChangeLogEntries, Texts);
     fputs("\n</DL><P><HR>", pFile);
