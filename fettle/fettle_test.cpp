@@ -26,12 +26,12 @@ void UseStrings(const std::string &strSearch, const std::string &strReplace)
 
 struct Replaced {
     std::string strText;
-    std::vector<ULONG> aulPositions;
+    std::vector<uint64_t> aulPositions;
 };
 
-void CollectPosition(PVOID pUser, ULONG ulPos)
+void CollectPosition(PVOID pUser, uint64_t ulPos)
 {
-    static_cast<std::vector<ULONG> *>(pUser)->push_back(ulPos);
+    static_cast<std::vector<uint64_t> *>(pUser)->push_back(ulPos);
 }
 
 // Replaces with and without building the new text (test mode builds none);
@@ -48,7 +48,7 @@ Replaced Replace(const std::string &strText)
     r.strText = cReplaced ? Text(strOut) : strText;
     xsClear(&strOut);
 
-    std::vector<ULONG> aulWithoutText;
+    std::vector<uint64_t> aulWithoutText;
     EXPECT_TRUE(ReplaceAll(strText.c_str(), (ULONG)strText.size(), nullptr, CollectPosition,
                            &aulWithoutText, &cReplaced));
     EXPECT_EQ(aulWithoutText, r.aulPositions);
@@ -107,7 +107,7 @@ TEST(Replace, GivesTextAndPositions)
     using namespace std::string_literals;
     struct {
         std::string strSearch, strReplace, strIn, strOut;
-        std::vector<ULONG> aulPositions;
+        std::vector<uint64_t> aulPositions;
     } aCases[] = {
         {"a", "aa", "aaa", "aaaaaa", {2, 4, 6}},
         {"aa", "b", "aaaaa", "bba", {1, 2}},

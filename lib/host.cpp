@@ -145,6 +145,31 @@ static ULONG listDirectory(const std::string &strDir, PCSZ pcszPattern,
     return NO_ERROR;
 }
 
+ULONG hostListFolders(PCSZ pcszDir, std::vector<std::string> *pNames)
+{
+    if (!pcszDir || !pNames)
+        return ERROR_INVALID_PARAMETER;
+    pNames->clear();
+    std::string strDir = pcszDir;
+    DIR *pDir = opendir(strDir.empty() ? "." : strDir.c_str());
+    if (!pDir)
+        return (errno == ENOENT || errno == ENOTDIR) ? ERROR_PATH_NOT_FOUND
+                                                    : hostErrorFromErrno(errno);
+    while (struct dirent *pEntry = readdir(pDir)) {
+        if (pEntry->d_name[0] == '.')
+            continue;
+        // lstat: a link to a folder is not a folder here
+        struct stat st;
+        if (pEntry->d_type == DT_DIR
+            || (pEntry->d_type == DT_UNKNOWN && lstat((strDir + pEntry->d_name).c_str(), &st) == 0
+                && S_ISDIR(st.st_mode)))
+            pNames->emplace_back(pEntry->d_name);
+    }
+    closedir(pDir);
+    std::sort(pNames->begin(), pNames->end(), byNameFolded);
+    return NO_ERROR;
+}
+
 ULONG hostFindFirst(PCSZ pcszMask, HHOSTFIND *phFind, PCSZ *ppszName)
 {
     if (!phFind || !ppszName)

@@ -6,6 +6,7 @@
 #define LIB_HOST_H
 
 #include <string>
+#include <vector>
 
 #include "lib/types.h"
 
@@ -31,6 +32,11 @@ ULONG hostFindFirst(PCSZ pcszMask, HHOSTFIND *phFind, PCSZ *ppszName);
 ULONG hostFindNext(HHOSTFIND hFind, PCSZ *ppszName);
 // Ends the listing; a null handle is accepted. Returns 0.
 ULONG hostFindClose(HHOSTFIND hFind);
+// The subfolders of pcszDir ("" for the current folder, else ending in
+// "/") into *pNames, in the listing's sorted order: no hidden folders (names
+// beginning with "."), no links to folders. Errors as hostFindFirst, except
+// that a folder without subfolders gives 0 and an empty list.
+ULONG hostListFolders(PCSZ pcszDir, std::vector<std::string> *pNames);
 // TRUE if the name matches the wildcard mask (one path component).
 BOOL hostMatchMask(PCSZ pcszMask, PCSZ pcszName);
 
