@@ -110,11 +110,14 @@ struct FILEPASS {
 static APIRET ReadFilePiece(PVOID pUser, PSZ pBuffer, size_t cb, size_t *pcbRead, PBOOL pfEnd)
 {
     FILEPASS *pPass = static_cast<FILEPASS *>(pUser);
-    APIRET arc = rwRead(pPass->h, pBuffer, cb, pcbRead);
-    pPass->cbRead += *pcbRead;
     // The size the file had when it was locked is its end: bytes added since
-    // then make the rewrite fail as busy, so they need no read.
-    *pfEnd = *pcbRead < cb || pPass->cbRead >= pPass->cbSize;
+    // then make the rewrite fail as busy, so they need no read (and the read
+    // that would find the end is spared).
+    uint64_t cbLeft = pPass->cbSize > pPass->cbRead ? pPass->cbSize - pPass->cbRead : 0;
+    size_t cbWant = size_t(std::min<uint64_t>(cb, cbLeft));
+    APIRET arc = rwRead(pPass->h, pBuffer, cbWant, pcbRead);
+    pPass->cbRead += *pcbRead;
+    *pfEnd = *pcbRead < cb;
     return arc;
 }
 

@@ -173,55 +173,6 @@ static bool readLink(int fdDir, PCSZ pcszName, uid_t *puidOwner, std::string *ps
     return fOK;
 }
 
-// Opens the plain file that pcszPath names, following links under the
-// owner rule; fills pDir, strName, fd and stOpened of h.
-static APIRET openResolved(REWRITE *h, PBOOL pfRefused)
-{
-    std::string strPath = h->strPath;
-    std::vector<uid_t> auidLinks;
-    for (int cLinks = 0;;) {
-        std::string strDir;
-        splitPath(strPath, &strDir, &h->strName);
-        APIRET arc = openDir(strDir, &h->pDir);
-        if (arc != NO_ERROR)
-            return arc;
-        h->fd = openat(h->pDir->fd, h->strName.c_str(),
-                       O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (h->fd >= 0)
-            break;
-        if (errno != ELOOP)
-            return hostErrorForPath(errno, strPath.c_str());
-        uid_t uidLink;
-        std::string strText;
-        if (!readLink(h->pDir->fd, h->strName.c_str(), &uidLink, &strText)) {
-            // It stopped being a link since the open: look again.
-            if (errno == EAGAIN && cLinks < MAX_LINKS) {
-                ++cLinks;
-                continue;
-            }
-            return hostErrorForPath(errno, strPath.c_str());
-        }
-        if (++cLinks > MAX_LINKS)
-            return hostErrorFromErrno(ELOOP);
-        auidLinks.push_back(uidLink);
-        strPath = (!strText.empty() && strText[0] == '/') ? strText : strDir + strText;
-    }
-    if (fstat(h->fd, &h->stOpened) != 0)
-        return hostErrorFromErrno(errno);
-    if (!S_ISREG(h->stOpened.st_mode))
-        return ERROR_ACCESS_DENIED;
-    // The rule is checked against the file that is open, so no link or
-    // folder swapped in since the links were read can slip past it.
-    uid_t uidSelf = geteuid();
-    for (uid_t uidLink : auidLinks) {
-        if (uidLink != uidSelf && uidLink != h->stOpened.st_uid) {
-            *pfRefused = TRUE;
-            return ERROR_ACCESS_DENIED;
-        }
-    }
-    return NO_ERROR;
-}
-
 static APIRET lockExclusive(REWRITE *h)
 {
     if (flock(h->fd, LOCK_EX | LOCK_NB) == 0)
@@ -256,6 +207,72 @@ static void closeOriginal(REWRITE *h)
     h->fd = -1;
 }
 
+// Not an error: the name was given to another file while we waited for the
+// lock, which must be opened anew.
+const APIRET RW_REOPEN = 0xFFFFFFFFu;
+
+// Opens the plain file that the path names, following links under the
+// owner rule, and locks it when writing; fills pDir, strName, fd and
+// stOpened of h.
+static APIRET openResolved(REWRITE *h, PBOOL pfRefused)
+{
+    std::string strPath = h->strPath;
+    std::vector<uid_t> auidLinks;
+    for (int cLinks = 0;;) {
+        std::string strDir;
+        splitPath(strPath, &strDir, &h->strName);
+        APIRET arc = openDir(strDir, &h->pDir);
+        if (arc != NO_ERROR)
+            return arc;
+        h->fd = openat(h->pDir->fd, h->strName.c_str(),
+                       O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (h->fd >= 0)
+            break;
+        if (errno != ELOOP)
+            return hostErrorForPath(errno, strPath.c_str());
+        uid_t uidLink;
+        std::string strText;
+        if (!readLink(h->pDir->fd, h->strName.c_str(), &uidLink, &strText)) {
+            // It stopped being a link since the open: look again.
+            if (errno == EAGAIN && cLinks < MAX_LINKS) {
+                ++cLinks;
+                continue;
+            }
+            return hostErrorForPath(errno, strPath.c_str());
+        }
+        if (++cLinks > MAX_LINKS)
+            return hostErrorFromErrno(ELOOP);
+        auidLinks.push_back(uidLink);
+        strPath = (!strText.empty() && strText[0] == '/') ? strText : strDir + strText;
+    }
+    // The lock comes first, so that what is found below is what the lock
+    // holds; locking a folder or a pipe that took the file's place does no
+    // harm.
+    if (h->fWrite) {
+        APIRET arc = lockExclusive(h);
+        if (arc != NO_ERROR)
+            return arc;
+        seam(RWSTEP_LOCKED, h->strPath);
+    }
+    if (fstat(h->fd, &h->stOpened) != 0)
+        return hostErrorFromErrno(errno);
+    if (!S_ISREG(h->stOpened.st_mode))
+        return ERROR_ACCESS_DENIED;
+    // The rule is checked against the file that is open, so no link or
+    // folder swapped in since the links were read can slip past it.
+    for (uid_t uidLink : auidLinks) {
+        if (uidLink != geteuid() && uidLink != h->stOpened.st_uid) {
+            *pfRefused = TRUE;
+            return ERROR_ACCESS_DENIED;
+        }
+    }
+    // Another run may have renamed its new file over the name while we
+    // waited: then the lock is on a file nobody will see again.
+    if (h->fWrite && !nameRefersToOpened(h))
+        return RW_REOPEN;
+    return NO_ERROR;
+}
+
 APIRET rwOpen(PCSZ pcszPath, BOOL fWrite, HREWRITE *phRewrite, PBOOL pfRefused)
 {
     if (pfRefused)
@@ -269,28 +286,10 @@ APIRET rwOpen(PCSZ pcszPath, BOOL fWrite, HREWRITE *phRewrite, PBOOL pfRefused)
     REWRITE *h = new REWRITE;
     h->strPath = pcszPath;
     h->fWrite = fWrite;
-    APIRET arc = NO_ERROR;
-    for (int cOpens = 0;; ++cOpens) {
-        arc = openResolved(h, &fRefused);
-        if (arc != NO_ERROR || !fWrite)
-            break;
-        arc = lockExclusive(h);
-        if (arc != NO_ERROR)
-            break;
-        seam(RWSTEP_LOCKED, h->strPath);
-        // Another run may have renamed its new file over the name while we
-        // waited: then the lock is on a file nobody will see again.
-        if (nameRefersToOpened(h)) {
-            // What the lock found is what the rename must still find.
-            if (fstat(h->fd, &h->stOpened) != 0)
-                arc = hostErrorFromErrno(errno);
-            break;
-        }
+    APIRET arc = RW_REOPEN;
+    for (int cOpens = 0; arc == RW_REOPEN; ++cOpens) {
         closeOriginal(h);
-        if (cOpens == MAX_REOPENS) {
-            arc = ERROR_SHARING_VIOLATION;
-            break;
-        }
+        arc = cOpens > MAX_REOPENS ? ERROR_SHARING_VIOLATION : openResolved(h, &fRefused);
     }
     if (arc != NO_ERROR) {
         if (pfRefused)
