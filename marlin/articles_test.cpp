@@ -386,3 +386,20 @@ TEST_F(ArticlesTest, FileThatVanishedFailsTheRun)
 }
 
 } // namespace
+
+TEST(HeadingTextTest, ColonsAndBareAmpersandsBecomeSymbols)
+{
+    const struct
+    {
+        const char *pcszTitle, *pcszHeading;
+    } cases[] = {
+        {"EventQueue::Dispatch(int)", "EventQueue&colon.&colon.Dispatch(int)"},
+        {"a &amp. b &colon. c &per. d", "a &amp. b &colon. c &per. d"},
+        {"R&D &amp; &per &ampx &", "R&amp.D &amp.amp; &amp.per &amp.ampx &amp."},
+        {"plain. text", "plain. text"},
+        {"", ""},
+    };
+    for (const auto &tc : cases)
+        EXPECT_EQ(tc.pcszHeading, HeadingText(tc.pcszTitle)) << tc.pcszTitle;
+    EXPECT_EQ("", HeadingText(nullptr));
+}

@@ -16,6 +16,7 @@
 
 #include "marlin/articles.h"
 #include "marlin/marlin.h"
+#include "marlin/pagemarkup.h"
 
 namespace {
 
@@ -585,6 +586,25 @@ TEST_F(TagsTest, TagTable)
     ASSERT_TRUE(FindTag("h6"));
     EXPECT_EQ(nullptr, FindTag("h6")->pfnHandler);
     EXPECT_EQ(nullptr, FindTag("H7"));
+}
+
+TEST_F(TagsTest, PageMarkupIsKnownWithOption)
+{
+    const std::string strPage =
+        "<!doctype html><META name=x><Font face=y>t</FONT><BLINK>";
+    std::string strWarnings = Warn(1, "Unknown tag BLINK (BLINK)");
+    EXPECT_EQ(Warn(1, "Unknown tag !doctype (!doctype)")
+                  + Warn(1, "Unknown tag META (META)")
+                  + Warn(1, "Unknown tag Font (Font)")
+                  + Warn(1, "Unknown tag /FONT (FONT)") + strWarnings,
+              Parse(strPage));
+    std::string strIpf = Ipf();
+    xsClear(&m_Article.strIPF);
+    G_fKnowPageMarkup = TRUE;
+    EXPECT_EQ(strWarnings, Parse(strPage));
+    G_fKnowPageMarkup = FALSE;
+    EXPECT_EQ(strIpf, Ipf());
+    EXPECT_EQ("t", Ipf());
 }
 
 TEST_F(TagsTest, BadInputEndsCleanly)
