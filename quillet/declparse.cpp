@@ -79,6 +79,11 @@ static ScanCache &CacheFor(const QLSourceFile *pFile)
     return G_ScanCache;
 }
 
+void ResetDeclarationScan()
+{
+    G_ScanCache = ScanCache();
+}
+
 // Sets the cache of the current walk aside while a nested walk runs, and
 // puts it back afterwards.
 class NestedWalkCache
