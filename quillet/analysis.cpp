@@ -173,13 +173,13 @@ ULONG QLSourceFile::Analyze()
 
     DiagFileStart(this, pszText);
     ParseText(pszText, nullptr);
-    DiagFileEnd(this);
     free(pszText);
 
     if (G_ulVerbosity >= 2)
         printf("\n  %d comments, %d tagged found", (int)cComments, (int)cTagged);
     if (G_ulVerbosity >= 1)
         printf("\n");
+    DiagFileEnd(this);
     return cTagged;
 }
 

@@ -68,7 +68,10 @@ void DiagFinish()
 
 int DiagExitCode(int iExitCode)
 {
-    if (iExitCode == 0 && G_fDiagnosticsAreErrors && G_cDiagnostics)
+    // Standard output that could not be written is a failure of its own,
+    // which the program's last step reports with its own code.
+    bool fStdoutFailed = fflush(stdout) != 0 || ferror(stdout);
+    if (iExitCode == 0 && G_fDiagnosticsAreErrors && G_cDiagnostics && !fStdoutFailed)
         return DIAG_EXIT_CODE;
     return iExitCode;
 }

@@ -34,7 +34,8 @@ void DiagEnable(BOOL fErrors);
 // Prints the closing line "quillet: N diagnostics." on a line of its own.
 void DiagFinish();
 // The exit code of the run: iExitCode, or DIAG_EXIT_CODE for a run with -E
-// that would end with 0 after printing a diagnostic.
+// that would end with 0 after printing a diagnostic (unless standard output
+// could not be written, a failure that keeps the code it gets at the end).
 int DiagExitCode(int iExitCode);
 // Back to the state before the command line was read.
 void ResetDiagnostics();

@@ -254,8 +254,16 @@ static int Run(int argc, char *argv[])
     return 0;
 }
 
+// A string that could not get its memory must not go on as a shorter or
+// empty text: the run ends through the out-of-memory report instead.
+static void ThrowOutOfMemory()
+{
+    throw std::bad_alloc();
+}
+
 int QuilletMain(int argc, char *argv[])
 {
+    bsSetOutOfMemoryHandler(ThrowOutOfMemory);
     int iExitCode = Run(argc, argv);
     if (G_fDiagnostics)
         DiagFinish();
