@@ -213,8 +213,8 @@ void QLSourceFile::ParseText(const char *pcszText, QLClass *pClass)
         }
         else if ((ulTag = strComment.find(TAG_GLOSS)) != npos)
         {
-            DiagGlossComment(strComment);
             cTagged += ParseGlossComment(strComment, ulTag);
+            DiagGlossComment(strComment);
         }
         else if (strComment.find(TAG_SOURCEFILE) != npos)
             cTagged += ParseSourceFileComment(strComment);

@@ -29,6 +29,8 @@ struct Place
     const char *pcszText = nullptr;
     ULONG cTaggedComments = 0;
     ULONG ulLine = 1;
+    // The declarations made before the tagged comment was read.
+    ULONG cDeclarationsBefore = 0;
     // Lines counted so far, up to pcszCounted, so that a walk through the
     // file counts every line once.
     const char *pcszCounted = nullptr;
@@ -281,6 +283,7 @@ void DiagTaggedComment(const char *pcszOpen)
         return;
     s_Place.cTaggedComments++;
     s_Place.ulLine = LineOf(pcszOpen);
+    s_Place.cDeclarationsBefore = G_cDeclarations;
 }
 
 DiagTextCopy::DiagTextCopy(const char *pcszCopy, const char *pcszOriginal)
@@ -385,7 +388,11 @@ void DiagGlossComment(const BSString &strComment)
 {
     if (!G_fDiagnostics || !s_Place.pFile)
         return;
-    CheckEntryTags(strComment, "a glossary comment", false);
+    if (G_cDeclarations == s_Place.cDeclarationsBefore)
+        REPORT("tagged comment documents nothing: the @@gloss: line does not hold an "
+               "identifier and a readable name");
+    else
+        CheckEntryTags(strComment, "a glossary comment", false);
 }
 
 void DiagSourceFileComment(const BSString &strComment)

@@ -71,7 +71,7 @@ private:
 
 // A category comment (the raw comment, and the text behind it).
 void DiagCategoryComment(const BSString &strComment, const char *pcszAfter);
-// A glossary comment.
+// A glossary comment, after it was read.
 void DiagGlossComment(const BSString &strComment);
 // A @@sourcefile comment, as it stands when it is formatted.
 void DiagSourceFileComment(const BSString &strComment);

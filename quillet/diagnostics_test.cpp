@@ -59,6 +59,9 @@ TEST(Diagnostics, ReasonsForCommentsThatDocumentNothing)
         {"/* @@ table: */\nint table[] = {\n1 };\n",
          "t.c:1: warning: tagged comment documents nothing: no function, class, case label or "
          "define follows\n"},
+        {"/*\n *@@gloss: ring\n */\n",
+         "t.c:1: warning: tagged comment documents nothing: the @@gloss: line does not hold an "
+         "identifier and a readable name\n"},
         {"/* @@ C: */\nclass C\n{\n    /* @@ E: */\n    enum E { A };\n};\n",
          "t.c:4: warning: tagged comment documents nothing: no member function, case label or "
          "define follows\n"},

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "lib/host.h"
+#include "lib/progexit.h"
 #include "quillet/changelog.h"
 #include "quillet/diagnostics.h"
 #include "quillet/indices.h"
@@ -54,8 +55,7 @@ static const char *s_pcszPass = "command line";
     if (fBanner)
         fputs(BANNER_TEXT, stdout);
     fputs(USAGE_TEXT, stdout);
-    Flush();
-    exit(2);
+    exit(progExitCode("quillet", 2));
 }
 
 // "-i<dir>[;<dir>...]": every non-empty element, with a "/" appended,
