@@ -185,6 +185,9 @@ static ULONG FindSlashes(const BSString &str, ULONG ulFrom, ULONG ulTo)
 // comma searches; and a comment is looked for on the parameter's own line
 // only. Each step thus looks at the text up to the next comma or line
 // end, and a long parameter list is read in one pass.
+//
+// With diagnostics on, LeftOut receives the parameters written behind a
+// comma on a parameter's own line, which this reading skips.
 static void ReadParameters(const BSString &strParams, QLList<QLArgument> &Arguments,
                            BSString &strTypes, std::vector<BSString> &LeftOut)
 {
