@@ -507,7 +507,8 @@ void DiagCollectLeftOut(const BSString &strBlanked, ULONG ulFrom, ULONG ulTo,
 static bool IsQualifierWord(const std::string &strWord)
 {
     static const char *const apcsz[] = {"const", "volatile", "override", "final",
-                                        "noexcept", "throw", "try", "mutable"};
+                                        "noexcept", "throw", "try", "mutable",
+                                        "__attribute__"};
     for (const char *pcsz : apcsz)
         if (strWord == pcsz)
             return true;
@@ -548,6 +549,15 @@ void DiagFunction(const QLFunction *pFunction, const std::vector<BSString> &Left
         ++ulWordEnd;
     std::string strWord = strRest.substr(0, ulWordEnd);
     if (IsQualifierWord(strWord))
+        return;
+    // The real name has its parameter list behind it, or the "function"
+    // is a class or structure whose name a macro call precedes.
+    size_t ulAfterWord = strRest.find_first_not_of(' ', ulWordEnd);
+    bool fParams = ulAfterWord != std::string::npos && strRest[ulAfterWord] == '(';
+    std::string strReturn(pFunction->strReturnRaw.c_str());
+    bool fClass = strReturn.find("class") != std::string::npos
+                  || strReturn.find("struct") != std::string::npos;
+    if (!fParams && !fClass)
         return;
     REPORT("function name \"%s\" is taken from what looks like a macro call; "
            "the real name may be \"%s\"",

@@ -91,6 +91,8 @@ TEST(Diagnostics, DeclarationsReadAsMeantAreNotReported)
         "/* @@ f: */\nint f(void) throw()\n{\n}\n",
         "/* @@ A: */\nA::A(int x) // the value\n    : m(x)\n{\n}\n",
         "/* @@ g: */\nint g(int a,   // first\n      int b)   // second\n{\n}\n",
+        "/* @@ k: */\nvoid k(void) MY_NOEXCEPT\n{\n}\n",
+        "/* @@ p: */\nint p(int x) __attribute__((pure))\n{\n}\n",
         // a category comment before code that it does not document
         "/* @@category: Tools */\nint helper(void)\n{\n}\n",
         // a category comment with a tag of its own, before another comment
