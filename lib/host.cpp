@@ -1,6 +1,7 @@
 #include "lib/host.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -316,7 +317,8 @@ std::string hostPathToFs(PCSZ pcszPath)
 // ---------------------------------------------------------------------------
 
 static bool s_fStdoutTracked = false;
-static bool s_fStdoutAtLineStart = true;
+// Set under the stream's lock by whichever thread writes; read after a flush.
+static std::atomic<bool> s_fStdoutAtLineStart{true};
 
 // Writes everything to file descriptor 1; a failure is reported as 0 bytes
 // written, which sets the stream's error state as a failed write would.
