@@ -1,6 +1,7 @@
 #include "fettle/fettle.h"
+#include "lib/progexit.h"
 
 int main(int argc, char *argv[])
 {
-    return RunFettle(argc, argv);
+    return progExitCode("fettle", RunFettle(argc, argv));
 }

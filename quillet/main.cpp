@@ -1,7 +1,8 @@
 // quillet: C/C++ sources with tagged comments to linked HTML pages.
 #include "quillet/driver.h"
+#include "lib/progexit.h"
 
 int main(int argc, char *argv[])
 {
-    return QuilletMain(argc, argv);
+    return progExitCode("quillet", QuilletMain(argc, argv));
 }
