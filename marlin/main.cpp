@@ -1,7 +1,10 @@
 // marlin: converts a set of linked HTML files into one IPF source file.
+#include "marlin/help.h"
 #include "marlin/marlin.h"
 
 int main(int argc, char *argv[])
 {
+    if (int rc = MarlinStdOptions(argc, argv); rc >= 0)
+        return rc;
     return MarlinMain(argc, argv);
 }
