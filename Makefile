@@ -43,6 +43,7 @@ install: build
 
 # A Debian package of the programs, man pages and documents, in $(BUILD).
 package: build
+	@bash tools/install-deps.sh package
 	@cd $(BUILD) && cpack -G DEB
 
 bench: build
