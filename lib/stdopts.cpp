@@ -5,8 +5,8 @@
 
 #include "version.h"
 
-// Lines of the option list: the option in a column wide enough for
-// "--version", then its explanation.
+// One line of the option list: the option indented by two, its explanation
+// from column 17 on, where quillet's usage text has its explanations too.
 static void PrintOption(PCSZ pcszOption, PCSZ pcszText)
 {
     printf("  %-13s %s\n", pcszOption, pcszText);
