@@ -15,6 +15,7 @@
 #include "lib/guard.h"
 #include "lib/host.h"
 #include "marlin/articles.h"
+#include "marlin/pagemarkup.h"
 #include "marlin/tags.h"
 #include "version.h"
 
@@ -375,6 +376,9 @@ int ParseOptions(PCSZ pcszArg, CMDLINE *pCmd)
                        CopyRange(strFile.data(), strFile.data() + strFile.size()));
             return 0;
         }
+        case 'd':
+            G_fKnowPageMarkup = TRUE;
+            break;
         case 'r':
             G_fShowOnlyRoot = TRUE;
             break;
@@ -474,6 +478,7 @@ void ResetRunState(void)
 {
     G_ulVerbosity = 1;
     G_fShowOnlyRoot = FALSE;
+    G_fKnowPageMarkup = FALSE;
     rbInit(&G_treeDefines, &G_cDefines);
     G_cEntitiesReplaced = 0;
     G_pszInternetTitle = s_szInternetTitle;
@@ -501,7 +506,7 @@ int RunConversion(int argc, char *argv[])
 
     XSTRING strIPF;
     xsInit(&strIPF, 100000);
-    xsAppend(&strIPF, ":userdoc.\n:docprof toc=12345.\n"
+    xsAppend(&strIPF, ":userdoc.\n:docprof toc=123456.\n"
                       ".* Converted from HTML to IPF by marlin " TOOLS_VERSION_TEXT "\n", 0);
 
     SetCrashContext("Reading root article");
