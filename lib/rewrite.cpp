@@ -107,6 +107,11 @@ void rwPrepareSignals(void)
     }
 }
 
+void rwForgetFolders(void)
+{
+    G_pLastDir.reset();
+}
+
 void rwSetSeam(PFNRWSEAM pfnSeam)
 {
     G_pfnSeam = pfnSeam;

@@ -57,6 +57,10 @@ APIRET rwCommit(HREWRITE h);
 // removed. A null handle is accepted.
 void rwClose(HREWRITE h);
 
+// Closes the folder kept open for the next rewrite in it, so that the next
+// rewrite opens its folder anew (as the first of a process does).
+void rwForgetFolders(void);
+
 // The points of a rewrite where a test may step in, to swap a file or start
 // a rival at the worst moment.
 enum RWSTEP {

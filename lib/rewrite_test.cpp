@@ -145,8 +145,9 @@ TEST_F(RewriteTest, ExtendedAttributesAndAccessListsAreCopied)
     strAcl.append(reinterpret_cast<const char *>(aEntries), sizeof(aEntries));
     int rcAcl = setxattr(Path("a.txt").c_str(), "system.posix_acl_access", strAcl.data(),
                          strAcl.size(), 0);
-    if (rcAcl != 0)
+    if (rcAcl != 0) {
         EXPECT_EQ(errno, EOPNOTSUPP) << "the access list was refused: " << strerror(errno);
+    }
     bool fAcl = rcAcl == 0;
 
     ASSERT_EQ(Rewrite("a.txt", "new"), NO_ERROR);
