@@ -11,6 +11,7 @@
 #include "quillet/changelog.h"
 #include "quillet/indices.h"
 #include "quillet/model.h"
+#include "quillet/output.h"
 #include "quillet/resolve.h"
 #include "version.h"
 
@@ -184,7 +185,25 @@ static void WriteOutput()
     WriteIndices();
 }
 
-static void RunPasses()
+// Waits for the outputs still being written. When some could not be
+// written, says how many and returns the code of the first of them (for an
+// HTML folder that could not be created, the code of its first page);
+// otherwise 0.
+static int EndOutput()
+{
+    ULONG cFailed = 0;
+    ULONG ulCode = FinishOutput(&cFailed);
+    if (!cFailed)
+        return 0;
+    if (cFailed == 1)
+        printf("\nquillet: 1 output file was not written.\n");
+    else
+        printf("\nquillet: %u output files were not written.\n", (unsigned)cFailed);
+    Flush();
+    return (int)ulCode;
+}
+
+static int RunPasses()
 {
     if (G_ulVerbosity >= 1)
         printf("Analyzing %d files...\n", (int)G_cSourceFiles);
@@ -198,20 +217,23 @@ static void RunPasses()
     if (G_fResolveRefs)
         ResolveCrossReferences();
     WriteOutput();
+    return EndOutput();
 }
 
 int QuilletMain(int argc, char *argv[])
 {
+    int iExit = 0;
     try
     {
         if (argc < 2)
             Explain(nullptr, TRUE);
         ParseArguments(argc, argv);
         if (G_cSourceFiles)
-            RunPasses();
+            iExit = RunPasses();
     }
     catch (const Excpt &e)
     {
+        FinishOutput(nullptr);
         printf("\n\nquillet: DOS error %d occured.\n    Context: %s\n    Type 'help %d' to get more info.",
                e.iErrorCode, e.strContext.c_str(), e.iErrorCode);
         Flush();
@@ -219,10 +241,11 @@ int QuilletMain(int argc, char *argv[])
     }
     catch (...)
     {
+        FinishOutput(nullptr);
         printf("\nquillet: main() caught an undefined exception. Terminating.\n");
         Flush();
         return 1;
     }
     Flush();
-    return 0;
+    return iExit;
 }

@@ -12,6 +12,7 @@
 
 #include <cstdio>
 
+#include "quillet/output.h"
 #include "strings/bsstring.h"
 
 class QLClass;
@@ -20,16 +21,6 @@ template <class T> class QLList;
 
 // The directory all pages go into, below the current directory.
 extern const char G_pcszOutputDir[];   // "HTML"
-
-// Opens an output file for writing (truncating it). On failure prints
-// "quillet: Unable to create output file "<path>", skipping." and returns
-// null; the caller skips the file.
-FILE *OpenOutputFile(const char *pcszPath);
-
-// Closes a file opened by OpenOutputFile. If any write to it failed, or the
-// close itself fails, reports the file with the same message as a failed
-// open, so that a truncated page never passes unnoticed.
-void CloseOutputFile(FILE *pFile, const char *pcszPath);
 
 // The path of a page in the output directory: "HTML/" + file name. Link
 // targets inside pages stay bare file names.
