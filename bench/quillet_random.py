@@ -7,7 +7,7 @@ usage: bench/quillet_random.py OUTDIR SEED
 Besides plain functions, classes, defines and glossary entries the files
 hold: class chains that override the same method at every level, classes
 with several parents, with parents that are not there and with parents that
-name each other; member functions written outside their class; structures
+name each other (or themselves), with overrides among them; member functions written outside their class; structures
 with typedefs; pseudo-SOM classes; case labels; deep and shared category
 paths; change-log and review lines with and without dates and authors;
 include and header tags; names with "&", "<" and ">"; comments that name
@@ -94,7 +94,7 @@ def main(argv):
         text += ' */\n\n'
         for _ in range(rnd.randint(1, 8)):
             kind = rnd.choice(['func'] * 4 + ['define', 'gloss', 'case', 'struct', 'cat', 'som']
-                              + (['class'] * 4 + ['member'] * 2 if cpp else []))
+                              + (['class'] * 4 + ['member'] * 2 + ['cycle'] if cpp else []))
             n = len(keys)
             if kind == 'cat':
                 text += '/*\n *@@category: %s\n *      Category text %s\n */\n\n' % (rnd.choice(cats), mention())
@@ -146,6 +146,19 @@ def main(argv):
                     keys.append('%s::%s' % (cn, m))
                 text += '};\n\n'
                 keys.append(cn)
+            elif kind == 'cycle':
+                # classes that name each other (or themselves) as parents,
+                # one below them, all with the same method
+                names = ['Ka%d' % n, 'Kb%d' % n, 'Kc%d' % n, 'Ks%d' % n]
+                parents = [names[1], names[0], names[0], names[3]]
+                for cn, pn in zip(names, parents):
+                    text += comment(cn)
+                    text += ('class %s : public %s\n{\npublic:\n    ' % (cn, pn)
+                             + comment('Paint').replace('\n', '\n    ')
+                             + 'virtual void Paint(HPS hps)\n    {\n    }\n};\n\n')
+                    keys.append(cn)
+                    keys.append('%s::Paint(HPS)' % cn)
+                    classes.append(cn)
             elif kind == 'member' and classes:
                 cn = rnd.choice(classes)
                 m = rnd.choice(methods)

@@ -186,7 +186,10 @@ QLFunction::QLFunction(QLSourceFile *pSourceFile, const BSString &strIdentifier,
       fVirtual(FALSE),
       Arguments(true),
       strParams(strParams),
-      pClass(nullptr)
+      pClass(nullptr),
+      pOverridden(nullptr),
+      ulOrder(0),
+      fCyclicChain(FALSE)
 {
     bool fWordStatic = false, fWordVirtual = false;
     StripReturnQualifiers(strReturn, this->strReturn, &fWordStatic, &fWordVirtual);

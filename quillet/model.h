@@ -19,6 +19,7 @@
 #define QUILLET_MODEL_H
 
 #include <cstdio>
+#include <vector>
 
 #include "lib/list.h"
 #include "lib/types.h"
@@ -239,8 +240,25 @@ public:
     BSString strParams;        // "(" + types joined by ", " + ")"
     BSString strClassName;     // part of strName before "::", or empty
     QLClass *pClass;           // set by ResolveMethodTables
-    QLList<QLFunction> Overrides;
-    QLList<QLFunction> OverriddenBy;
+
+    // What ResolveMethodTables found about overrides. In a class chain that
+    // ends (the usual case) each function keeps only the nearest function
+    // it overrides, and that one keeps it among its direct overriders: the
+    // rest of each list follows from these links when it is asked for, so
+    // a chain of N overriding classes costs N links, not N * N. Where the
+    // chain of parents runs into a cycle, the two lists are kept whole.
+    QLFunction *pOverridden;   // nearest overridden function, or null
+    QLList<QLFunction> Overriders;     // functions whose nearest it is
+    ULONG ulOrder;             // place among the functions with a class
+    BOOL fCyclicChain;         // the lists below hold the results
+    QLList<QLFunction> CyclicOverrides;
+    QLList<QLFunction> CyclicOverriddenBy;
+
+    // The functions this one overrides, one per ancestor class, nearest
+    // first; and the functions that override it, in the order of
+    // G_Functions (resolve.cpp).
+    void QueryOverrides(std::vector<QLFunction *> &List) const;
+    void QueryOverriddenBy(std::vector<QLFunction *> &List) const;
 
     // Takes over the items of Arguments; removes the qualifier words from
     // the return text (StripReturnQualifiers); links the function into the file's and the global

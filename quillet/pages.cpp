@@ -162,9 +162,9 @@ const char *QLFunction::QueryTypeName()
 }
 
 void WriteFunctionList(FILE *pFile, const char *pcszLabel,
-                       const QLList<QLFunction> &Functions)
+                       const std::vector<QLFunction *> &Functions)
 {
-    if (Functions.IsEmpty())
+    if (Functions.empty())
         return;
     fprintf(pFile, "\n<p><b>%s</b><ul>\n", pcszLabel);
     for (QLFunction *pFunc : Functions)
@@ -211,8 +211,11 @@ void QLFunction::WriteHTMLBody(FILE *pFile)
     {
         fprintf(pFile, "\n<p><B>Member of:</B> <a href=\"%s\">%s</A>",
                 pClass->strOutputFile.c_str(), pClass->strHTMLName.c_str());
-        WriteFunctionList(pFile, "Overrides:", Overrides);
-        WriteFunctionList(pFile, "Overridden by:", OverriddenBy);
+        std::vector<QLFunction *> List;
+        QueryOverrides(List);
+        WriteFunctionList(pFile, "Overrides:", List);
+        QueryOverriddenBy(List);
+        WriteFunctionList(pFile, "Overridden by:", List);
     }
 
     if (strReturn.length())

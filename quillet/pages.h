@@ -11,6 +11,7 @@
 #define QUILLET_PAGES_H
 
 #include <cstdio>
+#include <vector>
 
 #include "quillet/output.h"
 #include "strings/bsstring.h"
@@ -45,6 +46,6 @@ void WriteDescendants(FILE *pFile, QLClass *pClass, QLClass *pCurrent);
 
 // Writes a labelled list of links to functions; nothing for an empty list.
 void WriteFunctionList(FILE *pFile, const char *pcszLabel,
-                       const QLList<QLFunction> &Functions);
+                       const std::vector<QLFunction *> &Functions);
 
 #endif

@@ -134,6 +134,8 @@ static const MethodTable &QueryMethodTable(std::unordered_map<QLClass *, MethodT
     return Table;
 }
 
+static bool ChainIsCyclic(std::unordered_map<QLClass *, bool> &Known, QLClass *pClass);
+
 void ResolveMethodTables()
 {
     Heading("\nResolving method tables");
@@ -150,17 +152,21 @@ void ResolveMethodTables()
     }
 
     std::unordered_map<QLClass *, MethodTable> Tables;
+    std::unordered_map<QLClass *, bool> Cyclic;
     // Which function's walk last visited a class: a parent chain that runs
     // into a cycle (a class named as its own ancestor) ends there instead
     // of running forever.
     std::unordered_map<QLClass *, QLFunction *> LastVisitor;
+    ULONG ulOrder = 0;
     for (QLFunction *pFunction : G_Functions)
     {
         if (!pFunction->pClass)
             continue;
         Dot();
+        pFunction->ulOrder = ulOrder++;
         std::string strKey = MethodKey(pFunction);
         LastVisitor[pFunction->pClass] = pFunction;
+        pFunction->fCyclicChain = ChainIsCyclic(Cyclic, pFunction->pClass);
         for (QLClass *pAncestor = pFunction->pClass->pParent; pAncestor;
              pAncestor = pAncestor->pParent)
         {
@@ -170,13 +176,81 @@ void ResolveMethodTables()
             pVisitor = pFunction;
             const MethodTable &Table = QueryMethodTable(Tables, pAncestor);
             auto it = Table.find(strKey);
-            if (it != Table.end())
+            if (it == Table.end())
+                continue;
+            if (!pFunction->fCyclicChain)
             {
-                pFunction->Overrides.Append(it->second);
-                it->second->OverriddenBy.Append(pFunction);
+                // the rest of the list is the found function's own
+                pFunction->pOverridden = it->second;
+                it->second->Overriders.Append(pFunction);
+                break;
             }
+            pFunction->CyclicOverrides.Append(it->second);
+            it->second->CyclicOverriddenBy.Append(pFunction);
         }
     }
+}
+
+// Whether the parent chain from pClass up never ends (runs into a cycle).
+// Everything on a chain shares its ending, so each class is looked at once.
+static bool ChainIsCyclic(std::unordered_map<QLClass *, bool> &Known, QLClass *pClass)
+{
+    std::vector<QLClass *> Walk;
+    std::unordered_map<QLClass *, bool> OnWalk;
+    bool fCyclic = false;
+    for (QLClass *p = pClass;; p = p->pParent)
+    {
+        if (!p)
+            break;
+        auto it = Known.find(p);
+        if (it != Known.end())
+        {
+            fCyclic = it->second;
+            break;
+        }
+        if (!OnWalk.emplace(p, true).second)
+        {
+            fCyclic = true;
+            break;
+        }
+        Walk.push_back(p);
+    }
+    for (QLClass *p : Walk)
+        Known[p] = fCyclic;
+    return fCyclic;
+}
+
+void QLFunction::QueryOverrides(std::vector<QLFunction *> &List) const
+{
+    List.clear();
+    if (fCyclicChain)
+    {
+        for (QLFunction *p : CyclicOverrides)
+            List.push_back(p);
+        return;
+    }
+    for (QLFunction *p = pOverridden; p; p = p->pOverridden)
+        List.push_back(p);
+}
+
+void QLFunction::QueryOverriddenBy(std::vector<QLFunction *> &List) const
+{
+    List.clear();
+    if (fCyclicChain)
+    {
+        for (QLFunction *p : CyclicOverriddenBy)
+            List.push_back(p);
+        return;
+    }
+    // everything below this function in the tree of nearest overrides, in
+    // the order in which the functions were resolved
+    for (QLFunction *p : Overriders)
+        List.push_back(p);
+    for (size_t i = 0; i < List.size(); ++i)
+        for (QLFunction *p : List[i]->Overriders)
+            List.push_back(p);
+    std::sort(List.begin(), List.end(),
+              [](const QLFunction *a, const QLFunction *b) { return a->ulOrder < b->ulOrder; });
 }
 
 // ---------------------------------------------------------------------------
