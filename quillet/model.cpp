@@ -262,32 +262,33 @@ QLCategory::QLCategory(const BSString &strName, QLCategory *pParent,
     strComment = strDescription;
     FormatComment(this->strDescription, strDescription);
 
-    strPath = strLink;
     if (pParent)
     {
         pParent->Subcategories.Append(this);
         pParent->cSubcategories++;
-        // The links run from the top level down to this one. The ancestors
-        // are collected first and the text is built once, front to back,
-        // rather than copied again for every level put in front of it.
-        std::vector<const QLCategory *> Ancestors;
         for (QLCategory *p = pParent; p; p = p->pParent)
-        {
-            Ancestors.push_back(p);
             p->cDescendants++;
-        }
-        BSString strLinks;
-        for (auto it = Ancestors.rbegin(); it != Ancestors.rend(); ++it)
-        {
-            strLinks += (*it)->strLink;
-            strLinks += " | ";
-        }
-        strLinks += strLink;
-        strPath = strLinks;
     }
     else
         G_TopCategories.Append(this);
     G_Categories.Append(this);
+}
+
+BSString QLCategory::QueryPath() const
+{
+    // Built when it is needed, from the top level down, rather than kept
+    // with every category: a path D levels deep would keep D * D links.
+    std::vector<const QLCategory *> Levels;
+    for (const QLCategory *p = this; p; p = p->pParent)
+        Levels.push_back(p);
+    BSString strLinks;
+    for (auto it = Levels.rbegin(); it != Levels.rend(); ++it)
+    {
+        if (it != Levels.rbegin())
+            strLinks += " | ";
+        strLinks += (*it)->strLink;
+    }
+    return strLinks;
 }
 
 QLSourceFile::QLSourceFile(const BSString &strName, const BSString &strDirectory,

@@ -363,7 +363,6 @@ class QLCategory : public QLBase
 public:
     ULONG ulIndex;             // from 1, in order of creation
     BSString strLink;          // link to the category's page
-    BSString strPath;          // links of all levels joined by " | "
     QLCategory *pParent;
     QLList<QLCategory> Subcategories;
     ULONG cSubcategories;
@@ -376,6 +375,10 @@ public:
     // G_TopCategories) and into G_Categories. The source file is not kept.
     QLCategory(const BSString &strName, QLCategory *pParent,
                QLSourceFile *pSourceFile, const BSString &strDescription);
+
+    // The links of all levels, from the top one down to this one, joined
+    // by " | ".
+    BSString QueryPath() const;
 
     const char *QueryHTMLAttributes() override;
     const char *QueryTypeName() override;

@@ -84,7 +84,7 @@ const char *QLBase::QueryTypeName()
 void QLBase::WriteHTMLDescription(FILE *pFile)
 {
     if (pCategory)
-        fprintf(pFile, "\n<b>Category:</b> %s\n<br>", pCategory->strPath.c_str());
+        fprintf(pFile, "\n<b>Category:</b> %s\n<br>", pCategory->QueryPath().c_str());
     if (pSourceFile)
         pSourceFile->WriteFileInfo(pFile);
     WriteHTMLBody(pFile);
