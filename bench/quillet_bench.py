@@ -37,17 +37,22 @@ ENV = dict(os.environ, LC_ALL='C', TZ='UTC', SOURCE_DATE_EPOCH='1767225600')
 
 
 def timed(cmd, cwd):
-    """Runs cmd in cwd after a sync; returns (seconds, peak RSS in KB)."""
+    """Runs cmd in cwd after a sync; returns (seconds, peak RSS in KB).
+
+    The peak comes from /usr/bin/time, whose own small image is all that
+    the child holds before it starts the command (a child forked from this
+    interpreter would count the interpreter's memory)."""
     os.sync()
+    report = os.path.join(cwd, '..', 'time.txt')
     t0 = time.perf_counter()
-    p = subprocess.Popen(cmd, cwd=cwd, env=ENV, stdout=subprocess.DEVNULL,
-                         stderr=subprocess.DEVNULL)
-    _, status, usage = os.wait4(p.pid, 0)
+    rc = subprocess.call(['/usr/bin/time', '-f', '%M', '-o', report, *cmd], cwd=cwd, env=ENV,
+                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     t = time.perf_counter() - t0
-    rc = os.waitstatus_to_exitcode(status)
     if rc != 0:
         sys.exit('%s failed with exit code %d' % (' '.join(cmd), rc))
-    return t, usage.ru_maxrss
+    with open(report) as f:
+        kb = int(f.read().split()[-1])
+    return t, kb
 
 
 def masks(src):
@@ -65,6 +70,8 @@ class Bench:
     def __init__(self, build, rounds, work):
         self.quillet = os.path.join(build, 'quillet', 'quillet')
         self.floor = os.path.join(build, 'bench', 'floor_writer')
+        if not os.access('/usr/bin/time', os.X_OK):
+            sys.exit('/usr/bin/time is needed for the memory figures')
         for exe in (self.quillet, self.floor):
             if not os.access(exe, os.X_OK):
                 sys.exit('no %s' % exe)
@@ -193,36 +200,57 @@ class Bench:
     # -- the shapes -------------------------------------------------------
 
     def shapes(self):
-        shapes = (('names', 'one comment line naming N declarations', (5000, 10000, 20000)),
-                  ('chain', 'a chain of N classes each overriding one method', (1250, 2500, 5000)),
-                  ('depth', 'a category path D levels deep', (1000, 2000, 4000)))
+        # (shape, title, sizes for -C, sizes for HTML). The pages of a class
+        # chain hold every class above and below each one, so their bytes
+        # grow with the square of the chain; there the HTML time is taken per
+        # byte written, at smaller sizes.
+        shapes = (('names', 'one comment line naming N declarations',
+                   (5000, 10000, 20000), (5000, 10000, 20000)),
+                  ('chain', 'a chain of N classes each overriding one method',
+                   (5000, 10000, 20000), (500, 1000, 2000)),
+                  ('depth', 'a category path D levels deep',
+                   (4000, 8000, 16000), (1000, 2000, 4000)))
         print('\ninput shapes, HTML and -C, %d rounds each' % self.rounds)
-        for shape, title, sizes in shapes:
-            srcs = {}
-            for n in sizes:
-                srcs[n] = os.path.join(self.work, '%s%d' % (shape, n))
-                if not os.path.isdir(srcs[n]):
-                    subprocess.run([sys.executable, os.path.join(HERE, 'quillet_shapes.py'),
-                                    shape, srcs[n], str(n)], check=True)
-            for o in ('', '-C'):
+        for shape, title, sizes_c, sizes_html in shapes:
+            for o, sizes in (('', sizes_html), ('-C', sizes_c)):
+                srcs = {}
+                for n in sizes:
+                    srcs[n] = os.path.join(self.work, '%s%d' % (shape, n))
+                    if not os.path.isdir(srcs[n]):
+                        subprocess.run([sys.executable, os.path.join(HERE, 'quillet_shapes.py'),
+                                        shape, srcs[n], str(n)], check=True)
                 times = {n: [] for n in sizes}
                 peak = {n: 0 for n in sizes}
+                written = {n: 1 for n in sizes}
                 for _ in range(self.rounds):
                     for n in sizes:
-                        t, kb, _ = self.run_quillet(srcs[n], [o] if o else [], 'shape')
+                        t, kb, run = self.run_quillet(srcs[n], [o] if o else [], 'shape')
                         times[n].append(t)
                         peak[n] = max(peak[n], kb)
+                        if not o:
+                            written[n] = tree_bytes(os.path.join(run, 'HTML'))
+                per_byte = shape == 'chain' and not o
                 line = '  %s, %s: ' % (title, o or 'HTML')
-                line += ', '.join('%d: %.2f s %.0f MB' % (n, statistics.median(times[n]), peak[n] / 1024)
-                                  for n in sizes)
+                line += ', '.join('%d: %.2f s %.0f MB%s' % (
+                    n, statistics.median(times[n]), peak[n] / 1024,
+                    ' (%.0f MB of pages)' % (written[n] / 2 ** 20) if per_byte else '')
+                    for n in sizes)
                 print(line)
                 for a, b in zip(sizes, sizes[1:]):
                     m = statistics.median(times[b]) / statistics.median(times[a])
-                    print('    doubling %d -> %d: %.2f; per round %s'
-                          % (a, b, m, ' '.join('%.2f' % (y / x) for x, y in zip(times[a], times[b]))))
-                    self.row('%s, %s, %d to %d' % (title, o or 'HTML', a, b), '%.2f' % m,
-                             'below 2.3', m < 2.3)
-
+                    rounds = [y / x for x, y in zip(times[a], times[b])]
+                    label = 'doubling'
+                    if per_byte:
+                        # time per byte written, scaled to a doubling
+                        scale = 2 * written[a] / written[b]
+                        m *= scale
+                        rounds = [r * scale for r in rounds]
+                        label = 'doubling per byte written'
+                    print('    %s %d -> %d: %.2f; per round %s'
+                          % (label, a, b, m, ' '.join('%.2f' % r for r in rounds)))
+                    self.row('%s, %s, %d to %d%s' % (title, o or 'HTML', a, b,
+                                                     ' (per byte written)' if per_byte else ''),
+                             '%.2f' % m, 'below 2.3', m < 2.3)
     def table(self):
         print('\n| figure | measured | target | met |')
         print('|---|---|---|---|')
