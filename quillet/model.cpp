@@ -252,7 +252,6 @@ QLCategory::QLCategory(const BSString &strName, QLCategory *pParent,
       ulIndex(++G_cCategories),
       pParent(pParent),
       cSubcategories(0),
-      cDescendants(0),
       cItems(0),
       cAllItems(0)
 {
@@ -266,12 +265,27 @@ QLCategory::QLCategory(const BSString &strName, QLCategory *pParent,
     {
         pParent->Subcategories.Append(this);
         pParent->cSubcategories++;
-        for (QLCategory *p = pParent; p; p = p->pParent)
-            p->cDescendants++;
     }
     else
         G_TopCategories.Append(this);
     G_Categories.Append(this);
+}
+
+ULONG QLCategory::QueryDescendantCount() const
+{
+    ULONG c = 0;
+    std::vector<const QLCategory *> Pending{ this };
+    while (!Pending.empty())
+    {
+        const QLCategory *p = Pending.back();
+        Pending.pop_back();
+        for (QLCategory *pSub : p->Subcategories)
+        {
+            ++c;
+            Pending.push_back(pSub);
+        }
+    }
+    return c;
 }
 
 BSString QLCategory::QueryPath() const

@@ -366,7 +366,6 @@ public:
     QLCategory *pParent;
     QLList<QLCategory> Subcategories;
     ULONG cSubcategories;
-    ULONG cDescendants;        // categories below, at any depth
     QLList<QLDeclBase> Declarations;
     ULONG cItems;
     ULONG cAllItems;           // items of this category and all below
@@ -379,6 +378,9 @@ public:
     // The links of all levels, from the top one down to this one, joined
     // by " | ".
     BSString QueryPath() const;
+    // The number of categories below, at any depth (counted when asked, so
+    // that a new level costs nothing in all the levels above it).
+    ULONG QueryDescendantCount() const;
 
     const char *QueryHTMLAttributes() override;
     const char *QueryTypeName() override;
