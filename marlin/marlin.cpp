@@ -15,6 +15,7 @@
 #include "lib/guard.h"
 #include "lib/host.h"
 #include "marlin/articles.h"
+#include "marlin/pagemarkup.h"
 #include "marlin/tags.h"
 #include "version.h"
 
@@ -202,18 +203,40 @@ static bool ScanDefineValue(PCSZ p, PCSZ *ppBegin, PCSZ *ppEnd)
     return true;
 }
 
+static void FreeDefineNodes(PRBNODE pNode)
+{
+    if (pNode == rbSentinel())
+        return;
+    FreeDefineNodes(pNode->pLeft);
+    FreeDefineNodes(pNode->pRight);
+    PDEFINENODE pDefine = (PDEFINENODE)pNode;
+    free((PSZ)pDefine->Tree.ulKey);
+    free(pDefine->pszValue);
+    free(pDefine);
+}
+
+// A chapter text taken from a define is a heap copy; the start value is not.
+static void ResetSpecialText(PCSZ *ppcszText, PCSZ pcszStart)
+{
+    if (*ppcszText != pcszStart)
+        free((PSZ)*ppcszText);
+    *ppcszText = pcszStart;
+}
+
 // The three names that set the texts of the Internet-links chapter; their
 // values are taken as found. True if pcszName was one of them.
 static bool SetSpecialDefine(const std::string &strName, PSZ pszValue)
 {
-    static const struct { const char *pcszName; PCSZ *ppcszText; } aSpecial[] = {
-        { "MARLIN_INTERNET_TITLE", &G_pszInternetTitle },
-        { "MARLIN_INTERNET_BODY", &G_pszInternetBody },
-        { "MARLIN_INTERNET_CLICK", &G_pszInternetClick },
+    static const struct { const char *pcszName; PCSZ *ppcszText; PCSZ pcszStart; } aSpecial[] = {
+        { "MARLIN_INTERNET_TITLE", &G_pszInternetTitle, s_szInternetTitle },
+        { "MARLIN_INTERNET_BODY", &G_pszInternetBody, s_szInternetBody },
+        { "MARLIN_INTERNET_CLICK", &G_pszInternetClick, s_szInternetClick },
     };
     for (const auto &special : aSpecial)
         if (strName == special.pcszName)
         {
+            // The last definition wins; an earlier one's copy goes.
+            ResetSpecialText(special.ppcszText, special.pcszStart);
             *special.ppcszText = pszValue;
             return true;
         }
@@ -330,6 +353,24 @@ ULONG ParseIncludeFile(PCSZ pcszFile, ULONG *pcDefines)
 }
 
 // ---------------------------------------------------------------------------
+// Run state
+
+void ResetRunState(void)
+{
+    G_ulVerbosity = 1;
+    G_fShowOnlyRoot = FALSE;
+    G_fKnowPageMarkup = FALSE;
+    if (G_treeDefines)
+        FreeDefineNodes(G_treeDefines);
+    rbInit(&G_treeDefines, &G_cDefines);
+    G_cEntitiesReplaced = 0;
+    ResetSpecialText(&G_pszInternetTitle, s_szInternetTitle);
+    ResetSpecialText(&G_pszInternetBody, s_szInternetBody);
+    ResetSpecialText(&G_pszInternetClick, s_szInternetClick);
+    InitArticles();
+}
+
+// ---------------------------------------------------------------------------
 // Command line
 
 PSZ MakeOutputName(PCSZ pcszRootFile)
@@ -375,6 +416,9 @@ int ParseOptions(PCSZ pcszArg, CMDLINE *pCmd)
                        CopyRange(strFile.data(), strFile.data() + strFile.size()));
             return 0;
         }
+        case 'd':
+            G_fKnowPageMarkup = TRUE;
+            break;
         case 'r':
             G_fShowOnlyRoot = TRUE;
             break;
@@ -468,20 +512,6 @@ ULONG WriteOutput(PCSZ pcszRootFile, PXSTRING pxstrIPF, bool fStatistics)
     return ulrc;
 }
 
-// Puts every process-wide setting back to its start value, so that each
-// run begins from the same state.
-void ResetRunState(void)
-{
-    G_ulVerbosity = 1;
-    G_fShowOnlyRoot = FALSE;
-    rbInit(&G_treeDefines, &G_cDefines);
-    G_cEntitiesReplaced = 0;
-    G_pszInternetTitle = s_szInternetTitle;
-    G_pszInternetBody = s_szInternetBody;
-    G_pszInternetClick = s_szInternetClick;
-    InitArticles();
-}
-
 // Everything after the guard is installed; returns the run's result.
 int RunConversion(int argc, char *argv[])
 {
@@ -501,7 +531,7 @@ int RunConversion(int argc, char *argv[])
 
     XSTRING strIPF;
     xsInit(&strIPF, 100000);
-    xsAppend(&strIPF, ":userdoc.\n:docprof toc=12345.\n"
+    xsAppend(&strIPF, ":userdoc.\n:docprof toc=123456.\n"
                       ".* Converted from HTML to IPF by marlin " TOOLS_VERSION_TEXT "\n", 0);
 
     SetCrashContext("Reading root article");

@@ -235,3 +235,18 @@ ULONG FinishOutput(ULONG *pcFailed)
         *pcFailed = G_cFailed;
     return G_cFailed ? G_ulFirstFailure : NO_ERROR;
 }
+
+void ResetOutput()
+{
+    FinishOutput(nullptr);
+    for (auto &p : G_Composing)
+    {
+        fclose(p->pStream);
+        free(p->pBuf);
+        if (p->fd >= 0)
+            hostCloseFile(p->fd);
+    }
+    G_Composing.clear();
+    G_ulFirstFailure = 0;
+    G_cFailed = 0;
+}

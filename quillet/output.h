@@ -36,4 +36,8 @@ void OutputPrintf(bool fFlush, const char *pcszFormat, ...)
 // (optional), how many were.
 ULONG FinishOutput(ULONG *pcFailed);
 
+// Waits for the writer (as FinishOutput) and forgets the failures counted
+// so far.
+void ResetOutput();
+
 #endif
