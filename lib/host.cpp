@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <csignal>
 #include <dirent.h>
+#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -268,6 +270,72 @@ ULONG hostCreateDir(PCSZ pcszPath)
     if (errno == ENOENT)
         return ERROR_PATH_NOT_FOUND;
     return hostErrorFromErrno(errno);
+}
+
+ULONG hostCreateOutputFile(PCSZ pcszPath, int *pfd)
+{
+    if (!pcszPath || !pfd)
+        return ERROR_INVALID_PARAMETER;
+    *pfd = -1;
+    // A new file needs no further look: it is plain and empty.
+    int fd = open(pcszPath, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EEXIST) {
+        // Without blocking, so that a named pipe cannot hold the run up;
+        // no truncation before the type is known.
+        fd = open(pcszPath, O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+        if (fd < 0)
+            return errno == ENXIO ? ERROR_ACCESS_DENIED : hostErrorForPath(errno, pcszPath);
+        struct stat st;
+        if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            close(fd);
+            return ERROR_ACCESS_DENIED;
+        }
+        if ((st.st_size != 0 && ftruncate(fd, 0) != 0)
+            || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+            ULONG ulrc = hostErrorFromErrno(errno);
+            close(fd);
+            return ulrc;
+        }
+    }
+    if (fd < 0)
+        return hostErrorForPath(errno, pcszPath);
+    *pfd = fd;
+    return NO_ERROR;
+}
+
+ULONG hostWriteFile(int fd, const void *pData, size_t cb)
+{
+    const char *p = static_cast<const char *>(pData);
+    while (cb) {
+        ssize_t cbDone = write(fd, p, cb);
+        if (cbDone < 0) {
+            if (errno == EINTR)
+                continue;
+            return hostErrorFromErrno(errno);
+        }
+        if (cbDone == 0)
+            return ERROR_DISK_FULL;
+        p += cbDone;
+        cb -= size_t(cbDone);
+    }
+    return NO_ERROR;
+}
+
+ULONG hostCloseFile(int fd)
+{
+    return close(fd) == 0 ? NO_ERROR : hostErrorFromErrno(errno);
+}
+
+ULONG hostDeleteFile(PCSZ pcszPath)
+{
+    if (!pcszPath)
+        return ERROR_INVALID_PARAMETER;
+    return unlink(pcszPath) == 0 ? NO_ERROR : hostErrorForPath(errno, pcszPath);
+}
+
+void hostIgnoreFileSizeSignal()
+{
+    signal(SIGXFSZ, SIG_IGN);
 }
 
 BOOL hostDirExists(PCSZ pcszPath)

@@ -53,6 +53,23 @@ ULONG hostCreateDir(PCSZ pcszPath);
 // TRUE if the path names an existing directory (or a link to one).
 BOOL hostDirExists(PCSZ pcszPath);
 
+// Output files. hostCreateOutputFile opens a file for writing from its
+// start, truncating it, without ever blocking: a new file is created (mode
+// 0666 less the umask), an existing plain file (or a link to one) is
+// emptied; anything else (a directory, a named pipe, a device) is refused
+// with 5 and left as it is. On success *pfd is the open descriptor.
+ULONG hostCreateOutputFile(PCSZ pcszPath, int *pfd);
+// Writes all cb bytes at pData, going on after short writes; 0 or the
+// error code (112 for a full disk).
+ULONG hostWriteFile(int fd, const void *pData, size_t cb);
+// Closes a descriptor; 0 or the error code of a failed close.
+ULONG hostCloseFile(int fd);
+// Removes a file (not a directory); 0 or the error code.
+ULONG hostDeleteFile(PCSZ pcszPath);
+// A file-size limit makes writes fail (with 31) instead of ending the
+// process.
+void hostIgnoreFileSizeSignal();
+
 // Today's local date; SOURCE_DATE_EPOCH (decimal seconds, taken in UTC)
 // replaces the clock when set to a valid number.
 void hostLocalDate(PULONG pulYear, PULONG pulMonth, PULONG pulDay);

@@ -186,7 +186,10 @@ QLFunction::QLFunction(QLSourceFile *pSourceFile, const BSString &strIdentifier,
       fVirtual(FALSE),
       Arguments(true),
       strParams(strParams),
-      pClass(nullptr)
+      pClass(nullptr),
+      pOverridden(nullptr),
+      ulOrder(0),
+      fCyclicChain(FALSE)
 {
     bool fWordStatic = false, fWordVirtual = false;
     StripReturnQualifiers(strReturn, this->strReturn, &fWordStatic, &fWordVirtual);
@@ -250,7 +253,6 @@ QLCategory::QLCategory(const BSString &strName, QLCategory *pParent,
       ulIndex(++G_cCategories),
       pParent(pParent),
       cSubcategories(0),
-      cDescendants(0),
       cItems(0),
       cAllItems(0)
 {
@@ -260,32 +262,48 @@ QLCategory::QLCategory(const BSString &strName, QLCategory *pParent,
     strComment = strDescription;
     FormatComment(this->strDescription, strDescription);
 
-    strPath = strLink;
     if (pParent)
     {
         pParent->Subcategories.Append(this);
         pParent->cSubcategories++;
-        // The links run from the top level down to this one. The ancestors
-        // are collected first and the text is built once, front to back,
-        // rather than copied again for every level put in front of it.
-        std::vector<const QLCategory *> Ancestors;
-        for (QLCategory *p = pParent; p; p = p->pParent)
-        {
-            Ancestors.push_back(p);
-            p->cDescendants++;
-        }
-        BSString strLinks;
-        for (auto it = Ancestors.rbegin(); it != Ancestors.rend(); ++it)
-        {
-            strLinks += (*it)->strLink;
-            strLinks += " | ";
-        }
-        strLinks += strLink;
-        strPath = strLinks;
     }
     else
         G_TopCategories.Append(this);
     G_Categories.Append(this);
+}
+
+ULONG QLCategory::QueryDescendantCount() const
+{
+    ULONG c = 0;
+    std::vector<const QLCategory *> Pending{ this };
+    while (!Pending.empty())
+    {
+        const QLCategory *p = Pending.back();
+        Pending.pop_back();
+        for (QLCategory *pSub : p->Subcategories)
+        {
+            ++c;
+            Pending.push_back(pSub);
+        }
+    }
+    return c;
+}
+
+BSString QLCategory::QueryPath() const
+{
+    // Built when it is needed, from the top level down, rather than kept
+    // with every category: a path D levels deep would keep D * D links.
+    std::vector<const QLCategory *> Levels;
+    for (const QLCategory *p = this; p; p = p->pParent)
+        Levels.push_back(p);
+    BSString strLinks;
+    for (auto it = Levels.rbegin(); it != Levels.rend(); ++it)
+    {
+        if (it != Levels.rbegin())
+            strLinks += " | ";
+        strLinks += (*it)->strLink;
+    }
+    return strLinks;
 }
 
 QLSourceFile::QLSourceFile(const BSString &strName, const BSString &strDirectory,

@@ -8,6 +8,7 @@
 #include "quillet/changes.h"
 #include "quillet/declparse.h"
 #include "quillet/model.h"
+#include "quillet/output.h"
 #include "quillet/resolve.h"
 
 namespace {
@@ -74,4 +75,6 @@ void quilletReset()
     G_fResolveRefs = TRUE;
     G_fHeadersInIndex = FALSE;
     G_fChangeLogOnly = FALSE;
+
+    ResetOutput();
 }
