@@ -7,6 +7,7 @@
 #include "quillet/analysis.h"
 #include "quillet/changes.h"
 #include "quillet/declparse.h"
+#include "quillet/diagnostics.h"
 #include "quillet/model.h"
 #include "quillet/resolve.h"
 
@@ -74,4 +75,5 @@ void quilletReset()
     G_fResolveRefs = TRUE;
     G_fHeadersInIndex = FALSE;
     G_fChangeLogOnly = FALSE;
+    ResetDiagnostics();
 }
