@@ -38,6 +38,12 @@ static const char USAGE_TEXT[] =
     "  -h            show this help.\n"
     ;
 
+void PrintUsage()
+{
+    fputs(BANNER_TEXT, stdout);
+    fputs(USAGE_TEXT, stdout);
+}
+
 static void Flush()
 {
     fflush(stdout);
