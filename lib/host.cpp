@@ -436,7 +436,13 @@ void hostTrackStdoutLines(void)
 {
     // A stream that failed already keeps its error state for the final
     // check at the end of the program.
-    if (s_fStdoutTracked || fflush(stdout) != 0 || ferror(stdout))
+    if (s_fStdoutTracked)
+    {
+        fflush(stdout);
+        s_fStdoutAtLineStart = true;
+        return;
+    }
+    if (fflush(stdout) != 0 || ferror(stdout))
         return;
     cookie_io_functions_t Functions = {nullptr, trackedWrite, nullptr, nullptr};
     FILE *pTracked = fopencookie(nullptr, "w", Functions);

@@ -88,7 +88,8 @@ std::string hostPathToFs(PCSZ pcszPath);
 // From this call on, standard output goes through a stream that remembers
 // whether the last byte it wrote ended a line; the bytes themselves are
 // written unchanged to the same file descriptor. What was written before
-// the call counts as a finished line. A second call changes nothing.
+// the call counts as a finished line, also for a second call, which only
+// starts the count again.
 void hostTrackStdoutLines(void);
 // TRUE if everything written to standard output so far ends with a line
 // feed (or nothing was written since the tracking began). Flushes standard
