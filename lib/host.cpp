@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -208,6 +209,13 @@ ULONG hostQueryFileMode(PCSZ pcszFile, PULONG pulMode)
     return ulrc;
 }
 
+BOOL hostSameFile(PCSZ pcszA, PCSZ pcszB)
+{
+    struct stat stA, stB;
+    return pcszA && pcszB && stat(pcszA, &stA) == 0 && stat(pcszB, &stB) == 0
+        && stA.st_dev == stB.st_dev && stA.st_ino == stB.st_ino;
+}
+
 ULONG hostQueryFileSize(PCSZ pcszFile, PULONG pcbFile)
 {
     if (pcbFile)
@@ -302,4 +310,9 @@ std::string hostPathFromArg(PCSZ pcszArg)
 std::string hostPathToFs(PCSZ pcszPath)
 {
     return slashes(pcszPath);
+}
+
+void hostIgnoreFileSizeSignal(void)
+{
+    signal(SIGXFSZ, SIG_IGN);
 }

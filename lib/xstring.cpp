@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "lib/memory.h"
 #include "lib/textsearch.h"
 
 void xsInit(PXSTRING px, ULONG cb)
@@ -15,7 +16,7 @@ void xsInit(PXSTRING px, ULONG cb)
     memset(px, 0, sizeof(*px));
     if (cb == 0)
         return;
-    px->pszText = static_cast<PSZ>(malloc(cb));
+    px->pszText = static_cast<PSZ>(memAlloc(cb));
     if (!px->pszText)
         return;
     px->pszText[0] = '\0';
@@ -73,7 +74,7 @@ ULONG xsReserve(PXSTRING px, ULONG cb)
     if (px->cbAlloc >= cb)
         return px->cbAlloc;
     ULONG cbNew = grownSize(px, cb);
-    PSZ pszNew = cbNew ? static_cast<PSZ>(realloc(px->pszText, cbNew)) : nullptr;
+    PSZ pszNew = cbNew ? static_cast<PSZ>(memRealloc(px->pszText, cbNew)) : nullptr;
     if (!pszNew) {
         free(px->pszText);
         px->pszText = nullptr;
@@ -215,7 +216,7 @@ ULONG xsReplaceRange(PXSTRING px, ULONG ofs, ULONG cbOld, PCSZ pszNew, ULONG cbN
     }
     if (cbNeeded > px->cbAlloc) {
         ULONG cbBlock = grownSize(px, cbNeeded);
-        PSZ pszBlock = cbBlock ? static_cast<PSZ>(malloc(cbBlock)) : nullptr;
+        PSZ pszBlock = cbBlock ? static_cast<PSZ>(memAlloc(cbBlock)) : nullptr;
         if (!pszBlock)
             return 0;
         memcpy(pszBlock, px->pszText, ofs);

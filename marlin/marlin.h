@@ -23,6 +23,7 @@
 // Exit codes of the run (999 shows as 231 in a POSIX shell).
 #define MARLIN_EXIT_OK 0
 #define MARLIN_EXIT_FAILED 1     // help shown, processing failed, exception
+#define MARLIN_EXIT_NOMEMORY 8   // memory ran out; no output file
 #define MARLIN_EXIT_NOINCLUDE 99 // "-i" without a file name
 #define MARLIN_EXIT_USAGE 999    // any other command-line error
 
@@ -84,9 +85,14 @@ PDEFINENODE FindDefine(PCSZ pcszName);
 // (the caller keeps the node then).
 BOOL AddDefine(PDEFINENODE pNode);
 
-// The output name: the root name with its extension replaced by ".ipf"
-// (or ".ipf" appended). Heap text for the caller.
+// The output name: the root name with the extension of its last path
+// component replaced by ".ipf" (or ".ipf" appended). Heap text for the
+// caller.
 PSZ MakeOutputName(PCSZ pcszRootFile);
+
+// TRUE once an allocation has failed since the run began: the run then
+// ends with MARLIN_EXIT_NOMEMORY and writes nothing.
+BOOL RunOutOfMemory(void);
 
 // The whole run of the program; the result is the process exit code.
 int MarlinMain(int argc, char *argv[]);

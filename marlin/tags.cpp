@@ -7,8 +7,10 @@
 #include <cstring>
 
 #include "lib/convstr.h"
+#include "lib/memory.h"
 #include "lib/textsearch.h"
 #include "marlin/marlin.h"
+#include "marlin/nameindex.h"
 
 RBNODE *G_treeTags = nullptr;
 ULONG G_cTags = 0;
@@ -42,6 +44,8 @@ const TAGDEF G_aTagDefs[] = {
 };
 const size_t C_TAGDEFS = sizeof(G_aTagDefs) / sizeof(G_aTagDefs[0]);
 TAGNODE G_aTagNodes[C_TAGDEFS];
+// Answers the lookups of the table, one for every tag of every file.
+NameIndex G_indexTags;
 
 int CompareNames(ULONG_PTR ulKeyA, ULONG_PTR ulKeyB)
 {
@@ -162,6 +166,7 @@ void BuildTagsTable(void)
         pNode->Tree.ulKey = (ULONG_PTR)G_aTagDefs[i].pcszName;
         pNode->pfnHandler = G_aTagDefs[i].pfnHandler;
         rbInsert(&G_treeTags, &G_cTags, &pNode->Tree, CompareNames);
+        G_indexTags.Insert(G_aTagDefs[i].pcszName, pNode);
     }
 }
 
@@ -169,7 +174,7 @@ PTAGNODE FindTag(PCSZ pcszName)
 {
     if (!G_treeTags || !G_cTags)
         BuildTagsTable();
-    return (PTAGNODE)rbFind(G_treeTags, (ULONG_PTR)pcszName, CompareNames);
+    return (PTAGNODE)G_indexTags.Find(pcszName);
 }
 
 void InitStatus(PSTATUS pStatus, PSZ pszSource)
@@ -186,7 +191,7 @@ void InitStatus(PSTATUS pStatus, PSZ pszSource)
         if (pStatus->cLineFeeds == cAlloc)
         {
             cAlloc = cAlloc ? cAlloc * 2 : 256;
-            PULONG paul = (PULONG)realloc(pStatus->paulLineFeeds,
+            PULONG paul = (PULONG)memRealloc(pStatus->paulLineFeeds,
                                           cAlloc * sizeof(ULONG));
             if (!paul)
             {
