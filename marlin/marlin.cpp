@@ -472,9 +472,25 @@ struct IPFWRITER
     bool fStarted = false;
     std::string strChunk;        // one piece with CR LF line ends
 
+    IPFWRITER();
     // A run that ends early leaves the output as it was.
-    ~IPFWRITER() { doshNewFileAbandon(hFile); }
+    ~IPFWRITER();
 };
+
+// The writer of the run, so that a run ended by a processor exception, which
+// unwinds no destructors, also leaves the output as it was.
+IPFWRITER *s_pActiveWriter = nullptr;
+
+IPFWRITER::IPFWRITER()
+{
+    s_pActiveWriter = this;
+}
+
+IPFWRITER::~IPFWRITER()
+{
+    doshNewFileAbandon(hFile);
+    s_pActiveWriter = nullptr;
+}
 
 // Pieces smaller than this are collected in the document buffer first.
 const ULONG DRAIN_THRESHOLD = 1024 * 1024;
@@ -619,6 +635,11 @@ int RunConversion(int argc, char *argv[])
                       ".* Converted from HTML to IPF by marlin " TOOLS_VERSION_TEXT "\n", 0);
     FindOrCreateArticle(pcszRoot, 0, nullptr);
     ULONG ulResult = ProcessFiles(&strIPF, DrainToWriter, &writer);
+    if (ulResult == ERROR_NOT_ENOUGH_MEMORY)
+    {
+        xsClear(&strIPF);
+        return MARLIN_EXIT_NOMEMORY;
+    }
 
     xsAppend(&strIPF, ":euserdoc.", 0);
     SetCrashContext("Writing IPF");
@@ -675,6 +696,12 @@ int MarlinMain(int argc, char *argv[])
     if (excGuardFaulted(&guard))
     {
         excGuardLeave(&guard);
+        if (s_pActiveWriter)
+        {
+            doshNewFileAbandon(s_pActiveWriter->hFile);
+            s_pActiveWriter->hFile = nullptr;
+            s_pActiveWriter = nullptr;
+        }
         fflush(stdout);
         MARLIN_MESSAGE(MSG_ERROR, s_szMain, "Exception caught in main(), context: %s",
                        G_strCrashContext.pszText);

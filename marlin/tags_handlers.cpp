@@ -169,7 +169,7 @@ HREFRESULT MakeHrefLink(PARTICLETREENODE pArticle, PSTATUS pStatus, PCSZ pcszHre
         if (strData[ofs + 4] == '#')
             strData[ofs + 4] = ' ';
         strData.erase(ofs, 4);
-        if ((*ppcszWarning = QuoteInName(strData.c_str())))
+        if ((*ppcszWarning = QuoteInName(pcszHref)))
             return HREF_LEFT_OUT;
         xsCopyPrintf(&pStatus->strLink,
                      ":link reftype=launch object='view.exe' data='%s'.",
@@ -184,7 +184,7 @@ HREFRESULT MakeHrefLink(PARTICLETREENODE pArticle, PSTATUS pStatus, PCSZ pcszHre
             return HREF_WARNING;
         }
         std::string strFile(pcszHref, pHlp + 4 - pcszHref);
-        if ((*ppcszWarning = QuoteInName(strFile.c_str())))
+        if ((*ppcszWarning = QuoteInName(pcszHref)))
             return HREF_LEFT_OUT;
         xsCopyPrintf(&pStatus->strLink,
                      ":link reftype=hd refid=%d database='%s'.",
@@ -322,7 +322,7 @@ PCSZ HandleIMG(PARTICLETREENODE, PXSTRING pxstrIPF, PSTATUS pStatus, BOOL,
     if (PCSZ pDot = dbcsStrRChr(pName, '.'))
         strBitmap.resize(pDot - src.psz);
     strBitmap += ".bmp";
-    if (PCSZ pcszWarning = QuoteInName(strBitmap.c_str()))
+    if (PCSZ pcszWarning = QuoteInName(src.psz))
         return pcszWarning;
     if (!hostFileExists(hostPathToFs(strBitmap.c_str()).c_str()))
         MARLIN_MESSAGE(MSG_HTML_WARNING, FN_HANDLEIMG,
