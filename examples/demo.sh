@@ -25,5 +25,5 @@ echo
 echo "=== marlin: converting the pages into one IPF source file"
 # marlin looks its link targets up from the current directory, and the
 # pages link each other by bare names: it runs inside HTML.
-(cd "$out/project/HTML" && "$build/marlin/marlin" "-i$here/marlin/entities.h" index.htm)
+(cd "$out/project/HTML" && "$build/marlin/marlin" -d "-i$here/marlin/entities.h" index.htm)
 echo "The IPF source file is $out/project/HTML/index.ipf."

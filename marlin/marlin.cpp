@@ -17,6 +17,7 @@
 #include "lib/host.h"
 #include "lib/memory.h"
 #include "marlin/articles.h"
+#include "marlin/pagemarkup.h"
 #include "marlin/tags.h"
 #include "version.h"
 
@@ -387,6 +388,9 @@ int ParseOptions(PCSZ pcszArg, CMDLINE *pCmd)
                        CopyRange(strFile.data(), strFile.data() + strFile.size()));
             return 0;
         }
+        case 'd':
+            G_fKnowPageMarkup = TRUE;
+            break;
         case 'r':
             G_fShowOnlyRoot = TRUE;
             break;
@@ -574,6 +578,7 @@ void ResetRunState(void)
 {
     G_ulVerbosity = 1;
     G_fShowOnlyRoot = FALSE;
+    G_fKnowPageMarkup = FALSE;
     rbInit(&G_treeDefines, &G_cDefines);
     G_cEntitiesReplaced = 0;
     G_pszInternetTitle = s_szInternetTitle;
@@ -631,7 +636,7 @@ int RunConversion(int argc, char *argv[])
     xsInit(&strIPF, 100000);
     // It takes a megabyte before each piece goes to the file.
     strIPF.ulGrowBy = DRAIN_THRESHOLD;
-    xsAppend(&strIPF, ":userdoc.\n:docprof toc=12345.\n"
+    xsAppend(&strIPF, ":userdoc.\n:docprof toc=123456.\n"
                       ".* Converted from HTML to IPF by marlin " TOOLS_VERSION_TEXT "\n", 0);
     FindOrCreateArticle(pcszRoot, 0, nullptr);
     ULONG ulResult = ProcessFiles(&strIPF, DrainToWriter, &writer);

@@ -1,5 +1,5 @@
 :userdoc.
-:docprof toc=12345.
+:docprof toc=123456.
 .* Converted from HTML to IPF by marlin V0.9.0
 :title.Q
 
@@ -22,7 +22,7 @@ This chapter contains all external links referenced in this book. Each link cont
 :h2 res=10001 group=98 x=right y=bottom width=60% height=40%.http&colon.//example.org/fine
 :p.:lines align=center.
 Click below to launch Netscape with this URL&colon.
-:p.:link reftype=launch object='netscape.exe' data='http://example.org/fine'.
+:link reftype=launch object='netscape.exe' data='http://example.org/fine'.
 http&colon.//example.org/fine
 :elink.:elines.
 :euserdoc.
