@@ -46,10 +46,8 @@ static PSZ findShortI(PCSZ pszIn, PCSZ pszFind, size_t cbFind)
 {
     auto upper = [](char c) { return toupper(static_cast<unsigned char>(c)); };
     // Candidates are the places of the first character in either case.
-    int cFirst = upper(pszFind[0]), cOther = tolower(cFirst);
-    for (PCSZ p = pszIn; *p; ++p) {
-        if (*p != cFirst && *p != cOther)
-            continue;
+    char achFirst[3] = {char(upper(pszFind[0])), char(tolower(upper(pszFind[0]))), '\0'};
+    for (PCSZ p = pszIn; (p = strpbrk(p, achFirst)); ++p) {
         size_t i = 0;
         while (i < cbFind && p[i] && upper(p[i]) == upper(pszFind[i]))
             ++i;

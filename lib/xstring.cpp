@@ -124,6 +124,13 @@ ULONG xsAppend(PXSTRING px, PCSZ psz, ULONG len)
         return 0;
     if (uint64_t(px->ulLen) + len + 1 > 0xFFFFFFFFu)
         return 0;
+    if (px->pszText && px->ulLen + len + 1 <= px->cbAlloc) {
+        // Room enough: nothing moves, so the source stays valid.
+        memmove(px->pszText + px->ulLen, psz, len);
+        px->ulLen += len;
+        px->pszText[px->ulLen] = '\0';
+        return px->ulLen;
+    }
     // The source may lie inside our own text, which a reallocation moves.
     const char *pOld = px->pszText;
     bool fInside = pOld && psz >= pOld && psz < pOld + px->cbAlloc;
@@ -293,8 +300,12 @@ PSZ xsFindWord(const XSTRING *px, ULONG ofs, const XSTRING *pxFind,
 static void convertToLF(PXSTRING px)
 {
     PSZ psz = px->pszText;
-    ULONG ulOut = 0;
-    for (ULONG i = 0; i < px->ulLen; i++) {
+    // Up to the first CR nothing changes (most texts hold none at all).
+    PSZ pCR = static_cast<PSZ>(memchr(psz, '\r', px->ulLen));
+    if (!pCR)
+        return;
+    ULONG ulOut = ULONG(pCR - psz);
+    for (ULONG i = ulOut; i < px->ulLen; i++) {
         if (psz[i] == '\r' && i + 1 < px->ulLen && psz[i + 1] == '\n')
             continue; // the LF that follows is kept
         psz[ulOut++] = psz[i];

@@ -275,6 +275,23 @@ private:
 
 } // namespace
 
+// Writes a number in decimal, as "%d" does (a link marker of a book is
+// replaced by one, so the format is spared). pszOut holds 12 bytes at least.
+static void FormatDecimal(LONG l, PSZ pszOut)
+{
+    char ach[12];
+    int i = 0;
+    unsigned long ul = l < 0 ? 0ul - (unsigned long)l : (unsigned long)l;
+    do
+        ach[i++] = char('0' + ul % 10);
+    while ((ul /= 10) != 0);
+    if (l < 0)
+        *pszOut++ = '-';
+    while (i > 0)
+        *pszOut++ = ach[--i];
+    *pszOut = '\0';
+}
+
 // Replaces the markers of one article in a single left-to-right pass over
 // its text, so that many links cost no repeated moves of the text behind
 // them. A number is always shorter than the two markers around a name, so
@@ -332,7 +349,7 @@ static ULONG ReplaceArticleLinks(PARTICLETREENODE pArticle, TargetLookup *pLooku
             return 1;
         }
         char szResid[16];
-        snprintf(szResid, sizeof(szResid), "%d", (int)pTargetArticle->lResid);
+        FormatDecimal(pTargetArticle->lResid, szResid);
         PCSZ pRangeEnd = pMarker2 + cbMarker2;
         if (G_ulVerbosity >= 3)
             printf("     ofs %d, cReplace %d, replacing with \"%s\"\n", (int)ulOfs1,

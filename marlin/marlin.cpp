@@ -511,15 +511,20 @@ void WritePiece(IPFWRITER *pWriter, PXSTRING pxstrIPF)
     {
         // A carriage return goes before every line feed.
         std::string &str = pWriter->strChunk;
-        str.clear();
-        str.reserve(pxstrIPF->ulLen + pxstrIPF->ulLen / 8);
         PCSZ p = pxstrIPF->pszText, pEnd = p + pxstrIPF->ulLen;
+        size_t cLF = 0;
+        for (PCSZ q = p; (q = (PCSZ)memchr(q, '\n', (size_t)(pEnd - q))); ++q)
+            ++cLF;
+        str.resize(pxstrIPF->ulLen + cLF);
+        char *pOut = &str[0];
         for (PCSZ pLF; (pLF = (PCSZ)memchr(p, '\n', (size_t)(pEnd - p))); p = pLF + 1)
         {
-            str.append(p, (size_t)(pLF - p));
-            str.append("\r\n", 2);
+            memcpy(pOut, p, (size_t)(pLF - p));
+            pOut += pLF - p;
+            *pOut++ = '\r';
+            *pOut++ = '\n';
         }
-        str.append(p, (size_t)(pEnd - p));
+        memcpy(pOut, p, (size_t)(pEnd - p));
         pWriter->ulrc = doshNewFileWrite(pWriter->hFile, str.data(), (ULONG)str.size());
     }
     if (pxstrIPF->pszText)

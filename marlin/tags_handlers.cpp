@@ -154,6 +154,17 @@ PCSZ LeaveLinkOut(PSTATUS pStatus, PCSZ pcszWarning)
     return pcszWarning;
 }
 
+// The link tag of a target, with the markers around its name: one for
+// every link of a book, so it is put together without a format.
+void MakeTargetLink(PSTATUS pStatus, PCSZ pcszTarget, PCSZ pcszEnd)
+{
+    xsCopy(&pStatus->strLink, ":link reftype=hd res=" LINK_MARKER1,
+           sizeof(":link reftype=hd res=" LINK_MARKER1) - 1);
+    xsAppend(&pStatus->strLink, pcszTarget, 0);
+    xsAppend(&pStatus->strLink, LINK_MARKER2, sizeof(LINK_MARKER2) - 1);
+    xsAppend(&pStatus->strLink, pcszEnd, 0);
+}
+
 LONG ReadDecimal(PCSZ psz)
 {
     return (LONG)strtol(psz, nullptr, 10);
@@ -207,8 +218,7 @@ HREFRESULT MakeHrefLink(PARTICLETREENODE pArticle, PSTATUS pStatus, PCSZ pcszHre
     if ((*ppcszWarning = QuoteInTarget(pcszHref)))
         return HREF_LEFT_OUT;
     RegisterTarget(pArticle, pcszHref);
-    xsCopyPrintf(&pStatus->strLink, ":link reftype=hd res=%s%s%s.",
-                 LINK_MARKER1, pcszHref, LINK_MARKER2);
+    MakeTargetLink(pStatus, pcszHref, ".");
     return HREF_LINK;
 }
 
@@ -433,9 +443,7 @@ PCSZ HandleA(PARTICLETREENODE pArticle, PXSTRING pxstrIPF, PSTATUS pStatus,
         if (PCSZ pcszWarning = QuoteInTarget(autoTarget.psz))
             return LeaveLinkOut(pStatus, pcszWarning);
         RegisterTarget(pArticle, autoTarget.psz);
-        xsCopyPrintf(&pStatus->strLink,
-                     ":link reftype=hd res=%s%s%s auto dependent.",
-                     LINK_MARKER1, autoTarget.psz, LINK_MARKER2);
+        MakeTargetLink(pStatus, autoTarget.psz, " auto dependent.");
         xsAppendX(pxstrIPF, &pStatus->strLink);
         pStatus->ulLinkState = LINK_AUTO;
         return nullptr;
