@@ -47,7 +47,8 @@ static PSZ findShortI(PCSZ pszIn, PCSZ pszFind, size_t cbFind)
     auto upper = [](char c) { return toupper(static_cast<unsigned char>(c)); };
     // Candidates are the places of the first character in either case.
     char achFirst[3] = {char(upper(pszFind[0])), char(tolower(upper(pszFind[0]))), '\0'};
-    for (PCSZ p = pszIn; (p = strpbrk(p, achFirst)); ++p) {
+    bool fOneCase = achFirst[0] == achFirst[1];
+    for (PCSZ p = pszIn; (p = fOneCase ? strchr(p, achFirst[0]) : strpbrk(p, achFirst)); ++p) {
         size_t i = 0;
         while (i < cbFind && p[i] && upper(p[i]) == upper(pszFind[i]))
             ++i;

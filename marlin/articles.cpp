@@ -181,7 +181,7 @@ static ULONG ReadArticles(void)
         else if (G_ulVerbosity == 1)
             printf(".");
         fflush(stdout);
-        SetCrashContext("Processing file %s", pArticle->pszName);
+        SetCrashContextName("Processing file ", pArticle->pszName);
         ULONG ulrc = ReadArticle(pArticle);
         if (ulrc == ERROR_NOT_ENOUGH_MEMORY || RunOutOfMemory())
             return ERROR_NOT_ENOUGH_MEMORY;

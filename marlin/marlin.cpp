@@ -121,6 +121,14 @@ void SetCrashContext(PCSZ pcszFormat, ...)
         G_pfnPhaseHook(G_strCrashContext.pszText);
 }
 
+void SetCrashContextName(PCSZ pcszPhase, PCSZ pcszName)
+{
+    xsCopy(&G_strCrashContext, pcszPhase, 0);
+    xsAppend(&G_strCrashContext, pcszName, 0);
+    if (G_pfnPhaseHook)
+        G_pfnPhaseHook(G_strCrashContext.pszText);
+}
+
 // ---------------------------------------------------------------------------
 // The define table
 

@@ -62,6 +62,10 @@ void PrintBanner(void);
 // Sets G_strCrashContext to the formatted phase text.
 void SetCrashContext(PCSZ pcszFormat, ...);
 
+// The same for a phase text followed by a name, without a format (it is
+// set for every file read).
+void SetCrashContextName(PCSZ pcszPhase, PCSZ pcszName);
+
 // Called by SetCrashContext after each change of phase when not null; lets
 // the guard tests raise a real fault inside a chosen phase of the run.
 extern void (*G_pfnPhaseHook)(PCSZ pcszContext);

@@ -58,6 +58,20 @@ BOOL IsTagSpace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
+// Appends cb > 0 bytes; the text of a page is written a few bytes at a
+// time, so the common case of a buffer with room is handled here.
+inline void Append(PXSTRING pxstrIPF, PCSZ p, ULONG cb)
+{
+    if (pxstrIPF->pszText && pxstrIPF->ulLen + cb < pxstrIPF->cbAlloc)
+    {
+        memcpy(pxstrIPF->pszText + pxstrIPF->ulLen, p, cb);
+        pxstrIPF->ulLen += cb;
+        pxstrIPF->pszText[pxstrIPF->ulLen] = '\0';
+    }
+    else
+        xsAppend(pxstrIPF, p, cb);
+}
+
 // An ordinary character: dropped inside the head, else written after any
 // pending paragraph break.
 void WriteChars(PXSTRING pxstrIPF, PSTATUS pStatus, PCSZ p, ULONG cb)
@@ -65,7 +79,7 @@ void WriteChars(PXSTRING pxstrIPF, PSTATUS pStatus, PCSZ p, ULONG cb)
     if (pStatus->fInHead)
         return;
     FlushParagraph(pxstrIPF, pStatus);
-    xsAppend(pxstrIPF, p, cb);
+    Append(pxstrIPF, p, cb);
     pStatus->ulColumn += cb;
     pStatus->fLastWasSpace = FALSE;
 }
@@ -79,12 +93,12 @@ void WriteSpace(PXSTRING pxstrIPF, PSTATUS pStatus)
         return;
     if (pStatus->ulColumn > WRAP_COLUMN)
     {
-        xsAppendChar(pxstrIPF, '\n');
+        Append(pxstrIPF, "\n", 1);
         pStatus->ulColumn = 0;
     }
     else
     {
-        xsAppendChar(pxstrIPF, ' ');
+        Append(pxstrIPF, " ", 1);
         pStatus->ulColumn++;
     }
     pStatus->fLastWasSpace = TRUE;
@@ -92,13 +106,12 @@ void WriteSpace(PXSTRING pxstrIPF, PSTATUS pStatus)
 
 // "." and ":" as their IPF symbols. The symbol is the last output, so a
 // blank after it is written ("A : B" keeps both blanks).
-void WriteSymbol(PXSTRING pxstrIPF, PSTATUS pStatus, PCSZ pcszSymbol)
+void WriteSymbol(PXSTRING pxstrIPF, PSTATUS pStatus, PCSZ pcszSymbol, ULONG cb)
 {
     if (pStatus->fInHead)
         return;
     FlushParagraph(pxstrIPF, pStatus);
-    ULONG cb = (ULONG)strlen(pcszSymbol);
-    xsAppend(pxstrIPF, pcszSymbol, cb);
+    Append(pxstrIPF, pcszSymbol, cb);
     pStatus->ulColumn += cb;
     pStatus->fLastWasSpace = FALSE;
 }
@@ -150,7 +163,15 @@ PCSZ CallHandler(PARTICLETREENODE pArticle, PXSTRING pxstrIPF, PSTATUS pStatus,
     *pNameEnd = '\0';
     PTAGNODE pTag = FindTag(pName);
     if (!pTag)
-        xsCopyPrintf(&G_strError, "Unknown tag %s (%s)", pLT + 1, pName);
+    {
+        // "Unknown tag %s (%s)", put together without a format, as a page
+        // may hold many.
+        xsCopy(&G_strError, "Unknown tag ", 12);
+        xsAppend(&G_strError, pLT + 1, 0);
+        xsAppend(&G_strError, " (", 2);
+        xsAppend(&G_strError, pName, 0);
+        xsAppendChar(&G_strError, ')');
+    }
     *pNameEnd = cSaved;
     if (!pTag)
         return G_strError.pszText;
@@ -272,22 +293,15 @@ PCSZ ParseTag(PARTICLETREENODE pArticle, PXSTRING pxstrIPF, PSTATUS pStatus)
     // Up to the ">"; the first white space ends the name. Nothing is changed
     // before the "<" is known to begin a tag, so that the text after a "<"
     // that begins none keeps its tabs and line feeds.
-    PSZ pNameEnd = nullptr;
-    PSZ p = pLT + 1;
-    for (; *p && *p != '>'; ++p)
-    {
-        if (*p == '<')
-            return "Opening < within another tag found.";
-        if (!pNameEnd && IsTagSpace(*p))
-            pNameEnd = p;
-    }
+    PSZ pNameEnd = pLT + 1 + strcspn(pLT + 1, " \t\n\r<>");
+    PSZ p = IsTagSpace(*pNameEnd) ? pNameEnd + strcspn(pNameEnd, "<>") : pNameEnd;
+    if (*p == '<')
+        return "Opening < within another tag found.";
     if (!*p)
     {
         WriteChars(pxstrIPF, pStatus, pLT, 1);
         return nullptr;
     }
-    if (!pNameEnd)
-        pNameEnd = p;
     if (pNameEnd == pLT + 1)
     {
         // "< " or "<>" starts no tag; both characters are text, white space
@@ -343,11 +357,11 @@ ULONG ParseFile(PARTICLETREENODE pArticle, PSZ pszSource,
         else if (c == '\r')
             continue;
         else if (c == '.')
-            WriteSymbol(pxstrIPF, &st, "&per.");
+            WriteSymbol(pxstrIPF, &st, "&per.", 5);
         else if (c == ':')
-            WriteSymbol(pxstrIPF, &st, "&colon.");
+            WriteSymbol(pxstrIPF, &st, "&colon.", 7);
         else if (c == '&' && IsUnresolvedAmp(&st, st.pSource))
-            WriteSymbol(pxstrIPF, &st, "&amp.");
+            WriteSymbol(pxstrIPF, &st, "&amp.", 5);
         else if (c == '<')
         {
             PSZ pLT = st.pSource;
