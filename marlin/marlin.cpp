@@ -221,18 +221,40 @@ static bool ScanDefineValue(PCSZ p, PCSZ *ppBegin, PCSZ *ppEnd)
     return true;
 }
 
+static void FreeDefineNodes(PRBNODE pNode)
+{
+    if (pNode == rbSentinel())
+        return;
+    FreeDefineNodes(pNode->pLeft);
+    FreeDefineNodes(pNode->pRight);
+    PDEFINENODE pDefine = (PDEFINENODE)pNode;
+    free((PSZ)pDefine->Tree.ulKey);
+    free(pDefine->pszValue);
+    free(pDefine);
+}
+
+// A chapter text taken from a define is a heap copy; the start value is not.
+static void ResetSpecialText(PCSZ *ppcszText, PCSZ pcszStart)
+{
+    if (*ppcszText != pcszStart)
+        free((PSZ)*ppcszText);
+    *ppcszText = pcszStart;
+}
+
 // The three names that set the texts of the Internet-links chapter; their
 // values are taken as found. True if pcszName was one of them.
 static bool SetSpecialDefine(const std::string &strName, PSZ pszValue)
 {
-    static const struct { const char *pcszName; PCSZ *ppcszText; } aSpecial[] = {
-        { "MARLIN_INTERNET_TITLE", &G_pszInternetTitle },
-        { "MARLIN_INTERNET_BODY", &G_pszInternetBody },
-        { "MARLIN_INTERNET_CLICK", &G_pszInternetClick },
+    static const struct { const char *pcszName; PCSZ *ppcszText; PCSZ pcszStart; } aSpecial[] = {
+        { "MARLIN_INTERNET_TITLE", &G_pszInternetTitle, s_szInternetTitle },
+        { "MARLIN_INTERNET_BODY", &G_pszInternetBody, s_szInternetBody },
+        { "MARLIN_INTERNET_CLICK", &G_pszInternetClick, s_szInternetClick },
     };
     for (const auto &special : aSpecial)
         if (strName == special.pcszName)
         {
+            // The last definition wins; an earlier one's copy goes.
+            ResetSpecialText(special.ppcszText, special.pcszStart);
             *special.ppcszText = pszValue;
             return true;
         }
@@ -346,6 +368,24 @@ ULONG ParseIncludeFile(PCSZ pcszFile, ULONG *pcDefines)
     *pcDefines = ScanIncludeText(strText.pszText ? strText.pszText : "");
     xsClear(&strText);
     return NO_ERROR;
+}
+
+// ---------------------------------------------------------------------------
+// Run state
+
+void ResetRunState(void)
+{
+    G_ulVerbosity = 1;
+    G_fShowOnlyRoot = FALSE;
+    G_fKnowPageMarkup = FALSE;
+    if (G_treeDefines)
+        FreeDefineNodes(G_treeDefines);
+    rbInit(&G_treeDefines, &G_cDefines);
+    G_cEntitiesReplaced = 0;
+    ResetSpecialText(&G_pszInternetTitle, s_szInternetTitle);
+    ResetSpecialText(&G_pszInternetBody, s_szInternetBody);
+    ResetSpecialText(&G_pszInternetClick, s_szInternetClick);
+    InitArticles();
 }
 
 // ---------------------------------------------------------------------------
@@ -583,21 +623,6 @@ bool OutputIsRoot(PCSZ pcszRoot, PCSZ pcszOutput)
 {
     return strcmp(pcszRoot, pcszOutput) == 0
         || hostSameFile(hostPathToFs(pcszRoot).c_str(), hostPathToFs(pcszOutput).c_str());
-}
-
-// Puts every process-wide setting back to its start value, so that each
-// run begins from the same state.
-void ResetRunState(void)
-{
-    G_ulVerbosity = 1;
-    G_fShowOnlyRoot = FALSE;
-    G_fKnowPageMarkup = FALSE;
-    rbInit(&G_treeDefines, &G_cDefines);
-    G_cEntitiesReplaced = 0;
-    G_pszInternetTitle = s_szInternetTitle;
-    G_pszInternetBody = s_szInternetBody;
-    G_pszInternetClick = s_szInternetClick;
-    InitArticles();
 }
 
 // Everything after the guard is installed; returns the run's result.

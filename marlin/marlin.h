@@ -98,6 +98,12 @@ PSZ MakeOutputName(PCSZ pcszRootFile);
 // ends with MARLIN_EXIT_NOMEMORY and writes nothing.
 BOOL RunOutOfMemory(void);
 
+// Frees the define table and the chapter texts taken from defines and puts
+// every setting of the driver back to its start value, with an empty
+// article index (the articles themselves are marlinReset's, marlin/reset.h);
+// every run begins with it.
+void ResetRunState(void);
+
 // The whole run of the program; the result is the process exit code.
 int MarlinMain(int argc, char *argv[]);
 

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "quillet/diagnostics.h"
 #include "quillet/format.h"
 #include "quillet/model.h"
 
@@ -77,6 +78,11 @@ static ScanCache &CacheFor(const QLSourceFile *pFile)
         G_ScanCache.pFile = pFile;
     }
     return G_ScanCache;
+}
+
+void ResetDeclarationScan()
+{
+    G_ScanCache = ScanCache();
 }
 
 // Sets the cache of the current walk aside while a nested walk runs, and
@@ -469,6 +475,7 @@ QLClass *ParseClass(QLSourceFile *pSourceFile,
     // by the caller's walk, which goes on behind the declaration.
     {
         NestedWalkCache Aside;
+        DiagTextCopy Copy(strClassText.c_str(), pStart);
         pSourceFile->ParseText(strClassText.c_str(), pClass);
     }
     *ppcszPos = pSemicolon + 1;

@@ -37,4 +37,9 @@ QLClass *ParseClass(QLSourceFile *pSourceFile,
                     BSString &strDeclText,
                     const char **ppcszPos);
 
+// Forgets what was remembered about the text of the last walk, for callers
+// that delete the source files and start over (a new file object at the
+// old address would otherwise inherit it).
+void ResetDeclarationScan();
+
 #endif

@@ -267,7 +267,7 @@ class QLClass : public QLIndexableBase
 public:
     BSString strPlainName;     // name without template arguments
     BSString strDefinition;    // declaration text, formatted for display
-    QLList<BSString> ParentNames;   // base class names as written
+    QLList<BSString> ParentNames;   // base class names as written (owning)
     ULONG cParents;
     QLClass *pParent;          // resolved base class (the last one found)
     QLList<QLClass> Children;

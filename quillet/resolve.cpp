@@ -43,6 +43,12 @@ static void IndexClassNames()
     G_cClassesIndexed = G_Classes.Count();
 }
 
+void ResetClassLookup()
+{
+    G_ClassNames.clear();
+    G_cClassesIndexed = (ULONG)-1;
+}
+
 QLClass *FindClass(const BSString &strName)
 {
     if (G_cClassesIndexed != G_Classes.Count())

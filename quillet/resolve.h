@@ -30,6 +30,11 @@ void ResolveCrossReferences();
 // whenever the number of classes has changed since.
 QLClass *FindClass(const BSString &strName);
 
+// Forgets the table of class names, for callers that empty G_Classes and
+// start over (a new list of the same length would otherwise pass for the
+// indexed one).
+void ResetClassLookup();
+
 // The same links as InsertCrossLinks (quillet/format.h) puts into a text,
 // found through one index of all reference keys instead of one search per
 // declaration. The index is built on first use over the declarations and

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the build needs when it is missing: a C++17 compiler, CMake
-# and GoogleTest, from Debian's packages, and Python 3 for the tests' IPF
-# structure checker.
+# and GoogleTest, from Debian's packages, and Python 3 for the tests' checkers.
+# With the argument "package" also dpkg-dev (dpkg-shlibdeps computes the
+# package's dependencies); with "test" that and mandoc, the man-page linter.
 set -e
 missing=()
 command -v g++ >/dev/null 2>&1 || missing+=(g++)
@@ -9,6 +10,10 @@ command -v cmake >/dev/null 2>&1 || missing+=(cmake)
 command -v make >/dev/null 2>&1 || missing+=(make)
 [ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
 command -v python3 >/dev/null 2>&1 || missing+=(python3)
+case "${1:-}" in
+  test) command -v mandoc >/dev/null 2>&1 || missing+=(mandoc) ;;&
+  test|package) command -v dpkg-shlibdeps >/dev/null 2>&1 || missing+=(dpkg-dev) ;;
+esac
 [ ${#missing[@]} -eq 0 ] && exit 0
 if [ "$(id -u)" != 0 ] && ! command -v sudo >/dev/null 2>&1; then
   echo "Missing packages: ${missing[*]}; please install them." >&2

@@ -1,0 +1,41 @@
+// fettleReset: one process running several replacements in a row gives
+// each run exactly the output of a fresh process.
+#include "fettle/reset.h"
+
+#include <gtest/gtest.h>
+
+#include "fettle/fettle.h"
+#include "lib/rerun_test.h"
+
+namespace {
+
+const rerun::Files TEXTS = {
+    {"a.txt", "one \"two\" one\r\nthree one"},
+    {"b.txt", "no match here\n"},
+    {"c.dat", "one-one-one"},
+};
+
+TEST(FettleReset, EveryRunInOneProcessEqualsAFreshProcess)
+{
+    // Settings, strings, the search table and the count of one run must not
+    // reach into the next: the options are given once and then left out,
+    // and each search string is another.
+    const std::vector<std::vector<std::string>> Runs = {
+        {"-t", "*.txt", "one", "1"},
+        {"-q", "*.*", "\\qtwo\\q", "2"},
+        {"*.*", "one", "\\-"},
+        {"*.*", "e", "E"},
+        {"*.*", "e", "E"},
+    };
+    for (size_t i = 0; i < Runs.size(); ++i)
+    {
+        SCOPED_TRACE("run " + std::to_string(i));
+        std::string strFresh = rerun::RunFresh("fettle/fettle", TEXTS, Runs[i]);
+        std::string strHere = rerun::RunHere(RunFettle, "fettle", TEXTS, Runs[i]);
+        fettleReset();
+        EXPECT_EQ(strFresh, strHere);
+        EXPECT_NE(std::string::npos, strHere.find("Total strings replaced"));
+    }
+}
+
+} // namespace

@@ -1,0 +1,15 @@
+// Starting the converter over inside one process: a run after marlinReset
+// behaves exactly as the first run of a fresh process.
+#ifndef MARLIN_RESET_H
+#define MARLIN_RESET_H
+
+// Returns all of the converter's run state to its start: frees every
+// article with its texts, the define table and the texts taken from
+// defines, empties the tag table (it is built again on first use), clears
+// the message scratch and crash context, drops the phase hook and sets
+// every setting and counter to its start value.
+//
+// Whoever adds process-wide run state to the converter resets it here.
+void marlinReset(void);
+
+#endif

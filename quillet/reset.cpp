@@ -1,0 +1,77 @@
+// The documenter's reset between runs in one process.
+#include "quillet/reset.h"
+
+#include <unordered_set>
+#include <vector>
+
+#include "quillet/analysis.h"
+#include "quillet/changes.h"
+#include "quillet/declparse.h"
+#include "quillet/model.h"
+#include "quillet/resolve.h"
+
+namespace {
+
+// Every entity is reachable from at least one global list, and some from
+// several (a header is a source file and a header file; a function is a
+// function and a declaration); each is deleted once. The items of owning
+// lists inside the entities (function arguments, base class names) go with
+// their owner.
+class Deleter
+{
+public:
+    template <class T>
+    void Take(QLList<T> &List)
+    {
+        for (T *p : List)
+            if (_Seen.insert(p).second)
+                _Entities.push_back(p);
+        List.Clear();
+    }
+    ~Deleter()
+    {
+        for (BSRoot *p : _Entities)
+            delete p;
+    }
+
+private:
+    std::unordered_set<const void *> _Seen;
+    std::vector<BSRoot *> _Entities;
+};
+
+} // namespace
+
+void quilletReset()
+{
+    // The lookups point into the model: drop them before it goes.
+    ResetAnalysisLookups();
+    ResetCrossLinkIndex();
+    ResetClassLookup();
+    ResetDeclarationScan();
+
+    {
+        Deleter Model;
+        Model.Take(G_SourceFiles);
+        Model.Take(G_HeaderFiles);
+        Model.Take(G_Declarations);
+        Model.Take(G_Functions);
+        Model.Take(G_Classes);
+        Model.Take(G_Defines);
+        Model.Take(G_TopCategories);
+        Model.Take(G_Categories);
+        Model.Take(G_ChangeLogEntries);
+        Model.Take(G_Reviews);
+    }
+    for (BSString *pstr : G_IncludePaths)
+        delete pstr;
+    G_IncludePaths.Clear();
+
+    G_cSourceFiles = 0;
+    G_cCategories = 0;
+    G_cDeclarations = 0;
+
+    G_ulVerbosity = 1;
+    G_fResolveRefs = TRUE;
+    G_fHeadersInIndex = FALSE;
+    G_fChangeLogOnly = FALSE;
+}
