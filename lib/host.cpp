@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -238,6 +239,13 @@ ULONG hostQueryFileMode(PCSZ pcszFile, PULONG pulMode)
     return ulrc;
 }
 
+BOOL hostSameFile(PCSZ pcszA, PCSZ pcszB)
+{
+    struct stat stA, stB;
+    return pcszA && pcszB && stat(pcszA, &stA) == 0 && stat(pcszB, &stB) == 0
+        && stA.st_dev == stB.st_dev && stA.st_ino == stB.st_ino;
+}
+
 ULONG hostQueryFileSize(PCSZ pcszFile, PULONG pcbFile)
 {
     if (pcbFile)
@@ -459,4 +467,9 @@ BOOL hostStdoutAtLineStart(void)
 {
     fflush(stdout);
     return s_fStdoutAtLineStart ? TRUE : FALSE;
+}
+
+void hostIgnoreFileSizeSignal(void)
+{
+    signal(SIGXFSZ, SIG_IGN);
 }

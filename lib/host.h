@@ -48,6 +48,8 @@ ULONG hostQueryFileSize(PCSZ pcszFile, PULONG pcbFile);
 ULONG hostQueryFileMode(PCSZ pcszFile, PULONG pulMode);
 // TRUE if the path names an existing plain file (or a link to one).
 BOOL hostFileExists(PCSZ pcszFile);
+// TRUE if both paths exist and name the same file (after links).
+BOOL hostSameFile(PCSZ pcszA, PCSZ pcszB);
 // Creates one directory; 0 or the error code (5 if it exists already).
 ULONG hostCreateDir(PCSZ pcszPath);
 // TRUE if the path names an existing directory (or a link to one).
@@ -78,6 +80,10 @@ void hostLocalDate(PULONG pulYear, PULONG pulMonth, PULONG pulDay);
 // 0,0 into pbRanges (cbRanges bytes, at least 2). This host has no
 // double-byte code pages: always the empty list, result 0.
 ULONG hostQueryDBCS(PBYTE pbRanges, ULONG cbRanges);
+
+// Makes a write beyond the file-size limit fail (error 31) instead of ending
+// the process with SIGXFSZ, so that the caller can clean up and report it.
+void hostIgnoreFileSizeSignal(void);
 
 // A path from the command line in host form: every "\" becomes "/".
 std::string hostPathFromArg(PCSZ pcszArg);
