@@ -3,18 +3,30 @@ MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+# make install: where the programs go (PREFIX), and a staging root in front
+# of it (DESTDIR, empty for the system itself).
+PREFIX ?= /usr/local
+DESTDIR ?=
+# More cache settings for the configure step of $(BUILD), e.g.
+# CMAKE_EXTRA=-DBUILD_TESTING=OFF for the programs alone.
+CMAKE_EXTRA ?=
+
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build build-asan test demo bench clean fuzz fuzz-build fuzz-merge
+.PHONY: all deps test-deps build build-asan test demo bench install package clean \
+        fuzz fuzz-build fuzz-merge
 
 all: build
 
 deps:
 	@bash tools/install-deps.sh
 
+test-deps:
+	@bash tools/install-deps.sh test
+
 build: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release > /dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release --no-warn-unused-cli $(CMAKE_EXTRA) > /dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
 build-asan: deps
@@ -22,13 +34,21 @@ build-asan: deps
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 
 # Every test once in the plain build and once more under the sanitizers.
-test: build build-asan
+test: test-deps build build-asan
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
 
 demo: build
 	@bash examples/demo.sh $(BUILD)
+
+install: build
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# A Debian package of the programs, man pages and documents, in $(BUILD).
+package: build
+	@bash tools/install-deps.sh package
+	@cd $(BUILD) && cpack -G DEB
 
 bench: build
 	@for b in bench/*.sh; do bash $$b $(BUILD) || exit 1; done
@@ -37,7 +57,7 @@ bench: build
 fuzz-build:
 	@bash tools/install-deps.sh fuzz
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DTOOLS_FUZZ=ON > /dev/null
+	  -DTOOLS_FUZZ=ON -DBUILD_TESTING=OFF > /dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
 
 fuzz: fuzz-build

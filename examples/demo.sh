@@ -25,5 +25,14 @@ echo
 echo "=== marlin: converting the pages into one IPF source file"
 # marlin looks its link targets up from the current directory, and the
 # pages link each other by bare names: it runs inside HTML.
-(cd "$out/project/HTML" && "$build/marlin/marlin" "-i$here/marlin/entities.h" index.htm)
+(cd "$out/project/HTML" && "$build/marlin/marlin" -d "-i$here/marlin/entities.h" index.htm)
 echo "The IPF source file is $out/project/HTML/index.ipf."
+
+echo
+echo "=== Where to look"
+echo "Start page of the pages:  $out/project/HTML/index.htm"
+echo "IPF source file:          $out/project/HTML/index.ipf"
+echo "To view the pages, open the start page in a web browser, for example:"
+echo "    xdg-open $out/project/HTML/index.htm"
+echo "or, in a text-mode browser:"
+echo "    lynx $out/project/HTML/index.htm"

@@ -36,6 +36,11 @@ static const char G_szUsage[] =
     "   \\\\          backslash character\n"
     "Note: DOS and OS/2 use \\r\\n for line breaks (0x0d, 0x0a).\n";
 
+void PrintUsage(void)
+{
+    fputs(G_szUsage, stdout);
+}
+
 void ReportError(PCSZ pcszFormat, ...)
 {
     va_list args;

@@ -19,6 +19,9 @@ extern ULONG G_cReplaced;          // replacements in all files
 extern ULONG G_aulShiftTable[256];
 extern BOOL G_fShiftTableValid;
 
+// Prints the usage text.
+void PrintUsage(void);
+
 // Prints "fettle error: ", the formatted message, a newline and the usage.
 void ReportError(PCSZ pcszFormat, ...) __attribute__((format(printf, 1, 2)));
 

@@ -1,6 +1,10 @@
+#include "fettle/help.h"
 #include "fettle/fettle.h"
+#include "lib/progexit.h"
 
 int main(int argc, char *argv[])
 {
-    return RunFettle(argc, argv);
+    if (int rc = FettleStdOptions(argc, argv); rc >= 0)
+        return progExitCode("fettle", rc);
+    return progExitCode("fettle", RunFettle(argc, argv));
 }

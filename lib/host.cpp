@@ -1,14 +1,17 @@
 #include "lib/host.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 ULONG hostErrorFromErrno(int iErrno)
@@ -242,6 +245,11 @@ ULONG hostCreateDir(PCSZ pcszPath)
     return hostErrorFromErrno(errno);
 }
 
+BOOL hostDirExists(PCSZ pcszPath)
+{
+    return pcszPath && *pcszPath && isDirectory(pcszPath) ? TRUE : FALSE;
+}
+
 // SOURCE_DATE_EPOCH counts only when it is a plain decimal number that fits.
 static bool sourceDateEpoch(time_t *pt)
 {
@@ -302,4 +310,54 @@ std::string hostPathFromArg(PCSZ pcszArg)
 std::string hostPathToFs(PCSZ pcszPath)
 {
     return slashes(pcszPath);
+}
+
+// ---------------------------------------------------------------------------
+// Standard output that knows where its line stands
+// ---------------------------------------------------------------------------
+
+static bool s_fStdoutTracked = false;
+// Set under the stream's lock by whichever thread writes; read after a flush.
+static std::atomic<bool> s_fStdoutAtLineStart{true};
+
+// Writes everything to file descriptor 1; a failure is reported as 0 bytes
+// written, which sets the stream's error state as a failed write would.
+static ssize_t trackedWrite(void *, const char *pBuf, size_t cb)
+{
+    size_t cbDone = 0;
+    while (cbDone < cb)
+    {
+        ssize_t cbWritten = write(1, pBuf + cbDone, cb - cbDone);
+        if (cbWritten < 0 && errno == EINTR)
+            continue;
+        if (cbWritten <= 0)
+            return 0;
+        cbDone += (size_t)cbWritten;
+    }
+    if (cb)
+        s_fStdoutAtLineStart = pBuf[cb - 1] == '\n';
+    return (ssize_t)cb;
+}
+
+void hostTrackStdoutLines(void)
+{
+    // A stream that failed already keeps its error state for the final
+    // check at the end of the program.
+    if (s_fStdoutTracked || fflush(stdout) != 0 || ferror(stdout))
+        return;
+    cookie_io_functions_t Functions = {nullptr, trackedWrite, nullptr, nullptr};
+    FILE *pTracked = fopencookie(nullptr, "w", Functions);
+    if (!pTracked)
+        return;
+    if (isatty(1))
+        setvbuf(pTracked, nullptr, _IOLBF, BUFSIZ);
+    stdout = pTracked;
+    s_fStdoutTracked = true;
+    s_fStdoutAtLineStart = true;
+}
+
+BOOL hostStdoutAtLineStart(void)
+{
+    fflush(stdout);
+    return s_fStdoutAtLineStart ? TRUE : FALSE;
 }

@@ -44,6 +44,8 @@ ULONG hostQueryFileMode(PCSZ pcszFile, PULONG pulMode);
 BOOL hostFileExists(PCSZ pcszFile);
 // Creates one directory; 0 or the error code (5 if it exists already).
 ULONG hostCreateDir(PCSZ pcszPath);
+// TRUE if the path names an existing directory (or a link to one).
+BOOL hostDirExists(PCSZ pcszPath);
 
 // Today's local date; SOURCE_DATE_EPOCH (decimal seconds, taken in UTC)
 // replaces the clock when set to a valid number.
@@ -59,5 +61,15 @@ std::string hostPathFromArg(PCSZ pcszArg);
 // A path read from inside a file, converted only for the file system: every
 // "\" becomes "/". The original text stays as written everywhere else.
 std::string hostPathToFs(PCSZ pcszPath);
+
+// From this call on, standard output goes through a stream that remembers
+// whether the last byte it wrote ended a line; the bytes themselves are
+// written unchanged to the same file descriptor. What was written before
+// the call counts as a finished line. A second call changes nothing.
+void hostTrackStdoutLines(void);
+// TRUE if everything written to standard output so far ends with a line
+// feed (or nothing was written since the tracking began). Flushes standard
+// output first. Without tracking, always TRUE.
+BOOL hostStdoutAtLineStart(void);
 
 #endif

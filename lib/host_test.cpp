@@ -1,6 +1,7 @@
 #include "lib/host.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -200,6 +201,19 @@ TEST(Host, PathsAndDoubleByteQuery)
     EXPECT_EQ(hostQueryDBCS(abRanges, sizeof(abRanges)), 0u);
     EXPECT_EQ(abRanges[0], 0);
     EXPECT_EQ(abRanges[1], 0);
+}
+
+TEST(Host, TrackedStdoutKnowsItsLineAndKeepsTheBytes)
+{
+    testing::internal::CaptureStdout();
+    hostTrackStdoutLines();
+    EXPECT_TRUE(hostStdoutAtLineStart());
+    printf("Analyzing...");
+    EXPECT_FALSE(hostStdoutAtLineStart());
+    printf("\nnext line\n");
+    EXPECT_TRUE(hostStdoutAtLineStart());
+    fflush(stdout);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Analyzing...\nnext line\n");
 }
 
 } // namespace

@@ -109,12 +109,14 @@ static ULONG ReadArticle(PARTICLETREENODE pArticle)
     XSTRING strText;
     xsInit(&strText, 0);
     xsTake(&strText, pszContent, 0);
+    std::vector<ULONG> aulUnresolved;
     if (strText.pszText)
     {
         xsConvertLineEnds(&strText, TRUE);
-        ResolveEntities(pArticle, &strText);
+        ResolveEntities(pArticle, &strText, &aulUnresolved);
     }
-    ulrc = ParseFile(pArticle, strText.pszText ? strText.pszText : (PSZ) "");
+    ulrc = ParseFile(pArticle, strText.pszText ? strText.pszText : (PSZ) "",
+                     &aulUnresolved);
     xsClear(&strText);
     if (ulrc == 0)
     {
@@ -331,10 +333,11 @@ LONG HeadingLevel(PARTICLETREENODE pArticle)
 
 void WriteArticle(PXSTRING pxstrIPF, PARTICLETREENODE pArticle)
 {
+    std::string strTitle = HeadingText(pArticle->strTitle.pszText);
     if (pArticle->lLevel == 1)
     {
         xsAppend(pxstrIPF, ":title.", 0);
-        xsAppendX(pxstrIPF, &pArticle->strTitle);
+        xsAppend(pxstrIPF, strTitle.c_str(), (ULONG)strTitle.size());
         xsAppendChar(pxstrIPF, '\n');
     }
     xsAppend(pxstrIPF, "\n.* Source file: \"", 0);
@@ -358,7 +361,7 @@ void WriteArticle(PXSTRING pxstrIPF, PARTICLETREENODE pArticle)
     if (pArticle->fHidden)
         xsAppend(pxstrIPF, " hide", 0);
     xsAppendChar(pxstrIPF, '.');
-    xsAppendX(pxstrIPF, &pArticle->strTitle);
+    xsAppend(pxstrIPF, strTitle.c_str(), (ULONG)strTitle.size());
     xsAppend(pxstrIPF, "\n:p.\n", 0);
     xsAppendX(pxstrIPF, &pArticle->strIPF);
     pArticle->fWritten = TRUE;
@@ -395,17 +398,25 @@ void WriteArticles(PXSTRING pxstrIPF, PARTICLETREENODE pParent)
     }
 }
 
-// The heading text of an external target: IPF entities, and every ":"
-// as "&colon.".
-static std::string InternetHeading(PCSZ pcszName)
+std::string HeadingText(PCSZ pcszText)
 {
+    static const char *const apcszSymbols[] = {"&amp.", "&colon.", "&per."};
     std::string strResult;
-    for (char c : IpfFormOfName(pcszName))
+    if (!pcszText)
+        return strResult;
+    for (PCSZ p = pcszText; *p; ++p)
     {
-        if (c == ':')
+        if (*p == ':')
             strResult += "&colon.";
+        else if (*p == '&')
+        {
+            bool fSymbol = false;
+            for (PCSZ pcszSymbol : apcszSymbols)
+                fSymbol = fSymbol || !strncmp(p, pcszSymbol, strlen(pcszSymbol));
+            strResult += fSymbol ? "&" : "&amp.";
+        }
         else
-            strResult += c;
+            strResult += *p;
     }
     return strResult;
 }
@@ -421,20 +432,21 @@ void WriteInternetChapter(PXSTRING pxstrIPF)
             if (fFirst)
             {
                 xsAppend(pxstrIPF, ":h1 group=99 x=right width=30%.", 0);
-                xsAppend(pxstrIPF, G_pszInternetTitle, 0);
+                xsAppend(pxstrIPF, HeadingText(G_pszInternetTitle).c_str(), 0);
                 xsAppendChar(pxstrIPF, '\n');
                 xsAppend(pxstrIPF, G_pszInternetBody, 0);
                 xsAppendChar(pxstrIPF, '\n');
                 fFirst = false;
             }
-            std::string strHeading = InternetHeading(pArticle->pszName);
+            std::string strHeading = HeadingText(IpfFormOfName(pArticle->pszName).c_str());
             xsAppendPrintf(pxstrIPF,
                            ":h2 res=%d group=98 x=right y=bottom width=60%% height=40%%.",
                            (int)pArticle->lResid);
             xsAppend(pxstrIPF, strHeading.c_str(), 0);
             xsAppend(pxstrIPF, "\n:p.:lines align=center.\n", 0);
             xsAppend(pxstrIPF, G_pszInternetClick, 0);
-            xsAppend(pxstrIPF, "\n:p.:link reftype=launch object='netscape.exe' data='", 0);
+            // (A :p. inside :lines is refused by the compiler.)
+            xsAppend(pxstrIPF, "\n:link reftype=launch object='netscape.exe' data='", 0);
             xsAppend(pxstrIPF, pArticle->pszName, 0);
             xsAppend(pxstrIPF, "'.\n", 0);
             xsAppend(pxstrIPF, strHeading.c_str(), 0);

@@ -5,6 +5,8 @@
 #ifndef MARLIN_ARTICLES_H
 #define MARLIN_ARTICLES_H
 
+#include <string>
+
 #include "lib/types.h"
 #include "lib/xstring.h"
 #include "lib/list.h"
@@ -81,6 +83,11 @@ void WriteArticle(PXSTRING pxstrIPF, PARTICLETREENODE pArticle);
 // The IPF heading level of an article: its level, lowered by one above 1
 // unless -r is set, and at most 6.
 LONG HeadingLevel(PARTICLETREENODE pArticle);
+
+// A title as IPF heading text: every ":" as "&colon." (a ":" before a
+// letter would begin a tag) and every "&" that begins none of the symbols
+// "&amp.", "&colon.", "&per." as "&amp.". A null text gives an empty one.
+std::string HeadingText(PCSZ pcszText);
 
 // Appends the chapter listing every external article, if there is one.
 void WriteInternetChapter(PXSTRING pxstrIPF);

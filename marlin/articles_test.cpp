@@ -352,11 +352,11 @@ TEST_F(ArticlesTest, InternetChapterListsExternalTargets)
         ":h2 res=10001 group=98 x=right y=bottom width=60% height=40%."
         "http&colon.//a.org/x?p=1&amp.q=2\n"
         ":p.:lines align=center.\nClick below to launch Netscape with this URL&colon.\n"
-        ":p.:link reftype=launch object='netscape.exe' data='http://a.org/x?p=1&amp;q=2'.\n"
+        ":link reftype=launch object='netscape.exe' data='http://a.org/x?p=1&amp;q=2'.\n"
         "http&colon.//a.org/x?p=1&amp.q=2\n:elink.:elines.\n"
         ":h2 res=10002 group=98 x=right y=bottom width=60% height=40%.gone.htm\n"
         ":p.:lines align=center.\nClick below to launch Netscape with this URL&colon.\n"
-        ":p.:link reftype=launch object='netscape.exe' data='gone.htm'.\n"
+        ":link reftype=launch object='netscape.exe' data='gone.htm'.\n"
         "gone.htm\n:elink.:elines.\n",
         str.pszText);
     xsClear(&str);
@@ -386,3 +386,20 @@ TEST_F(ArticlesTest, FileThatVanishedFailsTheRun)
 }
 
 } // namespace
+
+TEST(HeadingTextTest, ColonsAndBareAmpersandsBecomeSymbols)
+{
+    const struct
+    {
+        const char *pcszTitle, *pcszHeading;
+    } cases[] = {
+        {"EventQueue::Dispatch(int)", "EventQueue&colon.&colon.Dispatch(int)"},
+        {"a &amp. b &colon. c &per. d", "a &amp. b &colon. c &per. d"},
+        {"R&D &amp; &per &ampx &", "R&amp.D &amp.amp; &amp.per &amp.ampx &amp."},
+        {"plain. text", "plain. text"},
+        {"", ""},
+    };
+    for (const auto &tc : cases)
+        EXPECT_EQ(tc.pcszHeading, HeadingText(tc.pcszTitle)) << tc.pcszTitle;
+    EXPECT_EQ("", HeadingText(nullptr));
+}

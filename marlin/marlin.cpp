@@ -15,6 +15,7 @@
 #include "lib/guard.h"
 #include "lib/host.h"
 #include "marlin/articles.h"
+#include "marlin/pagemarkup.h"
 #include "marlin/tags.h"
 #include "version.h"
 
@@ -358,6 +359,7 @@ void ResetRunState(void)
 {
     G_ulVerbosity = 1;
     G_fShowOnlyRoot = FALSE;
+    G_fKnowPageMarkup = FALSE;
     if (G_treeDefines)
         FreeDefineNodes(G_treeDefines);
     rbInit(&G_treeDefines, &G_cDefines);
@@ -414,6 +416,9 @@ int ParseOptions(PCSZ pcszArg, CMDLINE *pCmd)
                        CopyRange(strFile.data(), strFile.data() + strFile.size()));
             return 0;
         }
+        case 'd':
+            G_fKnowPageMarkup = TRUE;
+            break;
         case 'r':
             G_fShowOnlyRoot = TRUE;
             break;
@@ -526,7 +531,7 @@ int RunConversion(int argc, char *argv[])
 
     XSTRING strIPF;
     xsInit(&strIPF, 100000);
-    xsAppend(&strIPF, ":userdoc.\n:docprof toc=12345.\n"
+    xsAppend(&strIPF, ":userdoc.\n:docprof toc=123456.\n"
                       ".* Converted from HTML to IPF by marlin " TOOLS_VERSION_TEXT "\n", 0);
 
     SetCrashContext("Reading root article");

@@ -9,6 +9,7 @@
 #include "lib/convstr.h"
 #include "lib/textsearch.h"
 #include "marlin/marlin.h"
+#include "marlin/pagemarkup.h"
 
 RBNODE *G_treeTags = nullptr;
 ULONG G_cTags = 0;
@@ -101,7 +102,18 @@ void WriteSymbol(PXSTRING pxstrIPF, PSTATUS pStatus, PCSZ pcszSymbol)
 // Length of the run of plain characters at p, which are all copied alike.
 ULONG PlainRun(PCSZ p)
 {
-    return (ULONG)strcspn(p, "\n \r.:<");
+    return (ULONG)strcspn(p, "\n \r.:<&");
+}
+
+// Whether the "&" at p begins an entity reference that no define resolved.
+BOOL IsUnresolvedAmp(PSTATUS pStatus, PCSZ p)
+{
+    ULONG ulOfs = (ULONG)(p - pStatus->pszText);
+    while (pStatus->pulUnresolved < pStatus->pulUnresolvedEnd
+           && *pStatus->pulUnresolved < ulOfs)
+        ++pStatus->pulUnresolved;
+    return pStatus->pulUnresolved < pStatus->pulUnresolvedEnd
+        && *pStatus->pulUnresolved == ulOfs;
 }
 
 void ReportWarning(PARTICLETREENODE pArticle, const STATUS *pStatus, PCSZ pPos,
@@ -169,7 +181,10 @@ PTAGNODE FindTag(PCSZ pcszName)
 {
     if (!G_treeTags || !G_cTags)
         BuildTagsTable();
-    return (PTAGNODE)rbFind(G_treeTags, (ULONG_PTR)pcszName, CompareNames);
+    PTAGNODE pTag = (PTAGNODE)rbFind(G_treeTags, (ULONG_PTR)pcszName, CompareNames);
+    if (!pTag && G_fKnowPageMarkup)
+        pTag = FindPageMarkupTag(pcszName);
+    return pTag;
 }
 
 void InitStatus(PSTATUS pStatus, PSZ pszSource)
@@ -223,7 +238,12 @@ void FlushParagraph(PXSTRING pxstrIPF, PSTATUS pStatus)
 {
     if (!pStatus->fParagraphPending)
         return;
-    xsAppend(pxstrIPF, pStatus->fPre ? "\n" : "\n:p.\n", 0);
+    ULONG ulList = InnermostList(pStatus);
+    xsAppend(pxstrIPF,
+             pStatus->fPre ? "\n"
+             : ulList == LIST_UNORDERED || ulList == LIST_ORDERED ? "\n:lp.\n"
+                                                                 : "\n:p.\n",
+             0);
     pStatus->ulColumn = 0;
     pStatus->fLastWasSpace = TRUE;
     pStatus->fParagraphPending = FALSE;
@@ -284,13 +304,19 @@ PCSZ ParseTag(PARTICLETREENODE pArticle, PXSTRING pxstrIPF, PSTATUS pStatus)
     return pcszWarning;
 }
 
-ULONG ParseFile(PARTICLETREENODE pArticle, PSZ pszSource)
+ULONG ParseFile(PARTICLETREENODE pArticle, PSZ pszSource,
+                const std::vector<ULONG> *pUnresolved)
 {
     if (!pArticle)
         return 1;
     PSZ pszEmpty = (PSZ) "";
     STATUS st;
     InitStatus(&st, pszSource ? pszSource : pszEmpty);
+    if (pUnresolved && pszSource)
+    {
+        st.pulUnresolved = pUnresolved->data();
+        st.pulUnresolvedEnd = pUnresolved->data() + pUnresolved->size();
+    }
     PXSTRING pxstrIPF = &pArticle->strIPF;
     PrepareBuffer(pxstrIPF, (ULONG)strlen(st.pszText));
 
@@ -315,6 +341,8 @@ ULONG ParseFile(PARTICLETREENODE pArticle, PSZ pszSource)
             WriteSymbol(pxstrIPF, &st, "&per.");
         else if (c == ':')
             WriteSymbol(pxstrIPF, &st, "&colon.");
+        else if (c == '&' && IsUnresolvedAmp(&st, st.pSource))
+            WriteSymbol(pxstrIPF, &st, "&amp.");
         else if (c == '<')
         {
             PSZ pLT = st.pSource;
@@ -331,7 +359,7 @@ ULONG ParseFile(PARTICLETREENODE pArticle, PSZ pszSource)
         }
         else
         {
-            ULONG cb = PlainRun(st.pSource);
+            ULONG cb = 1 + PlainRun(st.pSource + 1);
             WriteChars(pxstrIPF, &st, st.pSource, cb);
             st.pSource += cb - 1;
         }

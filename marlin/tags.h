@@ -6,6 +6,8 @@
 #ifndef MARLIN_TAGS_H
 #define MARLIN_TAGS_H
 
+#include <vector>
+
 #include "lib/types.h"
 #include "lib/xstring.h"
 #include "lib/list.h"
@@ -21,6 +23,9 @@
 #define LIST_UNORDERED 1
 #define LIST_ORDERED 2
 #define LIST_DEFINITION 3
+// Added to the entry of a definition list while its last ":dt." has no
+// ":dd." after it; "</DL>" then writes an empty one.
+#define LIST_TERM_OPEN 0x100
 
 // Parser state of one file. Start it with InitStatus and release it with
 // ClearStatus; nothing of it carries over to the next file.
@@ -41,7 +46,6 @@ typedef struct _STATUS
     ULONG ulLinkState;       // LINK_NONE, LINK_TEXT or LINK_AUTO
     XSTRING strLink;         // IPF link tag of the link being built
     ITEMLIST llListStack;    // open lists, innermost last (LIST_* values)
-    BOOL fDDSinceDT;         // a ":dd." was written after the last ":dt."
     BOOL fFatal;             // a warning has ended the parsing of this file
     ULONG cIfdefDepth;       // open <IFDEF> blocks whose condition held
     ULONG cIfndefDepth;      // the same for <IFNDEF>
@@ -56,6 +60,9 @@ typedef struct _STATUS
     PSZ pNoTitleEnd;         // no "</TITLE>" starts at or after this
     PSZ pNoIfdefEnd;         // no "</IFDEF>" starts at or after this
     PSZ pNoIfndefEnd;        // no "</IFNDEF>" starts at or after this
+    const ULONG *pulUnresolved;     // offsets of unresolved references' "&",
+    const ULONG *pulUnresolvedEnd;  // ascending; those before the current
+                                    // character are dropped as it moves on
 } STATUS, *PSTATUS;
 
 // A tag handler: article, its IPF buffer, the parser state, TRUE for a
@@ -80,18 +87,27 @@ extern ULONG G_cTags;
 // Calling it again does nothing.
 void BuildTagsTable(void);
 
-// Looks a tag name up in G_treeTags without regard to case; null if unknown.
+// Looks a tag name up in G_treeTags without regard to case, and with -d
+// among the documenter's page markup; null if unknown.
 PTAGNODE FindTag(PCSZ pcszName);
 
 // Replaces the entity references "&NAME;" in pxstr by the values of the
-// defines of that name. Does nothing while no define is active.
-void ResolveEntities(PARTICLETREENODE pArticle, PXSTRING pxstr);
+// defines of that name. A reference that no define resolves stays, and its
+// "&" is to be shown as text: with pUnresolved, the offsets of those "&" in
+// the resulting text are stored there (ascending) for ParseFile, which is
+// how a file's text is handled, so that tags keep their attribute values;
+// without it (a title) each such "&" is written "&amp;" in the text.
+// Without defines nothing is replaced and no unknown entity is reported.
+void ResolveEntities(PARTICLETREENODE pArticle, PXSTRING pxstr,
+                     std::vector<ULONG> *pUnresolved = nullptr);
 
 // Translates one file's text into the article's strIPF and strTitle and
 // prints the warnings with file and line. White space inside tags is turned
-// into blanks in the text itself. Returns 0, or 1 if a fatal warning (an
-// unclosed comment) ended the parsing.
-ULONG ParseFile(PARTICLETREENODE pArticle, PSZ pszSource);
+// into blanks in the text itself. The "&" at the offsets of pUnresolved (as
+// ResolveEntities stored them) are written "&amp." where they are text.
+// Returns 0, or 1 if a fatal warning (an unclosed comment) ended the parsing.
+ULONG ParseFile(PARTICLETREENODE pArticle, PSZ pszSource,
+                const std::vector<ULONG> *pUnresolved = nullptr);
 
 // Turns "&amp;" into "&amp.", "&lt;" into "<" and "&gt;" into ">".
 void ConvertEntitiesToIPF(PXSTRING pxstr);
@@ -101,8 +117,12 @@ void InitStatus(PSTATUS pStatus, PSZ pszSource);
 // Source line (1-based) of a position in the text being parsed.
 ULONG LineOfPosition(const STATUS *pStatus, PCSZ pPos);
 void ClearStatus(PSTATUS pStatus);
-// Writes a pending paragraph break (a line feed alone inside <PRE>).
+// Writes a pending paragraph break: a line feed alone inside <PRE>, ":lp."
+// where the innermost open list is unordered or ordered (the compiler ends
+// such a list at a ":p."), ":p." elsewhere.
 void FlushParagraph(PXSTRING pxstrIPF, PSTATUS pStatus);
+// The kind of the innermost open list (a LIST_* value), 0 if none.
+ULONG InnermostList(const STATUS *pStatus);
 // Reads the tag at pStatus->pSource (a "<") and calls its handler; leaves
 // pSource on the last character consumed. Returns a warning text or null.
 PCSZ ParseTag(PARTICLETREENODE pArticle, PXSTRING pxstrIPF, PSTATUS pStatus);

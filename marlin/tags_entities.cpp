@@ -38,11 +38,38 @@ struct PIECE
 };
 
 // Builds the resolved text (in a string that grows geometrically) and counts
-// its line feeds for the messages.
+// its line feeds for the messages. The "&" characters of references that stay
+// unresolved are recorded in *pUnresolved, or, without that list, written as
+// "&amp;" (which becomes "&amp." with the other HTML entities).
 struct RESOLVER
 {
     std::string strOut;
     ULONG cLineFeeds = 0;
+    std::vector<ULONG> *pUnresolved = nullptr;
+    ULONG cEscaped = 0;
+
+    // A reference left as written, "&" to ";" inclusive: every "&" in it is
+    // shown as text by the compiler instead of being read as a symbol.
+    void EmitUnresolved(const std::string &strRef)
+    {
+        for (char c : strRef)
+        {
+            if (c == '&')
+            {
+                ++cEscaped;
+                if (pUnresolved)
+                    pUnresolved->push_back((ULONG)strOut.size());
+                else
+                {
+                    strOut += "&amp;";
+                    continue;
+                }
+            }
+            strOut += c;
+            if (c == '\n')
+                ++cLineFeeds;
+        }
+    }
 
     void Emit(PCSZ p, size_t cb)
     {
@@ -99,25 +126,33 @@ BOOL IsHtmlEntity(const std::string &strName)
 
 }  // namespace
 
-void ResolveEntities(PARTICLETREENODE pArticle, PXSTRING pxstr)
+void ResolveEntities(PARTICLETREENODE pArticle, PXSTRING pxstr,
+                     std::vector<ULONG> *pUnresolved)
 {
-    if (!G_cDefines || !pxstr || !pxstr->pszText)
+    if (pUnresolved)
+        pUnresolved->clear();
+    if (!pxstr || !pxstr->pszText)
         return;
+    // Without defines nothing is replaced and nothing reported; the
+    // references are still found, so that they show as written.
+    const BOOL fReport = G_cDefines != 0;
 
     RESOLVER res;
+    res.pUnresolved = pUnresolved;
     res.strOut.reserve(pxstr->ulLen + pxstr->ulLen / 4 + 64);
     std::vector<PIECE> stack{{pxstr->pszText, 0}};
     ULONG cReplaced = 0;
     ULONG cbInserted = 0;
     const ULONG cbMaxInserted =
         ENTITY_GROWTH_BASE + ENTITY_GROWTH_FACTOR * std::min(pxstr->ulLen, 0x8000000u);
-    BOOL fLimitReached = FALSE;
-    BOOL fNestingReported = FALSE;  // in the spot being expanded
+    BOOL fNoMoreReferences = FALSE;  // no ";" after the last "&" found
+    BOOL fLimitReached = FALSE;      // values are no longer inserted
+    BOOL fNestingReported = FALSE;   // in the spot being expanded
 
     while (!stack.empty())
     {
         PIECE &top = stack.back();
-        PCSZ pAmp = fLimitReached ? nullptr : dbcsStrChr(top.p, '&');
+        PCSZ pAmp = fNoMoreReferences ? nullptr : dbcsStrChr(top.p, '&');
         if (!pAmp)
         {
             res.Emit(top.p);
@@ -132,7 +167,7 @@ void ResolveEntities(PARTICLETREENODE pArticle, PXSTRING pxstr)
         if (iSemi < 0)
         {
             // No ";" anywhere after: no later "&" can end a reference either.
-            fLimitReached = TRUE;
+            fNoMoreReferences = TRUE;
             continue;
         }
         ULONG ulDepth = top.ulDepth;
@@ -141,7 +176,7 @@ void ResolveEntities(PARTICLETREENODE pArticle, PXSTRING pxstr)
         std::string strName = TakeName(stack, iSemi, pSemi);
         PDEFINENODE pDef = FindDefine(strName.c_str());
 
-        if (pDef && ulDepth <= MAX_ENTITY_NESTING
+        if (pDef && !fLimitReached && ulDepth <= MAX_ENTITY_NESTING
             && (uint64_t)cbInserted + pDef->cbValue <= cbMaxInserted)
         {
             if (G_ulVerbosity >= 3)
@@ -155,7 +190,16 @@ void ResolveEntities(PARTICLETREENODE pArticle, PXSTRING pxstr)
         }
 
         std::string strRef = "&" + strName;
-        if (pDef && ulDepth > MAX_ENTITY_NESTING)
+        if (IsHtmlEntity(strName))
+        {
+            // "&amp;", "&lt;" and "&gt;" stay for the IPF conversion.
+            res.Emit(strRef.c_str(), strRef.size());
+            res.Emit(";", 1);
+            continue;
+        }
+        if (fLimitReached)
+            ;  // reported once, when the limit was reached
+        else if (pDef && ulDepth > MAX_ENTITY_NESTING)
         {
             // One report per spot: a value that refers to itself more than
             // once would otherwise report every branch.
@@ -178,16 +222,15 @@ void ResolveEntities(PARTICLETREENODE pArticle, PXSTRING pxstr)
                            strRef.c_str(), (int)res.Line());
             fLimitReached = TRUE;
         }
-        else if (!IsHtmlEntity(strName))
+        else if (fReport)
             MARLIN_MESSAGE(MSG_HTML_WARNING, FN_RESOLVE,
                            "Unknown entity \"%s;\" at line %d in file \"%s\".",
                            strRef.c_str(), (int)res.Line(),
                            ArticleName(pArticle));
-        res.Emit(strRef.c_str(), strRef.size());
-        res.Emit(";", 1);
+        res.EmitUnresolved(strRef + ";");
     }
 
-    if (cReplaced)
+    if (cReplaced || (res.cEscaped && !pUnresolved))
         xsCopy(pxstr, res.strOut.c_str(), (ULONG)res.strOut.size());
 }
 

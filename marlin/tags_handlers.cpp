@@ -30,11 +30,18 @@ struct ATTRVALUE
     PSZ Release() { PSZ p = psz; psz = nullptr; return p; }
 };
 
-// The innermost open list, 0 if none.
-ULONG InnermostList(const STATUS *pStatus)
+ULONG ListEntry(const STATUS *pStatus)
 {
     PITEMNODE pLast = listLast(&pStatus->llListStack);
     return pLast ? (ULONG)(ULONG_PTR)pLast->pItem : 0;
+}
+
+// Sets or clears LIST_TERM_OPEN on the innermost list's entry.
+void SetTermOpen(PSTATUS pStatus, BOOL fOpen)
+{
+    PITEMNODE pLast = listLast(&pStatus->llListStack);
+    ULONG ulEntry = ListEntry(pStatus) & ~(ULONG)LIST_TERM_OPEN;
+    pLast->pItem = (void *)(ULONG_PTR)(fOpen ? ulEntry | LIST_TERM_OPEN : ulEntry);
 }
 
 void PushList(PSTATUS pStatus, ULONG ulKind)
@@ -72,14 +79,13 @@ PCSZ HandleList(PXSTRING pxstrIPF, PSTATUS pStatus, BOOL fClosing, ULONG ulKind)
     }
     if (InnermostList(pStatus) != ulKind)
         return def.pcszBadClose;
-    // A definition list ends with a description, if need be an empty one.
-    if (ulKind == LIST_DEFINITION && !pStatus->fDDSinceDT)
+    // A term of the list without a description gets an empty one; a list
+    // without terms gets none (the compiler refuses a ":dd." without ":dt.").
+    if (ListEntry(pStatus) & LIST_TERM_OPEN)
         xsAppend(pxstrIPF, "\n:dd.", 0);
     xsAppend(pxstrIPF, def.pcszClose, 0);
     PopList(pStatus);
     pStatus->fParagraphPending = TRUE;
-    if (ulKind == LIST_DEFINITION)
-        pStatus->fDDSinceDT = FALSE;
     return nullptr;
 }
 
@@ -93,7 +99,7 @@ PCSZ DefinitionItem(PXSTRING pxstrIPF, PSTATUS pStatus, BOOL fClosing,
         return pcszOutside;
     xsAppend(pxstrIPF, pcszTag, 0);
     pStatus->ulColumn = 0;
-    pStatus->fDDSinceDT = fDD;
+    SetTermOpen(pStatus, !fDD);
     return nullptr;
 }
 
@@ -112,6 +118,13 @@ PCSZ Toggle(PXSTRING pxstrIPF, BOOL fClosing, BOOL *pfFlag, PCSZ pcszOn,
 LONG ReadDecimal(PCSZ psz)
 {
     return (LONG)strtol(psz, nullptr, 10);
+}
+
+// A resource id as written: a positive decimal number within LONG, else 0.
+LONG ReadResid(PCSZ psz)
+{
+    long long ll = strtoll(psz, nullptr, 10);
+    return ll > 0 && ll <= 0x7FFFFFFF ? (LONG)ll : 0;
 }
 
 // The link tag of an HREF value; null with a warning in *ppcszWarning.
@@ -219,6 +232,11 @@ PCSZ Conditional(PSTATUS pStatus, BOOL fClosing, PSZ pszAttrs, BOOL fWanted,
 }
 
 }  // namespace
+
+ULONG InnermostList(const STATUS *pStatus)
+{
+    return ListEntry(pStatus) & ~(ULONG)LIST_TERM_OPEN;
+}
 
 PCSZ HandleP(PARTICLETREENODE, PXSTRING, PSTATUS pStatus, BOOL fClosing, PSZ)
 {
@@ -450,9 +468,12 @@ PCSZ HandleHTML(PARTICLETREENODE pArticle, PXSTRING, PSTATUS, BOOL fClosing,
     ATTRVALUE resid(pszAttrs, "RESID");
     if (resid.psz)
     {
-        pArticle->lResid = ReadDecimal(resid.psz);
-        if (!pArticle->lResid)
+        // An invalid id is left out: the article keeps the one it has, so
+        // that no heading gets "res=0" and the links to it resolve.
+        LONG lResid = ReadResid(resid.psz);
+        if (lResid <= 0)
             return "Invalid RESID in <HTML> tag.";
+        pArticle->lResid = lResid;
     }
     return nullptr;
 }

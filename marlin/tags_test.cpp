@@ -16,6 +16,7 @@
 
 #include "marlin/articles.h"
 #include "marlin/marlin.h"
+#include "marlin/pagemarkup.h"
 
 namespace {
 
@@ -125,14 +126,20 @@ protected:
         return m_Article.strTitle.pszText ? m_Article.strTitle.pszText : "";
     }
 
-    // ResolveEntities on a text; returns the text, the output in *pstrOut.
-    std::string Resolve(const std::string &strText, std::string *pstrOut)
+    // ResolveEntities on a text as on a file's text; returns the text, the
+    // output in *pstrOut and the offsets of unresolved references' "&" in
+    // *pUnresolved. Without that list, as on a title.
+    std::string Resolve(const std::string &strText, std::string *pstrOut,
+                        std::vector<ULONG> *pUnresolved = nullptr,
+                        bool fTitle = false)
     {
         XSTRING str;
         xsInit(&str, 0);
         xsCopy(&str, strText.c_str(), (ULONG)strText.size());
+        std::vector<ULONG> aulUnresolved;
         testing::internal::CaptureStdout();
-        ResolveEntities(&m_Article, &str);
+        ResolveEntities(&m_Article, &str,
+                        fTitle ? nullptr : pUnresolved ? pUnresolved : &aulUnresolved);
         fflush(stdout);
         *pstrOut = testing::internal::GetCapturedStdout();
         std::string strResult = str.pszText ? str.pszText : "";
@@ -240,8 +247,26 @@ TEST_F(TagsTest, ListsHighlightsAndFonts)
          Warn(1, "Invalid </UL> nesting.")},
         {"<dl><dt>Term</dl>", "\n:dl compact break=all.\n:dt.Term\n:dd.\n:edl.", ""},
         {"<DL><DT>t<DD>d</DL>", "\n:dl compact break=all.\n:dt.t\n:dd.d\n:edl.", ""},
-        {"<DL><LI></DL>", "\n:dl compact break=all.\n:dd.\n:edl.",
+        // The empty :dd. only for a term without a description of its own
+        // list; a list without terms gets none.
+        {"<DL><LI></DL>", "\n:dl compact break=all.\n:edl.",
          Warn(1, "<LI> outside list.")},
+        {"<DL><DT>a<DD>b<DT>c</DL>",
+         "\n:dl compact break=all.\n:dt.a\n:dd.b\n:dt.c\n:dd.\n:edl.", ""},
+        {"<DL><DT>a<DD><DL><DT>b</DL></DL>",
+         "\n:dl compact break=all.\n:dt.a\n:dd.\n:dl compact break=all.\n:dt.b"
+         "\n:dd.\n:edl.\n:edl.", ""},
+        {"<DL><DT>a<DL></DL></DL>",
+         "\n:dl compact break=all.\n:dt.a\n:dl compact break=all.\n:edl.\n:dd."
+         "\n:edl.", ""},
+        // A paragraph break in an unordered or ordered list is a list
+        // paragraph; in a definition list and outside lists it stays :p..
+        {"<UL><LI>a<UL><LI>b</UL>after<LI>c</UL>x",
+         "\n:ul compact.:li.\na\n:ul compact.:li.\nb\n:eul.\n:lp.\nafter:li.\nc"
+         "\n:eul.\n:p.\nx", ""},
+        {"<OL><LI>a<P>b<DL><DT>t<DD>d<P>e</DL>f</OL>",
+         "\n:ol compact.:li.\na\n:lp.\nb\n:dl compact break=all.\n:dt.t\n:dd.d"
+         "\n:p.\ne\n:edl.\n:lp.\nf\n:eol.", ""},
         {"<UL><DT><DD></UL>", "\n:ul compact.\n:eul.",
          Warn(1, "<DT> outside of <DL>.") + Warn(1, "<DD> outside of <DL>.")},
         {"</DL></OL>", "", Warn(1, "Invalid </DL> nesting.") + Warn(1, "Invalid </OL> nesting.")},
@@ -373,12 +398,22 @@ TEST_F(TagsTest, ArticleAttributes)
     EXPECT_EQ("", Parse("<HTML HIDDEN=YES NOSUBLINKS=0 SUBLINKS=x>"));
     EXPECT_TRUE(m_Article.fHidden);
 
-    // An invalid RESID ends the handling after the other attributes.
+    // An invalid RESID ends the handling after the other attributes and
+    // is left out: the article keeps the id it had.
     EXPECT_EQ(Warn(1, "Invalid RESID in <HTML> tag."),
               Parse("<HTML RESID=abc GROUP=7 WIDTH=5%>"));
-    EXPECT_EQ(0, m_Article.lResid);
+    EXPECT_EQ(500, m_Article.lResid);
     EXPECT_EQ(7, m_Article.ulGroup);
     EXPECT_STREQ("5%", m_Article.pszWidth);
+    m_Article.lResid = -1;
+    for (const char *pcszHtml : {"<HTML RESID=0>", "<HTML RESID=-5>",
+                                 "<HTML RESID=2147483648>"})
+    {
+        EXPECT_EQ(Warn(1, "Invalid RESID in <HTML> tag."), Parse(pcszHtml));
+        EXPECT_EQ(-1, m_Article.lResid) << pcszHtml;
+    }
+    EXPECT_EQ("", Parse("<HTML RESID=2147483647>"));
+    EXPECT_EQ(2147483647, m_Article.lResid);
 }
 
 TEST_F(TagsTest, ConditionalBlocks)
@@ -409,9 +444,50 @@ TEST_F(TagsTest, ConditionalBlocks)
 
 TEST_F(TagsTest, EntitiesNeedDefines)
 {
+    // Without defines nothing is replaced or reported, but the references
+    // are still found, to be shown as written.
     std::string strOut;
-    EXPECT_EQ("&X; &nbsp;", Resolve("&X; &nbsp;", &strOut));
+    std::vector<ULONG> aulUnresolved;
+    EXPECT_EQ("&X; &nbsp; &amp;", Resolve("&X; &nbsp; &amp;", &strOut, &aulUnresolved));
     EXPECT_EQ("", strOut);
+    EXPECT_EQ(std::vector<ULONG>({0, 4}), aulUnresolved);
+    EXPECT_EQ("&amp;X; &amp;nbsp; &amp;",
+              Resolve("&X; &nbsp; &amp;", &strOut, nullptr, true));
+    EXPECT_EQ("", strOut);
+}
+
+TEST_F(TagsTest, UnresolvedEntitiesShowAsWritten)
+{
+    Define("X", "42");
+    struct
+    {
+        const char *pcszHtml, *pcszTitle, *pcszIpf;
+    } cases[] = {
+        // Text references become "&amp.", attribute values keep theirs; an
+        // "&" without a ";" after it begins no reference.
+        {"<HTML WIDTH=&w;>&w; &X; r & s", "", "&amp.w; 42 r & s"},
+        // Every "&" of a reference, also one inside its name.
+        {"a &b &c;", "", "a &amp.b &amp.c;"},
+        {"<TITLE>&u; &amp; &X;</TITLE>t &lt;&u.v;", "&amp.u; &amp. 42",
+         "t <&amp.u&per.v;"},
+        {"<PRE>&u;</PRE><HEAD>&u;</HEAD>&u;", "", "\n:cgraphic.&amp.u;\n:ecgraphic.\n:p.\n&amp.u;"},
+    };
+    for (const auto &tc : cases)
+    {
+        xsClear(&m_Article.strIPF);
+        xsClear(&m_Article.strTitle);
+        std::string strOut;
+        std::vector<ULONG> aulUnresolved;
+        std::string strText = Resolve(tc.pcszHtml, &strOut, &aulUnresolved);
+        std::vector<char> text(strText.begin(), strText.end());
+        text.push_back('\0');
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(0u, ParseFile(&m_Article, text.data(), &aulUnresolved));
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(tc.pcszTitle, Title()) << tc.pcszHtml;
+        EXPECT_EQ(tc.pcszIpf, Ipf()) << tc.pcszHtml;
+    }
+    EXPECT_STREQ("&w;", m_Article.pszWidth);
 }
 
 TEST_F(TagsTest, ResolveEntities)
@@ -425,27 +501,31 @@ TEST_F(TagsTest, ResolveEntities)
         const char *pcszText, *pcszResult;
         std::string strOutput;
         ULONG cReplaced;
+        std::vector<ULONG> aulUnresolved;  // offsets in the result
     } cases[] = {
-        {"a&X;b&x;", "a42b42", "", 2},
-        {"&Y;", "42!", "", 2},
+        {"a&X;b&x;", "a42b42", "", 2, {}},
+        {"&Y;", "42!", "", 2, {}},
         // A reference may end behind the value that began it.
-        {"&P;;", "42", "", 2},
-        {"&amp; &lt; &gt; no;semi & x", "&amp; &lt; &gt; no;semi & x", "", 0},
+        {"&P;;", "42", "", 2, {}},
+        {"&amp; &lt; &gt; no;semi & x", "&amp; &lt; &gt; no;semi & x", "", 0, {}},
         {"&NL;\n&nbsp;",
          "a\nb\n&nbsp;",
-         Plain("Unknown entity \"&nbsp;\" at line 3 in file \"t.htm\"."), 1},
+         Plain("Unknown entity \"&nbsp;\" at line 3 in file \"t.htm\"."), 1, {4}},
         {"&AMP;&a b;", "&AMP;&a b;",
          Plain("Unknown entity \"&AMP;\" at line 1 in file \"t.htm\".")
              + Plain("Unknown entity \"&a b;\" at line 1 in file \"t.htm\"."),
-         0},
+         0, {0, 5}},
     };
     for (const auto &tc : cases)
     {
         G_cEntitiesReplaced = 0;
         std::string strOut;
-        EXPECT_EQ(tc.pcszResult, Resolve(tc.pcszText, &strOut)) << tc.pcszText;
+        std::vector<ULONG> aulUnresolved;
+        EXPECT_EQ(tc.pcszResult, Resolve(tc.pcszText, &strOut, &aulUnresolved))
+            << tc.pcszText;
         EXPECT_EQ(tc.strOutput, strOut) << tc.pcszText;
         EXPECT_EQ(tc.cReplaced, G_cEntitiesReplaced) << tc.pcszText;
+        EXPECT_EQ(tc.aulUnresolved, aulUnresolved) << tc.pcszText;
     }
 
     G_ulVerbosity = 3;
@@ -461,8 +541,10 @@ TEST_F(TagsTest, SelfReferringDefinesStop)
     Define("B", "&A;");
     Define("D", "&D;&D;");
     std::string strOut;
+    std::vector<ULONG> aulUnresolved;
     // 33 nested expansions, then the reference is left as it stands.
-    EXPECT_EQ(std::string(33, 's') + "&S;", Resolve("&S;", &strOut));
+    EXPECT_EQ(std::string(33, 's') + "&S;", Resolve("&S;", &strOut, &aulUnresolved));
+    EXPECT_EQ(std::vector<ULONG>({33}), aulUnresolved);
     EXPECT_EQ(33u, G_cEntitiesReplaced);
     EXPECT_EQ(Plain("Entity \"&S;\" at line 1 in file \"t.htm\" is nested more "
                     "than 32 expansions deep; left as it stands."),
@@ -504,6 +586,25 @@ TEST_F(TagsTest, TagTable)
     ASSERT_TRUE(FindTag("h6"));
     EXPECT_EQ(nullptr, FindTag("h6")->pfnHandler);
     EXPECT_EQ(nullptr, FindTag("H7"));
+}
+
+TEST_F(TagsTest, PageMarkupIsKnownWithOption)
+{
+    const std::string strPage =
+        "<!doctype html><META name=x><Font face=y>t</FONT><BLINK>";
+    std::string strWarnings = Warn(1, "Unknown tag BLINK (BLINK)");
+    EXPECT_EQ(Warn(1, "Unknown tag !doctype (!doctype)")
+                  + Warn(1, "Unknown tag META (META)")
+                  + Warn(1, "Unknown tag Font (Font)")
+                  + Warn(1, "Unknown tag /FONT (FONT)") + strWarnings,
+              Parse(strPage));
+    std::string strIpf = Ipf();
+    xsClear(&m_Article.strIPF);
+    G_fKnowPageMarkup = TRUE;
+    EXPECT_EQ(strWarnings, Parse(strPage));
+    G_fKnowPageMarkup = FALSE;
+    EXPECT_EQ(strIpf, Ipf());
+    EXPECT_EQ("t", Ipf());
 }
 
 TEST_F(TagsTest, BadInputEndsCleanly)

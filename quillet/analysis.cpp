@@ -7,12 +7,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <unordered_map>
 
 #include "lib/dosfile.h"
 #include "lib/host.h"
 #include "quillet/declparse.h"
+#include "quillet/diagnostics.h"
 #include "quillet/format.h"
 #include "quillet/model.h"
 
@@ -160,7 +162,7 @@ ULONG QLSourceFile::Analyze()
     if (!pszText)
     {
         free(pszContent);
-        throw Excpt(ERROR_NOT_ENOUGH_MEMORY, "malloc");
+        throw std::bad_alloc();
     }
     char *pTarget = pszText;
     for (const char *p = pszContent; *p; ++p)
@@ -169,6 +171,7 @@ ULONG QLSourceFile::Analyze()
     *pTarget = '\0';
     free(pszContent);
 
+    DiagFileStart(this, pszText);
     ParseText(pszText, nullptr);
     free(pszText);
 
@@ -176,6 +179,7 @@ ULONG QLSourceFile::Analyze()
         printf("\n  %d comments, %d tagged found", (int)cComments, (int)cTagged);
     if (G_ulVerbosity >= 1)
         printf("\n");
+    DiagFileEnd(this);
     return cTagged;
 }
 
@@ -200,11 +204,18 @@ void QLSourceFile::ParseText(const char *pcszText, QLClass *pClass)
 
         if (strComment.find("@@") == npos)
             continue;
+        DiagTaggedComment(pOpen);
         POS ulTag;
         if ((ulTag = strComment.find(TAG_CATEGORY)) != npos)
+        {
+            DiagCategoryComment(strComment, pcszPos);
             cTagged += ParseCategoryComment(strComment, ulTag);
+        }
         else if ((ulTag = strComment.find(TAG_GLOSS)) != npos)
+        {
             cTagged += ParseGlossComment(strComment, ulTag);
+            DiagGlossComment(strComment);
+        }
         else if (strComment.find(TAG_SOURCEFILE) != npos)
             cTagged += ParseSourceFileComment(strComment);
         else
@@ -260,6 +271,7 @@ ULONG QLSourceFile::ParseDeclComment(QLClass *pClass, BSString &strComment,
         cDeclarations++;
         ulResult = 1;
     }
+    DiagDeclComment(strComment, *ppcszPos, pClass, pDecl);
 
     if (G_ulVerbosity >= 4)
     {
@@ -419,6 +431,7 @@ ULONG QLSourceFile::ParseSourceFileComment(BSString &strComment)
     ParseHeaderTags(strComment);
     ParseSomClassTags(strComment);
 
+    DiagSourceFileComment(strComment);
     this->strComment = strComment;
     FormatComment(strDescription, strComment);
     ParseChangeLogs();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "quillet/diagnostics.h"
 #include "quillet/model.h"
 
 DEFINE_CLASS(QLChangeLogEntry, BSRoot);
@@ -286,6 +287,7 @@ QLChangeLogEntry *QLChangeLogEntry::Create(QLDeclBase *pDecl,
     {
         printf("\n  Skipping change log entry for \"%s\", line was:\n       %s",
                pcszName, strFailedLine.c_str());
+        DiagEntryFailed(strFailedLine);
         delete pEntry;
         return nullptr;
     }
@@ -358,6 +360,7 @@ QLReviewEntry *QLReviewEntry::Create(QLSourceFile *pSourceFile, BSString &strTex
     {
         printf("\n  Skipping entry for \"%s\", line was:\n       %s",
                pSourceFile->strFullPath.c_str(), strFailedLine.c_str());
+        DiagEntryFailed(strFailedLine);
         delete pEntry;
         return nullptr;
     }

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "quillet/diagnostics.h"
 #include "quillet/format.h"
 #include "quillet/model.h"
 
@@ -474,6 +475,7 @@ QLClass *ParseClass(QLSourceFile *pSourceFile,
     // by the caller's walk, which goes on behind the declaration.
     {
         NestedWalkCache Aside;
+        DiagTextCopy Copy(strClassText.c_str(), pStart);
         pSourceFile->ParseText(strClassText.c_str(), pClass);
     }
     *ppcszPos = pSemicolon + 1;

@@ -5,10 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "lib/host.h"
+#include "lib/progexit.h"
 #include "quillet/changelog.h"
+#include "quillet/diagnostics.h"
 #include "quillet/indices.h"
 #include "quillet/model.h"
 #include "quillet/resolve.h"
@@ -35,10 +38,19 @@ static const char USAGE_TEXT[] =
     "  -h            show this help.\n"
     ;
 
+void PrintUsage()
+{
+    fputs(BANNER_TEXT, stdout);
+    fputs(USAGE_TEXT, stdout);
+}
+
 static void Flush()
 {
     fflush(stdout);
 }
+
+// The pass that runs, named in the message when memory runs out.
+static const char *s_pcszPass = "command line";
 
 // Prints the optional error message and the usage text and ends the
 // process with exit code 2.
@@ -49,8 +61,7 @@ static void Flush()
     if (fBanner)
         fputs(BANNER_TEXT, stdout);
     fputs(USAGE_TEXT, stdout);
-    Flush();
-    exit(2);
+    exit(progExitCode("quillet", 2));
 }
 
 // "-i<dir>[;<dir>...]": every non-empty element, with a "/" appended,
@@ -95,6 +106,10 @@ static void ParseOptions(const char *pcszArg)
             break;
         case 'R':
             G_fResolveRefs = FALSE;
+            break;
+        case 'W':
+        case 'E':
+            DiagEnable(*p == 'E');
             break;
         case 'h':
             Explain(nullptr, TRUE);
@@ -178,7 +193,7 @@ static void WriteOutput()
     Flush();
     // An existing directory is fine; pages that cannot be created are
     // reported one by one.
-    hostCreateDir("HTML");
+    DiagOutputFolder("HTML", hostCreateDir("HTML"));
     for (QLSourceFile *pFile : G_SourceFiles)
         pFile->WriteHTML();
     WriteIndices();
@@ -190,32 +205,50 @@ static void RunPasses()
         printf("Analyzing %d files...\n", (int)G_cSourceFiles);
     Flush();
     // Headers found on the way join the list and are reached by this loop.
+    s_pcszPass = "analysis";
     for (QLSourceFile *pFile : G_SourceFiles)
         pFile->Analyze();
 
+    s_pcszPass = "class hierarchies";
     ResolveClassHierarchies();
+    s_pcszPass = "method tables";
     ResolveMethodTables();
+    s_pcszPass = "cross-references";
     if (G_fResolveRefs)
         ResolveCrossReferences();
+    s_pcszPass = G_fChangeLogOnly ? "change log" : "HTML output";
     WriteOutput();
 }
 
-int QuilletMain(int argc, char *argv[])
+static int ReportDosError(int iErrorCode, const char *pcszContext)
+{
+    printf("\n\nquillet: DOS error %d occured.\n    Context: %s\n    Type 'help %d' to get more info.",
+           iErrorCode, pcszContext, iErrorCode);
+    Flush();
+    return iErrorCode;
+}
+
+static int Run(int argc, char *argv[])
 {
     try
     {
         if (argc < 2)
             Explain(nullptr, TRUE);
+        s_pcszPass = "command line";
         ParseArguments(argc, argv);
         if (G_cSourceFiles)
             RunPasses();
     }
     catch (const Excpt &e)
     {
-        printf("\n\nquillet: DOS error %d occured.\n    Context: %s\n    Type 'help %d' to get more info.",
-               e.iErrorCode, e.strContext.c_str(), e.iErrorCode);
-        Flush();
-        return e.iErrorCode;
+        return ReportDosError(e.iErrorCode, e.strContext.c_str());
+    }
+    catch (const std::bad_alloc &)
+    {
+        // No string is built here: there may be no memory for it.
+        char szContext[64];
+        snprintf(szContext, sizeof(szContext), "out of memory in pass: %s", s_pcszPass);
+        return ReportDosError(ERROR_NOT_ENOUGH_MEMORY, szContext);
     }
     catch (...)
     {
@@ -225,4 +258,20 @@ int QuilletMain(int argc, char *argv[])
     }
     Flush();
     return 0;
+}
+
+// A string that could not get its memory must not go on as a shorter or
+// empty text: the run ends through the out-of-memory report instead.
+static void ThrowOutOfMemory()
+{
+    throw std::bad_alloc();
+}
+
+int QuilletMain(int argc, char *argv[])
+{
+    bsSetOutOfMemoryHandler(ThrowOutOfMemory);
+    int iExitCode = Run(argc, argv);
+    if (G_fDiagnostics)
+        DiagFinish();
+    return DiagExitCode(iExitCode);
 }

@@ -10,4 +10,7 @@
 // with exit code 2 right away.
 int QuilletMain(int argc, char *argv[]);
 
+// Prints the banner and the usage text, as -h does, without ending the run.
+void PrintUsage();
+
 #endif

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "quillet/diagnostics.h"
 #include "quillet/format.h"
 #include "quillet/model.h"
 
@@ -184,8 +185,11 @@ static ULONG FindSlashes(const BSString &str, ULONG ulFrom, ULONG ulTo)
 // comma searches; and a comment is looked for on the parameter's own line
 // only. Each step thus looks at the text up to the next comma or line
 // end, and a long parameter list is read in one pass.
+//
+// With diagnostics on, LeftOut receives the parameters written behind a
+// comma on a parameter's own line, which this reading skips.
 static void ReadParameters(const BSString &strParams, QLList<QLArgument> &Arguments,
-                           BSString &strTypes)
+                           BSString &strTypes, std::vector<BSString> &LeftOut)
 {
     strTypes = "(";
     bool fFirstType = true;
@@ -237,6 +241,8 @@ static void ReadParameters(const BSString &strParams, QLList<QLArgument> &Argume
             }
         }
 
+        if (!fLast)
+            DiagCollectLeftOut(strBlanked, ulComma + 1, ulLineEnd, LeftOut);
         if (fLast || ulLineEnd == npos)
             break;
         ulPos = ulLineEnd + 1;
@@ -349,9 +355,11 @@ static QLFunction *BuildFunction(QLSourceFile *pSourceFile, QLClass *pClass,
 
     QLList<QLArgument> Arguments;
     BSString strTypes;
-    ReadParameters(strParams, Arguments, strTypes);
+    std::vector<BSString> LeftOut;
+    ReadParameters(strParams, Arguments, strTypes, LeftOut);
     QLFunction *pFunction = new QLFunction(pSourceFile, strName, strQualified + strTypes,
                                            strReturn, strTypes, Arguments);
+    DiagFunction(pFunction, LeftOut, strDeclText, ulClose);
     Trace(4, "\n    Done with params.");
     Trace(3, "OK");
     return pFunction;

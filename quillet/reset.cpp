@@ -7,6 +7,7 @@
 #include "quillet/analysis.h"
 #include "quillet/changes.h"
 #include "quillet/declparse.h"
+#include "quillet/diagnostics.h"
 #include "quillet/model.h"
 #include "quillet/resolve.h"
 
@@ -74,4 +75,6 @@ void quilletReset()
     G_fResolveRefs = TRUE;
     G_fHeadersInIndex = FALSE;
     G_fChangeLogOnly = FALSE;
+    // -W and -E, the count of diagnostics and the place of the last one.
+    ResetDiagnostics();
 }

@@ -36,7 +36,21 @@ private:
     ULONG _aBits[8];
 };
 
+PFNBSOUTOFMEMORY s_pfnOutOfMemory = nullptr;
+
+// An allocation for a string's text failed.
+void OutOfMemory()
+{
+    if (s_pfnOutOfMemory)
+        s_pfnOutOfMemory();
+}
+
 }   // namespace
+
+void bsSetOutOfMemoryHandler(PFNBSOUTOFMEMORY pfnHandler)
+{
+    s_pfnOutOfMemory = pfnHandler;
+}
 
 // ---------------------------------------------------------------------------
 // BSStringBuf
@@ -55,12 +69,16 @@ BSStringBuf::BSStringBuf(const char *p, ULONG cb, ULONG cbAlloc)
         xstr.pszText[cb] = 0;
         xstr.ulLen = cb;
     }
+    else if (cbAlloc)
+        OutOfMemory();
 }
 
 BSStringBuf::BSStringBuf(ULONG cb)
     : BSRoot(&tClass), pShiftTable(nullptr), fShiftTableValid(FALSE), cShared(0)
 {
     xsInit(&xstr, cb);
+    if (cb && !xstr.pszText)
+        OutOfMemory();
 }
 
 BSStringBuf::~BSStringBuf()
@@ -82,6 +100,8 @@ ULONG *BSStringBuf::QueryShiftTable()
     {
         pShiftTable = new (std::nothrow) ULONG[256];
         fShiftTableValid = FALSE;
+        if (!pShiftTable)
+            OutOfMemory();
     }
     return pShiftTable;
 }
@@ -179,6 +199,8 @@ void BSString::share(const BSString &s)
 void BSString::copy_bytes(const char *p, size_type cb)
 {
     pBuf = new (std::nothrow) BSStringBuf(p, cb, 0);
+    if (!pBuf)
+        OutOfMemory();
 }
 
 // Substring copy; this string must have no buffer.
@@ -212,7 +234,11 @@ void BSString::reserve(size_type cb)
     if (!pBuf)
     {
         if (cb)
+        {
             pBuf = new (std::nothrow) BSStringBuf(cb);
+            if (!pBuf)
+                OutOfMemory();
+        }
         return;
     }
     if (pBuf->cShared > 0)
@@ -223,9 +249,12 @@ void BSString::reserve(size_type cb)
         BSStringBuf *pOld = pBuf;
         pBuf = new (std::nothrow) BSStringBuf(pOld->xstr.pszText, len, cb);
         pOld->cShared--;
+        if (!pBuf)
+            OutOfMemory();
         return;
     }
-    xsReserve(&pBuf->xstr, cb);
+    if (xsReserve(&pBuf->xstr, cb) < cb)
+        OutOfMemory();
     pBuf->DiscardShiftTable();
 }
 
@@ -503,6 +532,8 @@ void BSString::replace(size_type ofs, size_type count, const BSString &s)
     if (count == npos)
         count = len - ofs;
     xsReplaceRange(&pBuf->xstr, ofs, count, strNew.c_str(), strNew.length());
+    if (!pBuf->xstr.pszText)
+        OutOfMemory();   // a growth that failed has freed the text
 }
 
 BSString::size_type BSString::find_replace(const BSString &pat,
@@ -524,7 +555,11 @@ BSString::size_type BSString::find_replace(const BSString &pat,
     ULONG ulOfs = (ULONG)*pOfs;
     if (!xsFindReplace(&pBuf->xstr, &ulOfs, &pPat->xstr, pxWith,
                        pPat->QueryShiftTable(), &pPat->fShiftTableValid))
+    {
+        if (!pBuf->xstr.pszText)
+            OutOfMemory();   // a growth that failed has freed the text
         return npos;
+    }
     *pOfs = ulOfs;
     return ulOfs;
 }
@@ -623,7 +658,10 @@ BSString::size_type BSString::assign_printf(const char *pcszFormat, ...)
             free(pszBig);
         }
         else
+        {
             assign((const char *)nullptr);
+            OutOfMemory();
+        }
     }
     va_end(args2);
     return (size_type)cch;

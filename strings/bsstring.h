@@ -13,6 +13,14 @@
 #include "lib/xstring.h"
 #include "strings/bsroot.h"
 
+// What happens when memory for a string's text cannot be obtained. By
+// default nothing: the string is left empty (or keeps a shorter text) and
+// no operation throws. A program that must not go on with a text that is
+// not what it asked for sets a handler, which is called at the failing
+// allocation (and may throw); a null handler restores the default.
+typedef void (*PFNBSOUTOFMEMORY)(void);
+void bsSetOutOfMemoryHandler(PFNBSOUTOFMEMORY pfnHandler);
+
 // The shared character buffer. Also caches the Quick Search shift table of
 // its text used as a pattern; any operation that makes the buffer writable
 // throws the table away.

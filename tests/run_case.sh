@@ -19,12 +19,16 @@
 #             comparison (to mask a number that is not the program's own)
 #   check     bash snippet run in the work folder after the run; must exit 0
 #   no-sanitize   marker: the case is left out of the sanitizer build
+#   odd-input     marker: the case feeds odd input on purpose (the file says
+#             how); without it every *.ipf file in files/ must also pass the
+#             IPF structure checker tests/ipf_check.py
 #
 # The environment is fixed: LC_ALL=C, TZ=UTC and SOURCE_DATE_EPOCH for
 # 2026-01-01 (a cmd may set its own).
 set -u
 case_dir=$(cd "$1" && pwd)
 bin_dir=$(cd "$2" && pwd)
+tests_dir=$(cd "$(dirname "$0")" && pwd)
 path_dirs="$bin_dir/fettle:$bin_dir/quillet:$bin_dir/marlin"
 
 tmp=$(mktemp -d)
@@ -88,6 +92,15 @@ chmod -R u+rwX "$work" 2>/dev/null
 if ! diff -r --no-dereference "$expect" "$work" > "$tmp/tree.diff" 2>&1; then
   echo "FAIL: files differ (expected, actual):"
   head -n 80 "$tmp/tree.diff"; fail=1
+fi
+
+if [ ! -f "$case_dir/odd-input" ] && [ -d "$case_dir/files" ]; then
+  checker="$tests_dir/ipf_check.py"
+  while IFS= read -r ipf; do
+    if [ -f "$work/$ipf" ] && ! (cd "$work" && python3 "$checker" "$ipf"); then
+      echo "FAIL: $ipf breaks the IPF structure rules"; fail=1
+    fi
+  done < <(cd "$case_dir/files" && find . -name '*.ipf' -type f | sort)
 fi
 
 [ "$fail" = 0 ] && echo "ok: ${case_dir##*/tests/}"

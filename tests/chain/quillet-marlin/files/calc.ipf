@@ -1,5 +1,5 @@
 :userdoc.
-:docprof toc=12345.
+:docprof toc=123456.
 .* Converted from HTML to IPF by marlin V0.9.0
 :title.Main Index
 
@@ -29,7 +29,7 @@ Change logs&colon.
 :ul compact.:li.
 :link reftype=hd res=10007.All changes by version/date:elink. 
 :eul.
-:p.
+:lp.
 
 .br
 :li.
@@ -37,7 +37,7 @@ Reviews&colon.
 :ul compact.:li.
 :link reftype=hd res=10008.All reviews by version/date:elink. 
 :eul.
-:p.
+:lp.
 
 :eul.
 :p.
@@ -185,7 +185,6 @@ Created 2026-01-01 using quillet V0&per.9&per.0:ehp1.
 :p.
 Index of All Reviews By Date 
 :dl compact break=all.
-:dd.
 :edl.:cgraphic.________________________________________________________________________________:ecgraphic.:hp1.
 :p.
 Created 2026-01-01 using quillet V0&per.9&per.0:ehp1. 

@@ -1,5 +1,5 @@
 :userdoc.
-:docprof toc=12345.
+:docprof toc=123456.
 .* Converted from HTML to IPF by marlin V0.9.0
 :title.
 
@@ -11,19 +11,19 @@ This chapter contains all external links referenced in this book. Each link cont
 :h2 res=10001 group=98 x=right y=bottom width=60% height=40%.dir.htm
 :p.:lines align=center.
 Click below to launch Netscape with this URL&colon.
-:p.:link reftype=launch object='netscape.exe' data='dir.htm'.
+:link reftype=launch object='netscape.exe' data='dir.htm'.
 dir.htm
 :elink.:elines.
 :h2 res=10002 group=98 x=right y=bottom width=60% height=40%.loop.htm
 :p.:lines align=center.
 Click below to launch Netscape with this URL&colon.
-:p.:link reftype=launch object='netscape.exe' data='loop.htm'.
+:link reftype=launch object='netscape.exe' data='loop.htm'.
 loop.htm
 :elink.:elines.
 :h2 res=10003 group=98 x=right y=bottom width=60% height=40%.fifo.htm
 :p.:lines align=center.
 Click below to launch Netscape with this URL&colon.
-:p.:link reftype=launch object='netscape.exe' data='fifo.htm'.
+:link reftype=launch object='netscape.exe' data='fifo.htm'.
 fifo.htm
 :elink.:elines.
 :euserdoc.

@@ -1,17 +1,17 @@
 :userdoc.
-:docprof toc=12345.
+:docprof toc=123456.
 .* Converted from HTML to IPF by marlin V0.9.0
 :title.Book title
 
 .* Source file: "index.htm"
 :h1 res=10000 group=3.Book title
 :p.
-:link reftype=hd res=10001.Web:elink. xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx&LOOP; :h1 group=99 x=right width=30%.Resources on the Internet
+:link reftype=hd res=10001.Web:elink. xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx&amp.LOOP; :h1 group=99 x=right width=30%.Resources on the Internet
 This chapter contains all external links referenced in this book. Each link contained herein is an Unified Resource Locator (URL) to a certain location on the Internet. Simply double-click on one of them to launch Netscape with the respective URL.
 :h2 res=10001 group=98 x=right y=bottom width=60% height=40%.http&colon.//example.com/
 :p.:lines align=center.
 Click below to launch Netscape with this URL&colon.
-:p.:link reftype=launch object='netscape.exe' data='http://example.com/'.
+:link reftype=launch object='netscape.exe' data='http://example.com/'.
 http&colon.//example.com/
 :elink.:elines.
 :euserdoc.

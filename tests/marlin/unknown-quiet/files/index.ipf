@@ -1,9 +1,9 @@
 :userdoc.
-:docprof toc=12345.
+:docprof toc=123456.
 .* Converted from HTML to IPF by marlin V0.9.0
 :title.
 
 .* Source file: "index.htm"
 :h1 res=10000.
 :p.
-x a < b > c &nope; T tail <:euserdoc.
+x a < b > c &amp.nope; T tail <:euserdoc.

@@ -1,5 +1,5 @@
 :userdoc.
-:docprof toc=12345.
+:docprof toc=123456.
 .* Converted from HTML to IPF by marlin V0.9.0
 :title.Docs
 
@@ -11,7 +11,7 @@ This chapter contains all external links referenced in this book. Each link cont
 :h2 res=10001 group=98 x=right y=bottom width=60% height=40%.page.htm
 :p.:lines align=center.
 Click below to launch Netscape with this URL&colon.
-:p.:link reftype=launch object='netscape.exe' data='page.htm'.
+:link reftype=launch object='netscape.exe' data='page.htm'.
 page.htm
 :elink.:elines.
 :euserdoc.

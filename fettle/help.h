@@ -1,0 +1,10 @@
+// fettle's "--help" and "--version", and the list of its options that the
+// usage text does not show.
+#ifndef FETTLE_HELP_H
+#define FETTLE_HELP_H
+
+// Answers "--help" or "--version" when it is the first and only argument
+// and returns the exit code 0; returns -1 for every other command line.
+int FettleStdOptions(int argc, char *argv[]);
+
+#endif

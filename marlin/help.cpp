@@ -1,0 +1,24 @@
+#include "marlin/help.h"
+
+#include "lib/stdopts.h"
+#include "marlin/marlin.h"
+
+// The options beyond the usage text, one line each, in the order "--help"
+// lists them.
+static const STDOPTION G_aAddedOptions[] = {
+    {"-d", "no warnings for quillet's !DOCTYPE, META, FONT and /FONT."},
+};
+
+// The banner and the usage text, as marlin prints them without arguments.
+static void PrintUsage(void)
+{
+    Explain(nullptr);
+}
+
+int MarlinStdOptions(int argc, char *argv[])
+{
+    static const STDPROGRAM program = {
+        "marlin", PrintUsage, G_aAddedOptions,
+        sizeof(G_aAddedOptions) / sizeof(G_aAddedOptions[0])};
+    return stdoptsHandle(argc, argv, &program);
+}

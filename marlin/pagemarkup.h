@@ -1,0 +1,19 @@
+// The documenter's page markup: besides the dialect, every page quillet
+// writes carries <!DOCTYPE>, <META> and <FONT>...</FONT>. With -d these are
+// known tags without output, so that a run on quillet's pages warns only
+// about real faults; the IPF text is the same as without it.
+#ifndef MARLIN_PAGEMARKUP_H
+#define MARLIN_PAGEMARKUP_H
+
+#include "lib/types.h"
+#include "marlin/tags.h"
+
+// Set by -d.
+extern BOOL G_fKnowPageMarkup;
+
+// The node of a page-markup tag name (compared without regard to case, as
+// the tag table does), null for any other name. Known to FindTag only while
+// G_fKnowPageMarkup is set.
+PTAGNODE FindPageMarkupTag(PCSZ pcszName);
+
+#endif

@@ -1,0 +1,577 @@
+// Diagnostics (-W): the checks and their messages. The checks only read
+// the texts that the analysis hands over; they create nothing and change
+// nothing, so the model is the same with and without -W.
+#include "quillet/diagnostics.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <utility>
+
+#include "lib/host.h"
+#include "quillet/model.h"
+
+BOOL G_fDiagnostics = FALSE;
+BOOL G_fDiagnosticsAreErrors = FALSE;
+ULONG G_cDiagnostics = 0;
+
+static const ULONG npos = BSString::npos;
+
+// The place of the diagnostics: the file under analysis, its text, and
+// the tagged comment last met in it.
+namespace {
+struct Place
+{
+    QLSourceFile *pFile = nullptr;
+    const char *pcszText = nullptr;
+    ULONG cTaggedComments = 0;
+    ULONG ulLine = 1;
+    // The declarations made before the tagged comment was read.
+    ULONG cDeclarationsBefore = 0;
+    // Lines counted so far, up to pcszCounted, so that a walk through the
+    // file counts every line once.
+    const char *pcszCounted = nullptr;
+    ULONG ulCountedLine = 1;
+    // The copy of a stretch of the text that is being walked, if any.
+    const char *pcszCopy = nullptr;
+    const char *pcszCopyEnd = nullptr;
+    const char *pcszOriginal = nullptr;
+};
+}   // namespace
+
+static Place s_Place;
+
+void ResetDiagnostics()
+{
+    G_fDiagnostics = FALSE;
+    G_fDiagnosticsAreErrors = FALSE;
+    G_cDiagnostics = 0;
+    s_Place = Place();
+}
+
+void DiagEnable(BOOL fErrors)
+{
+    G_fDiagnostics = TRUE;
+    if (fErrors)
+        G_fDiagnosticsAreErrors = TRUE;
+    hostTrackStdoutLines();
+}
+
+void DiagFinish()
+{
+    if (!hostStdoutAtLineStart())
+        putchar('\n');
+    printf("quillet: %lu diagnostics.\n", (unsigned long)G_cDiagnostics);
+    fflush(stdout);
+}
+
+int DiagExitCode(int iExitCode)
+{
+    // Standard output that could not be written is a failure of its own,
+    // which the program's last step reports with its own code.
+    bool fStdoutFailed = fflush(stdout) != 0 || ferror(stdout);
+    if (iExitCode == 0 && G_fDiagnosticsAreErrors && G_cDiagnostics && !fStdoutFailed)
+        return DIAG_EXIT_CODE;
+    return iExitCode;
+}
+
+// Prints one diagnostic for pcszFile at ulLine.
+static void ReportAt(const char *pcszFile, ULONG ulLine, const char *pcszFormat, ...)
+{
+    if (!hostStdoutAtLineStart())
+        putchar('\n');
+    printf("%s:%lu: warning: ", pcszFile, (unsigned long)ulLine);
+    va_list Args;
+    va_start(Args, pcszFormat);
+    vprintf(pcszFormat, Args);
+    va_end(Args);
+    putchar('\n');
+    fflush(stdout);
+    G_cDiagnostics++;
+}
+
+#define REPORT(...) \
+    ReportAt(s_Place.pFile->strFullPath.c_str(), s_Place.ulLine, __VA_ARGS__)
+
+// ---------------------------------------------------------------------------
+// Small text helpers (the same blank rules as the analysis)
+// ---------------------------------------------------------------------------
+
+static bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n';
+}
+
+static bool IsNameChar(char c)
+{
+    return isalnum((unsigned char)c) || c == '_';
+}
+
+// Line breaks become blanks, blank runs one blank, no blanks at the ends.
+static std::string Normalized(const char *pBegin, const char *pEnd)
+{
+    std::string str;
+    for (const char *p = pBegin; p < pEnd; ++p)
+    {
+        char c = *p == '\n' ? ' ' : *p;
+        if (c == ' ' && (str.empty() || str.back() == ' '))
+            continue;
+        str += c;
+    }
+    while (!str.empty() && str.back() == ' ')
+        str.pop_back();
+    return str;
+}
+
+// The text with every "//" and the rest of its line left out.
+static std::string WithoutLineComments(const char *pBegin, const char *pEnd)
+{
+    std::string str;
+    for (const char *p = pBegin; p < pEnd; ++p)
+    {
+        if (p[0] == '/' && p + 1 < pEnd && p[1] == '/')
+        {
+            while (p < pEnd && *p != '\n')
+                ++p;
+            if (p == pEnd)
+                break;
+        }
+        str += *p;
+    }
+    return str;
+}
+
+static bool StartsWith(const char *pcsz, const char *pcszPrefix)
+{
+    return strncmp(pcsz, pcszPrefix, strlen(pcszPrefix)) == 0;
+}
+
+static const char *SkipBlanks(const char *p)
+{
+    while (IsBlank(*p))
+        ++p;
+    return p;
+}
+
+// What the declaration tie looks at behind a comment: the text up to the
+// next comment opener (or the end), and the first "{" in it, if any.
+namespace {
+struct Behind
+{
+    const char *pBegin;
+    const char *pNextComment;   // null: no further comment
+    const char *pEnd;           // the next comment or the end of the text
+    const char *pBrace;         // null: no "{" before pEnd
+};
+}   // namespace
+
+static Behind LookBehind(const char *pcszAfter)
+{
+    Behind b;
+    b.pBegin = pcszAfter;
+    b.pNextComment = strstr(pcszAfter, "/*");
+    b.pEnd = b.pNextComment ? b.pNextComment : pcszAfter + strlen(pcszAfter);
+    b.pBrace = (const char *)memchr(pcszAfter, '{', (size_t)(b.pEnd - pcszAfter));
+    return b;
+}
+
+// The head of a function-like declaration text: the text before its first
+// "(", normalized; empty when there is no "(" or it comes first.
+static std::string FunctionHead(const char *pBegin, const char *pBrace)
+{
+    const char *pOpen = (const char *)memchr(pBegin, '(', (size_t)(pBrace - pBegin));
+    if (!pOpen || pOpen == pBegin)
+        return std::string();
+    return Normalized(pBegin, pOpen);
+}
+
+static std::string LastWord(const std::string &str)
+{
+    size_t ul = str.rfind(' ');
+    return ul == std::string::npos ? str : str.substr(ul + 1);
+}
+
+// The name of the declaration that stands right behind a comment, as the
+// declaration tie would read it, or empty when none does.
+static std::string DeclarationBehind(const char *pcszAfter)
+{
+    const char *p = pcszAfter;
+    while (*p == ' ' || *p == '\n')
+        ++p;
+    if (StartsWith(p, "case"))
+    {
+        const char *pColon = strchr(p + 4, ':');
+        return pColon ? Normalized(p + 4, pColon) : std::string();
+    }
+    if (StartsWith(p, "#define"))
+    {
+        const char *pName = SkipBlanks(p + 7);
+        const char *pNameEnd = pName;
+        while (IsNameChar(*pNameEnd))
+            ++pNameEnd;
+        return std::string(pName, pNameEnd);
+    }
+    Behind b = LookBehind(pcszAfter);
+    if (!b.pBrace)
+        return std::string();
+    std::string strHead = FunctionHead(b.pBegin, b.pBrace);
+    if (!strHead.empty())
+        return strHead.find_first_of(";#") == std::string::npos ? LastWord(strHead)
+                                                                 : std::string();
+    std::string strDecl(b.pBegin, b.pBrace);
+    for (const char *pcszKeyword : {"struct ", "class "})
+    {
+        size_t ul = strDecl.find(pcszKeyword);
+        if (ul != std::string::npos)
+        {
+            const char *pName = SkipBlanks(strDecl.c_str() + ul + strlen(pcszKeyword));
+            const char *pNameEnd = pName;
+            while (IsNameChar(*pNameEnd))
+                ++pNameEnd;
+            return std::string(pName, pNameEnd);
+        }
+    }
+    return std::string();
+}
+
+// ---------------------------------------------------------------------------
+// Places
+// ---------------------------------------------------------------------------
+
+void DiagFileStart(QLSourceFile *pFile, const char *pcszText)
+{
+    if (!G_fDiagnostics)
+        return;
+    s_Place = Place();
+    s_Place.pFile = pFile;
+    s_Place.pcszText = pcszText;
+    s_Place.pcszCounted = pcszText;
+}
+
+void DiagFileEnd(QLSourceFile *pFile)
+{
+    if (!G_fDiagnostics)
+        return;
+    if (!pFile->fIsHeader && !s_Place.cTaggedComments)
+        ReportAt(pFile->strFullPath.c_str(), 1, "no tagged comment in this file");
+    s_Place = Place();
+}
+
+// The line of a position in the file's text (or in the copy being walked).
+static ULONG LineOf(const char *pcsz)
+{
+    if (s_Place.pcszCopy && pcsz >= s_Place.pcszCopy && pcsz <= s_Place.pcszCopyEnd)
+        pcsz = s_Place.pcszOriginal + (pcsz - s_Place.pcszCopy);
+    if (pcsz < s_Place.pcszCounted)
+    {
+        s_Place.pcszCounted = s_Place.pcszText;
+        s_Place.ulCountedLine = 1;
+    }
+    for (const char *p = s_Place.pcszCounted; p < pcsz; ++p)
+        if (*p == '\n')
+            s_Place.ulCountedLine++;
+    s_Place.pcszCounted = pcsz;
+    return s_Place.ulCountedLine;
+}
+
+void DiagTaggedComment(const char *pcszOpen)
+{
+    if (!G_fDiagnostics || !s_Place.pFile)
+        return;
+    s_Place.cTaggedComments++;
+    s_Place.ulLine = LineOf(pcszOpen);
+    s_Place.cDeclarationsBefore = G_cDeclarations;
+}
+
+DiagTextCopy::DiagTextCopy(const char *pcszCopy, const char *pcszOriginal)
+    : _pcszCopy(pcszCopy), _pcszCopyEnd(pcszCopy + strlen(pcszCopy)),
+      _pcszOriginal(pcszOriginal), _pcszPrevCopy(s_Place.pcszCopy),
+      _pcszPrevCopyEnd(s_Place.pcszCopyEnd), _pcszPrevOriginal(s_Place.pcszOriginal),
+      _ulPrevLine(s_Place.ulLine)
+{
+    s_Place.pcszCopy = _pcszCopy;
+    s_Place.pcszCopyEnd = _pcszCopyEnd;
+    s_Place.pcszOriginal = _pcszOriginal;
+}
+
+DiagTextCopy::~DiagTextCopy()
+{
+    s_Place.pcszCopy = _pcszPrevCopy;
+    s_Place.pcszCopyEnd = _pcszPrevCopyEnd;
+    s_Place.pcszOriginal = _pcszPrevOriginal;
+    s_Place.ulLine = _ulPrevLine;
+}
+
+// ---------------------------------------------------------------------------
+// Entry tags that make no entry
+// ---------------------------------------------------------------------------
+
+static const char *const s_apcszEntryTags[] = {"@@added", "@@changed", "@@reviewed"};
+
+// Every entry tag of the comment with its position, in the order of the
+// text.
+static std::vector<std::pair<ULONG, const char *>> EntryTags(const BSString &strComment)
+{
+    std::vector<std::pair<ULONG, const char *>> Tags;
+    for (const char *pcszTag : s_apcszEntryTags)
+        for (ULONG ul = strComment.find(pcszTag); ul != npos;
+             ul = strComment.find(pcszTag, ul + 1))
+            Tags.emplace_back(ul, pcszTag);
+    std::sort(Tags.begin(), Tags.end());
+    return Tags;
+}
+
+// Entries are read from the formatted comment, which leaves out everything
+// up to the line break behind the comment's first colon: the end of that
+// title, or 0 when nothing is left out.
+static ULONG TitleEnd(const BSString &strComment)
+{
+    ULONG ulColon = strComment.find(':');
+    if (ulColon == npos)
+        return 0;
+    ULONG ulEOL = strComment.find('\n', ulColon);
+    return ulEOL == npos ? 0 : ulEOL;
+}
+
+// pcszKind: the kind of comment that reads no entries at all; otherwise
+// fReviews tells whether this comment records reviews.
+static void CheckEntryTags(const BSString &strComment, const char *pcszKind, bool fReviews)
+{
+    ULONG ulTitleEnd = TitleEnd(strComment);
+    for (const auto &Tag : EntryTags(strComment))
+    {
+        bool fReview = strcmp(Tag.second, "@@reviewed") == 0;
+        if (pcszKind)
+            REPORT("%s makes no entry in %s", Tag.second, pcszKind);
+        else if (Tag.first < ulTitleEnd)
+            REPORT("%s in the comment's title line (up to its first colon) makes no entry",
+                   Tag.second);
+        else if (fReview && !fReviews)
+            REPORT("@@reviewed makes no entry in the comment of a declaration "
+                   "(reviews are read from @@sourcefile comments)");
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Comments
+// ---------------------------------------------------------------------------
+
+static ULONG CountOf(const BSString &str, const char *pcsz)
+{
+    ULONG c = 0;
+    for (ULONG ul = str.find(pcsz); ul != npos; ul = str.find(pcsz, ul + 1))
+        ++c;
+    return c;
+}
+
+void DiagCategoryComment(const BSString &strComment, const char *pcszAfter)
+{
+    if (!G_fDiagnostics || !s_Place.pFile)
+        return;
+    // A comment that carries a tag of its own besides the category is
+    // meant to document what follows it.
+    if (CountOf(strComment, "@@") > CountOf(strComment, "@@category"))
+    {
+        std::string strDecl = DeclarationBehind(pcszAfter);
+        if (!strDecl.empty())
+            REPORT("@@category in the comment of \"%s\": the comment is taken as a "
+                   "category and \"%s\" is not documented",
+                   strDecl.c_str(), strDecl.c_str());
+    }
+    CheckEntryTags(strComment, "a category comment", false);
+}
+
+void DiagGlossComment(const BSString &strComment)
+{
+    if (!G_fDiagnostics || !s_Place.pFile)
+        return;
+    if (G_cDeclarations == s_Place.cDeclarationsBefore)
+        REPORT("tagged comment documents nothing: the @@gloss: line does not hold an "
+               "identifier and a readable name");
+    else
+        CheckEntryTags(strComment, "a glossary comment", false);
+}
+
+void DiagSourceFileComment(const BSString &strComment)
+{
+    if (!G_fDiagnostics || !s_Place.pFile)
+        return;
+    CheckEntryTags(strComment, nullptr, true);
+}
+
+// Why a declaration comment documents nothing, looking at the text behind
+// it as the declaration tie and the parsers do.
+static std::string WhyNothing(const char *pcszAfter, bool fInClass)
+{
+    Behind b = LookBehind(pcszAfter);
+    const char *pFirst = SkipBlanks(pcszAfter);
+    if (!b.pBrace)
+    {
+        std::string strGap(b.pBegin, b.pEnd);
+        if (strGap.find(';') != std::string::npos)
+            return "the next declaration has no body";
+        if (b.pNextComment && pFirst == b.pNextComment)
+        {
+            const char *pClose = strstr(b.pNextComment + 2, "*/");
+            std::string strNext(b.pNextComment,
+                                pClose ? pClose : b.pNextComment + strlen(b.pNextComment));
+            if (strNext.find("@@") == std::string::npos)
+                return "a plain comment stands between it and the declaration";
+        }
+        if (pFirst >= b.pEnd)
+            return "no declaration follows";
+        if (StartsWith(pFirst, "#define"))
+            return "the #define behind it has no value";
+        if (StartsWith(pFirst, "case"))
+            return "the case label behind it has no ':'";
+        if (b.pNextComment)
+            return "a comment stands between it and the declaration's body";
+        return "no function, class, case label or define follows";
+    }
+
+    std::string strHead = FunctionHead(b.pBegin, b.pBrace);
+    if (!strHead.empty())
+    {
+        if (strHead.find_first_of(";#") != std::string::npos)
+            return "a ';' or '#' in the head \"" + strHead + "\"";
+        size_t ulBlank = strHead.rfind(' ');
+        std::string strReturn = ulBlank == std::string::npos ? "" : strHead.substr(0, ulBlank);
+        if (strReturn.find("//") != std::string::npos || strReturn.find("/*") != std::string::npos)
+            return "the head \"" + strHead + "\" holds a comment";
+        const char *pOpen = strchr(b.pBegin, '(');
+        std::string strParams = WithoutLineComments(pOpen, b.pBrace);
+        if (strParams.find(')') == std::string::npos)
+            return "the parameter list of \"" + LastWord(strHead) + "\" does not end";
+    }
+    if (fInClass)
+        return "no member function, case label or define follows";
+    std::string strDecl(b.pBegin, b.pBrace);
+    if (strDecl.find("struct ") != std::string::npos || strDecl.find("class ") != std::string::npos)
+        return "the structure or class behind it cannot be read (no name, a template "
+               "that cannot be read, or no '}' and ';' at its end)";
+    return "no function, class, case label or define follows";
+}
+
+void DiagDeclComment(const BSString &strComment, const char *pcszAfter,
+                     QLClass *pClass, QLDeclBase *pDecl)
+{
+    if (!G_fDiagnostics || !s_Place.pFile)
+        return;
+    if (!pDecl)
+    {
+        REPORT("tagged comment documents nothing: %s", WhyNothing(pcszAfter, pClass).c_str());
+        return;
+    }
+    CheckEntryTags(strComment, nullptr, false);
+}
+
+void DiagEntryFailed(const BSString &strLine)
+{
+    if (!G_fDiagnostics || !s_Place.pFile)
+        return;
+    REPORT("entry line cannot be read and makes no entry: %s", strLine.c_str());
+}
+
+// ---------------------------------------------------------------------------
+// Functions
+// ---------------------------------------------------------------------------
+
+void DiagCollectLeftOut(const BSString &strBlanked, ULONG ulFrom, ULONG ulTo,
+                        std::vector<BSString> &LeftOut)
+{
+    if (!G_fDiagnostics)
+        return;
+    if (ulTo == npos || ulTo > strBlanked.length())
+        ulTo = strBlanked.length();
+    const char *pcsz = strBlanked.c_str();
+    ULONG ulStart = ulFrom;
+    for (ULONG ul = ulFrom; ul <= ulTo; ++ul)
+    {
+        if (ul < ulTo && pcsz[ul] != ',')
+            continue;
+        if (ulStart < ul)
+        {
+            std::string strParam = Normalized(pcsz + ulStart, pcsz + ul);
+            if (!strParam.empty())
+                LeftOut.push_back(BSString(strParam.c_str()));
+        }
+        ulStart = ul + 1;
+    }
+}
+
+// Words that may stand between a parameter list and the body of a
+// function (a method's qualifiers, an exception specification).
+static bool IsQualifierWord(const std::string &strWord)
+{
+    static const char *const apcsz[] = {"const", "volatile", "override", "final",
+                                        "noexcept", "throw", "try", "mutable",
+                                        "__attribute__"};
+    for (const char *pcsz : apcsz)
+        if (strWord == pcsz)
+            return true;
+    return false;
+}
+
+void DiagFunction(const QLFunction *pFunction, const std::vector<BSString> &LeftOut,
+                  const BSString &strDeclText, ULONG ulClose)
+{
+    if (!G_fDiagnostics || !s_Place.pFile)
+        return;
+    if (!LeftOut.empty())
+    {
+        std::string strList;
+        for (const BSString &str : LeftOut)
+        {
+            if (!strList.empty())
+                strList += ", ";
+            strList += "\"" + std::string(str.c_str()) + "\"";
+        }
+        REPORT("function \"%s\": more than one parameter on a line; not read: %s",
+               pFunction->strName.c_str(), strList.c_str());
+    }
+
+    // "NAME(type) name(params) {": the first parenthesis was a macro's, and
+    // the real name with its parameters stands behind it.
+    const char *pcsz = strDeclText.c_str();
+    ULONG ulBody = strDeclText.length() ? strDeclText.length() - 1 : 0;
+    if (ulClose == npos || ulClose >= ulBody)
+        return;
+    std::string strCode = WithoutLineComments(pcsz + ulClose + 1, pcsz + ulBody);
+    std::string strRest = Normalized(strCode.data(), strCode.data() + strCode.size());
+    if (strRest.empty() || strRest.find(';') != std::string::npos
+        || !(isalpha((unsigned char)strRest[0]) || strRest[0] == '_'))
+        return;
+    size_t ulWordEnd = 0;
+    while (ulWordEnd < strRest.length() && IsNameChar(strRest[ulWordEnd]))
+        ++ulWordEnd;
+    std::string strWord = strRest.substr(0, ulWordEnd);
+    if (IsQualifierWord(strWord))
+        return;
+    // The real name has its parameter list behind it, or the "function"
+    // is a class or structure whose name a macro call precedes.
+    size_t ulAfterWord = strRest.find_first_not_of(' ', ulWordEnd);
+    bool fParams = ulAfterWord != std::string::npos && strRest[ulAfterWord] == '(';
+    std::string strReturn(pFunction->strReturnRaw.c_str());
+    bool fClass = strReturn.find("class") != std::string::npos
+                  || strReturn.find("struct") != std::string::npos;
+    if (!fParams && !fClass)
+        return;
+    REPORT("function name \"%s\" is taken from what looks like a macro call; "
+           "the real name may be \"%s\"",
+           pFunction->strName.c_str(), strWord.c_str());
+}
+
+// ---------------------------------------------------------------------------
+// Output
+// ---------------------------------------------------------------------------
+
+void DiagOutputFolder(PCSZ pcszFolder, ULONG arc)
+{
+    if (!G_fDiagnostics || arc == NO_ERROR || hostDirExists(pcszFolder))
+        return;
+    ReportAt(pcszFolder, 1, "the output folder could not be created (DOS error %lu)",
+             (unsigned long)arc);
+}

@@ -1,0 +1,103 @@
+// Diagnostics (-W): what the documenter read but did not document, and
+// where its reading of a declaration is likely not what the programmer
+// meant. Each diagnostic is one line on standard output in the form
+// "FILE:LINE: warning: TEXT", where LINE is the line of the first line of
+// the tagged comment concerned (1 for a file or a folder), printed when it
+// is found; the run ends with "quillet: N diagnostics.". With -E a run that
+// printed any diagnostic ends with DIAG_EXIT_CODE.
+//
+// Every hook below does nothing unless diagnostics are on, so the
+// specified path prints and writes exactly what it does without them.
+#ifndef QUILLET_DIAGNOSTICS_H
+#define QUILLET_DIAGNOSTICS_H
+
+#include <vector>
+
+#include "lib/types.h"
+#include "strings/bsstring.h"
+
+class QLClass;
+class QLDeclBase;
+class QLFunction;
+class QLSourceFile;
+
+// Exit code of a run with -E that printed at least one diagnostic.
+enum : int { DIAG_EXIT_CODE = 65 };
+
+extern BOOL G_fDiagnostics;          // -W (also set by -E)
+extern BOOL G_fDiagnosticsAreErrors; // -E
+extern ULONG G_cDiagnostics;         // diagnostics printed so far
+
+// Turns diagnostics on (-W; fErrors for -E). From here on standard output
+// keeps track of its line, so that a diagnostic always starts a line.
+void DiagEnable(BOOL fErrors);
+// Prints the closing line "quillet: N diagnostics." on a line of its own.
+void DiagFinish();
+// The exit code of the run: iExitCode, or DIAG_EXIT_CODE for a run with -E
+// that would end with 0 after printing a diagnostic (unless standard output
+// could not be written, a failure that keeps the code it gets at the end).
+int DiagExitCode(int iExitCode);
+// Back to the state before the command line was read.
+void ResetDiagnostics();
+
+// --- Analysis -------------------------------------------------------------
+
+// The analysis of a file begins; pcszText is the text its walk reads.
+void DiagFileStart(QLSourceFile *pFile, const char *pcszText);
+// The analysis of a file ended: a file of the masks without any tagged
+// comment is reported.
+void DiagFileEnd(QLSourceFile *pFile);
+// A tagged comment opens at pcszOpen: the place of the diagnostics that
+// follow until the next one.
+void DiagTaggedComment(const char *pcszOpen);
+
+// While one lives, positions in a copy of a stretch of the file's text
+// (a class text walked for its members) count as the same positions in
+// the original. The place of the comment whose declaration it is comes
+// back when it ends.
+class DiagTextCopy
+{
+public:
+    DiagTextCopy(const char *pcszCopy, const char *pcszOriginal);
+    ~DiagTextCopy();
+    DiagTextCopy(const DiagTextCopy &) = delete;
+    DiagTextCopy &operator=(const DiagTextCopy &) = delete;
+
+private:
+    const char *_pcszCopy, *_pcszCopyEnd, *_pcszOriginal;
+    const char *_pcszPrevCopy, *_pcszPrevCopyEnd, *_pcszPrevOriginal;
+    ULONG _ulPrevLine;
+};
+
+// A category comment (the raw comment, and the text behind it).
+void DiagCategoryComment(const BSString &strComment, const char *pcszAfter);
+// A glossary comment, after it was read.
+void DiagGlossComment(const BSString &strComment);
+// A @@sourcefile comment, as it stands when it is formatted.
+void DiagSourceFileComment(const BSString &strComment);
+// A declaration comment and what it gave: pDecl, or none; pcszAfter is
+// the text behind it, pClass the class whose body is walked, if any.
+void DiagDeclComment(const BSString &strComment, const char *pcszAfter,
+                     QLClass *pClass, QLDeclBase *pDecl);
+// An entry line that could not be read (the copy of the line).
+void DiagEntryFailed(const BSString &strLine);
+
+// --- Functions ------------------------------------------------------------
+
+// Adds the parameters written behind a comma on a parameter's own line,
+// which the line-oriented reading leaves out: the text from ulFrom to ulTo
+// (npos: the end) of the parameter text with its line comments blanked.
+void DiagCollectLeftOut(const BSString &strBlanked, ULONG ulFrom, ULONG ulTo,
+                        std::vector<BSString> &LeftOut);
+// A function was made: reports the parameters left out and a name taken
+// from what looks like a macro call. ulClose is the position of the
+// closing parenthesis of its parameter list in strDeclText.
+void DiagFunction(const QLFunction *pFunction, const std::vector<BSString> &LeftOut,
+                  const BSString &strDeclText, ULONG ulClose);
+
+// --- Output ---------------------------------------------------------------
+
+// The output folder was to be created; arc is the result.
+void DiagOutputFolder(PCSZ pcszFolder, ULONG arc);
+
+#endif

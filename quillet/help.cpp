@@ -1,0 +1,19 @@
+#include "quillet/help.h"
+
+#include "lib/stdopts.h"
+#include "quillet/driver.h"
+
+// The options beyond the usage text, one line each, in the order "--help"
+// lists them.
+static const STDOPTION G_aAddedOptions[] = {
+    {"-W", "write diagnostics as FILE:LINE: warning: TEXT."},
+    {"-E", "with -W (implied): exit code 65 when a diagnostic was printed."},
+};
+
+int QuilletStdOptions(int argc, char *argv[])
+{
+    static const STDPROGRAM program = {
+        "quillet", PrintUsage, G_aAddedOptions,
+        sizeof(G_aAddedOptions) / sizeof(G_aAddedOptions[0])};
+    return stdoptsHandle(argc, argv, &program);
+}

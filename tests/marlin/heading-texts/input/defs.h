@@ -1,0 +1,1 @@
+#define MARLIN_INTERNET_TITLE "Links: R&D"

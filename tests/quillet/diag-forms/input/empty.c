@@ -1,0 +1,5 @@
+/* only a plain comment */
+int helper(void)
+{
+    return 0;
+}
