@@ -11,7 +11,11 @@ DESTDIR ?=
 # CMAKE_EXTRA=-DBUILD_TESTING=OFF for the programs alone.
 CMAKE_EXTRA ?=
 
-.PHONY: all deps test-deps build build-asan test demo bench install package clean
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+
+.PHONY: all deps test-deps build build-asan test demo bench install package clean \
+        fuzz fuzz-build fuzz-merge
 
 all: build
 
@@ -55,5 +59,18 @@ bench: build
 	@python3 bench/quillet_bench.py $(BUILD)
 	@for b in $(BENCHES); do bash $$b $(BUILD) || exit 1; done
 
+# The libFuzzer targets, built with clang in a folder of their own.
+fuzz-build:
+	@bash tools/install-deps.sh fuzz
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DTOOLS_FUZZ=ON -DBUILD_TESTING=OFF > /dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
+
+fuzz: fuzz-build
+	@bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+fuzz-merge: fuzz-build
+	@bash fuzz/run.sh --merge $(FUZZ_BUILD)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

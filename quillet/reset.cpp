@@ -76,6 +76,7 @@ void quilletReset()
     G_fResolveRefs = TRUE;
     G_fHeadersInIndex = FALSE;
     G_fChangeLogOnly = FALSE;
+    // -W and -E, the count of diagnostics and the place of the last one.
     ResetDiagnostics();
     ResetOutput();
 }
