@@ -339,28 +339,34 @@ void WriteFile(const std::string &strPath, const std::string &strText)
 TEST_F(ProcessFileTest, FileLargerThanTheBufferIsRewrittenAsAWholeText)
 {
     // Occurrences across the first reads' boundaries, dense runs and one at
-    // the very end of a file of several buffers.
+    // the very end of a file of several buffers; and a file whose first
+    // occurrence comes only after several buffers without one.
     std::mt19937 rng(99);
-    std::string strIn(5 * 1024 * 1024 + 77, '.');
-    for (char &c : strIn)
+    std::string strDense(5 * 1024 * 1024 + 77, '.');
+    for (char &c : strDense)
         c = "ab.x"[rng() % 4];
     for (size_t ofs : {size_t(1 << 20) - 1, size_t(2 << 20) - 3, size_t(3 << 20) - 2})
-        strIn.replace(ofs, 3, "xax");
-    strIn.replace(strIn.size() - 3, 3, "xax");
-    WriteFile(m_strDir + "big.txt", strIn);
+        strDense.replace(ofs, 3, "xax");
+    strDense.replace(strDense.size() - 3, 3, "xax");
+    std::string strLate(3 * 1024 * 1024 + 5, '.');
+    strLate.replace(2500000, 3, "xax");
+    strLate.replace(strLate.size() - 3, 3, "xax");
     UseStrings("xax", "[xax]");
     G_fQuiet = FALSE;
+    for (const std::string &strIn : {strDense, strLate}) {
+        WriteFile(m_strDir + "big.txt", strIn);
+        testing::internal::CaptureStdout();
+        EXPECT_TRUE(ProcessFile(m_strDir.c_str(), "big.txt"));
+        std::string strOut = testing::internal::GetCapturedStdout();
 
-    testing::internal::CaptureStdout();
-    EXPECT_TRUE(ProcessFile(m_strDir.c_str(), "big.txt"));
-    std::string strOut = testing::internal::GetCapturedStdout();
-
-    Replaced whole = Replace(strIn);
-    std::string strLines;
-    for (uint64_t ulPos : whole.aulPositions)
-        strLines += "  \"" + m_strDir + "big.txt\": replaced string @ pos " + std::to_string(ulPos) + "\n";
-    EXPECT_EQ(strOut, strLines);
-    EXPECT_TRUE(ReadFile(m_strDir + "big.txt") == whole.strText);
+        Replaced whole = Replace(strIn);
+        std::string strLines;
+        for (uint64_t ulPos : whole.aulPositions)
+            strLines += "  \"" + m_strDir + "big.txt\": replaced string @ pos "
+                        + std::to_string(ulPos) + "\n";
+        EXPECT_EQ(strOut, strLines);
+        EXPECT_TRUE(ReadFile(m_strDir + "big.txt") == whole.strText);
+    }
 }
 
 TEST_F(ProcessFileTest, LinkPlantedByAnotherUserIsRefusedAndItsTargetStays)
