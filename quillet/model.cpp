@@ -2,6 +2,7 @@
 // collections, counters and run settings of the documenter.
 #include "quillet/model.h"
 
+#include <cstring>
 #include <vector>
 
 #include "quillet/changes.h"
@@ -336,13 +337,20 @@ QLSourceFile::QLSourceFile(const BSString &strName, const BSString &strDirectory
 
 int CompareEntities(void *pEntityA, void *pEntityB, void *)
 {
-    const QLBase &a = *static_cast<const QLBase *>(pEntityA);
-    const QLBase &b = *static_cast<const QLBase *>(pEntityB);
-    if (a < b)
+    // QLBase's operator< and operator== in one walk over the names: the
+    // sorts call this for every comparison they make.
+    const char *pcsz1 = static_cast<const QLBase *>(pEntityA)->strName.c_str();
+    const char *pcsz2 = static_cast<const QLBase *>(pEntityB)->strName.c_str();
+    const unsigned char *p1 = (const unsigned char *)pcsz1, *p2 = (const unsigned char *)pcsz2;
+    while (*p1 && LowerAscii(*p1) == LowerAscii(*p2))
+    {
+        ++p1;
+        ++p2;
+    }
+    if (LowerAscii(*p1) < LowerAscii(*p2))
         return -1;
-    if (a == b)
-        return 0;
-    return 1;
+    // equal but for case all the way: only identical names are equal
+    return (!*p1 && !*p2 && !strcmp(pcsz1, pcsz2)) ? 0 : 1;
 }
 
 int CompareEntries(void *pEntryA, void *pEntryB, void *)

@@ -46,8 +46,8 @@ struct Job
 
 // Pending pages are held back when this much text waits, so a slow disk
 // cannot make the queue hold the whole output.
-const size_t MAX_QUEUED_BYTES = 16u << 20;
-const size_t MAX_QUEUED_JOBS = 4096;
+const size_t MAX_QUEUED_BYTES = 4u << 20;
+const size_t MAX_QUEUED_JOBS = 1024;
 
 // Open streams, a few at most; each on the heap, because the memory stream
 // keeps the addresses of its buffer fields.
@@ -58,6 +58,8 @@ std::condition_variable G_cvWork, G_cvRoom;
 std::deque<Job> G_Queue;
 size_t G_cbQueued = 0;
 bool G_fStop = false;
+bool G_fWriterWaits = false;   // the writer sleeps on an empty queue
+bool G_fRoomWanted = false;    // the caller sleeps on a full queue
 std::thread *G_pWriter = nullptr;
 
 // Written by the writer only while it runs, read after it has ended.
@@ -112,13 +114,20 @@ void WriterLoop()
     std::unique_lock<std::mutex> Lock(G_Mutex);
     while (true)
     {
-        G_cvWork.wait(Lock, [] { return G_fStop || !G_Queue.empty(); });
+        while (!G_fStop && G_Queue.empty())
+        {
+            G_fWriterWaits = true;
+            G_cvWork.wait(Lock);
+            G_fWriterWaits = false;
+        }
         if (G_Queue.empty())
             return;
         Job job = std::move(G_Queue.front());
         G_Queue.pop_front();
         G_cbQueued -= job.cb;
-        G_cvRoom.notify_one();
+        // Waking a thread is a system call: only when it sleeps.
+        if (G_fRoomWanted)
+            G_cvRoom.notify_one();
         Lock.unlock();
         Run(job);
         Lock.lock();
@@ -135,13 +144,17 @@ void Queue(Job &&job)
         G_pWriter = new std::thread(WriterLoop);
     }
     std::unique_lock<std::mutex> Lock(G_Mutex);
-    G_cvRoom.wait(Lock, [] {
-        return G_Queue.empty()
-               || (G_cbQueued < MAX_QUEUED_BYTES && G_Queue.size() < MAX_QUEUED_JOBS);
-    });
+    while (!G_Queue.empty()
+           && (G_cbQueued >= MAX_QUEUED_BYTES || G_Queue.size() >= MAX_QUEUED_JOBS))
+    {
+        G_fRoomWanted = true;
+        G_cvRoom.wait(Lock);
+        G_fRoomWanted = false;
+    }
     G_cbQueued += job.cb;
     G_Queue.push_back(std::move(job));
-    G_cvWork.notify_one();
+    if (G_fWriterWaits)
+        G_cvWork.notify_one();
 }
 
 } // namespace
@@ -205,15 +218,28 @@ void OutputPrintf(bool fFlush, const char *pcszFormat, ...)
     va_copy(args2, args);
     int cch = vsnprintf(szShort, sizeof(szShort), pcszFormat, args);
     va_end(args);
-    Job job;
+    std::string strNote;
     if (cch >= (int)sizeof(szShort))
     {
-        job.strNote.resize((size_t)cch);
-        vsnprintf(&job.strNote[0], (size_t)cch + 1, pcszFormat, args2);
+        strNote.resize((size_t)cch);
+        vsnprintf(&strNote[0], (size_t)cch + 1, pcszFormat, args2);
     }
     else if (cch > 0)
-        job.strNote.assign(szShort, (size_t)cch);
+        strNote.assign(szShort, (size_t)cch);
     va_end(args2);
+    {
+        // A note behind a note still waiting joins it: one job, printed
+        // (and flushed) in the same place.
+        std::lock_guard<std::mutex> Lock(G_Mutex);
+        if (!G_Queue.empty() && G_Queue.back().strPath.empty())
+        {
+            G_Queue.back().strNote += strNote;
+            G_Queue.back().fFlush |= fFlush;
+            return;
+        }
+    }
+    Job job;
+    job.strNote = std::move(strNote);
     job.fFlush = fFlush;
     Queue(std::move(job));
 }

@@ -84,7 +84,21 @@ const char *QLBase::QueryTypeName()
 void QLBase::WriteHTMLDescription(FILE *pFile)
 {
     if (pCategory)
-        fprintf(pFile, "\n<b>Category:</b> %s\n<br>", pCategory->QueryPath().c_str());
+    {
+        // the links of the category's levels, top down, built from the
+        // parents here rather than kept with each category
+        fputs("\n<b>Category:</b> ", pFile);
+        std::vector<const QLCategory *> Levels;
+        for (const QLCategory *p = pCategory; p; p = p->pParent)
+            Levels.push_back(p);
+        for (auto it = Levels.rbegin(); it != Levels.rend(); ++it)
+        {
+            if (it != Levels.rbegin())
+                fputs(" | ", pFile);
+            fwrite((*it)->strLink.c_str(), 1, (*it)->strLink.length(), pFile);
+        }
+        fputs("\n<br>", pFile);
+    }
     if (pSourceFile)
         pSourceFile->WriteFileInfo(pFile);
     WriteHTMLBody(pFile);
