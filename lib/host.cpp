@@ -468,8 +468,3 @@ BOOL hostStdoutAtLineStart(void)
     fflush(stdout);
     return s_fStdoutAtLineStart ? TRUE : FALSE;
 }
-
-void hostIgnoreFileSizeSignal(void)
-{
-    signal(SIGXFSZ, SIG_IGN);
-}
