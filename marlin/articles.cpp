@@ -29,6 +29,24 @@ static const char s_szProcessFiles[] = "ProcessFiles(PXSTRING)";
 // the top level is a child list like any other.
 static ARTICLETREENODE s_Top;
 
+// Writes a number in decimal, as "%d" does: every link marker and every
+// heading of a book gets one, so the format is spared. pszOut holds 12
+// bytes at least.
+static void FormatDecimal(LONG l, PSZ pszOut)
+{
+    char ach[12];
+    int i = 0;
+    unsigned long ul = l < 0 ? 0ul - (unsigned long)l : (unsigned long)l;
+    do
+        ach[i++] = char('0' + ul % 10);
+    while ((ul /= 10) != 0);
+    if (l < 0)
+        *pszOut++ = '-';
+    while (i > 0)
+        *pszOut++ = ach[--i];
+    *pszOut = '\0';
+}
+
 // The lookups of the article index; a book links every page from many
 // others.
 static NameIndex s_indexArticles;
@@ -275,23 +293,6 @@ private:
 
 } // namespace
 
-// Writes a number in decimal, as "%d" does (a link marker of a book is
-// replaced by one, so the format is spared). pszOut holds 12 bytes at least.
-static void FormatDecimal(LONG l, PSZ pszOut)
-{
-    char ach[12];
-    int i = 0;
-    unsigned long ul = l < 0 ? 0ul - (unsigned long)l : (unsigned long)l;
-    do
-        ach[i++] = char('0' + ul % 10);
-    while ((ul /= 10) != 0);
-    if (l < 0)
-        *pszOut++ = '-';
-    while (i > 0)
-        *pszOut++ = ach[--i];
-    *pszOut = '\0';
-}
-
 // Replaces the markers of one article in a single left-to-right pass over
 // its text, so that many links cost no repeated moves of the text behind
 // them. A number is always shorter than the two markers around a name, so
@@ -420,13 +421,31 @@ void WriteArticle(PXSTRING pxstrIPF, PARTICLETREENODE pArticle)
         MARLIN_MESSAGE(MSG_HTML_WARNING, s_szProcessFiles,
                        "Heading level %d of \"%s\" lowered to 6.", (int)lWanted,
                        pArticle->pszName);
-    xsAppendPrintf(pxstrIPF, ":h%d res=%d", (int)lLevel, (int)pArticle->lResid);
+    // ":h%d res=%d", " group=%d", " x=%s", " width=%s", put together
+    // without a format, as every article has its heading.
+    char szNumber[16];
+    xsAppend(pxstrIPF, ":h", 2);
+    FormatDecimal(lLevel, szNumber);
+    xsAppend(pxstrIPF, szNumber, 0);
+    xsAppend(pxstrIPF, " res=", 5);
+    FormatDecimal(pArticle->lResid, szNumber);
+    xsAppend(pxstrIPF, szNumber, 0);
     if (pArticle->ulGroup != 0)
-        xsAppendPrintf(pxstrIPF, " group=%d", (int)pArticle->ulGroup);
+    {
+        xsAppend(pxstrIPF, " group=", 7);
+        FormatDecimal(pArticle->ulGroup, szNumber);
+        xsAppend(pxstrIPF, szNumber, 0);
+    }
     if (pArticle->pszXPos)
-        xsAppendPrintf(pxstrIPF, " x=%s", pArticle->pszXPos);
+    {
+        xsAppend(pxstrIPF, " x=", 3);
+        xsAppend(pxstrIPF, pArticle->pszXPos, 0);
+    }
     if (pArticle->pszWidth)
-        xsAppendPrintf(pxstrIPF, " width=%s", pArticle->pszWidth);
+    {
+        xsAppend(pxstrIPF, " width=", 7);
+        xsAppend(pxstrIPF, pArticle->pszWidth, 0);
+    }
     if (pArticle->fHidden)
         xsAppend(pxstrIPF, " hide", 0);
     xsAppendChar(pxstrIPF, '.');
