@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "lib/memory.h"
 
@@ -48,6 +51,27 @@ PSZ strxMemFind(PCSZ pHay, ULONG cbHay, PCSZ pNeedle, ULONG cbNeedle,
     const BYTE *pb = reinterpret_cast<const BYTE *>(pHay);
     const BYTE *pbLast = pb + (cbHay - cbNeedle);
     const BYTE bFirst = pbNeedle[0];
+#ifdef __SSE2__
+    // Sixteen windows at a time: only where both the first and the last
+    // byte of the needle match are the bytes between compared. On text this
+    // is several times faster than shifting one window after the other, and
+    // it still compares at most cbNeedle bytes per window.
+    const __m128i vFirst = _mm_set1_epi8(char(bFirst));
+    const __m128i vLast = _mm_set1_epi8(char(pbNeedle[cbNeedle - 1]));
+    while (pbLast - pb >= 16) {
+        __m128i vStarts = _mm_loadu_si128(reinterpret_cast<const __m128i *>(pb));
+        __m128i vEnds = _mm_loadu_si128(reinterpret_cast<const __m128i *>(pb + cbNeedle - 1));
+        unsigned uMask = unsigned(_mm_movemask_epi8(
+            _mm_and_si128(_mm_cmpeq_epi8(vStarts, vFirst), _mm_cmpeq_epi8(vEnds, vLast))));
+        while (uMask) {
+            unsigned i = unsigned(__builtin_ctz(uMask));
+            if (memcmp(pb + i + 1, pbNeedle + 1, cbNeedle - 2) == 0)
+                return reinterpret_cast<PSZ>(const_cast<BYTE *>(pb + i));
+            uMask &= uMask - 1;
+        }
+        pb += 16;
+    }
+#endif
     for (;;) {
         if (*pb == bFirst && memcmp(pb + 1, pbNeedle + 1, cbNeedle - 1) == 0)
             return reinterpret_cast<PSZ>(const_cast<BYTE *>(pb));

@@ -28,7 +28,6 @@ void marlinReset(void)
     FreeArticles();
     // Defines, special texts, settings, counters and the article index.
     ResetRunState();
-    rbInit(&G_treeTags, &G_cTags);
     xsClear(&G_strError);
     xsClear(&G_strCrashContext);
     G_pfnPhaseHook = nullptr;
