@@ -8,6 +8,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <strings.h>
 #include <vector>
 
 #include "lib/convstr.h"
@@ -327,21 +328,28 @@ static ULONG ReplaceArticleLinks(PARTICLETREENODE pArticle, TargetLookup *pLooku
                            pMarker1, pArticle->pszName);
             return 1;
         }
-        std::string strTarget(pTarget, (size_t)(pMarker2 - pTarget));
+        size_t cbTarget = (size_t)(pMarker2 - pTarget);
         ULONG ulOfs1 = (ULONG)(pWrite - pText) + (ULONG)(pMarker1 - pCopied);
         ULONG ulOfs2 = (ULONG)(pWrite - pText) + (ULONG)(pMarker2 - pCopied);
         if (G_ulVerbosity >= 3)
-            printf("   encountered link \"%s\" at %d (len %d), searching resid\n",
-                   strTarget.c_str(), (int)ulOfs1, (int)ulOfs2);
+            printf("   encountered link \"%.*s\" at %d (len %d), searching resid\n",
+                   (int)cbTarget, pTarget, (int)ulOfs1, (int)ulOfs2);
         // The noted target of the next link serves when its name is the one
         // between the markers; otherwise (a picture's art link repeats its
         // link, a page may hold marker text of its own) the name is looked up.
         PARTICLETREENODE pTargetArticle = nullptr;
-        if (iNoted < pArticle->cTargets
-            && strxCompareI(strTarget.c_str(), pArticle->papTargets[iNoted]->pszName) == 0)
-            pTargetArticle = pArticle->papTargets[iNoted++];
-        else
+        if (iNoted < pArticle->cTargets)
+        {
+            PCSZ pcszNoted = pArticle->papTargets[iNoted]->pszName;
+            if (strncasecmp(pTarget, pcszNoted, cbTarget) == 0 && pcszNoted[cbTarget] == '\0')
+                pTargetArticle = pArticle->papTargets[iNoted++];
+        }
+        std::string strTarget;
+        if (!pTargetArticle)
+        {
+            strTarget.assign(pTarget, cbTarget);
             pTargetArticle = pLookup->Find(strTarget);
+        }
         if (!pTargetArticle)
         {
             MARLIN_MESSAGE(MSG_ERROR, s_szProcessFiles,

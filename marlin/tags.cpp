@@ -117,9 +117,22 @@ void WriteSymbol(PXSTRING pxstrIPF, PSTATUS pStatus, PCSZ pcszSymbol, ULONG cb)
 }
 
 // Length of the run of plain characters at p, which are all copied alike.
+// Runs are short (a word, mostly), so a table beats a library search.
 ULONG PlainRun(PCSZ p)
 {
-    return (ULONG)strcspn(p, "\n \r.:<&");
+    static const struct STOPS
+    {
+        bool af[256] = {};
+        STOPS()
+        {
+            for (unsigned char c : {'\0', '\n', ' ', '\r', '.', ':', '<', '&'})
+                af[c] = true;
+        }
+    } s_stops;
+    PCSZ q = p;
+    while (!s_stops.af[(unsigned char)*q])
+        ++q;
+    return (ULONG)(q - p);
 }
 
 // Whether the "&" at p begins an entity reference that no define resolved.
