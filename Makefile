@@ -50,8 +50,14 @@ package: build
 	@bash tools/install-deps.sh package
 	@cd $(BUILD) && cpack -G DEB
 
+# The benchmarks; the output comparison (bench/quillet_compare.sh) is a
+# check to run by hand, not a benchmark.
+BENCHES = bench/quillet_resolve_bench.sh bench/quillet_odd_decl_bench.sh \
+	bench/marlin_bench.sh bench/fettle_bench.sh
+
 bench: build
-	@for b in bench/*.sh; do bash $$b $(BUILD) || exit 1; done
+	@python3 bench/quillet_bench.py $(BUILD)
+	@for b in $(BENCHES); do bash $$b $(BUILD) || exit 1; done
 
 # The libFuzzer targets, built with clang in a folder of their own.
 fuzz-build:

@@ -8,15 +8,19 @@
 #include <cstring>
 #include <string>
 
-#include "lib/dosfile.h"
-#include "lib/textsearch.h"
+#include <vector>
+
+#include "fettle/recurse.h"
+#include "lib/rewrite.h"
 
 PSZ G_pszFileMask = nullptr;
 XSTRING G_strSearch = {nullptr, 0, 0, 0};
 XSTRING G_strReplace = {nullptr, 0, 0, 0};
 BOOL G_fTestMode = FALSE;
 BOOL G_fQuiet = FALSE;
-ULONG G_cReplaced = 0;
+BOOL G_fWholeWords = FALSE;
+BOOL G_fRecursive = FALSE;
+uint64_t G_cReplaced = 0;
 ULONG G_aulShiftTable[256];
 BOOL G_fShiftTableValid = FALSE;
 
@@ -65,79 +69,9 @@ void ResolveEscapes(PXSTRING pstr)
     }
 }
 
-ULONG PositionAfter(ULONG ulFound, ULONG ulIndex)
-{
-    // Each earlier replacement has moved the text by the difference of the
-    // two lengths; the occurrences do not overlap, so this never goes below 0.
-    uint64_t ulPos = (uint64_t)ulFound - (uint64_t)ulIndex * G_strSearch.ulLen
-                     + ((uint64_t)ulIndex + 1) * G_strReplace.ulLen;
-    return (ULONG)ulPos;
-}
-
-// Appends cb bytes. The storage at least doubles when it runs out, so a text
-// built from many pieces is moved only a few times; FALSE if memory ran out.
-static BOOL AppendBytes(PXSTRING px, PCSZ p, ULONG cb)
-{
-    // xsAppend would read a length of 0 as "up to the NUL".
-    if (cb == 0)
-        return TRUE;
-    uint64_t cbNeed = (uint64_t)px->ulLen + cb + 1;
-    if (cbNeed > 0xFFFFFFFFu)
-        return FALSE;
-    if (cbNeed > px->cbAlloc) {
-        uint64_t cbGrow = std::max<uint64_t>(cbNeed, 2 * (uint64_t)px->cbAlloc);
-        if (!xsReserve(px, (ULONG)std::min<uint64_t>(cbGrow, 0xFFFFFFFFu)))
-            return FALSE;
-    }
-    return xsAppend(px, p, cb) != 0;
-}
-
-// Room for the whole result when the replacement is not longer than the
-// search string, and a guess otherwise.
-static BOOL StartOutput(PXSTRING pxOut, ULONG cbText)
-{
-    uint64_t cb = (uint64_t)cbText + 1;
-    if (G_strReplace.ulLen > G_strSearch.ulLen)
-        cb += cbText / 8;
-    xsCopy(pxOut, "", 0);
-    return xsReserve(pxOut, (ULONG)std::min<uint64_t>(cb, 0xFFFFFFFFu)) != 0;
-}
-
-BOOL ReplaceAll(PCSZ pText, ULONG cbText, PXSTRING pxOut, PFNREPLACED pfnReplaced,
-                PVOID pUser, PULONG pcReplaced)
-{
-    // One pass from left to right: the text between the occurrences and the
-    // replacements are appended in turn, instead of moving the rest of the
-    // text behind every replacement.
-    ULONG cbFind = G_strSearch.ulLen;
-    ULONG cReplaced = 0;
-    ULONG ulCopied = 0;
-    BOOL fOutOK = TRUE;
-    for (ULONG ulOfs = 0; cbFind && ulOfs < cbText;) {
-        PCSZ pFound = strxMemFind(pText + ulOfs, cbText - ulOfs, G_strSearch.pszText,
-                                  cbFind, G_aulShiftTable, &G_fShiftTableValid);
-        if (!pFound)
-            break;
-        ULONG ulFound = (ULONG)(pFound - pText);
-        if (pxOut && fOutOK) {
-            fOutOK = (cReplaced > 0 || StartOutput(pxOut, cbText))
-                     && AppendBytes(pxOut, pText + ulCopied, ulFound - ulCopied)
-                     && AppendBytes(pxOut, G_strReplace.pszText, G_strReplace.ulLen);
-        }
-        if (pfnReplaced)
-            pfnReplaced(pUser, PositionAfter(ulFound, cReplaced));
-        ++cReplaced;
-        ulCopied = ulOfs = ulFound + cbFind;
-    }
-    if (pxOut && fOutOK && cReplaced)
-        fOutOK = AppendBytes(pxOut, pText + ulCopied, cbText - ulCopied);
-    *pcReplaced = cReplaced;
-    return fOutOK;
-}
-
 // The position lines of one file: "  \"<path>\": replaced string @ pos <n>".
 // They are formatted into a buffer that is written whenever it fills up: a
-// file may hold hundreds of replacements.
+// file may hold millions of replacements.
 struct POSITIONLINES {
     std::string strPrefix;
     std::string strLines;
@@ -149,10 +83,9 @@ static void FlushPositionLines(POSITIONLINES *pLines)
     pLines->strLines.clear();
 }
 
-static void AddPositionLine(PVOID pUser, ULONG ulPos)
+static void AddPositionLine(POSITIONLINES *pLines, uint64_t ulPos)
 {
-    POSITIONLINES *pLines = static_cast<POSITIONLINES *>(pUser);
-    char szNumber[16];
+    char szNumber[24];
     auto result = std::to_chars(szNumber, szNumber + sizeof(szNumber), ulPos);
     pLines->strLines += pLines->strPrefix;
     pLines->strLines.append(szNumber, result.ptr);
@@ -161,45 +94,122 @@ static void AddPositionLine(PVOID pUser, ULONG ulPos)
         FlushPositionLines(pLines);
 }
 
+// Bytes read from a file at a time; with the rewrite's own output buffer the
+// memory a file takes stays at a few megabytes whatever its size.
+static const size_t FILE_BUFFER = 1 << 20;
+
+// One file on its way through the replacement: the reader side and the
+// sink that reports positions and writes the new text.
+struct FILEPASS {
+    HREWRITE h;
+    uint64_t cbSize;          // as the file was opened
+    uint64_t cbRead;
+    POSITIONLINES lines;
+    const REPLACESTATE *pState;
+    BOOL fStarted;            // the new text is being written
+    uint64_t cbUnwritten;     // text before the first replacement, still
+                              // the same as the original's
+    APIRET arcWrite;          // first write failure; the report goes on
+};
+
+static APIRET ReadFilePiece(PVOID pUser, PSZ pBuffer, size_t cb, size_t *pcbRead, PBOOL pfEnd)
+{
+    FILEPASS *pPass = static_cast<FILEPASS *>(pUser);
+    // The size the file had when it was locked is its end: bytes added since
+    // then make the rewrite fail as busy, so they need no read (and the read
+    // that would find the end is spared).
+    uint64_t cbLeft = pPass->cbSize > pPass->cbRead ? pPass->cbSize - pPass->cbRead : 0;
+    size_t cbWant = size_t(std::min<uint64_t>(cb, cbLeft));
+    APIRET arc = rwRead(pPass->h, pBuffer, cbWant, pcbRead);
+    pPass->cbRead += *pcbRead;
+    *pfEnd = *pcbRead < cb;
+    return arc;
+}
+
+static void KeepInFile(PVOID pUser, PCSZ p, size_t cb)
+{
+    FILEPASS *pPass = static_cast<FILEPASS *>(pUser);
+    if (G_fTestMode || pPass->arcWrite != NO_ERROR)
+        return;
+    if (!pPass->fStarted)
+        pPass->cbUnwritten += cb;
+    else
+        pPass->arcWrite = rwWrite(pPass->h, p, cb);
+}
+
+static void ReplaceInFile(PVOID pUser, PCSZ pReplace, size_t cb, uint64_t ulPosAfter)
+{
+    FILEPASS *pPass = static_cast<FILEPASS *>(pUser);
+    if (!G_fQuiet)
+        AddPositionLine(&pPass->lines, ulPosAfter);
+    if (G_fTestMode || pPass->arcWrite != NO_ERROR)
+        return;
+    if (!pPass->fStarted) {
+        // Up to the first occurrence the new text is the original: the part
+        // that is still in the buffer is written from there, the part before
+        // it is copied from the file.
+        pPass->fStarted = TRUE;
+        const REPLACESTATE *ps = pPass->pState;
+        uint64_t cbBefore = std::min(pPass->cbUnwritten, ps->ulPieceOfs);
+        if (cbBefore)
+            pPass->arcWrite = rwWriteOriginal(pPass->h, 0, cbBefore);
+        if (pPass->arcWrite == NO_ERROR && pPass->cbUnwritten > cbBefore)
+            pPass->arcWrite = rwWrite(pPass->h, ps->pPiece, size_t(pPass->cbUnwritten - cbBefore));
+    }
+    if (pPass->arcWrite == NO_ERROR)
+        pPass->arcWrite = rwWrite(pPass->h, pReplace, cb);
+}
+
 BOOL ProcessFile(PCSZ pcszDirectory, PCSZ pcszFileName)
 {
     std::string strPath = std::string(pcszDirectory) + pcszFileName;
     PCSZ pcszPath = strPath.c_str();
 
-    // The whole file, every byte: text after a NUL or a 0x16 byte is
-    // searched and written back like the rest.
-    PSZ pContent = nullptr;
-    ULONG cbContent = 0;
-    if (doshLoadFile(pcszPath, &pContent, &cbContent) != NO_ERROR) {
-        printf("Error reading file \"%s\".\n", pcszPath);
+    // Every byte counts: text after a NUL or a 0x16 byte is searched and
+    // written back like the rest.
+    HREWRITE h = nullptr;
+    BOOL fRefused = FALSE;
+    APIRET arc = rwOpen(pcszPath, !G_fTestMode, &h, &fRefused);
+    if (arc != NO_ERROR) {
+        if (fRefused)
+            printf("Error %lu writing file \"%s\".\n", (unsigned long)arc, pcszPath);
+        else
+            printf("Error reading file \"%s\".\n", pcszPath);
         return FALSE;
     }
-    XSTRING strText;
-    // An empty file's length 0 reads as "up to the NUL", which is 0 as well.
-    xsInitTake(&strText, pContent, cbContent);
 
-    // The rewritten text; kept across files, so that its storage is only
-    // allocated again when a larger file comes along.
-    static XSTRING strOut = {nullptr, 0, 0, 0};
-    POSITIONLINES lines;
-    lines.strPrefix = std::string("  \"") + pcszPath + "\": replaced string @ pos ";
-    ULONG cReplaced = 0;
-    BOOL fBuilt = ReplaceAll(strText.pszText, strText.ulLen, G_fTestMode ? nullptr : &strOut,
-                             G_fQuiet ? nullptr : AddPositionLine, &lines, &cReplaced);
-    FlushPositionLines(&lines);
-    G_cReplaced += cReplaced;
+    // The buffer serves every file; it holds more than a search string, so
+    // that the bytes carried from one read to the next leave room to read.
+    static std::vector<char> achBuffer;
+    achBuffer.resize(std::max<size_t>(FILE_BUFFER, 2 * size_t(G_strSearch.ulLen) + 2));
+
+    REPLACESTATE st = {};
+    FILEPASS pass = {h, rwSize(h), 0, {}, &st, FALSE, 0, NO_ERROR};
+    pass.lines.strPrefix = std::string("  \"") + pcszPath + "\": replaced string @ pos ";
+    REPLACESINK sink = {KeepInFile, ReplaceInFile, &pass};
+    APIRET arcRead = ReplaceStream(ReadFilePiece, &pass, achBuffer.data(), achBuffer.size(),
+                                   &sink, &st);
+    FlushPositionLines(&pass.lines);
+    G_cReplaced += st.cReplaced;
 
     BOOL fOK = TRUE;
-    if (cReplaced && !G_fTestMode) {
-        APIRET arc = fBuilt ? doshReplaceFile(pcszPath, strOut.pszText, strOut.ulLen, nullptr)
-                            : ERROR_NOT_ENOUGH_MEMORY;
+    if (arcRead != NO_ERROR) {
+        printf("Error reading file \"%s\".\n", pcszPath);
+        fOK = FALSE;
+    } else if (st.cReplaced && !G_fTestMode) {
+        arc = pass.arcWrite != NO_ERROR ? pass.arcWrite : rwCommit(h);
         if (arc != NO_ERROR) {
             printf("Error %lu writing file \"%s\".\n", (unsigned long)arc, pcszPath);
             fOK = FALSE;
         }
     }
-    xsClear(&strText);
+    rwClose(h);
     return fOK;
+}
+
+void ReportListingError(ULONG arc, PCSZ pcszMask)
+{
+    printf("Error %lu listing the files for file mask \"%s\".\n", (unsigned long)arc, pcszMask);
 }
 
 BOOL ProcessListing(PCSZ pcszDirectory, HHOSTFIND hFind, PCSZ pszFirst,
@@ -215,14 +225,18 @@ BOOL ProcessListing(PCSZ pcszDirectory, HHOSTFIND hFind, PCSZ pszFirst,
     }
     // Retrying a failed listing could loop for ever; what was listed counts.
     if (arc != ERROR_NO_MORE_FILES)
-        printf("Error %lu listing the files for file mask \"%s\".\n",
-               (unsigned long)arc, G_pszFileMask);
+        ReportListingError(arc, G_pszFileMask);
     return TRUE;
 }
 
-// Reads the arguments into the run settings; TRUE if mask, search and
-// replacement were all given.
-static BOOL ParseCommandLine(int argc, char *argv[])
+// How the command line turned out.
+enum CMDLINE { CMDLINE_COMPLETE, CMDLINE_INCOMPLETE, CMDLINE_REFUSED };
+
+// Reads the arguments into the run settings. The first argument that does
+// not fit (an unknown option letter, a fourth plain argument) is reported
+// and refuses the whole command line: a run never starts from one that is
+// known to be wrong.
+static CMDLINE ParseCommandLine(int argc, char *argv[])
 {
     BOOL fComplete = FALSE;
     for (int i = 1; i < argc; ++i) {
@@ -233,8 +247,14 @@ static BOOL ParseCommandLine(int argc, char *argv[])
                     G_fTestMode = TRUE;
                 else if (*p == 'q')
                     G_fQuiet = TRUE;
-                else
+                else if (*p == 'w')
+                    G_fWholeWords = TRUE;
+                else if (*p == 'r')
+                    G_fRecursive = TRUE;
+                else {
                     ReportError("Unknown parameter %s", pcszArg);
+                    return CMDLINE_REFUSED;
+                }
             }
         } else if (!G_pszFileMask) {
             G_pszFileMask = strdup(hostPathFromArg(pcszArg).c_str());
@@ -247,9 +267,10 @@ static BOOL ParseCommandLine(int argc, char *argv[])
             fComplete = TRUE;
         } else {
             ReportError("Too many arguments.");
+            return CMDLINE_REFUSED;
         }
     }
-    return fComplete;
+    return fComplete ? CMDLINE_COMPLETE : CMDLINE_INCOMPLETE;
 }
 
 // The directory part of the mask, up to and including its last "/".
@@ -259,22 +280,71 @@ static std::string DirectoryPrefix(PCSZ pcszMask)
     return pSlash ? std::string(pcszMask, pSlash + 1) : std::string();
 }
 
+static void ReportNoFiles(void)
+{
+    printf("Error: No files found for file mask \"%s\".\n", G_pszFileMask);
+}
+
+static void ReportSearching(void)
+{
+    printf("Searching for \"%s\" in \"%s\"...\n", G_strSearch.pszText, G_pszFileMask);
+}
+
+static void ReportTotals(ULONG cFiles)
+{
+    printf("Files processed:        %lu.\n", (unsigned long)cFiles);
+    printf("Total strings replaced: %llu.\n", (unsigned long long)G_cReplaced);
+}
+
+// The run with -r: every matching file of the tree below the mask's folder.
+static int RunTree(void)
+{
+    TREEWALK *pWalk = TreeWalkStart(G_pszFileMask);
+    std::string strDirectory;
+    PCSZ pszName = nullptr;
+    if (!TreeWalkNext(pWalk, &strDirectory, &pszName)) {
+        TreeWalkEnd(pWalk);
+        ReportNoFiles();
+        return 0;
+    }
+    ReportSearching();
+    ULONG cFiles = 0;
+    do {
+        if (!ProcessFile(strDirectory.c_str(), pszName)) {
+            TreeWalkEnd(pWalk);
+            return 1;
+        }
+        ++cFiles;
+    } while (TreeWalkNext(pWalk, &strDirectory, &pszName));
+    TreeWalkEnd(pWalk);
+    ReportTotals(cFiles);
+    return 0;
+}
+
 int RunFettle(int argc, char *argv[])
 {
-    if (!ParseCommandLine(argc, argv)) {
+    switch (ParseCommandLine(argc, argv)) {
+    case CMDLINE_REFUSED:
+        return 1;
+    case CMDLINE_INCOMPLETE:
         ReportError("Not enough parameters given.");
         return 1;
+    case CMDLINE_COMPLETE:
+        break;
     }
     ResolveEscapes(&G_strSearch);
     ResolveEscapes(&G_strReplace);
+    rwPrepareSignals();
+    if (G_fRecursive)
+        return RunTree();
 
     HHOSTFIND hFind = nullptr;
     PCSZ pszName = nullptr;
     if (hostFindFirst(G_pszFileMask, &hFind, &pszName) != NO_ERROR) {
-        printf("Error: No files found for file mask \"%s\".\n", G_pszFileMask);
+        ReportNoFiles();
         return 0;
     }
-    printf("Searching for \"%s\" in \"%s\"...\n", G_strSearch.pszText, G_pszFileMask);
+    ReportSearching();
 
     std::string strDirectory = DirectoryPrefix(G_pszFileMask);
     ULONG cFiles = 0;
@@ -285,7 +355,6 @@ int RunFettle(int argc, char *argv[])
     }
     if (hostFindClose(hFind) != NO_ERROR)
         printf("DosFindClose error\n");
-    printf("Files processed:        %lu.\n", (unsigned long)cFiles);
-    printf("Total strings replaced: %lu.\n", (unsigned long)G_cReplaced);
+    ReportTotals(cFiles);
     return 0;
 }

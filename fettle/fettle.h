@@ -3,6 +3,9 @@
 #ifndef FETTLE_FETTLE_H
 #define FETTLE_FETTLE_H
 
+#include <cstdint>
+
+#include "fettle/replace.h"
 #include "lib/host.h"
 #include "lib/types.h"
 #include "lib/xstring.h"
@@ -13,7 +16,9 @@ extern XSTRING G_strSearch;        // search string after escapes
 extern XSTRING G_strReplace;       // replacement string after escapes
 extern BOOL G_fTestMode;           // -t: do not write files
 extern BOOL G_fQuiet;              // -q: do not report each replacement
-extern ULONG G_cReplaced;          // replacements in all files
+extern BOOL G_fWholeWords;         // -w: only occurrences that are whole words
+extern BOOL G_fRecursive;          // -r: also the files in all subfolders
+extern uint64_t G_cReplaced;       // replacements in all files
 // Quick Search table of the search string, filled at the first search and
 // kept for every file.
 extern ULONG G_aulShiftTable[256];
@@ -29,26 +34,16 @@ void ReportError(PCSZ pcszFormat, ...) __attribute__((format(printf, 1, 2)));
 // whole string) by the characters they stand for.
 void ResolveEscapes(PXSTRING pstr);
 
-// Offset in the rewritten text just behind the replacement that takes the
-// place of occurrence number ulIndex (from 0) found at ulFound.
-ULONG PositionAfter(ULONG ulFound, ULONG ulIndex);
-
-typedef void (*PFNREPLACED)(PVOID pUser, ULONG ulPos);
-
-// Replaces the occurrences of G_strSearch in the cbText bytes at pText
-// (readable one byte past the end) by G_strReplace, left to right, each
-// search resuming behind the inserted replacement; matching is exact, byte
-// for byte. pfnReplaced (optional) receives the offset behind each inserted
-// replacement. pxOut (optional, an initialised record whose storage is
-// reused) receives the new text when something was replaced. *pcReplaced =
-// the number of replacements. FALSE if the new text did not fit in memory.
-BOOL ReplaceAll(PCSZ pText, ULONG cbText, PXSTRING pxOut, PFNREPLACED pfnReplaced,
-                PVOID pUser, PULONG pcReplaced);
-
 // Replaces in the file pcszDirectory + pcszFileName, reports each
-// replacement and rewrites the file unless in test mode. FALSE after a read
-// or write error, whose message has been printed: the run must end.
+// replacement and rewrites the file unless in test mode. The file is read
+// through a fixed buffer and its new text written as it comes, so a file of
+// any size takes the same memory; a file without an occurrence is never
+// written. FALSE after a read or write error, whose message has been
+// printed: the run must end.
 BOOL ProcessFile(PCSZ pcszDirectory, PCSZ pcszFileName);
+
+// Prints "Error <code> listing the files for file mask "<mask>"."
+void ReportListingError(ULONG arc, PCSZ pcszMask);
 
 typedef ULONG (*PFNFINDNEXT)(HHOSTFIND hFind, PCSZ *ppszName);
 

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include "lib/rewrite.h"
 
 namespace {
 
@@ -22,16 +26,17 @@ void UseStrings(const std::string &strSearch, const std::string &strReplace)
     xsCopy(&G_strSearch, strSearch.data(), (ULONG)strSearch.size());
     xsCopy(&G_strReplace, strReplace.data(), (ULONG)strReplace.size());
     G_fShiftTableValid = FALSE;
+    G_fWholeWords = FALSE;
 }
 
 struct Replaced {
     std::string strText;
-    std::vector<ULONG> aulPositions;
+    std::vector<uint64_t> aulPositions;
 };
 
-void CollectPosition(PVOID pUser, ULONG ulPos)
+void CollectPosition(PVOID pUser, uint64_t ulPos)
 {
-    static_cast<std::vector<ULONG> *>(pUser)->push_back(ulPos);
+    static_cast<std::vector<uint64_t> *>(pUser)->push_back(ulPos);
 }
 
 // Replaces with and without building the new text (test mode builds none);
@@ -48,7 +53,7 @@ Replaced Replace(const std::string &strText)
     r.strText = cReplaced ? Text(strOut) : strText;
     xsClear(&strOut);
 
-    std::vector<ULONG> aulWithoutText;
+    std::vector<uint64_t> aulWithoutText;
     EXPECT_TRUE(ReplaceAll(strText.c_str(), (ULONG)strText.size(), nullptr, CollectPosition,
                            &aulWithoutText, &cReplaced));
     EXPECT_EQ(aulWithoutText, r.aulPositions);
@@ -107,7 +112,7 @@ TEST(Replace, GivesTextAndPositions)
     using namespace std::string_literals;
     struct {
         std::string strSearch, strReplace, strIn, strOut;
-        std::vector<ULONG> aulPositions;
+        std::vector<uint64_t> aulPositions;
     } aCases[] = {
         {"a", "aa", "aaa", "aaaaaa", {2, 4, 6}},
         {"aa", "b", "aaaaa", "bba", {1, 2}},
@@ -151,6 +156,104 @@ TEST(Replace, MatchesLibraryLoopOnRandomTexts)
         Replaced expected = ReplaceByLibraryLoop(strIn);
         ASSERT_EQ(r.strText, expected.strText) << "case " << i;
         ASSERT_EQ(r.aulPositions, expected.aulPositions) << "case " << i;
+    }
+}
+
+// A text handed out in pieces of at most cbChunk bytes, as a reader that
+// returns short reads would.
+struct PIECES {
+    std::string strText;
+    size_t ofs;
+    size_t cbChunk;
+};
+
+APIRET ReadPieces(PVOID pUser, PSZ pBuffer, size_t cb, size_t *pcbRead, PBOOL pfEnd)
+{
+    PIECES *p = static_cast<PIECES *>(pUser);
+    *pcbRead = std::min({cb, p->cbChunk, p->strText.size() - p->ofs});
+    memcpy(pBuffer, p->strText.data() + p->ofs, *pcbRead);
+    p->ofs += *pcbRead;
+    *pfEnd = p->ofs == p->strText.size();
+    return NO_ERROR;
+}
+
+struct STREAMOUT {
+    std::string strText;
+    std::vector<uint64_t> aulPositions;
+};
+
+void KeepStreamed(PVOID pUser, PCSZ p, size_t cb)
+{
+    static_cast<STREAMOUT *>(pUser)->strText.append(p, cb);
+}
+
+void ReplaceStreamed(PVOID pUser, PCSZ p, size_t cb, uint64_t ulPos)
+{
+    STREAMOUT *pOut = static_cast<STREAMOUT *>(pUser);
+    pOut->strText.append(p, cb);
+    pOut->aulPositions.push_back(ulPos);
+}
+
+Replaced Stream(const std::string &strText, size_t cbBuffer, size_t cbChunk)
+{
+    PIECES pieces = {strText, 0, cbChunk};
+    std::vector<char> achBuffer(cbBuffer);
+    STREAMOUT out;
+    REPLACESINK sink = {KeepStreamed, ReplaceStreamed, &out};
+    REPLACESTATE st = {};
+    EXPECT_EQ(ReplaceStream(ReadPieces, &pieces, achBuffer.data(), cbBuffer, &sink, &st), NO_ERROR);
+    EXPECT_EQ(st.cReplaced, out.aulPositions.size());
+    EXPECT_EQ(st.ulIn, strText.size());
+    EXPECT_EQ(st.ulOut, out.strText.size());
+    return {out.strText, out.aulPositions};
+}
+
+// Whatever the buffer and the reads, streaming gives the bytes and
+// positions of the replacement in one buffer, also in whole-word mode.
+TEST(Stream, MatchesWholeTextReplacementOnRandomTexts)
+{
+    std::mt19937 rng(1147);
+    const char achAlphabet[] = {'a', 'b', ' ', '_'};
+    auto randomText = [&](size_t cbMin, size_t cbMax) {
+        std::string str(cbMin + rng() % (cbMax - cbMin + 1), 'a');
+        for (char &c : str)
+            c = achAlphabet[rng() % 4];
+        return str;
+    };
+    for (int i = 0; i < 3000; ++i) {
+        UseStrings(randomText(1, 5), randomText(0, 4));
+        G_fWholeWords = rng() % 2;
+        std::string strIn = randomText(0, 120);
+        size_t cbBuffer = G_strSearch.ulLen + 1 + rng() % 12;
+        size_t cbChunk = 1 + rng() % cbBuffer;
+        Replaced whole = Replace(strIn);
+        Replaced streamed = Stream(strIn, cbBuffer, cbChunk);
+        ASSERT_EQ(streamed.strText, whole.strText) << "case " << i;
+        ASSERT_EQ(streamed.aulPositions, whole.aulPositions) << "case " << i;
+    }
+}
+
+TEST(Stream, OccurrencesAcrossEveryBoundaryAndAtTheEnd)
+{
+    // Reads of 16 bytes: an occurrence begins 1, 2 and 3 bytes before each
+    // boundary in turn, and one ends the text.
+    const size_t CHUNK = 16;
+    std::string strIn;
+    for (size_t k = 1; k <= 9; ++k) {
+        size_t ofs = k * CHUNK - 1 - (k % 3);
+        strIn.resize(ofs, '.');
+        strIn += "WXYZ";
+    }
+    strIn.resize(10 * CHUNK - 4, '.');
+    strIn += "WXYZ";
+    for (BOOL fWords : {FALSE, TRUE}) {
+        UseStrings("WXYZ", "-");
+        G_fWholeWords = fWords;
+        Replaced streamed = Stream(strIn, 64, CHUNK);
+        EXPECT_EQ(streamed.aulPositions.size(), 10u);
+        Replaced whole = Replace(strIn);
+        EXPECT_EQ(streamed.strText, whole.strText);
+        EXPECT_EQ(streamed.aulPositions, whole.aulPositions);
     }
 }
 
@@ -210,6 +313,158 @@ TEST_F(ProcessFileTest, ListingErrorEndsTheListingWithAMessage)
               "Error 5 listing the files for file mask \"*.txt\".\n");
     EXPECT_EQ(cFiles, 2u);
     EXPECT_EQ(G_cFindNextCalls, 2);
+}
+
+std::string ReadFile(const std::string &strPath)
+{
+    std::string str;
+    if (FILE *pFile = fopen(strPath.c_str(), "rb")) {
+        char ach[65536];
+        size_t cb;
+        while ((cb = fread(ach, 1, sizeof(ach), pFile)) > 0)
+            str.append(ach, cb);
+        fclose(pFile);
+    }
+    return str;
+}
+
+void WriteFile(const std::string &strPath, const std::string &strText)
+{
+    FILE *pFile = fopen(strPath.c_str(), "wb");
+    ASSERT_NE(pFile, nullptr);
+    fwrite(strText.data(), 1, strText.size(), pFile);
+    fclose(pFile);
+}
+
+TEST_F(ProcessFileTest, FileLargerThanTheBufferIsRewrittenAsAWholeText)
+{
+    // Occurrences across the first reads' boundaries, dense runs and one at
+    // the very end of a file of several buffers; and a file whose first
+    // occurrence comes only after several buffers without one.
+    std::mt19937 rng(99);
+    std::string strDense(5 * 1024 * 1024 + 77, '.');
+    for (char &c : strDense)
+        c = "ab.x"[rng() % 4];
+    for (size_t ofs : {size_t(1 << 20) - 1, size_t(2 << 20) - 3, size_t(3 << 20) - 2})
+        strDense.replace(ofs, 3, "xax");
+    strDense.replace(strDense.size() - 3, 3, "xax");
+    std::string strLate(3 * 1024 * 1024 + 5, '.');
+    strLate.replace(2500000, 3, "xax");
+    strLate.replace(strLate.size() - 3, 3, "xax");
+    UseStrings("xax", "[xax]");
+    G_fQuiet = FALSE;
+    for (const std::string &strIn : {strDense, strLate}) {
+        WriteFile(m_strDir + "big.txt", strIn);
+        testing::internal::CaptureStdout();
+        EXPECT_TRUE(ProcessFile(m_strDir.c_str(), "big.txt"));
+        std::string strOut = testing::internal::GetCapturedStdout();
+
+        Replaced whole = Replace(strIn);
+        std::string strLines;
+        for (uint64_t ulPos : whole.aulPositions)
+            strLines += "  \"" + m_strDir + "big.txt\": replaced string @ pos "
+                        + std::to_string(ulPos) + "\n";
+        EXPECT_EQ(strOut, strLines);
+        EXPECT_TRUE(ReadFile(m_strDir + "big.txt") == whole.strText);
+    }
+}
+
+TEST_F(ProcessFileTest, LinkPlantedByAnotherUserIsRefusedAndItsTargetStays)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to give a link to another user";
+    WriteFile(m_strDir + "shadow", "x");
+    ASSERT_EQ(chmod((m_strDir + "shadow").c_str(), 0600), 0);
+    ASSERT_EQ(symlink("shadow", (m_strDir + "a.txt").c_str()), 0);
+    ASSERT_EQ(lchown((m_strDir + "a.txt").c_str(), 65534, 65534), 0);
+    for (BOOL fTest : {TRUE, FALSE}) {
+        G_fTestMode = fTest;
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(ProcessFile(m_strDir.c_str(), "a.txt"));
+        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+                  "Error 5 writing file \"" + m_strDir + "a.txt\".\n");
+    }
+    EXPECT_EQ(ReadFile(m_strDir + "shadow"), "x");
+}
+
+// Replaces the file by a link to another just before the rename.
+std::string G_strVictim;
+void SwapForLinkToVictim(RWSTEP step, PCSZ pcszPath)
+{
+    if (step != RWSTEP_BEFORE_RENAME)
+        return;
+    ASSERT_EQ(unlink(pcszPath), 0);
+    ASSERT_EQ(symlink(G_strVictim.c_str(), pcszPath), 0);
+}
+
+TEST_F(ProcessFileTest, FileSwappedForALinkBeforeTheRenameIsBusyAndNoFileChanges)
+{
+    WriteFile(m_strDir + "a.txt", "x");
+    G_strVictim = m_strDir + "victim";
+    WriteFile(G_strVictim, "theirs");
+    rwSetSeam(SwapForLinkToVictim);
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(ProcessFile(m_strDir.c_str(), "a.txt"));
+    rwSetSeam(nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Error 32 writing file \"" + m_strDir + "a.txt\".\n");
+    EXPECT_EQ(ReadFile(G_strVictim), "theirs");
+    std::string strCmd = "test \"$(ls -A '" + m_strDir + "')\" = \"$(printf 'a.txt\\nvictim')\"";
+    EXPECT_EQ(system(strCmd.c_str()), 0) << "a temporary file was left";
+}
+
+// The rival run: it starts once the first holds the lock, and tells when
+// it has found the lock taken.
+int G_fdToRival = -1, G_fdFromRival = -1;
+void TellWaiting(RWSTEP step, PCSZ)
+{
+    if (step == RWSTEP_LOCK_WAIT) {
+        EXPECT_EQ(write(G_fdFromRival, "w", 1), 1);
+    }
+}
+
+void StartRivalOnce(RWSTEP step, PCSZ)
+{
+    if (step != RWSTEP_LOCKED || G_fdToRival < 0)
+        return;
+    char c;
+    ASSERT_EQ(write(G_fdToRival, "g", 1), 1);
+    ASSERT_EQ(read(G_fdFromRival, &c, 1), 1);
+    G_fdToRival = -1;
+}
+
+TEST_F(ProcessFileTest, TwoRunsOnOneFileKeepBothChanges)
+{
+    WriteFile(m_strDir + "a.txt", "a b\n");
+    int afdTo[2], afdFrom[2];
+    ASSERT_EQ(pipe(afdTo), 0);
+    ASSERT_EQ(pipe(afdFrom), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        // The rival replaces "b"; it waits for the first run's lock, and
+        // when that run has renamed its file over the name, it must read
+        // that file, not the one it waited on.
+        char c;
+        if (read(afdTo[0], &c, 1) != 1)
+            _exit(2);
+        UseStrings("b", "B");
+        G_fdFromRival = afdFrom[1];
+        rwSetSeam(TellWaiting);
+        _exit(ProcessFile(m_strDir.c_str(), "a.txt") ? 0 : 1);
+    }
+    UseStrings("a", "A");
+    G_fdToRival = afdTo[1];
+    G_fdFromRival = afdFrom[0];
+    rwSetSeam(StartRivalOnce);
+    EXPECT_TRUE(ProcessFile(m_strDir.c_str(), "a.txt"));
+    rwSetSeam(nullptr);
+    int iStatus = 0;
+    ASSERT_EQ(waitpid(pid, &iStatus, 0), pid);
+    EXPECT_TRUE(WIFEXITED(iStatus) && WEXITSTATUS(iStatus) == 0);
+    EXPECT_EQ(ReadFile(m_strDir + "a.txt"), "A B\n");
+    for (int fd : {afdTo[0], afdTo[1], afdFrom[0], afdFrom[1]})
+        close(fd);
 }
 
 }  // namespace

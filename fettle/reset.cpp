@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "fettle/fettle.h"
+#include "lib/rewrite.h"
 
 void fettleReset(void)
 {
@@ -14,7 +15,10 @@ void fettleReset(void)
     xsClear(&G_strReplace);
     G_fTestMode = FALSE;
     G_fQuiet = FALSE;
+    G_fWholeWords = FALSE;
+    G_fRecursive = FALSE;
     G_cReplaced = 0;
     memset(G_aulShiftTable, 0, sizeof(G_aulShiftTable));
     G_fShiftTableValid = FALSE;
+    rwForgetFolders();
 }

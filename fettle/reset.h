@@ -4,10 +4,10 @@
 #define FETTLE_RESET_H
 
 // Returns all of the replacer's run state to its start: frees the mask, the
-// search and the replacement string, clears both modes and the count of
-// replacements, and marks the search table as not filled. The storage that
-// ProcessFile reuses for rewritten texts is kept: every rewrite fills it
-// anew before it is read.
+// search and the replacement string, clears all four modes and the count of
+// replacements, marks the search table as not filled and lets the rewrites
+// forget the folder they last opened. The buffer that ProcessFile reads
+// through is kept: every file fills it anew before it is read.
 //
 // Whoever adds process-wide run state to the replacer resets it here.
 void fettleReset(void);

@@ -21,7 +21,7 @@ TEST(FettleReset, EveryRunInOneProcessEqualsAFreshProcess)
     // reach into the next: the options are given once and then left out,
     // and each search string is another.
     const std::vector<std::vector<std::string>> Runs = {
-        {"-t", "*.txt", "one", "1"},
+        {"-twr", "*.txt", "one", "1"},
         {"-q", "*.*", "\\qtwo\\q", "2"},
         {"*.*", "one", "\\-"},
         {"*.*", "e", "E"},

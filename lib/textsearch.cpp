@@ -2,6 +2,11 @@
 
 #include <cstdlib>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+#include "lib/memory.h"
 
 // Sunday's Quick Search: after a mismatch the window moves by the shift of
 // the byte just past it, so the table is keyed by that byte. A byte that is
@@ -46,6 +51,27 @@ PSZ strxMemFind(PCSZ pHay, ULONG cbHay, PCSZ pNeedle, ULONG cbNeedle,
     const BYTE *pb = reinterpret_cast<const BYTE *>(pHay);
     const BYTE *pbLast = pb + (cbHay - cbNeedle);
     const BYTE bFirst = pbNeedle[0];
+#ifdef __SSE2__
+    // Sixteen windows at a time: only where both the first and the last
+    // byte of the needle match are the bytes between compared. On text this
+    // is several times faster than shifting one window after the other, and
+    // it still compares at most cbNeedle bytes per window.
+    const __m128i vFirst = _mm_set1_epi8(char(bFirst));
+    const __m128i vLast = _mm_set1_epi8(char(pbNeedle[cbNeedle - 1]));
+    while (pbLast - pb >= 16) {
+        __m128i vStarts = _mm_loadu_si128(reinterpret_cast<const __m128i *>(pb));
+        __m128i vEnds = _mm_loadu_si128(reinterpret_cast<const __m128i *>(pb + cbNeedle - 1));
+        unsigned uMask = unsigned(_mm_movemask_epi8(
+            _mm_and_si128(_mm_cmpeq_epi8(vStarts, vFirst), _mm_cmpeq_epi8(vEnds, vLast))));
+        while (uMask) {
+            unsigned i = unsigned(__builtin_ctz(uMask));
+            if (memcmp(pb + i + 1, pbNeedle + 1, cbNeedle - 2) == 0)
+                return reinterpret_cast<PSZ>(const_cast<BYTE *>(pb + i));
+            uMask &= uMask - 1;
+        }
+        pb += 16;
+    }
+#endif
     for (;;) {
         if (*pb == bFirst && memcmp(pb + 1, pbNeedle + 1, cbNeedle - 1) == 0)
             return reinterpret_cast<PSZ>(const_cast<BYTE *>(pb));
@@ -113,7 +139,7 @@ PSZ strxSubstr(PCSZ pBegin, PCSZ pEnd)
     if (!pBegin || !pEnd || pEnd <= pBegin)
         return nullptr;
     size_t cb = size_t(pEnd - pBegin);
-    PSZ psz = static_cast<PSZ>(malloc(cb + 1));
+    PSZ psz = static_cast<PSZ>(memAlloc(cb + 1));
     if (!psz)
         return nullptr;
     memcpy(psz, pBegin, cb);
@@ -128,7 +154,7 @@ PSZ strxDup(PCSZ psz, PULONG pulLen)
     if (!psz || !*psz)
         return nullptr;
     size_t cb = strlen(psz);
-    PSZ pszCopy = static_cast<PSZ>(malloc(cb + 1));
+    PSZ pszCopy = static_cast<PSZ>(memAlloc(cb + 1));
     if (!pszCopy)
         return nullptr;
     memcpy(pszCopy, psz, cb + 1);

@@ -17,6 +17,7 @@ static void FreeArticles(void)
         xsClear(&pArticle->strTitle);
         free(pArticle->pszWidth);
         free(pArticle->pszXPos);
+        free(pArticle->papTargets);
         free(pArticle);
     }
     listClear(&G_llArticles);

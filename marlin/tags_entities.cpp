@@ -234,36 +234,49 @@ void ResolveEntities(PARTICLETREENODE pArticle, PXSTRING pxstr,
         xsCopy(pxstr, res.strOut.c_str(), (ULONG)res.strOut.size());
 }
 
-// Replaces every occurrence of pcszFind by pcszRepl from left to right in
-// one pass; the search goes on after each inserted text.
-static void ReplaceAll(PXSTRING pxstr, PCSZ pcszFind, PCSZ pcszRepl)
-{
-    PCSZ pHit = strstr(pxstr->pszText, pcszFind);
-    if (!pHit)
-        return;
-    size_t cbFind = strlen(pcszFind), cbRepl = strlen(pcszRepl);
-    XSTRING strOut;
-    xsInit(&strOut, pxstr->ulLen + 1);
-    PCSZ pFrom = pxstr->pszText;
-    for (; pHit; pHit = strstr(pFrom, pcszFind))
-    {
-        // (xsAppend reads a length of 0 as "up to the terminator".)
-        if (pHit > pFrom)
-            xsAppend(&strOut, pFrom, (ULONG)(pHit - pFrom));
-        if (cbRepl)
-            xsAppend(&strOut, pcszRepl, (ULONG)cbRepl);
-        pFrom = pHit + cbFind;
-    }
-    xsAppend(&strOut, pFrom, 0);
-    xsClear(pxstr);
-    *pxstr = strOut;
-}
-
+// The three kinds are replaced in one pass: no replacement makes or breaks
+// a reference of another kind, so this gives the text of one pass per kind.
+// Each "&" is found with the text's known length, so the pass is linear.
 void ConvertEntitiesToIPF(PXSTRING pxstr)
 {
     if (!pxstr || !pxstr->pszText)
         return;
-    ReplaceAll(pxstr, "&amp;", "&amp.");
-    ReplaceAll(pxstr, "&lt;", "<");
-    ReplaceAll(pxstr, "&gt;", ">");
+    static const struct { PCSZ pcszFind; ULONG cbFind; PCSZ pcszRepl; ULONG cbRepl; } aKinds[] = {
+        {"&amp;", 5, "&amp.", 5}, {"&lt;", 4, "<", 1}, {"&gt;", 4, ">", 1}};
+    PSZ pText = pxstr->pszText;
+    PCSZ pEnd = pText + pxstr->ulLen;
+    PSZ pWrite = nullptr;     // set with the first replacement
+    PCSZ pCopied = pText;
+    for (PCSZ p = pText; (p = (PCSZ)memchr(p, '&', (size_t)(pEnd - p)));)
+    {
+        size_t cbLeft = (size_t)(pEnd - p);
+        bool fReplaced = false;
+        for (const auto &kind : aKinds)
+            if (cbLeft >= kind.cbFind && memcmp(p, kind.pcszFind, kind.cbFind) == 0)
+            {
+                // Every replacement is no longer than its reference, so the
+                // text is rewritten in place behind the reading position.
+                if (!pWrite)
+                    pWrite = pText + (p - pText);
+                else
+                {
+                    memmove(pWrite, pCopied, (size_t)(p - pCopied));
+                    pWrite += p - pCopied;
+                }
+                memcpy(pWrite, kind.pcszRepl, kind.cbRepl);
+                pWrite += kind.cbRepl;
+                p += kind.cbFind;
+                pCopied = p;
+                fReplaced = true;
+                break;
+            }
+        if (!fReplaced)
+            ++p;
+    }
+    if (!pWrite)
+        return;
+    size_t cbTail = (size_t)(pEnd - pCopied);
+    memmove(pWrite, pCopied, cbTail);
+    pWrite[cbTail] = '\0';
+    pxstr->ulLen = (ULONG)(pWrite + cbTail - pText);
 }

@@ -9,6 +9,7 @@
 #include "quillet/declparse.h"
 #include "quillet/diagnostics.h"
 #include "quillet/model.h"
+#include "quillet/output.h"
 #include "quillet/resolve.h"
 
 namespace {
@@ -77,4 +78,5 @@ void quilletReset()
     G_fChangeLogOnly = FALSE;
     // -W and -E, the count of diagnostics and the place of the last one.
     ResetDiagnostics();
+    ResetOutput();
 }

@@ -57,8 +57,9 @@ TEST(QuilletReset, EveryRunInOneProcessEqualsAFreshProcess)
     const std::vector<std::vector<std::string>> Runs = {
         {"-H", "-iinc", "-v3", "*.c"},
         {"-C", "-iinc", "*.c"},
+        {"-E", "-iinc", "*.c"},
         {"-iinc", "*.c"},
-        {"-R", "two.c"},
+        {"-W", "-R", "two.c"},
         {"*.c"},
         {"*.c"},
     };

@@ -1,0 +1,25 @@
+// fettle's recursive mode (-r): the files that match the mask's name part in
+// its folder and in every folder below it.
+#ifndef FETTLE_RECURSE_H
+#define FETTLE_RECURSE_H
+
+#include <string>
+
+#include "lib/types.h"
+
+typedef struct TREEWALK TREEWALK;
+
+// Starts a walk for the mask ("/" separators). Depth first: a folder's
+// matching files in the listing's sorted order, then its subfolders in the
+// same order, each with everything below it. Hidden folders are skipped and
+// links to folders are not followed.
+TREEWALK *TreeWalkStart(PCSZ pcszMask);
+// The next file: *pstrDir is its folder (the mask's folder part followed by
+// the subfolders, "/" behind each) and *ppszName its name, valid until the
+// next call. A folder below the mask's folder that cannot be listed is
+// reported and skipped. FALSE when no file is left.
+BOOL TreeWalkNext(TREEWALK *pWalk, std::string *pstrDir, PCSZ *ppszName);
+// Ends the walk; a null walk is accepted.
+void TreeWalkEnd(TREEWALK *pWalk);
+
+#endif

@@ -1,0 +1,590 @@
+#include "lib/rewrite.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <memory>
+#include <string>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+#include <vector>
+
+#include "lib/host.h"
+
+namespace {
+
+// An open folder, shared by the rewrites of the files in it. O_PATH needs
+// no read permission on the folder, only the search permission every
+// lookup in it needs anyway.
+struct DIRREF {
+    std::string strDir;
+    int fd = -1;
+    BOOL fSetGid = FALSE; // new files in it take the folder's group
+    gid_t gid = 0;
+    ~DIRREF()
+    {
+        if (fd >= 0)
+            close(fd);
+    }
+};
+
+// The folder of the last file: most runs rewrite many files of one folder.
+std::shared_ptr<DIRREF> G_pLastDir;
+
+PFNRWSEAM G_pfnSeam = nullptr;
+
+// The temporary file the signal handler removes: its folder and name. The
+// name is complete before the folder is published, and the folder is
+// withdrawn before the name changes, so the handler never sees a torn name.
+volatile sig_atomic_t G_fdSignalDir = -1;
+char G_szSignalName[256];
+
+// Bytes of new content gathered before they are written.
+const size_t RW_BUFFER = 1 << 20;
+char *G_pSpareBuffer = nullptr;
+
+// Bytes of the original name that go into the temporary name; with the
+// added dot and suffix the result stays far below the usual 255-byte limit.
+const size_t TEMP_NAME_KEEP = 200;
+// Links followed for one file before the chain counts as a loop.
+const int MAX_LINKS = 40;
+// New opens of a name that another run keeps replacing while we wait.
+const int MAX_REOPENS = 100;
+
+void seam(RWSTEP step, const std::string &strPath)
+{
+    if (G_pfnSeam)
+        G_pfnSeam(step, strPath.c_str());
+}
+
+} // namespace
+
+struct REWRITE {
+    std::string strPath;          // as the caller named it, for the seam
+    std::shared_ptr<DIRREF> pDir; // folder of the file actually opened
+    std::string strName;          // its name in that folder
+    int fd = -1;                  // the original, locked when writing
+    struct stat stOpened;         // the original as the lock found it
+    BOOL fWrite = FALSE;
+    std::string strTemp;          // temporary name in the folder, "" for none
+    int fdTemp = -1;
+    APIRET arcWrite = NO_ERROR;   // first failure of the new content
+    char *pBuffer = nullptr;
+    size_t cbBuffered = 0;
+    BOOL fCommitted = FALSE;
+};
+
+static void onCleanupSignal(int iSignal)
+{
+    int fdDir = G_fdSignalDir;
+    if (fdDir >= 0)
+        unlinkat(fdDir, G_szSignalName, 0);
+    // The handler was installed for one delivery: the signal raised again
+    // ends the process as it would have without us.
+    raise(iSignal);
+}
+
+void rwPrepareSignals(void)
+{
+    signal(SIGXFSZ, SIG_IGN);
+    for (int iSignal : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction saOld;
+        if (sigaction(iSignal, nullptr, &saOld) == 0 && saOld.sa_handler == SIG_IGN)
+            continue;
+        struct sigaction sa;
+        memset(&sa, 0, sizeof(sa));
+        sa.sa_handler = onCleanupSignal;
+        sa.sa_flags = SA_RESETHAND;
+        sigemptyset(&sa.sa_mask);
+        sigaction(iSignal, &sa, nullptr);
+    }
+}
+
+void rwForgetFolders(void)
+{
+    G_pLastDir.reset();
+}
+
+void rwSetSeam(PFNRWSEAM pfnSeam)
+{
+    G_pfnSeam = pfnSeam;
+}
+
+// Splits a path at its last "/" into folder (with the "/", or "") and name.
+static void splitPath(const std::string &strPath, std::string *pstrDir, std::string *pstrName)
+{
+    size_t ofs = strPath.rfind('/');
+    *pstrDir = ofs == std::string::npos ? std::string() : strPath.substr(0, ofs + 1);
+    *pstrName = strPath.substr(ofs == std::string::npos ? 0 : ofs + 1);
+}
+
+static APIRET openDir(const std::string &strDir, std::shared_ptr<DIRREF> *ppDir)
+{
+    if (G_pLastDir && G_pLastDir->strDir == strDir) {
+        *ppDir = G_pLastDir;
+        return NO_ERROR;
+    }
+    auto pDir = std::make_shared<DIRREF>();
+    pDir->strDir = strDir;
+    pDir->fd = open(strDir.empty() ? "." : strDir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (pDir->fd < 0)
+        return (errno == ENOENT || errno == ENOTDIR) ? ERROR_PATH_NOT_FOUND
+                                                    : hostErrorFromErrno(errno);
+    struct stat st;
+    if (fstat(pDir->fd, &st) != 0)
+        return hostErrorFromErrno(errno);
+    pDir->fSetGid = (st.st_mode & S_ISGID) ? TRUE : FALSE;
+    pDir->gid = st.st_gid;
+    G_pLastDir = pDir;
+    *ppDir = pDir;
+    return NO_ERROR;
+}
+
+// Reads the link pcszName in the folder fdDir through one descriptor, so
+// that owner and text belong to the same link. FALSE with errno set if it
+// is no link (any more).
+static bool readLink(int fdDir, PCSZ pcszName, uid_t *puidOwner, std::string *pstrText)
+{
+    int fdLink = openat(fdDir, pcszName, O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fdLink < 0)
+        return false;
+    struct stat st;
+    bool fOK = fstat(fdLink, &st) == 0;
+    if (fOK && !S_ISLNK(st.st_mode)) {
+        errno = EAGAIN;
+        fOK = false;
+    }
+    if (fOK) {
+        std::vector<char> ach(size_t(st.st_size > 0 ? st.st_size : 255) + 1);
+        ssize_t cb = readlinkat(fdLink, "", ach.data(), ach.size());
+        fOK = cb >= 0 && size_t(cb) < ach.size();
+        if (fOK) {
+            pstrText->assign(ach.data(), size_t(cb));
+            *puidOwner = st.st_uid;
+        } else if (cb >= 0) {
+            errno = EAGAIN; // the link grew between the two calls
+        }
+    }
+    int iErrno = errno;
+    close(fdLink);
+    errno = iErrno;
+    return fOK;
+}
+
+static APIRET lockExclusive(REWRITE *h)
+{
+    if (flock(h->fd, LOCK_EX | LOCK_NB) == 0)
+        return NO_ERROR;
+    if (errno == EWOULDBLOCK) {
+        seam(RWSTEP_LOCK_WAIT, h->strPath);
+        while (flock(h->fd, LOCK_EX) != 0) {
+            if (errno != EINTR)
+                return hostErrorFromErrno(errno);
+        }
+        return NO_ERROR;
+    }
+    // A file system without advisory locks: the checks before the rename
+    // still guard the rewrite.
+    if (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS || errno == EINVAL)
+        return NO_ERROR;
+    return hostErrorFromErrno(errno);
+}
+
+// TRUE if the name in the folder still refers to the open file.
+static bool nameRefersToOpened(const REWRITE *h)
+{
+    struct stat st;
+    return fstatat(h->pDir->fd, h->strName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0
+           && st.st_dev == h->stOpened.st_dev && st.st_ino == h->stOpened.st_ino;
+}
+
+static void closeOriginal(REWRITE *h)
+{
+    if (h->fd >= 0)
+        close(h->fd);
+    h->fd = -1;
+}
+
+// Not an error: the name was given to another file while we waited for the
+// lock, which must be opened anew.
+const APIRET RW_REOPEN = 0xFFFFFFFFu;
+
+// Opens the plain file that the path names, following links under the
+// owner rule, and locks it when writing; fills pDir, strName, fd and
+// stOpened of h.
+static APIRET openResolved(REWRITE *h, PBOOL pfRefused)
+{
+    std::string strPath = h->strPath;
+    std::vector<uid_t> auidLinks;
+    for (int cLinks = 0;;) {
+        std::string strDir;
+        splitPath(strPath, &strDir, &h->strName);
+        APIRET arc = openDir(strDir, &h->pDir);
+        if (arc != NO_ERROR)
+            return arc;
+        h->fd = openat(h->pDir->fd, h->strName.c_str(),
+                       O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (h->fd >= 0)
+            break;
+        if (errno != ELOOP)
+            return hostErrorForPath(errno, strPath.c_str());
+        uid_t uidLink;
+        std::string strText;
+        if (!readLink(h->pDir->fd, h->strName.c_str(), &uidLink, &strText)) {
+            // It stopped being a link since the open: look again.
+            if (errno == EAGAIN && cLinks < MAX_LINKS) {
+                ++cLinks;
+                continue;
+            }
+            return hostErrorForPath(errno, strPath.c_str());
+        }
+        if (++cLinks > MAX_LINKS)
+            return hostErrorFromErrno(ELOOP);
+        auidLinks.push_back(uidLink);
+        strPath = (!strText.empty() && strText[0] == '/') ? strText : strDir + strText;
+    }
+    // The lock comes first, so that what is found below is what the lock
+    // holds; locking a folder or a pipe that took the file's place does no
+    // harm.
+    if (h->fWrite) {
+        APIRET arc = lockExclusive(h);
+        if (arc != NO_ERROR)
+            return arc;
+        seam(RWSTEP_LOCKED, h->strPath);
+    }
+    if (fstat(h->fd, &h->stOpened) != 0)
+        return hostErrorFromErrno(errno);
+    if (!S_ISREG(h->stOpened.st_mode))
+        return ERROR_ACCESS_DENIED;
+    // The rule is checked against the file that is open, so no link or
+    // folder swapped in since the links were read can slip past it.
+    for (uid_t uidLink : auidLinks) {
+        if (uidLink != geteuid() && uidLink != h->stOpened.st_uid) {
+            *pfRefused = TRUE;
+            return ERROR_ACCESS_DENIED;
+        }
+    }
+    // Another run may have renamed its new file over the name while we
+    // waited: then the lock is on a file nobody will see again.
+    if (h->fWrite && !nameRefersToOpened(h))
+        return RW_REOPEN;
+    return NO_ERROR;
+}
+
+APIRET rwOpen(PCSZ pcszPath, BOOL fWrite, HREWRITE *phRewrite, PBOOL pfRefused)
+{
+    if (pfRefused)
+        *pfRefused = FALSE;
+    if (!phRewrite)
+        return ERROR_INVALID_PARAMETER;
+    *phRewrite = nullptr;
+    if (!pcszPath || !*pcszPath)
+        return ERROR_INVALID_PARAMETER;
+    BOOL fRefused = FALSE;
+    REWRITE *h = new REWRITE;
+    h->strPath = pcszPath;
+    h->fWrite = fWrite;
+    APIRET arc = RW_REOPEN;
+    for (int cOpens = 0; arc == RW_REOPEN; ++cOpens) {
+        closeOriginal(h);
+        arc = cOpens > MAX_REOPENS ? ERROR_SHARING_VIOLATION : openResolved(h, &fRefused);
+    }
+    if (arc != NO_ERROR) {
+        if (pfRefused)
+            *pfRefused = fRefused;
+        rwClose(h);
+        return arc;
+    }
+    *phRewrite = h;
+    return NO_ERROR;
+}
+
+uint64_t rwSize(HREWRITE h)
+{
+    return h ? uint64_t(h->stOpened.st_size) : 0;
+}
+
+APIRET rwRead(HREWRITE h, PVOID pBuffer, size_t cb, size_t *pcbRead)
+{
+    *pcbRead = 0;
+    if (!h || !pBuffer)
+        return ERROR_INVALID_PARAMETER;
+    char *pb = static_cast<char *>(pBuffer);
+    while (*pcbRead < cb) {
+        ssize_t n = read(h->fd, pb + *pcbRead, cb - *pcbRead);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return hostErrorFromErrno(errno);
+        if (n == 0)
+            break;
+        *pcbRead += size_t(n);
+    }
+    return NO_ERROR;
+}
+
+static APIRET writeFully(int fd, const char *pb, size_t cb)
+{
+    while (cb > 0) {
+        ssize_t n = write(fd, pb, cb);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return hostErrorFromErrno(errno);
+        pb += n;
+        cb -= size_t(n);
+    }
+    return NO_ERROR;
+}
+
+// Six letters and digits that differ from run to run and from call to call.
+static std::string randomSuffix()
+{
+    static uint64_t ulState = 0;
+    if (ulState == 0) {
+        struct timespec ts;
+        clock_gettime(CLOCK_REALTIME, &ts);
+        ulState = (uint64_t(getpid()) << 32) ^ uint64_t(ts.tv_nsec) ^ uint64_t(ts.tv_sec) ^ 1;
+    }
+    static const char achDigits[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::string str;
+    for (int i = 0; i < 6; ++i) {
+        ulState ^= ulState << 13;
+        ulState ^= ulState >> 7;
+        ulState ^= ulState << 17;
+        str += achDigits[ulState % 62];
+    }
+    return str;
+}
+
+static void withdrawSignalName()
+{
+    G_fdSignalDir = -1;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+}
+
+// Creates the hidden temporary file beside the original, in the same folder
+// so that the rename stays on one file system. Only the start of a long
+// name is used, so the temporary name fits a directory entry.
+static APIRET createTemp(REWRITE *h)
+{
+    // The rename could replace a file that the user may not write (a
+    // read-only file in a writable folder); such a file is refused as
+    // opening it for writing would be.
+    if (faccessat(h->pDir->fd, h->strName.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0)
+        return hostErrorFromErrno(errno);
+    std::string strBase = "." + h->strName.substr(0, TEMP_NAME_KEEP) + ".";
+    for (int cTries = 0; cTries < 100; ++cTries) {
+        std::string strTemp = strBase + randomSuffix();
+        // Published before it exists, so that no signal finds a file it
+        // does not know of; removing a name not yet created does no harm.
+        withdrawSignalName();
+        memcpy(G_szSignalName, strTemp.c_str(), strTemp.size() + 1);
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+        G_fdSignalDir = h->pDir->fd;
+        h->fdTemp = openat(h->pDir->fd, strTemp.c_str(),
+                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (h->fdTemp >= 0) {
+            h->strTemp = strTemp;
+            break;
+        }
+        withdrawSignalName();
+        if (errno != EEXIST)
+            return hostErrorFromErrno(errno);
+    }
+    if (h->fdTemp < 0)
+        return ERROR_ACCESS_DENIED;
+    if (G_pSpareBuffer) {
+        h->pBuffer = G_pSpareBuffer;
+        G_pSpareBuffer = nullptr;
+    } else {
+        h->pBuffer = static_cast<char *>(malloc(RW_BUFFER));
+        if (!h->pBuffer)
+            return ERROR_NOT_ENOUGH_MEMORY;
+    }
+    return NO_ERROR;
+}
+
+static APIRET flushBuffer(REWRITE *h)
+{
+    APIRET arc = writeFully(h->fdTemp, h->pBuffer, h->cbBuffered);
+    h->cbBuffered = 0;
+    return arc;
+}
+
+// Sets up the temporary file on the first write; FALSE (with h->arcWrite
+// set) once anything has failed.
+static bool readyToWrite(REWRITE *h)
+{
+    if (h->arcWrite == NO_ERROR && !h->fWrite)
+        h->arcWrite = ERROR_INVALID_PARAMETER;
+    if (h->arcWrite == NO_ERROR && h->fdTemp < 0)
+        h->arcWrite = createTemp(h);
+    return h->arcWrite == NO_ERROR;
+}
+
+APIRET rwWrite(HREWRITE h, const void *pData, size_t cb)
+{
+    if (!h)
+        return ERROR_INVALID_PARAMETER;
+    if (!readyToWrite(h))
+        return h->arcWrite;
+    const char *pb = static_cast<const char *>(pData);
+    while (cb > 0 && h->arcWrite == NO_ERROR) {
+        if (h->cbBuffered == 0 && cb >= RW_BUFFER) {
+            h->arcWrite = writeFully(h->fdTemp, pb, cb);
+            break;
+        }
+        size_t cbPart = std::min(cb, RW_BUFFER - h->cbBuffered);
+        memcpy(h->pBuffer + h->cbBuffered, pb, cbPart);
+        h->cbBuffered += cbPart;
+        pb += cbPart;
+        cb -= cbPart;
+        if (h->cbBuffered == RW_BUFFER)
+            h->arcWrite = flushBuffer(h);
+    }
+    return h->arcWrite;
+}
+
+APIRET rwWriteOriginal(HREWRITE h, uint64_t ulOffset, uint64_t cb)
+{
+    if (!h)
+        return ERROR_INVALID_PARAMETER;
+    if (!readyToWrite(h))
+        return h->arcWrite;
+    while (cb > 0 && h->arcWrite == NO_ERROR) {
+        if (h->cbBuffered == RW_BUFFER) {
+            h->arcWrite = flushBuffer(h);
+            continue;
+        }
+        size_t cbPart = size_t(std::min<uint64_t>(cb, RW_BUFFER - h->cbBuffered));
+        ssize_t n = pread(h->fd, h->pBuffer + h->cbBuffered, cbPart, off_t(ulOffset));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            // The original got shorter under us: it is busy.
+            h->arcWrite = n < 0 ? hostErrorFromErrno(errno) : ERROR_SHARING_VIOLATION;
+            break;
+        }
+        h->cbBuffered += size_t(n);
+        ulOffset += uint64_t(n);
+        cb -= uint64_t(n);
+    }
+    return h->arcWrite;
+}
+
+// Copies every extended attribute that can be copied; ACLs are among them.
+static void copyAttributes(int fdFrom, int fdTo)
+{
+    std::vector<char> achNames(1024);
+    ssize_t cbNames;
+    while ((cbNames = flistxattr(fdFrom, achNames.data(), achNames.size())) < 0) {
+        if (errno != ERANGE)
+            return;
+        ssize_t cbNeed = flistxattr(fdFrom, nullptr, 0);
+        if (cbNeed < 0)
+            return;
+        achNames.resize(size_t(cbNeed) + 1024);
+    }
+    std::vector<char> achValue(1024);
+    for (ssize_t ofs = 0; ofs < cbNames; ofs += ssize_t(strlen(&achNames[size_t(ofs)])) + 1) {
+        PCSZ pcszName = &achNames[size_t(ofs)];
+        ssize_t cbValue;
+        while ((cbValue = fgetxattr(fdFrom, pcszName, achValue.data(), achValue.size())) < 0) {
+            if (errno != ERANGE)
+                break;
+            ssize_t cbNeed = fgetxattr(fdFrom, pcszName, nullptr, 0);
+            if (cbNeed < 0)
+                break;
+            achValue.resize(size_t(cbNeed) + 1024);
+        }
+        if (cbValue >= 0)
+            fsetxattr(fdTo, pcszName, achValue.data(), size_t(cbValue), 0);
+    }
+}
+
+// Owner, group, permission bits and attributes of the original for the
+// temporary file. Whoever may not give the file to its owner must not hand
+// out the owner's privileges either: then set-user-ID and set-group-ID go.
+static APIRET copyOwnership(REWRITE *h)
+{
+    const struct stat &st = h->stOpened;
+    mode_t mode = st.st_mode & 07777;
+    gid_t gidNew = h->pDir->fSetGid ? h->pDir->gid : getegid();
+    if (st.st_uid != geteuid() || st.st_gid != gidNew) {
+        if (fchown(h->fdTemp, st.st_uid, st.st_gid) != 0) {
+            mode &= ~mode_t(S_ISUID | S_ISGID);
+            if (fchown(h->fdTemp, uid_t(-1), st.st_gid) != 0) {
+                // the group of the folder or of the user stays
+            }
+        }
+    }
+    if (fchmod(h->fdTemp, mode) != 0)
+        return hostErrorFromErrno(errno);
+    copyAttributes(h->fd, h->fdTemp);
+    return NO_ERROR;
+}
+
+// TRUE if the original is still the file that was opened, as it was.
+static bool unchangedSinceOpened(const REWRITE *h)
+{
+    struct stat st;
+    return nameRefersToOpened(h) && fstat(h->fd, &st) == 0
+           && st.st_size == h->stOpened.st_size
+           && st.st_mtim.tv_sec == h->stOpened.st_mtim.tv_sec
+           && st.st_mtim.tv_nsec == h->stOpened.st_mtim.tv_nsec;
+}
+
+APIRET rwCommit(HREWRITE h)
+{
+    if (!h)
+        return ERROR_INVALID_PARAMETER;
+    if (!readyToWrite(h))
+        return h->arcWrite;
+    APIRET arc = flushBuffer(h);
+    if (arc == NO_ERROR)
+        arc = copyOwnership(h);
+    if (close(h->fdTemp) != 0 && arc == NO_ERROR)
+        arc = hostErrorFromErrno(errno);
+    h->fdTemp = -1;
+    if (arc == NO_ERROR) {
+        seam(RWSTEP_BEFORE_RENAME, h->strPath);
+        if (!unchangedSinceOpened(h))
+            arc = ERROR_SHARING_VIOLATION;
+    }
+    if (arc == NO_ERROR
+        && renameat(h->pDir->fd, h->strTemp.c_str(), h->pDir->fd, h->strName.c_str()) != 0)
+        arc = hostErrorFromErrno(errno);
+    if (arc == NO_ERROR) {
+        withdrawSignalName();
+        h->fCommitted = TRUE;
+    }
+    h->arcWrite = arc;
+    return arc;
+}
+
+void rwClose(HREWRITE h)
+{
+    if (!h)
+        return;
+    if (h->fdTemp >= 0)
+        close(h->fdTemp);
+    if (!h->strTemp.empty() && !h->fCommitted) {
+        unlinkat(h->pDir->fd, h->strTemp.c_str(), 0);
+        withdrawSignalName();
+    }
+    closeOriginal(h);
+    if (h->pBuffer && !G_pSpareBuffer)
+        G_pSpareBuffer = h->pBuffer;
+    else
+        free(h->pBuffer);
+    delete h;
+}

@@ -1,0 +1,75 @@
+// Safe in-place rewrites of existing files: the host's promise that a file
+// is either left as it was or replaced whole by its new content, by the user
+// who may, without handing the file to someone else and without losing a
+// change another run made at the same time.
+//
+// A rewrite binds every step to the one file it opened: a symbolic link is
+// resolved once, the folder of the file it names is opened, and the file is
+// opened, locked, read, written to a hidden temporary file and renamed inside
+// that folder by name relative to it. Results are OS/2 error codes
+// (lib/types.h); paths use "/".
+#ifndef LIB_REWRITE_H
+#define LIB_REWRITE_H
+
+#include <cstdint>
+
+#include "lib/types.h"
+
+typedef struct REWRITE *HREWRITE;
+
+// Ignores SIGXFSZ (a file-size limit then makes the write fail, which takes
+// the ordinary failure path) and makes SIGINT, SIGTERM and SIGHUP remove the
+// temporary file of a rewrite under way before the process ends on them.
+// A signal the process was started with ignored stays ignored. Call once,
+// before the first rewrite.
+void rwPrepareSignals(void);
+
+// Opens pcszPath for reading, and with fWrite also for a rewrite: then the
+// file is held under an exclusive advisory lock (flock) until rwClose, and
+// the name is known to refer to the locked file. A symbolic link (also a
+// chain of them) is followed only when each link belongs to the user running
+// the program or to the owner of the file it leads to; otherwise the file is
+// refused with 5 and *pfRefused is set, so that the caller can report it as
+// a file it may not write. Other failures (2, 3, 5 for no plain file, ...)
+// leave *pfRefused FALSE.
+APIRET rwOpen(PCSZ pcszPath, BOOL fWrite, HREWRITE *phRewrite, PBOOL pfRefused);
+// Size of the opened file when it was opened (after the lock).
+uint64_t rwSize(HREWRITE h);
+// Reads up to cb bytes of the original; fewer only at its end. *pcbRead = 0
+// at the end.
+APIRET rwRead(HREWRITE h, PVOID pBuffer, size_t cb, size_t *pcbRead);
+// Appends bytes to the new content. The first call creates the temporary
+// file (refused with 5 when the user may not write the original).
+APIRET rwWrite(HREWRITE h, const void *pData, size_t cb);
+// Appends the cb bytes of the original that start at ulOffset to the new
+// content, as rwWrite does with bytes in memory.
+APIRET rwWriteOriginal(HREWRITE h, uint64_t ulOffset, uint64_t cb);
+// Gives the new content the original's owner and group (where that is not
+// allowed, the set-user-ID and set-group-ID bits are dropped), permission
+// bits and extended attributes (access control lists included; one that
+// cannot be copied is left out), then renames it over the original. Just
+// before the rename the name must still refer to the locked file, with the
+// size and modification time it had when it was opened: otherwise 32 (the
+// file is busy) and the original stays. A rewrite without rwWrite creates
+// an empty file.
+APIRET rwCommit(HREWRITE h);
+// Releases the file and its lock; a temporary file that was not renamed is
+// removed. A null handle is accepted.
+void rwClose(HREWRITE h);
+
+// Closes the folder kept open for the next rewrite in it, so that the next
+// rewrite opens its folder anew (as the first of a process does).
+void rwForgetFolders(void);
+
+// The points of a rewrite where a test may step in, to swap a file or start
+// a rival at the worst moment.
+enum RWSTEP {
+    RWSTEP_LOCK_WAIT,   // another holds the lock; about to wait for it
+    RWSTEP_LOCKED,      // lock taken, name not yet checked
+    RWSTEP_BEFORE_RENAME // new content complete; checks and rename follow
+};
+typedef void (*PFNRWSEAM)(RWSTEP step, PCSZ pcszPath);
+// Sets the function called at each step (null: none, the default).
+void rwSetSeam(PFNRWSEAM pfnSeam);
+
+#endif

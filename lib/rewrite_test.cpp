@@ -1,0 +1,270 @@
+#include "lib/rewrite.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const uid_t NOBODY = 65534;
+
+class RewriteTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char szTemplate[] = "/tmp/rewrite_test.XXXXXX";
+        ASSERT_NE(mkdtemp(szTemplate), nullptr);
+        m_strDir = std::string(szTemplate) + "/";
+        ASSERT_EQ(chmod(szTemplate, 0777), 0);
+        rwSetSeam(nullptr);
+    }
+    void TearDown() override
+    {
+        rwSetSeam(nullptr);
+        std::string strCmd = "rm -rf '" + m_strDir + "'";
+        EXPECT_EQ(system(strCmd.c_str()), 0);
+    }
+    std::string Path(const std::string &strName) { return m_strDir + strName; }
+    void Write(const std::string &strName, const std::string &strText)
+    {
+        FILE *pFile = fopen(Path(strName).c_str(), "wb");
+        ASSERT_NE(pFile, nullptr);
+        fwrite(strText.data(), 1, strText.size(), pFile);
+        fclose(pFile);
+    }
+    std::string Read(const std::string &strName)
+    {
+        std::string str;
+        if (FILE *pFile = fopen(Path(strName).c_str(), "rb")) {
+            char ach[4096];
+            size_t cb;
+            while ((cb = fread(ach, 1, sizeof(ach), pFile)) > 0)
+                str.append(ach, cb);
+            fclose(pFile);
+        }
+        return str;
+    }
+    // The names in the folder, hidden ones included.
+    std::vector<std::string> Names()
+    {
+        std::vector<std::string> names;
+        DIR *pDir = opendir(m_strDir.c_str());
+        while (struct dirent *pEntry = pDir ? readdir(pDir) : nullptr)
+            if (strcmp(pEntry->d_name, ".") && strcmp(pEntry->d_name, ".."))
+                names.emplace_back(pEntry->d_name);
+        if (pDir)
+            closedir(pDir);
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    // Opens, writes the text and commits; the result of the first failing step.
+    APIRET Rewrite(const std::string &strName, const std::string &strText, BOOL *pfRefused = nullptr)
+    {
+        HREWRITE h = nullptr;
+        BOOL fRefused = FALSE;
+        APIRET arc = rwOpen(Path(strName).c_str(), TRUE, &h, &fRefused);
+        if (pfRefused)
+            *pfRefused = fRefused;
+        if (arc == NO_ERROR)
+            arc = rwWrite(h, strText.data(), strText.size());
+        if (arc == NO_ERROR)
+            arc = rwCommit(h);
+        rwClose(h);
+        return arc;
+    }
+    std::string m_strDir;
+};
+
+TEST_F(RewriteTest, NewContentReplacesTheOriginalAndLeavesNoTemporaryFile)
+{
+    Write("a.txt", "old");
+    HREWRITE h = nullptr;
+    ASSERT_EQ(rwOpen(Path("a.txt").c_str(), TRUE, &h, nullptr), NO_ERROR);
+    EXPECT_EQ(rwSize(h), 3u);
+    char ach[8];
+    size_t cb = 0;
+    ASSERT_EQ(rwRead(h, ach, sizeof(ach), &cb), NO_ERROR);
+    EXPECT_EQ(std::string(ach, cb), "old");
+    // new text from memory and from the original, in order
+    EXPECT_EQ(rwWrite(h, "n:", 2), NO_ERROR);
+    EXPECT_EQ(rwWriteOriginal(h, 1, 2), NO_ERROR);
+    EXPECT_EQ(rwCommit(h), NO_ERROR);
+    rwClose(h);
+    EXPECT_EQ(Read("a.txt"), "n:ld");
+    EXPECT_EQ(Names(), std::vector<std::string>{"a.txt"});
+}
+
+TEST_F(RewriteTest, NoPlainFileIsOpened)
+{
+    ASSERT_EQ(mkdir(Path("dir").c_str(), 0755), 0);
+    ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0644), 0);
+    struct {
+        const char *pszName;
+        APIRET arc;
+    } aCases[] = {{"dir", ERROR_ACCESS_DENIED},
+                  {"fifo", ERROR_ACCESS_DENIED},
+                  {"gone", ERROR_FILE_NOT_FOUND},
+                  {"nodir/a", ERROR_PATH_NOT_FOUND}};
+    for (const auto &c : aCases) {
+        for (BOOL fWrite : {FALSE, TRUE}) {
+            HREWRITE h = nullptr;
+            BOOL fRefused = TRUE;
+            EXPECT_EQ(rwOpen(Path(c.pszName).c_str(), fWrite, &h, &fRefused), c.arc) << c.pszName;
+            EXPECT_FALSE(fRefused);
+            EXPECT_EQ(h, nullptr);
+        }
+    }
+}
+
+TEST_F(RewriteTest, ExtendedAttributesAndAccessListsAreCopied)
+{
+    Write("a.txt", "old");
+    ASSERT_EQ(chmod(Path("a.txt").c_str(), 0640), 0);
+    if (setxattr(Path("a.txt").c_str(), "user.origin", "harbour", 7, 0) != 0)
+        GTEST_SKIP() << "no user attributes on this file system: " << strerror(errno);
+    // An access list in the kernel's form: owner rw, user 65534 rw, group r,
+    // mask rw, others none.
+    struct {
+        uint16_t tag, perm;
+        uint32_t id;
+    } aEntries[] = {{0x01, 6, 0xFFFFFFFFu}, {0x02, 6, NOBODY}, {0x04, 4, 0xFFFFFFFFu},
+                    {0x10, 6, 0xFFFFFFFFu}, {0x20, 0, 0xFFFFFFFFu}};
+    std::string strAcl("\x02\0\0\0", 4);
+    strAcl.append(reinterpret_cast<const char *>(aEntries), sizeof(aEntries));
+    int rcAcl = setxattr(Path("a.txt").c_str(), "system.posix_acl_access", strAcl.data(),
+                         strAcl.size(), 0);
+    if (rcAcl != 0) {
+        EXPECT_EQ(errno, EOPNOTSUPP) << "the access list was refused: " << strerror(errno);
+    }
+    bool fAcl = rcAcl == 0;
+
+    ASSERT_EQ(Rewrite("a.txt", "new"), NO_ERROR);
+    EXPECT_EQ(Read("a.txt"), "new");
+    char ach[64];
+    ssize_t cb = getxattr(Path("a.txt").c_str(), "user.origin", ach, sizeof(ach));
+    EXPECT_EQ(std::string(ach, size_t(cb > 0 ? cb : 0)), "harbour");
+    if (fAcl) {
+        cb = getxattr(Path("a.txt").c_str(), "system.posix_acl_access", ach, sizeof(ach));
+        EXPECT_EQ(std::string(ach, size_t(cb > 0 ? cb : 0)), strAcl);
+    }
+    struct stat st;
+    ASSERT_EQ(stat(Path("a.txt").c_str(), &st), 0);
+    // with an access list the group bits show its mask
+    EXPECT_EQ(st.st_mode & 07777, fAcl ? 0660u : 0640u);
+}
+
+// Links to a file of root's, as another user would plant them in a folder
+// that user may write.
+TEST_F(RewriteTest, LinkOfAnotherUserIsRefusedAlsoForReading)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to give a link to another user";
+    Write("secret", "x");
+    ASSERT_EQ(chmod(Path("secret").c_str(), 0600), 0);
+    ASSERT_EQ(symlink("secret", Path("planted").c_str()), 0);
+    ASSERT_EQ(lchown(Path("planted").c_str(), NOBODY, NOBODY), 0);
+    // a chain is refused where any link of it breaks the rule
+    ASSERT_EQ(symlink("planted", Path("own").c_str()), 0);
+    for (const char *pszName : {"planted", "own"}) {
+        for (BOOL fWrite : {FALSE, TRUE}) {
+            HREWRITE h = nullptr;
+            BOOL fRefused = FALSE;
+            EXPECT_EQ(rwOpen(Path(pszName).c_str(), fWrite, &h, &fRefused), ERROR_ACCESS_DENIED);
+            EXPECT_TRUE(fRefused) << pszName;
+            EXPECT_EQ(h, nullptr);
+        }
+    }
+    EXPECT_EQ(Read("secret"), "x");
+
+    // the same link is followed once the file it names is that user's
+    ASSERT_EQ(chown(Path("secret").c_str(), NOBODY, NOBODY), 0);
+    EXPECT_EQ(Rewrite("planted", "y"), NO_ERROR);
+    EXPECT_EQ(Read("secret"), "y");
+    struct stat st;
+    ASSERT_EQ(lstat(Path("planted").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+}
+
+// The seam swaps the name for a link to another file just before the rename.
+std::string G_strSwapPath, G_strSwapTarget;
+void SwapForLink(RWSTEP step, PCSZ)
+{
+    if (step != RWSTEP_BEFORE_RENAME)
+        return;
+    ASSERT_EQ(unlink(G_strSwapPath.c_str()), 0);
+    ASSERT_EQ(symlink(G_strSwapTarget.c_str(), G_strSwapPath.c_str()), 0);
+}
+
+TEST_F(RewriteTest, NameSwappedForALinkBeforeTheRenameIsBusyAndNothingIsWritten)
+{
+    Write("a.txt", "mine");
+    Write("victim", "theirs");
+    G_strSwapPath = Path("a.txt");
+    G_strSwapTarget = Path("victim");
+    rwSetSeam(SwapForLink);
+    EXPECT_EQ(Rewrite("a.txt", "planted text"), ERROR_SHARING_VIOLATION);
+    EXPECT_EQ(Read("victim"), "theirs");
+    struct stat st;
+    ASSERT_EQ(lstat(Path("a.txt").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"a.txt", "victim"}));
+}
+
+// Another program appends a line while the rewrite is under way.
+void AppendLine(RWSTEP step, PCSZ pcszPath)
+{
+    if (step != RWSTEP_BEFORE_RENAME)
+        return;
+    FILE *pFile = fopen(pcszPath, "ab");
+    ASSERT_NE(pFile, nullptr);
+    fputs("appended\n", pFile);
+    fclose(pFile);
+}
+
+TEST_F(RewriteTest, ChangeByAnotherWriterIsKeptAndTheRewriteIsBusy)
+{
+    Write("a.txt", "line\n");
+    rwSetSeam(AppendLine);
+    EXPECT_EQ(Rewrite("a.txt", "LINE\n"), ERROR_SHARING_VIOLATION);
+    EXPECT_EQ(Read("a.txt"), "line\nappended\n");
+    EXPECT_EQ(Names(), std::vector<std::string>{"a.txt"});
+}
+
+void RaiseTerm(RWSTEP step, PCSZ)
+{
+    if (step == RWSTEP_BEFORE_RENAME)
+        raise(SIGTERM);
+}
+
+TEST_F(RewriteTest, TerminationSignalRemovesTheTemporaryFile)
+{
+    Write("a.txt", "old");
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        rwPrepareSignals();
+        rwSetSeam(RaiseTerm);
+        Rewrite("a.txt", "new");
+        _exit(0); // not reached: the signal ends the process
+    }
+    int iStatus = 0;
+    ASSERT_EQ(waitpid(pid, &iStatus, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(iStatus));
+    EXPECT_EQ(WTERMSIG(iStatus), SIGTERM);
+    EXPECT_EQ(Read("a.txt"), "old");
+    EXPECT_EQ(Names(), std::vector<std::string>{"a.txt"});
+}
+
+} // namespace
