@@ -1,8 +1,8 @@
-// A hash index of names compared without regard to case, kept beside the
-// converter's trees (articles, tags, defines). The trees order the names;
-// the index answers the lookups, which a book makes for every link, tag and
-// entity it holds, in about one memory access instead of a walk of some
-// twenty case-insensitive comparisons.
+// A hash index of names compared without regard to case, kept beside two
+// of the converter's trees (articles and tags). The trees order the names;
+// the index answers the lookups, which a book makes for every link and tag
+// it holds, in about one memory access instead of a walk of some twenty
+// case-insensitive comparisons.
 #ifndef MARLIN_NAMEINDEX_H
 #define MARLIN_NAMEINDEX_H
 
