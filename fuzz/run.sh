@@ -30,13 +30,22 @@ dict_for() {
 }
 
 # Inputs of the whole-program targets stay small: a run costs about the same
-# for every declaration or tag, and a kilobyte holds many of them.
+# for every declaration or tag, and half a kilobyte holds many of them.
+# quillet reaches so many features that libFuzzer's entropic input schedule
+# would take half of its time; it gets the plain schedule.
 flags_for() {
   case "$1" in
-    quillet|marlin) echo "-max_len=1024" ;;
+    quillet) echo "-max_len=512 -entropic=0" ;;
+    marlin) echo "-max_len=1024" ;;
     *) echo "-max_len=4096" ;;
   esac
 }
+
+# A smaller quarantine of freed blocks than AddressSanitizer's 256 MB: each
+# run frees a few hundred kilobytes, so a use after free inside one run is
+# still caught, and the process does not walk through fresh memory (and its
+# page faults) all the time. FUZZ_ASAN_OPTIONS replaces it.
+export ASAN_OPTIONS=${FUZZ_ASAN_OPTIONS:-quarantine_size_mb=16}
 
 merge=0
 if [ "${1:-}" = "--merge" ]; then

@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
@@ -339,11 +338,6 @@ ULONG hostDeleteFile(PCSZ pcszPath)
     if (!pcszPath)
         return ERROR_INVALID_PARAMETER;
     return unlink(pcszPath) == 0 ? NO_ERROR : hostErrorForPath(errno, pcszPath);
-}
-
-void hostIgnoreFileSizeSignal()
-{
-    signal(SIGXFSZ, SIG_IGN);
 }
 
 BOOL hostDirExists(PCSZ pcszPath)

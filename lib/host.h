@@ -68,10 +68,6 @@ ULONG hostWriteFile(int fd, const void *pData, size_t cb);
 ULONG hostCloseFile(int fd);
 // Removes a file (not a directory); 0 or the error code.
 ULONG hostDeleteFile(PCSZ pcszPath);
-// A file-size limit makes writes fail (with 31) instead of ending the
-// process.
-void hostIgnoreFileSizeSignal();
-
 // Today's local date; SOURCE_DATE_EPOCH (decimal seconds, taken in UTC)
 // replaces the clock when set to a valid number.
 void hostLocalDate(PULONG pulYear, PULONG pulMonth, PULONG pulDay);

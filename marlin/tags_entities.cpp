@@ -21,7 +21,10 @@ const ULONG MAX_ENTITY_NESTING = 32;
 
 // Inserted values may add at most 1 MB plus 16 times the length of the text
 // to it. Branching definitions ("&A;&A;" in A's own value, or chains of them)
-// would otherwise grow exponentially within the nesting bound.
+// would otherwise grow exponentially within the nesting bound. What was
+// inserted into an article's earlier texts counts as well: the file's text
+// may expand into thousands of <TITLE> tags whose titles refer to such a
+// definition again, and each title must not get a budget of its own.
 const ULONG ENTITY_GROWTH_BASE = 1024 * 1024;
 const ULONG ENTITY_GROWTH_FACTOR = 16;
 
@@ -142,7 +145,7 @@ void ResolveEntities(PARTICLETREENODE pArticle, PXSTRING pxstr,
     res.strOut.reserve(pxstr->ulLen + pxstr->ulLen / 4 + 64);
     std::vector<PIECE> stack{{pxstr->pszText, 0}};
     ULONG cReplaced = 0;
-    ULONG cbInserted = 0;
+    ULONG cbInserted = pArticle ? pArticle->cbEntityValues : 0;
     const ULONG cbMaxInserted =
         ENTITY_GROWTH_BASE + ENTITY_GROWTH_FACTOR * std::min(pxstr->ulLen, 0x8000000u);
     BOOL fNoMoreReferences = FALSE;  // no ";" after the last "&" found
@@ -230,6 +233,8 @@ void ResolveEntities(PARTICLETREENODE pArticle, PXSTRING pxstr,
         res.EmitUnresolved(strRef + ";");
     }
 
+    if (pArticle)
+        pArticle->cbEntityValues = cbInserted;
     if (cReplaced || (res.cEscaped && !pUnresolved))
         xsCopy(pxstr, res.strOut.c_str(), (ULONG)res.strOut.size());
 }
