@@ -340,6 +340,11 @@ ULONG hostDeleteFile(PCSZ pcszPath)
     return unlink(pcszPath) == 0 ? NO_ERROR : hostErrorForPath(errno, pcszPath);
 }
 
+void hostIgnoreFileSizeSignal(void)
+{
+    signal(SIGXFSZ, SIG_IGN);
+}
+
 BOOL hostDirExists(PCSZ pcszPath)
 {
     return pcszPath && *pcszPath && isDirectory(pcszPath) ? TRUE : FALSE;

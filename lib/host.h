@@ -77,6 +77,10 @@ void hostLocalDate(PULONG pulYear, PULONG pulMonth, PULONG pulDay);
 // double-byte code pages: always the empty list, result 0.
 ULONG hostQueryDBCS(PBYTE pbRanges, ULONG cbRanges);
 
+// Makes a write beyond the file-size limit fail (error 31) instead of ending
+// the process with SIGXFSZ, so that the caller can clean up and report it.
+void hostIgnoreFileSizeSignal(void);
+
 // A path from the command line in host form: every "\" becomes "/".
 std::string hostPathFromArg(PCSZ pcszArg);
 // A path read from inside a file, converted only for the file system: every
