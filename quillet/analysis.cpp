@@ -104,6 +104,17 @@ void ResetAnalysisLookups()
     G_CategoryIndex.Reset();
 }
 
+void ReleaseRawComments()
+{
+    const BSString strNone;
+    for (QLSourceFile *pFile : G_SourceFiles)
+        pFile->strComment = strNone;
+    for (QLCategory *pCategory : G_Categories)
+        pCategory->strComment = strNone;
+    for (QLDeclBase *pDecl : G_Declarations)
+        pDecl->strComment = strNone;
+}
+
 // ---------------------------------------------------------------------------
 // Small text helpers
 // ---------------------------------------------------------------------------

@@ -25,4 +25,9 @@ QLCategory *FindCategoryByName(QLCategory *pParent, const BSString &strName);
 // global lists and start over.
 void ResetAnalysisLookups();
 
+// Frees the raw comment texts (strComment) of every file, category and
+// declaration. Nothing after the analysis reads them; the pages and the
+// change log are made from the formatted descriptions.
+void ReleaseRawComments();
+
 #endif

@@ -10,6 +10,7 @@
 
 #include "lib/host.h"
 #include "lib/progexit.h"
+#include "quillet/analysis.h"
 #include "quillet/changelog.h"
 #include "quillet/diagnostics.h"
 #include "quillet/indices.h"
@@ -227,6 +228,7 @@ static int RunPasses()
     s_pcszPass = "analysis";
     for (QLSourceFile *pFile : G_SourceFiles)
         pFile->Analyze();
+    ReleaseRawComments();
 
     s_pcszPass = "class hierarchies";
     ResolveClassHierarchies();

@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <cstdarg>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -21,15 +22,41 @@
 namespace
 {
 
-// A stream being composed: the memory stream's buffer and the descriptor
-// of a file created at once (or -1).
+// A stream being composed: the text the stream has handed over so far
+// (malloc'ed, cbAlloc bytes large) and the descriptor of a file created at
+// once (or -1).
 struct Composing
 {
     FILE *pStream = nullptr;
     char *pBuf = nullptr;
     size_t cb = 0;
+    size_t cbAlloc = 0;
     int fd = -1;
 };
+
+// The stream's write function: appends the stream's buffered bytes to the
+// text, doubling its size as needed. 0 (an error for the stream) when
+// memory runs out. A stream of our own in place of a memory stream: that
+// one clears a buffer of its own for every page and takes small texts a
+// byte at a time.
+ssize_t AppendToText(void *pCookie, const char *pData, size_t cb)
+{
+    Composing &c = *static_cast<Composing *>(pCookie);
+    if (c.cb + cb > c.cbAlloc)
+    {
+        size_t cbNew = c.cbAlloc ? c.cbAlloc * 2 : 16384;
+        while (cbNew < c.cb + cb)
+            cbNew *= 2;
+        char *pNew = static_cast<char *>(realloc(c.pBuf, cbNew));
+        if (!pNew)
+            return 0;
+        c.pBuf = pNew;
+        c.cbAlloc = cbNew;
+    }
+    memcpy(c.pBuf + c.cb, pData, cb);
+    c.cb += cb;
+    return (ssize_t)cb;
+}
 
 // One piece of work for the writer, in order: a page to write, a note to
 // print, or (ulReport set) a file already known to be unwritable.
@@ -49,8 +76,8 @@ struct Job
 const size_t MAX_QUEUED_BYTES = 4u << 20;
 const size_t MAX_QUEUED_JOBS = 1024;
 
-// Open streams, a few at most; each on the heap, because the memory stream
-// keeps the addresses of its buffer fields.
+// Open streams, a few at most; each on the heap, because its stream keeps
+// its address.
 std::vector<std::unique_ptr<Composing>> G_Composing;
 
 std::mutex G_Mutex;
@@ -174,7 +201,8 @@ FILE *OpenOutputFile(const char *pcszPath, bool fCreateNow)
             return nullptr;
         }
     }
-    pNew->pStream = open_memstream(&pNew->pBuf, &pNew->cb);
+    cookie_io_functions_t Functions = {nullptr, AppendToText, nullptr, nullptr};
+    pNew->pStream = fopencookie(pNew.get(), "w", Functions);
     if (!pNew->pStream)
         throw std::bad_alloc();
     G_Composing.push_back(std::move(pNew));
@@ -189,9 +217,16 @@ void CloseOutputFile(FILE *pFile, const char *pcszPath)
     if (i == G_Composing.size())
         return;
     Composing &c = *G_Composing[i];
-    // A memory stream fails only when memory runs out.
-    if (ferror(pFile) || fclose(pFile) != 0)
+    // The stream fails only when memory runs out.
+    bool fFailed = ferror(pFile) != 0;
+    if (fclose(pFile) != 0 || fFailed)
+    {
+        free(c.pBuf);
+        if (c.fd >= 0)
+            hostCloseFile(c.fd);
+        G_Composing.erase(G_Composing.begin() + (long)i);
         throw std::bad_alloc();
+    }
     Job job;
     job.strPath = pcszPath;
     job.fd = c.fd;
