@@ -114,12 +114,96 @@ bool MayNeedEntities(const BSString &str)
     return false;
 }
 
+// TRUE if the letters of a parking marker occur in str. Without them every
+// marker that the pairs at the end of the table find is one that the pairs
+// before them inserted, so the table's passes come down to replacing each
+// search text where it stands (OneEntityPass). With them, a marker can be
+// found across the border of an inserted one, and only the passes
+// themselves give the right text.
+bool HasMarkerLetters(const BSString &str)
+{
+    const char *p = str.c_str();
+    size_t len = str.length();
+    for (const char *pcszLetters : {"amp", "BBB", "III"})
+        if (memmem(p, len, pcszLetters, 3))
+            return true;
+    return false;
+}
+
+// The table's effect in one pass from left to right, for a text without
+// marker letters: the kept tags "<B>", "</B>", "<I>", "</I>" become "<b>",
+// "</b>", "<I>", "</I>"; every other "<" and ">", the umlauts and "(C)" their
+// entities; "&" and everything else stays.
+void OneEntityPass(BSString &str)
+{
+    static const char *const apcszTags[][2] = {
+        { "<B>", "<b>" }, { "</B>", "</b>" }, { "<I>", "<I>" }, { "</I>", "</I>" },
+    };
+    const char *p = str.c_str(), *pEnd = p + str.length(), *pCopied = p;
+    BSString strOut;
+    strOut.reserve(str.length() + str.length() / 4 + 16);
+    while (p < pEnd)
+    {
+        const char *pcszRepl = nullptr;
+        size_t cbFound = 1;
+        switch ((unsigned char)*p)
+        {
+        case '<':
+            pcszRepl = "&lt;";
+            for (const auto &Tag : apcszTags)
+            {
+                size_t cb = strlen(Tag[0]);
+                if ((size_t)(pEnd - p) >= cb && !memcmp(p, Tag[0], cb))
+                {
+                    pcszRepl = Tag[1];
+                    cbFound = cb;
+                    break;
+                }
+            }
+            break;
+        case '>': pcszRepl = "&gt;"; break;
+        case 0x84: pcszRepl = "&auml;"; break;
+        case 0x94: pcszRepl = "&ouml;"; break;
+        case 0x81: pcszRepl = "&uuml;"; break;
+        case 0x8E: pcszRepl = "&Auml;"; break;
+        case 0x99: pcszRepl = "&Ouml;"; break;
+        case 0x9A: pcszRepl = "&Uuml;"; break;
+        case 0xE1: pcszRepl = "&szlig;"; break;
+        case '(':
+            if (pEnd - p >= 3 && p[1] == 'C' && p[2] == ')')
+            {
+                pcszRepl = "&copy;";
+                cbFound = 3;
+            }
+            break;
+        }
+        if (!pcszRepl)
+        {
+            p++;
+            continue;
+        }
+        strOut.append(pCopied, p);
+        strOut.append(pcszRepl);
+        p += cbFound;
+        pCopied = p;
+    }
+    if (pCopied == str.c_str())
+        return;
+    strOut.append(pCopied, pEnd);
+    str = strOut;
+}
+
 }   // namespace
 
 void ReplaceEntities(BSString &str)
 {
     if (!MayNeedEntities(str))
         return;
+    if (!HasMarkerLetters(str))
+    {
+        OneEntityPass(str);
+        return;
+    }
     const EntityPair *pPairs = QueryEntityPairs();
     for (int i = 0; i < cEntityPairs; ++i)
         ReplaceAll(str, pPairs[i].strSearch, pPairs[i].strReplace);
@@ -316,6 +400,20 @@ BSString FormatComment(const BSString &strComment)
 // InsertCrossLinks
 // ---------------------------------------------------------------------------
 
+// "<a href="target">text</A>", built in one string: links are made for
+// every occurrence the cross-reference pass finds.
+static BSString LinkTo(const BSString &strTarget, const BSString &strText)
+{
+    BSString strLink;
+    strLink.reserve(strTarget.length() + strText.length() + 17);
+    strLink.append("<a href=\"");
+    strLink.append(strTarget);
+    strLink.append("\">");
+    strLink.append(strText);
+    strLink.append("</A>");
+    return strLink;
+}
+
 BSString QueryDeclLink(const QLDeclBase *pDecl, BOOL fSelf)
 {
     if (fSelf)
@@ -327,12 +425,12 @@ BSString QueryDeclLink(const QLDeclBase *pDecl, BOOL fSelf)
         if (pClass)
             pstrTarget = &pClass->strOutputFile;
     }
-    return "<a href=\"" + *pstrTarget + "\">" + pDecl->strRefText + "</A>";
+    return LinkTo(*pstrTarget, pDecl->strRefText);
 }
 
 BSString QueryFileLink(const QLSourceFile *pFile)
 {
-    return "<a href=\"" + pFile->strOutputFile + "\">" + pFile->strHTMLName + "</A>";
+    return LinkTo(pFile->strOutputFile, pFile->strHTMLName);
 }
 
 // Replaces the whole-word occurrences of strKey from ulFirst on (ulFirst is

@@ -39,6 +39,9 @@ TEST(ReplaceEntitiesTest, EscapesKeepsTagsAndConvertsLetters)
         { "\x84\x94\x81\x8E\x99\x9A\xE1", "&auml;&ouml;&uuml;&Auml;&Ouml;&Uuml;&szlig;" },
         { "(C) 2026 (c)", "&copy; 2026 (c)" },
         { "a@@@@amp@@@@b", "a&b" },
+        // a parking marker found across the border of an inserted one
+        { "&BBB<B>", "@@@@amp<b>BBB@@@@" },
+        { "x@<B>@ &(C)", "x@<b>@ &&copy;" },
         { "plain_name(int)", "plain_name(int)" },
         { "", "" },
     };
