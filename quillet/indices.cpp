@@ -105,8 +105,9 @@ static void WriteCompleteIndex(FILE *pFile)
     G_Declarations.Sort(CompareEntities);
     for (QLDeclBase *pDecl : G_Declarations)
         if (pDecl->IsA(QLIndexableBase::tClass))
-            fprintf(pFile, "\n<br><a href=\"%s\">%s</A> (%s)", pDecl->strOutputFile.c_str(),
-                    pDecl->strHTMLName.c_str(), pDecl->pSourceFile->strFullPath.c_str());
+            PutTexts(pFile, {"\n<br><a href=\"", pDecl->strOutputFile.c_str(), "\">",
+                             pDecl->strHTMLName.c_str(), "</A> (",
+                             pDecl->pSourceFile->strFullPath.c_str(), ")"});
     WriteIndexTail(pFile);
 }
 
@@ -116,8 +117,8 @@ static void WriteNameList(FILE *pFile, QLList<T> &List)
 {
     List.Sort(CompareEntities);
     for (T *pDecl : List)
-        fprintf(pFile, "\n<br><a href=\"%s\">%s</A>", pDecl->strOutputFile.c_str(),
-                pDecl->strHTMLName.c_str());
+        PutTexts(pFile, {"\n<br><a href=\"", pDecl->strOutputFile.c_str(), "\">",
+                         pDecl->strHTMLName.c_str(), "</A>"});
 }
 
 static void WriteFunctionsIndex(FILE *pFile)

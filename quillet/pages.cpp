@@ -117,7 +117,7 @@ const char *QLDeclBase::QueryHTMLAttributes()
 void QLDeclBase::WriteHTMLBody(FILE *pFile)
 {
     if (strDescription.length())
-        fprintf(pFile, "\n<p><b>Description:</b>\n<p>%s", strDescription.c_str());
+        PutTexts(pFile, {"\n<p><b>Description:</b>\n<p>", strDescription.c_str()});
 
     ChangeLogs.Sort(CompareEntries);
     if (ChangeLogs.IsEmpty())
@@ -142,9 +142,9 @@ void QLDeclBase::WriteHTMLBody(FILE *pFile)
         else
             fputs(": changed", pFile);
         if (pEntry->strAuthor.length())
-            fprintf(pFile, " by <I>%s</I>", pEntry->strAuthor.c_str());
+            PutTexts(pFile, {" by <I>", pEntry->strAuthor.c_str(), "</I>"});
         if (pEntry->strText.length())
-            fprintf(pFile, ":\n<br>%s", pEntry->strText.c_str());
+            PutTexts(pFile, {":\n<br>", pEntry->strText.c_str()});
     }
     fputs("\n</ul>", pFile);
 }
@@ -182,8 +182,8 @@ void WriteFunctionList(FILE *pFile, const char *pcszLabel,
         return;
     fprintf(pFile, "\n<p><b>%s</b><ul>\n", pcszLabel);
     for (QLFunction *pFunc : Functions)
-        fprintf(pFile, "<li><a href=\"%s\">%s</A>", pFunc->strOutputFile.c_str(),
-                pFunc->strHTMLName.c_str());
+        PutTexts(pFile, {"<li><a href=\"", pFunc->strOutputFile.c_str(), "\">",
+                         pFunc->strHTMLName.c_str(), "</A>"});
     fputs("\n</ul>", pFile);
 }
 
@@ -193,13 +193,13 @@ void QLFunction::WriteHTMLBody(FILE *pFile)
     // to stand below the first argument.
     fputs("\n\n<pre>", pFile);
     if (strReturnRaw.length())
-        fprintf(pFile, "%s ", strReturnRaw.c_str());
-    fprintf(pFile, "%s(", strIdentifier.c_str());
+        PutTexts(pFile, {strReturnRaw.c_str(), " "});
+    PutTexts(pFile, {strIdentifier.c_str(), "("});
     std::vector<char> achIndent(strIdentifier.length() + strReturnRaw.length() + 2, ' ');
     for (auto it = Arguments.begin(); it != Arguments.end();)
     {
         QLArgument *pArg = *it;
-        fprintf(pFile, "%s %s", pArg->strType.c_str(), pArg->strName.c_str());
+        PutTexts(pFile, {pArg->strType.c_str(), " ", pArg->strName.c_str()});
         if (++it != Arguments.end())
         {
             fputs(",\n", pFile);
@@ -213,18 +213,18 @@ void QLFunction::WriteHTMLBody(FILE *pFile)
         fputs("\n<p><b>Parameters:</b><dl>\n", pFile);
         for (QLArgument *pArg : Arguments)
         {
-            fprintf(pFile, "<dt><CODE>%s %s</CODE>\n", pArg->strType.c_str(),
-                    pArg->strName.c_str());
+            PutTexts(pFile, {"<dt><CODE>", pArg->strType.c_str(), " ",
+                             pArg->strName.c_str(), "</CODE>\n"});
             if (pArg->strDescription.length())
-                fprintf(pFile, "<dd>%s\n", pArg->strDescription.c_str());
+                PutTexts(pFile, {"<dd>", pArg->strDescription.c_str(), "\n"});
         }
         fputs("\n</dl>", pFile);
     }
 
     if (pClass)
     {
-        fprintf(pFile, "\n<p><B>Member of:</B> <a href=\"%s\">%s</A>",
-                pClass->strOutputFile.c_str(), pClass->strHTMLName.c_str());
+        PutTexts(pFile, {"\n<p><B>Member of:</B> <a href=\"", pClass->strOutputFile.c_str(),
+                         "\">", pClass->strHTMLName.c_str(), "</A>"});
         std::vector<QLFunction *> List;
         QueryOverrides(List);
         WriteFunctionList(pFile, "Overrides:", List);
@@ -233,7 +233,7 @@ void QLFunction::WriteHTMLBody(FILE *pFile)
     }
 
     if (strReturn.length())
-        fprintf(pFile, "\n<p><b>Returns:</b> <CODE>%s</CODE>\n", strReturn.c_str());
+        PutTexts(pFile, {"\n<p><b>Returns:</b> <CODE>", strReturn.c_str(), "</CODE>\n"});
 
     QLDeclBase::WriteHTMLBody(pFile);
 }
@@ -411,10 +411,10 @@ void QLSourceFile::WriteFileInfo(FILE *pFile)
 {
     // Headers without -H are neither listed nor linked anywhere.
     if (!fIsHeader || G_fHeadersInIndex)
-        fprintf(pFile, "<b>File:</b> <a href=\"%s\">%s</A>\n", strOutputFile.c_str(),
-                strFullPath.c_str());
+        PutTexts(pFile, {"<b>File:</b> <a href=\"", strOutputFile.c_str(), "\">",
+                         strFullPath.c_str(), "</A>\n"});
     else
-        fprintf(pFile, "<b>File:</b> %s\n", strFullPath.c_str());
+        PutTexts(pFile, {"<b>File:</b> ", strFullPath.c_str(), "\n"});
     if (strIncludes.length())
         fprintf(pFile, "<p><CODE>%s</CODE>", strIncludes.c_str());
     if (pHeaderFile && pHeaderFile->strIncludes.length())
@@ -461,7 +461,7 @@ void QLSourceFile::WriteHTMLBody(FILE *pFile)
         Declarations.Sort(CompareEntities);
         for (QLDeclBase *pDecl : Declarations)
             if (pDecl->IsA(QLIndexableBase::tClass))
-                fprintf(pFile, "\n<a href=\"%s\">%s</A><br>", pDecl->strOutputFile.c_str(),
-                        pDecl->strHTMLName.c_str());
+                PutTexts(pFile, {"\n<a href=\"", pDecl->strOutputFile.c_str(), "\">",
+                                 pDecl->strHTMLName.c_str(), "</A><br>"});
     }
 }

@@ -11,6 +11,7 @@
 #define QUILLET_PAGES_H
 
 #include <cstdio>
+#include <initializer_list>
 #include <vector>
 
 #include "quillet/output.h"
@@ -26,6 +27,15 @@ extern const char G_pcszOutputDir[];   // "HTML"
 // The path of a page in the output directory: "HTML/" + file name. Link
 // targets inside pages stay bare file names.
 BSString PagePath(const BSString &strFile);
+
+// Writes the texts one after the other, each up to its first NUL: what
+// fprintf makes of a format of fixed text and "%s" conversions, without
+// reading a format. For the lines that every page repeats.
+inline void PutTexts(FILE *pFile, std::initializer_list<const char *> Texts)
+{
+    for (const char *pcsz : Texts)
+        fputs(pcsz, pFile);
+}
 
 // Writes the date footer line "<FONT SIZE=-1><I>Created yyyy-mm-dd using
 // quillet V...</I></FONT>\n" with the local date (or SOURCE_DATE_EPOCH).
