@@ -114,40 +114,46 @@ bool MayNeedEntities(const BSString &str)
     return false;
 }
 
-// TRUE if the letters of a parking marker occur in str. Without them every
-// marker that the pairs at the end of the table find is one that the pairs
-// before them inserted, so the table's passes come down to replacing each
-// search text where it stands (OneEntityPass). With them, a marker can be
-// found across the border of an inserted one, and only the passes
-// themselves give the right text.
-bool HasMarkerLetters(const BSString &str)
-{
-    const char *p = str.c_str();
-    size_t len = str.length();
-    for (const char *pcszLetters : {"amp", "BBB", "III"})
-        if (memmem(p, len, pcszLetters, 3))
-            return true;
-    return false;
-}
-
-// The table's effect in one pass from left to right, for a text without
-// marker letters: the kept tags "<B>", "</B>", "<I>", "</I>" become "<b>",
-// "</b>", "<I>", "</I>"; every other "<" and ">", the umlauts and "(C)" their
-// entities; "&" and everything else stays.
-void OneEntityPass(BSString &str)
+// The table's effect in one pass from left to right: the kept tags "<B>",
+// "</B>", "<I>", "</I>" become "<b>", "</b>", "<I>", "</I>"; every other "<"
+// and ">", the umlauts and "(C)" their entities; "&" and everything else
+// stays. That holds while the text has none of the letters of a parking
+// marker: then every marker that the pairs at the end of the table find is
+// one that the pairs before them inserted. With such letters, a marker can
+// be found across the border of an inserted one, and only the passes
+// themselves give the right text: FALSE is returned, str unchanged.
+bool OneEntityPass(BSString &str)
 {
     static const char *const apcszTags[][2] = {
         { "<B>", "<b>" }, { "</B>", "</b>" }, { "<I>", "<I>" }, { "</I>", "</I>" },
     };
+    static bool s_afStop[256];
+    static bool s_fInit = false;
+    if (!s_fInit)
+    {
+        for (const char *p = "<>(\x84\x94\x81\x8E\x99\x9A\xE1" "aBI"; *p; ++p)
+            s_afStop[(unsigned char)*p] = true;
+        s_fInit = true;
+    }
     const char *p = str.c_str(), *pEnd = p + str.length(), *pCopied = p;
     BSString strOut;
-    strOut.reserve(str.length() + str.length() / 4 + 16);
     while (p < pEnd)
     {
+        if (!s_afStop[(unsigned char)*p])
+        {
+            p++;
+            continue;
+        }
         const char *pcszRepl = nullptr;
         size_t cbFound = 1;
         switch ((unsigned char)*p)
         {
+        case 'a':
+        case 'B':
+        case 'I':
+            if (pEnd - p >= 3 && !memcmp(p, *p == 'a' ? "amp" : *p == 'B' ? "BBB" : "III", 3))
+                return false;
+            break;
         case '<':
             pcszRepl = "&lt;";
             for (const auto &Tag : apcszTags)
@@ -182,28 +188,27 @@ void OneEntityPass(BSString &str)
             p++;
             continue;
         }
+        if (pCopied == str.c_str())
+            strOut.reserve(str.length() + str.length() / 4 + 16);
         strOut.append(pCopied, p);
         strOut.append(pcszRepl);
         p += cbFound;
         pCopied = p;
     }
-    if (pCopied == str.c_str())
-        return;
-    strOut.append(pCopied, pEnd);
-    str = strOut;
+    if (pCopied != str.c_str())
+    {
+        strOut.append(pCopied, pEnd);
+        str = strOut;
+    }
+    return true;
 }
 
 }   // namespace
 
 void ReplaceEntities(BSString &str)
 {
-    if (!MayNeedEntities(str))
+    if (!MayNeedEntities(str) || OneEntityPass(str))
         return;
-    if (!HasMarkerLetters(str))
-    {
-        OneEntityPass(str);
-        return;
-    }
     const EntityPair *pPairs = QueryEntityPairs();
     for (int i = 0; i < cEntityPairs; ++i)
         ReplaceAll(str, pPairs[i].strSearch, pPairs[i].strReplace);
