@@ -11,7 +11,11 @@ DESTDIR ?=
 # CMAKE_EXTRA=-DBUILD_TESTING=OFF for the programs alone.
 CMAKE_EXTRA ?=
 
-.PHONY: all deps test-deps build build-asan test demo bench install package clean
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+
+.PHONY: all deps test-deps build build-asan test demo bench install package clean \
+        fuzz fuzz-build fuzz-merge
 
 all: build
 
@@ -46,8 +50,27 @@ package: build
 	@bash tools/install-deps.sh package
 	@cd $(BUILD) && cpack -G DEB
 
+# The benchmarks; the output comparison (bench/quillet_compare.sh) is a
+# check to run by hand, not a benchmark.
+BENCHES = bench/quillet_resolve_bench.sh bench/quillet_odd_decl_bench.sh \
+	bench/marlin_bench.sh bench/fettle_bench.sh
+
 bench: build
-	@for b in bench/*.sh; do bash $$b $(BUILD) || exit 1; done
+	@python3 bench/quillet_bench.py $(BUILD)
+	@for b in $(BENCHES); do bash $$b $(BUILD) || exit 1; done
+
+# The libFuzzer targets, built with clang in a folder of their own.
+fuzz-build:
+	@bash tools/install-deps.sh fuzz
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DTOOLS_FUZZ=ON -DBUILD_TESTING=OFF > /dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
+
+fuzz: fuzz-build
+	@bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+fuzz-merge: fuzz-build
+	@bash fuzz/run.sh --merge $(FUZZ_BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

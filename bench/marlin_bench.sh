@@ -1,20 +1,29 @@
 #!/usr/bin/env bash
 # Times marlin converting the pages quillet writes for the generated project
-# of bench/quillet_gen.py at two sizes (10,000 and 20,000 declarations by
-# default). Prints both times and their ratio (near-linear growth keeps it
-# below 2.3), the ratio of marlin's time to reading all pages and writing the
-# same bytes with cat (target at most 10), and marlin's peak memory against
-# the total size of the pages (target at most 3 x size + 64 MB).
+# of bench/quillet_gen.py, at 10,000, 20,000 and 50,000 declarations by
+# default, against cat writing all pages into one file.
+#
+# Each size runs ROUNDS rounds (default 3); a round runs marlin and cat one
+# after the other, each after a sync, so that both meet the same state of
+# the machine. Printed per size: the median times, the median of the
+# per-round ratios marlin/cat (target: at most 3) and marlin's peak memory
+# (the largest of the rounds, from /usr/bin/time -v) against the total size
+# of the pages (target: at most 2 x pages + 64 MB).
+#
+# With MARLIN_REF set to another marlin (a build of an earlier version), its
+# output is compared byte for byte with marlin's at every size.
 #
 # Without quillet or the generator, the pages are generated here in the same
 # dialect: an index linking every page, each page with a title, the HTML
 # attributes, paragraphs, a list, highlights and links to its neighbours.
 #
-# usage: bench/marlin_bench.sh BUILD_DIR [SMALL [LARGE]]
+# usage: bench/marlin_bench.sh BUILD_DIR [SIZE...]
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
-small=${2:-10000}
-large=${3:-20000}
+shift || true
+sizes=("$@")
+[ ${#sizes[@]} -gt 0 ] || sizes=(10000 20000 50000)
+rounds=${ROUNDS:-3}
 here=$(cd "$(dirname "$0")" && pwd)
 marlin="$build/marlin/marlin"
 quillet="$build/quillet/quillet"
@@ -49,7 +58,8 @@ for i in range(n):
 EOF
 }
 
-# The pages of one size: quillet's if it and the generator are there.
+# The pages of one size in $dir/HTML: quillet's if it and the generator are
+# there.
 make_pages() {
     local n=$1 dir=$2
     if [ -x "$quillet" ] && [ -f "$here/quillet_gen.py" ]; then
@@ -59,64 +69,68 @@ make_pages() {
             if compgen -G "$dir/$m" > /dev/null; then masks+=("$m"); fi
         done
         (cd "$dir" && "$quillet" -v0 -i. "${masks[@]}" > /dev/null)
-        pages="$dir/HTML"
     else
         generate_pages "$dir/HTML" "$n"
-        pages="$dir/HTML"
     fi
 }
 
 now() { date +%s%N; }
 
-# best of three marlin runs on the pages in $1; sets best_ns and peak_kb
-run_marlin() {
-    local dir=$1 t0 t1 ns kb
-    best_ns=
-    for _ in 1 2 3; do
-        rm -f "$dir/index.ipf"
-        t0=$(now)
-        (cd "$dir" && /usr/bin/time -v -o "$work/time.txt" "$marlin" -v0 index.htm > /dev/null)
-        t1=$(now)
-        ns=$((t1 - t0))
-        kb=$(sed -n 's/^[[:space:]]*Maximum resident set size (kbytes): //p' "$work/time.txt")
-        if [ -z "$best_ns" ] || [ "$ns" -lt "$best_ns" ]; then best_ns=$ns; peak_kb=$kb; fi
-    done
+# One timed marlin run in $1; sets ns and kb.
+time_marlin() {
+    local dir=$1 t0 t1
+    rm -f "$dir/index.ipf"
+    sync
+    t0=$(now)
+    (cd "$dir" && /usr/bin/time -v -o "$work/time.txt" "$marlin" -v0 index.htm > /dev/null)
+    t1=$(now)
+    ns=$((t1 - t0))
+    kb=$(sed -n 's/^[[:space:]]*Maximum resident set size (kbytes): //p' "$work/time.txt")
     [ -f "$dir/index.ipf" ] || { echo "marlin wrote no output in $dir" >&2; exit 1; }
 }
 
-# best of three: cat of every page into one file
-run_cat() {
-    local dir=$1 t0 t1 ns
-    cat_ns=
-    for _ in 1 2 3; do
-        t0=$(now)
-        find "$dir" -maxdepth 1 -name '*.htm' -print0 | xargs -0 cat > "$work/all.txt"
-        t1=$(now)
-        ns=$((t1 - t0))
-        if [ -z "$cat_ns" ] || [ "$ns" -lt "$cat_ns" ]; then cat_ns=$ns; fi
-    done
+# One timed cat of every page into one file; sets ns.
+time_cat() {
+    local dir=$1 t0 t1
+    rm -f "$work/all.txt"
+    sync
+    t0=$(now)
+    find "$dir" -maxdepth 1 -name '*.htm' -print0 | xargs -0 cat > "$work/all.txt"
+    t1=$(now)
+    ns=$((t1 - t0))
 }
 
-ms_of() { echo "$(( $1 / 1000000 ))"; }
-ratio() { python3 -c "print('%.2f' % ($1 / $2))"; }
+median() { printf '%s\n' "$@" | sort -g | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
+ms() { awk -v ns="$1" 'BEGIN {printf "%d", ns / 1000000}'; }
 
-declare -A t_marlin t_cat kb_peak bytes count
-for n in "$small" "$large"; do
+for n in "${sizes[@]}"; do
     make_pages "$n" "$work/p$n"
-    bytes[$n]=$(find "$pages" -maxdepth 1 -name '*.htm' -print0 | xargs -0 cat | wc -c)
-    count[$n]=$(find "$pages" -maxdepth 1 -name '*.htm' | wc -l)
-    run_marlin "$pages"
-    t_marlin[$n]=$best_ns
-    kb_peak[$n]=$peak_kb
-    run_cat "$pages"
-    t_cat[$n]=$cat_ns
+    pages="$work/p$n/HTML"
+    bytes=$(find "$pages" -maxdepth 1 -name '*.htm' -print0 | xargs -0 cat | wc -c)
+    count=$(find "$pages" -maxdepth 1 -name '*.htm' | wc -l)
+    t_marlin=() t_cat=() ratios=() peak_kb=0
+    for ((r = 0; r < rounds; r++)); do
+        time_marlin "$pages"; tm=$ns
+        [ "$kb" -gt "$peak_kb" ] && peak_kb=$kb
+        time_cat "$pages"; tc=$ns
+        t_marlin+=("$tm") t_cat+=("$tc")
+        ratios+=("$(awk -v a="$tm" -v b="$tc" 'BEGIN {printf "%.2f", a / b}')")
+    done
+    limit_kb=$(( 2 * bytes / 1024 + 65536 ))
+    printf 'marlin, %d declarations: %d pages, %d bytes\n' "$n" "$count" "$bytes"
+    printf '  time: marlin %d ms, cat %d ms (medians of %d rounds); marlin/cat per round: %s; median %s (target <= 3)\n' \
+        "$(ms "$(median "${t_marlin[@]}")")" "$(ms "$(median "${t_cat[@]}")")" "$rounds" \
+        "${ratios[*]}" "$(median "${ratios[@]}")"
+    printf '  peak memory: %d KB = %s x pages (limit 2 x pages + 64 MB = %d KB)\n' \
+        "$peak_kb" "$(awk -v k="$peak_kb" -v b="$bytes" 'BEGIN {printf "%.2f", k * 1024 / b}')" "$limit_kb"
+    if [ -n "${MARLIN_REF:-}" ]; then
+        cp "$pages/index.ipf" "$work/new.ipf"
+        (cd "$pages" && "$MARLIN_REF" -v0 index.htm > /dev/null)
+        if cmp -s "$work/new.ipf" "$pages/index.ipf"; then
+            echo "  output: the same bytes as $MARLIN_REF"
+        else
+            echo "  output: DIFFERS from $MARLIN_REF" >&2; exit 1
+        fi
+    fi
+    rm -rf "$work/p$n"
 done
-
-for n in "$small" "$large"; do
-    limit_kb=$(( 3 * ${bytes[$n]} / 1024 + 65536 ))
-    printf 'marlin, %d declarations: %d pages, %d bytes; %d ms (cat %d ms, ratio %s); peak %d KB (limit %d KB)\n' \
-        "$n" "${count[$n]}" "${bytes[$n]}" "$(ms_of "${t_marlin[$n]}")" "$(ms_of "${t_cat[$n]}")" \
-        "$(ratio "${t_marlin[$n]}" "${t_cat[$n]}")" "${kb_peak[$n]}" "$limit_kb"
-done
-printf 'time ratio %d/%d declarations: %s (target < 2.3)\n' "$large" "$small" \
-    "$(ratio "${t_marlin[$large]}" "${t_marlin[$small]}")"

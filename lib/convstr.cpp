@@ -7,6 +7,7 @@
 #include <strings.h>
 
 #include "lib/dbcs.h"
+#include "lib/memory.h"
 
 ULONG strxCountChar(PCSZ psz, CHAR c)
 {
@@ -36,10 +37,40 @@ static std::string upperCopy(PCSZ psz)
     return str;
 }
 
+// Needles up to this length are compared in place at each position, which
+// costs at most this many comparisons per byte; longer ones are searched in
+// upper-case copies, in time linear in the text.
+static const size_t FIND_IN_PLACE_MAX = 16;
+
+static PSZ findShortI(PCSZ pszIn, PCSZ pszFind, size_t cbFind)
+{
+    // ASCII letters inline, other bytes as the C library folds them.
+    auto upper = [](char c) {
+        unsigned char b = static_cast<unsigned char>(c);
+        return b < 0x80 ? (b >= 'a' && b <= 'z' ? b - 'a' + 'A' : int(b)) : toupper(b);
+    };
+    // Candidates are the places of the first character in either case.
+    char achFirst[3] = {char(upper(pszFind[0])), char(tolower(upper(pszFind[0]))), '\0'};
+    bool fOneCase = achFirst[0] == achFirst[1];
+    for (PCSZ p = pszIn; (p = fOneCase ? strchr(p, achFirst[0]) : strpbrk(p, achFirst)); ++p) {
+        size_t i = 0;
+        while (i < cbFind && p[i] && upper(p[i]) == upper(pszFind[i]))
+            ++i;
+        if (i == cbFind)
+            return const_cast<PSZ>(p);
+    }
+    return nullptr;
+}
+
 PSZ strxFindI(PCSZ pszIn, PCSZ pszFind)
 {
     if (!pszIn || !pszFind)
         return nullptr;
+    size_t cbFind = strlen(pszFind);
+    if (cbFind == 0)
+        return const_cast<PSZ>(pszIn);
+    if (cbFind <= FIND_IN_PLACE_MAX)
+        return findShortI(pszIn, pszFind, cbFind);
     std::string strIn = upperCopy(pszIn), strFind = upperCopy(pszFind);
     size_t ofs = strIn.find(strFind);
     return ofs == std::string::npos ? nullptr : const_cast<PSZ>(pszIn + ofs);
@@ -104,7 +135,7 @@ PSZ strxGetAttrValue(PCSZ pszText, PCSZ pszAttr, PULONG pulOfs)
     }
     if (q == p)
         return nullptr;
-    PSZ pszValue = static_cast<PSZ>(malloc(size_t(q - p) + 1));
+    PSZ pszValue = static_cast<PSZ>(memAlloc(size_t(q - p) + 1));
     if (!pszValue)
         return nullptr;
     memcpy(pszValue, p, size_t(q - p));

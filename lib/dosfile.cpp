@@ -5,12 +5,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <new>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "lib/dbcs.h"
 #include "lib/host.h"
+#include "lib/memory.h"
 
 namespace {
 // Closes a descriptor on every way out.
@@ -77,7 +79,7 @@ static ULONG loadWhole(PCSZ pcszFile, PSZ *ppsz, ULONG *pcb)
     if (uint64_t(st.st_size) > 0xFFFFFFFEu)
         return ERROR_NOT_ENOUGH_MEMORY;
     size_t cbFile = size_t(st.st_size);
-    PSZ psz = static_cast<PSZ>(malloc(cbFile + 1));
+    PSZ psz = static_cast<PSZ>(memAlloc(cbFile + 1));
     if (!psz)
         return ERROR_NOT_ENOUGH_MEMORY;
     ssize_t cbRead = readFully(file.fd, psz, cbFile);
@@ -186,16 +188,59 @@ APIRET doshReplaceFile(PCSZ pcszFile, const void *pData, ULONG cbData, PULONG pc
         *pcbWritten = 0;
     if (!pcszFile || (!pData && cbData))
         return ERROR_INVALID_PARAMETER;
+    // Only a file that is there is replaced.
     ULONG ulMode;
     APIRET arc = hostQueryFileMode(pcszFile, &ulMode);
     if (arc != NO_ERROR)
         return arc;
-    // The rename could replace a file that the caller may not write (a
-    // read-only file in a writable directory); such a file is refused as
-    // opening it for writing would be.
-    if (faccessat(AT_FDCWD, pcszFile, W_OK, AT_EACCESS) != 0)
-        return hostErrorFromErrno(errno);
-    std::string strTarget = resolvedTarget(pcszFile);
+    HNEWFILE hFile = nullptr;
+    if ((arc = doshNewFileOpen(pcszFile, &hFile)) != NO_ERROR)
+        return arc;
+    doshNewFileWrite(hFile, pData, cbData);
+    return doshNewFileCommit(hFile, pcbWritten);
+}
+
+struct DOSHNEWFILE {
+    int fd;
+    ULONG ulrc;          // first failure, sticky
+    ULONG ulMode;        // permission bits the file gets
+    uint64_t cbWritten;
+    std::string strTemp;
+    std::string strTarget;
+};
+
+// The permission bits of a newly created plain file under the current mask.
+static ULONG newFileMode(void)
+{
+    mode_t mask = umask(0);
+    umask(mask);
+    return ULONG(0666 & ~mask);
+}
+
+APIRET doshNewFileOpen(PCSZ pcszFile, HNEWFILE *phFile)
+{
+    if (!phFile)
+        return ERROR_INVALID_PARAMETER;
+    *phFile = nullptr;
+    if (!pcszFile || !*pcszFile)
+        return ERROR_INVALID_PARAMETER;
+    ULONG ulMode;
+    struct stat stLink;
+    bool fExists = lstat(pcszFile, &stLink) == 0;
+    if (fExists) {
+        APIRET arc = hostQueryFileMode(pcszFile, &ulMode);
+        if (arc != NO_ERROR)
+            return arc;
+        // The rename could replace a file that the caller may not write (a
+        // read-only file in a writable directory); such a file is refused as
+        // opening it for writing would be.
+        if (faccessat(AT_FDCWD, pcszFile, W_OK, AT_EACCESS) != 0)
+            return hostErrorFromErrno(errno);
+    } else if (errno != ENOENT)
+        return hostErrorForPath(errno, pcszFile);
+    else
+        ulMode = newFileMode();
+    std::string strTarget = fExists ? resolvedTarget(pcszFile) : std::string(pcszFile);
     size_t ofsName = strTarget.rfind('/');
     std::string strDir = ofsName == std::string::npos ? "" : strTarget.substr(0, ofsName + 1);
     std::string strName = strTarget.substr(ofsName == std::string::npos ? 0 : ofsName + 1);
@@ -206,20 +251,67 @@ APIRET doshReplaceFile(PCSZ pcszFile, const void *pData, ULONG cbData, PULONG pc
     std::string strTemp = strDir + "." + strName.substr(0, TEMP_NAME_KEEP) + ".XXXXXX";
     int fd = mkstemp(&strTemp[0]);
     if (fd < 0)
-        return hostErrorFromErrno(errno);
+        return hostErrorForPath(errno, pcszFile);
+    HNEWFILE h = new (std::nothrow) DOSHNEWFILE{fd, NO_ERROR, ulMode, 0, strTemp, strTarget};
+    if (!h) {
+        close(fd);
+        unlink(strTemp.c_str());
+        return ERROR_NOT_ENOUGH_MEMORY;
+    }
+    *phFile = h;
+    return NO_ERROR;
+}
+
+APIRET doshNewFileWrite(HNEWFILE hFile, const void *pData, ULONG cb)
+{
+    if (!hFile)
+        return ERROR_INVALID_PARAMETER;
+    if (hFile->ulrc != NO_ERROR)
+        return hFile->ulrc;
+    if (!pData && cb)
+        return hFile->ulrc = ERROR_INVALID_PARAMETER;
     size_t cbDone = 0;
-    ULONG ulrc = writeFully(fd, static_cast<const char *>(pData), cbData, &cbDone);
-    if (ulrc == NO_ERROR && fchmod(fd, mode_t(ulMode)) != 0)
+    hFile->ulrc = writeFully(hFile->fd, static_cast<const char *>(pData), cb, &cbDone);
+    hFile->cbWritten += cbDone;
+    return hFile->ulrc;
+}
+
+// Closes and removes the temporary file and frees the handle.
+static void dropNewFile(HNEWFILE hFile)
+{
+    if (hFile->fd >= 0)
+        close(hFile->fd);
+    unlink(hFile->strTemp.c_str());
+    delete hFile;
+}
+
+APIRET doshNewFileCommit(HNEWFILE hFile, PULONG pcbWritten)
+{
+    if (pcbWritten)
+        *pcbWritten = 0;
+    if (!hFile)
+        return ERROR_INVALID_PARAMETER;
+    ULONG ulrc = hFile->ulrc;
+    if (ulrc == NO_ERROR && fchmod(hFile->fd, mode_t(hFile->ulMode)) != 0)
         ulrc = hostErrorFromErrno(errno);
+    int fd = hFile->fd;
+    hFile->fd = -1;
     if (close(fd) != 0 && ulrc == NO_ERROR)
         ulrc = hostErrorFromErrno(errno);
-    if (ulrc == NO_ERROR && rename(strTemp.c_str(), strTarget.c_str()) != 0)
+    if (ulrc == NO_ERROR && rename(hFile->strTemp.c_str(), hFile->strTarget.c_str()) != 0)
         ulrc = hostErrorFromErrno(errno);
     if (ulrc != NO_ERROR) {
-        unlink(strTemp.c_str());
+        dropNewFile(hFile);
         return ulrc;
     }
     if (pcbWritten)
-        *pcbWritten = ULONG(cbDone);
+        *pcbWritten = hFile->cbWritten > 0xFFFFFFFFu ? 0xFFFFFFFFu : ULONG(hFile->cbWritten);
+    delete hFile;
     return NO_ERROR;
+}
+
+void doshNewFileAbandon(HNEWFILE hFile)
+{
+    if (hFile)
+        dropNewFile(hFile);
 }

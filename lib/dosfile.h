@@ -29,4 +29,26 @@ APIRET doshLoadFile(PCSZ pcszFile, PSZ *ppContent, PULONG pcbContent);
 // (optional) = bytes written, 0 on failure.
 APIRET doshReplaceFile(PCSZ pcszFile, const void *pData, ULONG cbData, PULONG pcbWritten);
 
+
+// A file written in parts and put in place as a whole. The parts go to a
+// temporary file in the target's directory, which doshNewFileCommit renames
+// over the target; until then the target stays as it was, and a failure at
+// any step removes the temporary file, so no cut-short file is ever left.
+// A target that exists must be a plain file the caller may write (else 5);
+// it keeps its permission bits, a new file gets those of a plain create.
+// Nothing is opened under the target's name, so a named pipe in its place
+// is refused without waiting for a reader.
+typedef struct DOSHNEWFILE *HNEWFILE;
+// Starts the file; 0 and *phFile, or the error code (*phFile null).
+APIRET doshNewFileOpen(PCSZ pcszFile, HNEWFILE *phFile);
+// Appends cb bytes. After a failure the handle keeps its error code, and
+// further parts are dropped.
+APIRET doshNewFileWrite(HNEWFILE hFile, const void *pData, ULONG cb);
+// Puts the file in place and ends the handle; 0 or the first error code of
+// the handle's life (then the target is untouched). *pcbWritten (optional)
+// = bytes in the file, 0 on failure.
+APIRET doshNewFileCommit(HNEWFILE hFile, PULONG pcbWritten);
+// Ends the handle without touching the target; a null handle is accepted.
+void doshNewFileAbandon(HNEWFILE hFile);
+
 #endif

@@ -9,6 +9,9 @@ static const int G_aiGuardSignals[EXCGUARD_SIGNALS] = {SIGSEGV, SIGBUS, SIGILL, 
 // The innermost active guard; a fault returns to it.
 static PEXCGUARD G_pGuardTop = nullptr;
 
+// Faults that jumped back; written only by the handler.
+static volatile sig_atomic_t G_cGuardFaults = 0;
+
 // Jumps back to the innermost guard. Without one (a fault after the last
 // guard was left but before its handlers were restored cannot happen, but a
 // stray signal might), the default action ends the process as usual.
@@ -17,10 +20,16 @@ static void excHandlerQuiet(int iSignal)
     PEXCGUARD pGuard = G_pGuardTop;
     if (pGuard && pGuard->fInstalled) {
         pGuard->iSignal = iSignal;
+        G_cGuardFaults = G_cGuardFaults + 1;
         siglongjmp(pGuard->jmpState, iSignal);
     }
     signal(iSignal, SIG_DFL);
     raise(iSignal);
+}
+
+ULONG excGuardFaultCount(void)
+{
+    return (ULONG)G_cGuardFaults;
 }
 
 void excGuardInstall(PEXCGUARD pGuard)

@@ -54,6 +54,11 @@ void excGuardInstall(PEXCGUARD pGuard);
 // Removes pGuard and restores the handlers found when it was installed.
 void excGuardLeave(PEXCGUARD pGuard);
 
+// How many faults have jumped back to a guard since the process started;
+// lets a caller that only sees the section's result (a test, a fuzz
+// target) tell a caught fault from an ordinary failure.
+ULONG excGuardFaultCount(void);
+
 // Saves the point of entry: false now, true when a fault jumped back (the
 // signal number is then in iSignal). Only as the whole condition of an if.
 #define excGuardFaulted(pGuard) sigsetjmp((pGuard)->jmpState, 1) != 0

@@ -32,6 +32,7 @@ int runGuarded(void (*pfnWork)())
 
 TEST(Guard, FaultsReturnToTheRecoveryPath)
 {
+    ULONG cFaultsBefore = excGuardFaultCount();
     EXPECT_EQ(runGuarded([] { raise(SIGSEGV); }), SIGSEGV);
     EXPECT_EQ(runGuarded([] { *G_piNull = 1; }), SIGSEGV);
     EXPECT_EQ(runGuarded([] { G_iZero = 10 / G_iZero; }), SIGFPE);
@@ -40,6 +41,7 @@ TEST(Guard, FaultsReturnToTheRecoveryPath)
     // The guard still works after a recovery.
     EXPECT_EQ(runGuarded([] { *G_piNull = 2; }), SIGSEGV);
     EXPECT_EQ(runGuarded([] {}), 0);
+    EXPECT_EQ(excGuardFaultCount(), cFaultsBefore + 6);
 }
 
 TEST(Guard, LeavingRestoresTheHandlersFound)

@@ -4,11 +4,13 @@
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
+#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -236,6 +238,13 @@ ULONG hostQueryFileMode(PCSZ pcszFile, PULONG pulMode)
     return ulrc;
 }
 
+BOOL hostSameFile(PCSZ pcszA, PCSZ pcszB)
+{
+    struct stat stA, stB;
+    return pcszA && pcszB && stat(pcszA, &stA) == 0 && stat(pcszB, &stB) == 0
+        && stA.st_dev == stB.st_dev && stA.st_ino == stB.st_ino;
+}
+
 ULONG hostQueryFileSize(PCSZ pcszFile, PULONG pcbFile)
 {
     if (pcbFile)
@@ -268,6 +277,72 @@ ULONG hostCreateDir(PCSZ pcszPath)
     if (errno == ENOENT)
         return ERROR_PATH_NOT_FOUND;
     return hostErrorFromErrno(errno);
+}
+
+ULONG hostCreateOutputFile(PCSZ pcszPath, int *pfd)
+{
+    if (!pcszPath || !pfd)
+        return ERROR_INVALID_PARAMETER;
+    *pfd = -1;
+    // A new file needs no further look: it is plain and empty.
+    int fd = open(pcszPath, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EEXIST) {
+        // Without blocking, so that a named pipe cannot hold the run up;
+        // no truncation before the type is known.
+        fd = open(pcszPath, O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+        if (fd < 0)
+            return errno == ENXIO ? ERROR_ACCESS_DENIED : hostErrorForPath(errno, pcszPath);
+        struct stat st;
+        if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            close(fd);
+            return ERROR_ACCESS_DENIED;
+        }
+        if ((st.st_size != 0 && ftruncate(fd, 0) != 0)
+            || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+            ULONG ulrc = hostErrorFromErrno(errno);
+            close(fd);
+            return ulrc;
+        }
+    }
+    if (fd < 0)
+        return hostErrorForPath(errno, pcszPath);
+    *pfd = fd;
+    return NO_ERROR;
+}
+
+ULONG hostWriteFile(int fd, const void *pData, size_t cb)
+{
+    const char *p = static_cast<const char *>(pData);
+    while (cb) {
+        ssize_t cbDone = write(fd, p, cb);
+        if (cbDone < 0) {
+            if (errno == EINTR)
+                continue;
+            return hostErrorFromErrno(errno);
+        }
+        if (cbDone == 0)
+            return ERROR_DISK_FULL;
+        p += cbDone;
+        cb -= size_t(cbDone);
+    }
+    return NO_ERROR;
+}
+
+ULONG hostCloseFile(int fd)
+{
+    return close(fd) == 0 ? NO_ERROR : hostErrorFromErrno(errno);
+}
+
+ULONG hostDeleteFile(PCSZ pcszPath)
+{
+    if (!pcszPath)
+        return ERROR_INVALID_PARAMETER;
+    return unlink(pcszPath) == 0 ? NO_ERROR : hostErrorForPath(errno, pcszPath);
+}
+
+void hostIgnoreFileSizeSignal(void)
+{
+    signal(SIGXFSZ, SIG_IGN);
 }
 
 BOOL hostDirExists(PCSZ pcszPath)
@@ -368,7 +443,13 @@ void hostTrackStdoutLines(void)
 {
     // A stream that failed already keeps its error state for the final
     // check at the end of the program.
-    if (s_fStdoutTracked || fflush(stdout) != 0 || ferror(stdout))
+    if (s_fStdoutTracked)
+    {
+        fflush(stdout);
+        s_fStdoutAtLineStart = true;
+        return;
+    }
+    if (fflush(stdout) != 0 || ferror(stdout))
         return;
     cookie_io_functions_t Functions = {nullptr, trackedWrite, nullptr, nullptr};
     FILE *pTracked = fopencookie(nullptr, "w", Functions);

@@ -48,11 +48,26 @@ ULONG hostQueryFileSize(PCSZ pcszFile, PULONG pcbFile);
 ULONG hostQueryFileMode(PCSZ pcszFile, PULONG pulMode);
 // TRUE if the path names an existing plain file (or a link to one).
 BOOL hostFileExists(PCSZ pcszFile);
+// TRUE if both paths exist and name the same file (after links).
+BOOL hostSameFile(PCSZ pcszA, PCSZ pcszB);
 // Creates one directory; 0 or the error code (5 if it exists already).
 ULONG hostCreateDir(PCSZ pcszPath);
 // TRUE if the path names an existing directory (or a link to one).
 BOOL hostDirExists(PCSZ pcszPath);
 
+// Output files. hostCreateOutputFile opens a file for writing from its
+// start, truncating it, without ever blocking: a new file is created (mode
+// 0666 less the umask), an existing plain file (or a link to one) is
+// emptied; anything else (a directory, a named pipe, a device) is refused
+// with 5 and left as it is. On success *pfd is the open descriptor.
+ULONG hostCreateOutputFile(PCSZ pcszPath, int *pfd);
+// Writes all cb bytes at pData, going on after short writes; 0 or the
+// error code (112 for a full disk).
+ULONG hostWriteFile(int fd, const void *pData, size_t cb);
+// Closes a descriptor; 0 or the error code of a failed close.
+ULONG hostCloseFile(int fd);
+// Removes a file (not a directory); 0 or the error code.
+ULONG hostDeleteFile(PCSZ pcszPath);
 // Today's local date; SOURCE_DATE_EPOCH (decimal seconds, taken in UTC)
 // replaces the clock when set to a valid number.
 void hostLocalDate(PULONG pulYear, PULONG pulMonth, PULONG pulDay);
@@ -61,6 +76,10 @@ void hostLocalDate(PULONG pulYear, PULONG pulMonth, PULONG pulDay);
 // 0,0 into pbRanges (cbRanges bytes, at least 2). This host has no
 // double-byte code pages: always the empty list, result 0.
 ULONG hostQueryDBCS(PBYTE pbRanges, ULONG cbRanges);
+
+// Makes a write beyond the file-size limit fail (error 31) instead of ending
+// the process with SIGXFSZ, so that the caller can clean up and report it.
+void hostIgnoreFileSizeSignal(void);
 
 // A path from the command line in host form: every "\" becomes "/".
 std::string hostPathFromArg(PCSZ pcszArg);
@@ -71,7 +90,8 @@ std::string hostPathToFs(PCSZ pcszPath);
 // From this call on, standard output goes through a stream that remembers
 // whether the last byte it wrote ended a line; the bytes themselves are
 // written unchanged to the same file descriptor. What was written before
-// the call counts as a finished line. A second call changes nothing.
+// the call counts as a finished line, also for a second call, which only
+// starts the count again.
 void hostTrackStdoutLines(void);
 // TRUE if everything written to standard output so far ends with a line
 // feed (or nothing was written since the tracking began). Flushes standard

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -157,6 +158,38 @@ TEST_F(HostDir, FileInfoAndDirectories)
     EXPECT_EQ(hostCreateDir((strDir + "/HTML").c_str()), 0u);
     EXPECT_EQ(hostCreateDir((strDir + "/HTML").c_str()), 5u);
     EXPECT_EQ(hostCreateDir((strDir + "/no/HTML").c_str()), 3u);
+}
+
+// New files and plain files (also through a link) are opened emptied;
+// directories, pipes and devices are refused with 5 and left alone.
+TEST_F(HostDir, OutputFilesArePlainFilesOnly)
+{
+    std::string strOld = strDir + "/old", strLink = strDir + "/link";
+    std::ofstream(strOld) << "previous text";
+    ASSERT_EQ(symlink("old", strLink.c_str()), 0);
+    int fd = -1;
+    ASSERT_EQ(hostCreateOutputFile(strLink.c_str(), &fd), 0u);
+    EXPECT_EQ(hostWriteFile(fd, "new", 3), 0u);
+    EXPECT_EQ(hostCloseFile(fd), 0u);
+    std::ifstream In(strOld);
+    std::string strText((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(strText, "new");
+
+    ASSERT_EQ(hostCreateOutputFile((strDir + "/fresh").c_str(), &fd), 0u);
+    EXPECT_EQ(hostCloseFile(fd), 0u);
+    EXPECT_EQ(hostDeleteFile((strDir + "/fresh").c_str()), 0u);
+    EXPECT_FALSE(hostFileExists((strDir + "/fresh").c_str()));
+
+    ASSERT_EQ(mkfifo((strDir + "/pipe").c_str(), 0666), 0);
+    ASSERT_EQ(mkdir((strDir + "/dir").c_str(), 0777), 0);
+    for (std::string strPath : {strDir + "/pipe", strDir + "/dir", std::string("/dev/null")}) {
+        EXPECT_EQ(hostCreateOutputFile(strPath.c_str(), &fd), 5u) << strPath;
+        EXPECT_EQ(fd, -1);
+    }
+    struct stat st;
+    ASSERT_EQ(stat((strDir + "/pipe").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(hostCreateOutputFile((strDir + "/no/x").c_str(), &fd), 3u);
 }
 
 TEST(Host, DateFromSourceDateEpoch)

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "lib/memory.h"
+
 static bool isValid(const ITEMLIST *pList)
 {
     return pList && pList->ulMagic == LIST_MAGIC;
@@ -23,7 +25,7 @@ PITEMLIST listInit(PITEMLIST pList, BOOL fFreeItems)
 
 static PITEMNODE newNode(void *pItem)
 {
-    PITEMNODE pNode = static_cast<PITEMNODE>(malloc(sizeof(ITEMNODE)));
+    PITEMNODE pNode = static_cast<PITEMNODE>(memAlloc(sizeof(ITEMNODE)));
     if (pNode) {
         pNode->pItem = pItem;
         pNode->pNext = nullptr;

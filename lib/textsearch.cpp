@@ -6,6 +6,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "lib/memory.h"
+
 // Sunday's Quick Search: after a mismatch the window moves by the shift of
 // the byte just past it, so the table is keyed by that byte. A byte that is
 // not in the needle moves the window past itself (needle length + 1).
@@ -142,7 +144,7 @@ PSZ strxSubstr(PCSZ pBegin, PCSZ pEnd)
     if (!pBegin || !pEnd || pEnd <= pBegin)
         return nullptr;
     size_t cb = size_t(pEnd - pBegin);
-    PSZ psz = static_cast<PSZ>(malloc(cb + 1));
+    PSZ psz = static_cast<PSZ>(memAlloc(cb + 1));
     if (!psz)
         return nullptr;
     memcpy(psz, pBegin, cb);
@@ -157,7 +159,7 @@ PSZ strxDup(PCSZ psz, PULONG pulLen)
     if (!psz || !*psz)
         return nullptr;
     size_t cb = strlen(psz);
-    PSZ pszCopy = static_cast<PSZ>(malloc(cb + 1));
+    PSZ pszCopy = static_cast<PSZ>(memAlloc(cb + 1));
     if (!pszCopy)
         return nullptr;
     memcpy(pszCopy, psz, cb + 1);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "lib/memory.h"
 #include "lib/textsearch.h"
 
 void xsInit(PXSTRING px, ULONG cb)
@@ -15,7 +16,7 @@ void xsInit(PXSTRING px, ULONG cb)
     memset(px, 0, sizeof(*px));
     if (cb == 0)
         return;
-    px->pszText = static_cast<PSZ>(malloc(cb));
+    px->pszText = static_cast<PSZ>(memAlloc(cb));
     if (!px->pszText)
         return;
     px->pszText[0] = '\0';
@@ -73,7 +74,7 @@ ULONG xsReserve(PXSTRING px, ULONG cb)
     if (px->cbAlloc >= cb)
         return px->cbAlloc;
     ULONG cbNew = grownSize(px, cb);
-    PSZ pszNew = cbNew ? static_cast<PSZ>(realloc(px->pszText, cbNew)) : nullptr;
+    PSZ pszNew = cbNew ? static_cast<PSZ>(memRealloc(px->pszText, cbNew)) : nullptr;
     if (!pszNew) {
         free(px->pszText);
         px->pszText = nullptr;
@@ -123,6 +124,13 @@ ULONG xsAppend(PXSTRING px, PCSZ psz, ULONG len)
         return 0;
     if (uint64_t(px->ulLen) + len + 1 > 0xFFFFFFFFu)
         return 0;
+    if (px->pszText && px->ulLen + len + 1 <= px->cbAlloc) {
+        // Room enough: nothing moves, so the source stays valid.
+        memmove(px->pszText + px->ulLen, psz, len);
+        px->ulLen += len;
+        px->pszText[px->ulLen] = '\0';
+        return px->ulLen;
+    }
     // The source may lie inside our own text, which a reallocation moves.
     const char *pOld = px->pszText;
     bool fInside = pOld && psz >= pOld && psz < pOld + px->cbAlloc;
@@ -215,7 +223,7 @@ ULONG xsReplaceRange(PXSTRING px, ULONG ofs, ULONG cbOld, PCSZ pszNew, ULONG cbN
     }
     if (cbNeeded > px->cbAlloc) {
         ULONG cbBlock = grownSize(px, cbNeeded);
-        PSZ pszBlock = cbBlock ? static_cast<PSZ>(malloc(cbBlock)) : nullptr;
+        PSZ pszBlock = cbBlock ? static_cast<PSZ>(memAlloc(cbBlock)) : nullptr;
         if (!pszBlock)
             return 0;
         memcpy(pszBlock, px->pszText, ofs);
@@ -292,8 +300,12 @@ PSZ xsFindWord(const XSTRING *px, ULONG ofs, const XSTRING *pxFind,
 static void convertToLF(PXSTRING px)
 {
     PSZ psz = px->pszText;
-    ULONG ulOut = 0;
-    for (ULONG i = 0; i < px->ulLen; i++) {
+    // Up to the first CR nothing changes (most texts hold none at all).
+    PSZ pCR = static_cast<PSZ>(memchr(psz, '\r', px->ulLen));
+    if (!pCR)
+        return;
+    ULONG ulOut = ULONG(pCR - psz);
+    for (ULONG i = ulOut; i < px->ulLen; i++) {
         if (psz[i] == '\r' && i + 1 < px->ulLen && psz[i + 1] == '\n')
             continue; // the LF that follows is kept
         psz[ulOut++] = psz[i];

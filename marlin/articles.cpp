@@ -8,13 +8,16 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <strings.h>
 #include <vector>
 
 #include "lib/convstr.h"
 #include "lib/dosfile.h"
 #include "lib/host.h"
+#include "lib/memory.h"
 #include "lib/textsearch.h"
 #include "marlin/marlin.h"
+#include "marlin/nameindex.h"
 #include "marlin/tags.h"
 
 RBNODE *G_treeArticles = nullptr;
@@ -27,11 +30,34 @@ static const char s_szProcessFiles[] = "ProcessFiles(PXSTRING)";
 // the top level is a child list like any other.
 static ARTICLETREENODE s_Top;
 
+// Writes a number in decimal, as "%d" does: every link marker and every
+// heading of a book gets one, so the format is spared. pszOut holds 12
+// bytes at least.
+static void FormatDecimal(LONG l, PSZ pszOut)
+{
+    char ach[12];
+    int i = 0;
+    unsigned long ul = l < 0 ? 0ul - (unsigned long)l : (unsigned long)l;
+    do
+        ach[i++] = char('0' + ul % 10);
+    while ((ul /= 10) != 0);
+    if (l < 0)
+        *pszOut++ = '-';
+    while (i > 0)
+        *pszOut++ = ach[--i];
+    *pszOut = '\0';
+}
+
+// The lookups of the article index; a book links every page from many
+// others.
+static NameIndex s_indexArticles;
+
 void InitArticles(void)
 {
     rbInit(&G_treeArticles, &G_cArticles);
     listInit(&G_llArticles, FALSE);
     memset(&s_Top, 0, sizeof(s_Top));
+    s_indexArticles.Clear();
 }
 
 // Targets of these schemes are external by nature and not reported.
@@ -56,14 +82,13 @@ static void AppendChild(PARTICLETREENODE pParent, PARTICLETREENODE pChild)
 PARTICLETREENODE FindOrCreateArticle(PCSZ pcszName, LONG lParentLevel,
                                      PARTICLETREENODE pLinkingArticle)
 {
-    PARTICLETREENODE pArticle = (PARTICLETREENODE)rbFind(
-        G_treeArticles, (ULONG_PTR)pcszName, CompareNamesI);
+    PARTICLETREENODE pArticle = (PARTICLETREENODE)s_indexArticles.Find(pcszName);
     if (pArticle || lParentLevel == -1)
         return pArticle;
 
-    pArticle = (PARTICLETREENODE)calloc(1, sizeof(ARTICLETREENODE));
+    pArticle = (PARTICLETREENODE)memCalloc(1, sizeof(ARTICLETREENODE));
     size_t cbName = strlen(pcszName);
-    PSZ pszName = (PSZ)malloc(cbName + 1);
+    PSZ pszName = (PSZ)memAlloc(cbName + 1);
     if (!pArticle || !pszName)
     {
         free(pArticle);
@@ -79,6 +104,7 @@ PARTICLETREENODE FindOrCreateArticle(PCSZ pcszName, LONG lParentLevel,
     xsInit(&pArticle->strIPF, 0);
     xsInit(&pArticle->strTitle, 0);
     rbInsert(&G_treeArticles, &G_cArticles, &pArticle->Tree, CompareNamesI);
+    s_indexArticles.Insert(pszName, pArticle);
 
     if (!hostFileExists(hostPathToFs(pszName).c_str()))
     {
@@ -93,9 +119,41 @@ PARTICLETREENODE FindOrCreateArticle(PCSZ pcszName, LONG lParentLevel,
     return pArticle;
 }
 
+void NoteLinkTarget(PARTICLETREENODE pArticle, PARTICLETREENODE pTarget)
+{
+    if (!pArticle || !pTarget)
+        return;
+    if (pArticle->cTargets == pArticle->cTargetsAlloc)
+    {
+        ULONG cNew = pArticle->cTargetsAlloc ? 2 * pArticle->cTargetsAlloc : 8;
+        auto pap = (PARTICLETREENODE *)memRealloc(pArticle->papTargets,
+                                                  cNew * sizeof(PARTICLETREENODE));
+        // Without the note the marker is resolved by a lookup.
+        if (!pap)
+            return;
+        pArticle->papTargets = pap;
+        pArticle->cTargetsAlloc = cNew;
+    }
+    pArticle->papTargets[pArticle->cTargets++] = pTarget;
+}
+
 static bool IsExternal(PARTICLETREENODE pArticle)
 {
     return pArticle->lLevel == -1;
+}
+
+// Gives back the room an article's text was given to grow in: the texts of
+// all articles are held until the end, and the room would add up to half
+// the size of the book.
+static void FitToText(PXSTRING pxstr)
+{
+    if (!pxstr->pszText || pxstr->cbAlloc <= pxstr->ulLen + 1)
+        return;
+    if (PSZ psz = (PSZ)memRealloc(pxstr->pszText, pxstr->ulLen + 1))
+    {
+        pxstr->pszText = psz;
+        pxstr->cbAlloc = pxstr->ulLen + 1;
+    }
 }
 
 // Loads and parses one article; 0, the load error or 1 for a parse failure.
@@ -120,6 +178,7 @@ static ULONG ReadArticle(PARTICLETREENODE pArticle)
     xsClear(&strText);
     if (ulrc == 0)
     {
+        FitToText(&pArticle->strIPF);
         pArticle->fProcessed = TRUE;
         if (G_ulVerbosity >= 2)
             printf("\n");
@@ -141,8 +200,10 @@ static ULONG ReadArticles(void)
         else if (G_ulVerbosity == 1)
             printf(".");
         fflush(stdout);
-        SetCrashContext("Processing file %s", pArticle->pszName);
+        SetCrashContextName("Processing file ", pArticle->pszName);
         ULONG ulrc = ReadArticle(pArticle);
+        if (ulrc == ERROR_NOT_ENOUGH_MEMORY || RunOutOfMemory())
+            return ERROR_NOT_ENOUGH_MEMORY;
         if (ulrc != 0)
         {
             MARLIN_MESSAGE(MSG_ERROR, s_szProcessFiles,
@@ -233,10 +294,12 @@ private:
 
 } // namespace
 
-// Replaces the markers of one article in a single left-to-right pass that
-// builds the new text, so that many links cost no repeated moves of the
-// text behind them. Offsets printed are those of the text as replaced so
-// far, as if each replacement had been made in place.
+// Replaces the markers of one article in a single left-to-right pass over
+// its text, so that many links cost no repeated moves of the text behind
+// them. A number is always shorter than the two markers around a name, so
+// the new text is written over the old one, behind the place being read,
+// and needs no second buffer. Offsets printed are those of the text as
+// replaced so far, as if each replacement had been made on its own.
 static ULONG ReplaceArticleLinks(PARTICLETREENODE pArticle, TargetLookup *pLookup)
 {
     static const ULONG cbMarker1 = sizeof(LINK_MARKER1) - 1;
@@ -244,12 +307,11 @@ static ULONG ReplaceArticleLinks(PARTICLETREENODE pArticle, TargetLookup *pLooku
     ULONG aShift1[256], aShift2[256];
     BOOL fValid1 = FALSE, fValid2 = FALSE;
 
-    PCSZ pText = pArticle->strIPF.pszText;
+    PSZ pText = pArticle->strIPF.pszText;
     PCSZ pEnd = pText + pArticle->strIPF.ulLen;
     PCSZ pCopied = pText;
-    XSTRING strNew;
-    xsInit(&strNew, 0);
-    bool fChanged = false;
+    PSZ pWrite = pText;
+    ULONG iNoted = 0;
     for (;;)
     {
         PCSZ pMarker1 = strxMemFind(pCopied, (ULONG)(pEnd - pCopied), LINK_MARKER1,
@@ -264,45 +326,57 @@ static ULONG ReplaceArticleLinks(PARTICLETREENODE pArticle, TargetLookup *pLooku
             MARLIN_MESSAGE(MSG_ERROR, s_szProcessFiles,
                            "Cannot find second LINK string for \"%s\"\nFile: \"%s\"\n",
                            pMarker1, pArticle->pszName);
-            xsClear(&strNew);
             return 1;
         }
-        std::string strTarget(pTarget, (size_t)(pMarker2 - pTarget));
-        ULONG ulOfs1 = strNew.ulLen + (ULONG)(pMarker1 - pCopied);
-        ULONG ulOfs2 = strNew.ulLen + (ULONG)(pMarker2 - pCopied);
+        size_t cbTarget = (size_t)(pMarker2 - pTarget);
+        ULONG ulOfs1 = (ULONG)(pWrite - pText) + (ULONG)(pMarker1 - pCopied);
+        ULONG ulOfs2 = (ULONG)(pWrite - pText) + (ULONG)(pMarker2 - pCopied);
         if (G_ulVerbosity >= 3)
-            printf("   encountered link \"%s\" at %d (len %d), searching resid\n",
-                   strTarget.c_str(), (int)ulOfs1, (int)ulOfs2);
-        PARTICLETREENODE pTargetArticle = pLookup->Find(strTarget);
+            printf("   encountered link \"%.*s\" at %d (len %d), searching resid\n",
+                   (int)cbTarget, pTarget, (int)ulOfs1, (int)ulOfs2);
+        // The noted target of the next link serves when its name is the one
+        // between the markers; otherwise (a picture's art link repeats its
+        // link, a page may hold marker text of its own) the name is looked up.
+        PARTICLETREENODE pTargetArticle = nullptr;
+        if (iNoted < pArticle->cTargets)
+        {
+            PCSZ pcszNoted = pArticle->papTargets[iNoted]->pszName;
+            if (strncasecmp(pTarget, pcszNoted, cbTarget) == 0 && pcszNoted[cbTarget] == '\0')
+                pTargetArticle = pArticle->papTargets[iNoted++];
+        }
+        std::string strTarget;
+        if (!pTargetArticle)
+        {
+            strTarget.assign(pTarget, cbTarget);
+            pTargetArticle = pLookup->Find(strTarget);
+        }
         if (!pTargetArticle)
         {
             MARLIN_MESSAGE(MSG_ERROR, s_szProcessFiles,
                            "Cannot resolve cross reference for \"%s\"\nFile: \"%s\"\n",
                            strTarget.c_str(), pArticle->pszName);
-            xsClear(&strNew);
             return 1;
         }
         char szResid[16];
-        snprintf(szResid, sizeof(szResid), "%d", (int)pTargetArticle->lResid);
+        FormatDecimal(pTargetArticle->lResid, szResid);
         PCSZ pRangeEnd = pMarker2 + cbMarker2;
         if (G_ulVerbosity >= 3)
             printf("     ofs %d, cReplace %d, replacing with \"%s\"\n", (int)ulOfs1,
                    (int)(pRangeEnd - pMarker1), szResid);
-        if (!fChanged)
-            xsReserve(&strNew, pArticle->strIPF.ulLen + 1);
-        // (A length of 0 would make xsAppend copy up to the terminator.)
-        if (pMarker1 > pCopied)
-            xsAppend(&strNew, pCopied, (ULONG)(pMarker1 - pCopied));
-        xsAppend(&strNew, szResid, 0);
+        size_t cbKept = (size_t)(pMarker1 - pCopied);
+        memmove(pWrite, pCopied, cbKept);
+        pWrite += cbKept;
+        size_t cbResid = strlen(szResid);
+        memcpy(pWrite, szResid, cbResid);
+        pWrite += cbResid;
         pCopied = pRangeEnd;
-        fChanged = true;
     }
-    if (fChanged)
+    if (pWrite != pCopied)
     {
-        if (pEnd > pCopied)
-            xsAppend(&strNew, pCopied, (ULONG)(pEnd - pCopied));
-        xsClear(&pArticle->strIPF);
-        pArticle->strIPF = strNew;
+        size_t cbTail = (size_t)(pEnd - pCopied);
+        memmove(pWrite, pCopied, cbTail);
+        pWrite[cbTail] = '\0';
+        pArticle->strIPF.ulLen = (ULONG)(pWrite + cbTail - pText);
     }
     return 0;
 }
@@ -315,7 +389,11 @@ ULONG ReplaceLinks(void)
         PARTICLETREENODE pArticle = (PARTICLETREENODE)pNode->pItem;
         if (IsExternal(pArticle) || pArticle->strIPF.ulLen == 0)
             continue;
-        if (ReplaceArticleLinks(pArticle, &lookup) != 0)
+        ULONG ulrc = ReplaceArticleLinks(pArticle, &lookup);
+        free(pArticle->papTargets);
+        pArticle->papTargets = nullptr;
+        pArticle->cTargets = pArticle->cTargetsAlloc = 0;
+        if (ulrc != 0)
             return 1;
     }
     return 0;
@@ -351,13 +429,31 @@ void WriteArticle(PXSTRING pxstrIPF, PARTICLETREENODE pArticle)
         MARLIN_MESSAGE(MSG_HTML_WARNING, s_szProcessFiles,
                        "Heading level %d of \"%s\" lowered to 6.", (int)lWanted,
                        pArticle->pszName);
-    xsAppendPrintf(pxstrIPF, ":h%d res=%d", (int)lLevel, (int)pArticle->lResid);
+    // ":h%d res=%d", " group=%d", " x=%s", " width=%s", put together
+    // without a format, as every article has its heading.
+    char szNumber[16];
+    xsAppend(pxstrIPF, ":h", 2);
+    FormatDecimal(lLevel, szNumber);
+    xsAppend(pxstrIPF, szNumber, 0);
+    xsAppend(pxstrIPF, " res=", 5);
+    FormatDecimal(pArticle->lResid, szNumber);
+    xsAppend(pxstrIPF, szNumber, 0);
     if (pArticle->ulGroup != 0)
-        xsAppendPrintf(pxstrIPF, " group=%d", (int)pArticle->ulGroup);
+    {
+        xsAppend(pxstrIPF, " group=", 7);
+        FormatDecimal(pArticle->ulGroup, szNumber);
+        xsAppend(pxstrIPF, szNumber, 0);
+    }
     if (pArticle->pszXPos)
-        xsAppendPrintf(pxstrIPF, " x=%s", pArticle->pszXPos);
+    {
+        xsAppend(pxstrIPF, " x=", 3);
+        xsAppend(pxstrIPF, pArticle->pszXPos, 0);
+    }
     if (pArticle->pszWidth)
-        xsAppendPrintf(pxstrIPF, " width=%s", pArticle->pszWidth);
+    {
+        xsAppend(pxstrIPF, " width=", 7);
+        xsAppend(pxstrIPF, pArticle->pszWidth, 0);
+    }
     if (pArticle->fHidden)
         xsAppend(pxstrIPF, " hide", 0);
     xsAppendChar(pxstrIPF, '.');
@@ -365,6 +461,16 @@ void WriteArticle(PXSTRING pxstrIPF, PARTICLETREENODE pArticle)
     xsAppend(pxstrIPF, "\n:p.\n", 0);
     xsAppendX(pxstrIPF, &pArticle->strIPF);
     pArticle->fWritten = TRUE;
+}
+
+// The writer of the document being composed, if any (see ProcessFiles).
+static FNDRAINIPF *s_pfnDrain = nullptr;
+static void *s_pDrainContext = nullptr;
+
+static void Drain(PXSTRING pxstrIPF)
+{
+    if (s_pfnDrain)
+        s_pfnDrain(pxstrIPF, s_pDrainContext);
 }
 
 // Writes the unwritten articles below pParent depth first, siblings in
@@ -393,6 +499,7 @@ void WriteArticles(PXSTRING pxstrIPF, PARTICLETREENODE pParent)
         WriteArticle(pxstrIPF, p);
         // The text now lives in the document.
         xsClear(&p->strIPF);
+        Drain(pxstrIPF);
         stack.push_back(p->pNextSibling);
         p = p->pFirstChild;
     }
@@ -451,6 +558,7 @@ void WriteInternetChapter(PXSTRING pxstrIPF)
             xsAppend(pxstrIPF, "'.\n", 0);
             xsAppend(pxstrIPF, strHeading.c_str(), 0);
             xsAppend(pxstrIPF, "\n:elink.:elines.\n", 0);
+            Drain(pxstrIPF);
         }
         else if (!pArticle->fProcessed)
             MARLIN_MESSAGE(MSG_ERROR, s_szProcessFiles,
@@ -480,12 +588,12 @@ static void ReserveDocument(PXSTRING pxstrIPF)
         xsReserve(pxstrIPF, (ULONG)cbNeeded);
 }
 
-ULONG ProcessFiles(PXSTRING pxstrIPF)
+ULONG ProcessFiles(PXSTRING pxstrIPF, FNDRAINIPF *pfnDrain, void *pDrainContext)
 {
     if (G_ulVerbosity >= 2)
         printf("Reading source files...\n");
-    if (ReadArticles() != 0)
-        return 1;
+    if (ULONG ulrc = ReadArticles())
+        return ulrc;
 
     if (G_ulVerbosity >= 2)
         printf("Assigning automatic resids...\n");
@@ -496,14 +604,26 @@ ULONG ProcessFiles(PXSTRING pxstrIPF)
 
     if (G_ulVerbosity >= 2)
         printf("Replacing link strings...\n");
-    if (ReplaceLinks() != 0)
+    ULONG ulrc = ReplaceLinks();
+    if (RunOutOfMemory())
+        return ERROR_NOT_ENOUGH_MEMORY;
+    if (ulrc != 0)
         return 1;
 
     if (G_ulVerbosity >= 2)
         printf("Composing IPF buffer...\n");
-    ReserveDocument(pxstrIPF);
+    // A writer takes the document piece by piece; without one it is
+    // assembled whole.
+    if (!pfnDrain)
+        ReserveDocument(pxstrIPF);
+    s_pfnDrain = pfnDrain;
+    s_pDrainContext = pDrainContext;
     WriteArticles(pxstrIPF, nullptr);
     WriteInternetChapter(pxstrIPF);
+    s_pfnDrain = nullptr;
+    s_pDrainContext = nullptr;
+    if (RunOutOfMemory())
+        return ERROR_NOT_ENOUGH_MEMORY;
 
     if (G_ulVerbosity >= 2)
         printf("\nDone processing files.\n");

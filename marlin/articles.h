@@ -38,12 +38,21 @@ typedef struct _ARTICLETREENODE
     PSZ pszXPos;              // XPOS attribute; null = none
     BOOL fHidden;             // HIDDEN attribute
     BOOL fWritten;            // written into the document
+    ULONG cbEntityValues;     // bytes of define values inserted into the
+                              // article's texts so far (file and titles)
 
     // Children in order of registration, so that the document is composed
     // in one walk of the tree.
     struct _ARTICLETREENODE *pFirstChild;
     struct _ARTICLETREENODE *pLastChild;
     struct _ARTICLETREENODE *pNextSibling;
+
+    // The targets of the links in strIPF in the order they were written, so
+    // that the link markers are resolved without a lookup each (see
+    // NoteLinkTarget); freed once the markers are replaced.
+    struct _ARTICLETREENODE **papTargets;
+    ULONG cTargets;
+    ULONG cTargetsAlloc;
 } ARTICLETREENODE, *PARTICLETREENODE;
 
 extern RBNODE *G_treeArticles;   // article index, by strxCompareI
@@ -60,10 +69,20 @@ void InitArticles(void);
 PARTICLETREENODE FindOrCreateArticle(PCSZ pcszName, LONG lParentLevel,
                                      PARTICLETREENODE pLinkingArticle);
 
+// Hands the document composed so far to its writer, which may empty the
+// buffer; called after each article is appended.
+typedef void FNDRAINIPF(PXSTRING pxstrIPF, void *pContext);
+
+// Notes pTarget (null is ignored) as the target of the next link marker
+// that pArticle's text receives.
+void NoteLinkTarget(PARTICLETREENODE pArticle, PARTICLETREENODE pTarget);
+
 // Reads and parses all articles, numbers them, replaces the link markers
-// and appends the articles and the Internet-links chapter to pxstrIPF.
-// Returns 0, or 1 after a failure.
-ULONG ProcessFiles(PXSTRING pxstrIPF);
+// and appends the articles and the Internet-links chapter to pxstrIPF
+// (through pfnDrain, if given). Returns 0, 1 after a failure, or
+// ERROR_NOT_ENOUGH_MEMORY when memory ran out (nothing printed then).
+ULONG ProcessFiles(PXSTRING pxstrIPF, FNDRAINIPF *pfnDrain = nullptr,
+                   void *pDrainContext = nullptr);
 
 // Gives every article without an explicit id the next automatic id;
 // returns the number assigned.

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "lib/convstr.h"
@@ -14,6 +15,7 @@
 #include "lib/dosfile.h"
 #include "lib/guard.h"
 #include "lib/host.h"
+#include "lib/memory.h"
 #include "marlin/articles.h"
 #include "marlin/pagemarkup.h"
 #include "marlin/tags.h"
@@ -42,6 +44,14 @@ PCSZ G_pszInternetBody = s_szInternetBody;
 PCSZ G_pszInternetClick = s_szInternetClick;
 
 static const char s_szMain[] = "main(int,char**)";
+
+// Failed allocations counted before the run began.
+static ULONG s_cFailuresBefore = 0;
+
+BOOL RunOutOfMemory(void)
+{
+    return memFailures() != s_cFailuresBefore;
+}
 
 // ---------------------------------------------------------------------------
 // Console messages
@@ -111,6 +121,14 @@ void SetCrashContext(PCSZ pcszFormat, ...)
         G_pfnPhaseHook(G_strCrashContext.pszText);
 }
 
+void SetCrashContextName(PCSZ pcszPhase, PCSZ pcszName)
+{
+    xsCopy(&G_strCrashContext, pcszPhase, 0);
+    xsAppend(&G_strCrashContext, pcszName, 0);
+    if (G_pfnPhaseHook)
+        G_pfnPhaseHook(G_strCrashContext.pszText);
+}
+
 // ---------------------------------------------------------------------------
 // The define table
 
@@ -140,7 +158,7 @@ static BOOL IsBlank(char c)
 static PSZ CopyRange(PCSZ pBegin, PCSZ pEnd)
 {
     size_t cb = (size_t)(pEnd - pBegin);
-    PSZ psz = (PSZ)malloc(cb + 1);
+    PSZ psz = (PSZ)memAlloc(cb + 1);
     if (psz)
     {
         memcpy(psz, pBegin, cb);
@@ -270,7 +288,7 @@ BOOL ParseDefine(PCSZ pcszAfterDefine)
         return FALSE;
 
     ReplaceEscapes(pszValue);
-    PDEFINENODE pNode = (PDEFINENODE)calloc(1, sizeof(DEFINENODE));
+    PDEFINENODE pNode = (PDEFINENODE)memCalloc(1, sizeof(DEFINENODE));
     PSZ pszName = CopyRange(strName.data(), strName.data() + strName.size());
     if (!pNode || !pszName)
     {
@@ -375,7 +393,9 @@ void ResetRunState(void)
 
 PSZ MakeOutputName(PCSZ pcszRootFile)
 {
-    PCSZ pDot = dbcsStrRChr(pcszRootFile, '.');
+    // Only a period of the last path component begins an extension.
+    PCSZ pSlash = strrchr(pcszRootFile, '/');
+    PCSZ pDot = dbcsStrRChr(pSlash ? pSlash + 1 : pcszRootFile, '.');
     std::string str = pDot ? std::string(pcszRootFile, (size_t)(pDot - pcszRootFile))
                            : std::string(pcszRootFile);
     str += ".ipf";
@@ -470,13 +490,16 @@ int ParseCommandLine(int argc, char *argv[], CMDLINE *pCmd)
     return 0;
 }
 
-void ReadIncludeFiles(const CMDLINE &cmd)
+// Reads every include file; MARLIN_EXIT_NOMEMORY if memory ran out, else 0.
+int ReadIncludeFiles(const CMDLINE &cmd)
 {
     for (PITEMNODE pNode = listFirst(&cmd.llIncludes); pNode; pNode = pNode->pNext)
     {
         PCSZ pcszFile = (PCSZ)pNode->pItem;
         ULONG cDefines = 0;
         ULONG ulrc = ParseIncludeFile(pcszFile, &cDefines);
+        if (RunOutOfMemory())
+            return MARLIN_EXIT_NOMEMORY;
         if (ulrc != NO_ERROR)
             MARLIN_MESSAGE(MSG_ERROR, s_szMain,
                            "Error %d opening include file \"%s\".", (int)ulrc,
@@ -485,17 +508,101 @@ void ReadIncludeFiles(const CMDLINE &cmd)
             printf("Found %d valid #define's in \"%s\".\n", (int)cDefines,
                    pcszFile);
     }
+    return 0;
 }
 
-ULONG WriteOutput(PCSZ pcszRootFile, PXSTRING pxstrIPF, bool fStatistics)
+// The writer of the output file: the document reaches it piece by piece
+// while it is composed, gets its carriage returns on the way and goes into
+// a temporary file that replaces the output only when all of it is written.
+// The file is started with the first piece, so that a run that fails before
+// composing never touches the output.
+struct IPFWRITER
 {
-    PSZ pszOutput = MakeOutputName(pcszRootFile);
-    // A carriage return goes before every line feed, in place.
-    xsConvertLineEnds(pxstrIPF, FALSE);
+    std::string strOutput;       // output name as reported
+    HNEWFILE hFile = nullptr;
+    ULONG ulrc = NO_ERROR;       // first failure of opening or writing
+    bool fStarted = false;
+    std::string strChunk;        // one piece with CR LF line ends
+
+    IPFWRITER();
+    // A run that ends early leaves the output as it was.
+    ~IPFWRITER();
+};
+
+// The writer of the run, so that a run ended by a processor exception, which
+// unwinds no destructors, also leaves the output as it was.
+IPFWRITER *s_pActiveWriter = nullptr;
+
+IPFWRITER::IPFWRITER()
+{
+    s_pActiveWriter = this;
+}
+
+IPFWRITER::~IPFWRITER()
+{
+    doshNewFileAbandon(hFile);
+    s_pActiveWriter = nullptr;
+}
+
+// Pieces smaller than this are collected in the document buffer first.
+const ULONG DRAIN_THRESHOLD = 1024 * 1024;
+
+void WritePiece(IPFWRITER *pWriter, PXSTRING pxstrIPF)
+{
+    if (!pWriter->fStarted)
+    {
+        pWriter->fStarted = true;
+        pWriter->ulrc = doshNewFileOpen(hostPathToFs(pWriter->strOutput.c_str()).c_str(),
+                                        &pWriter->hFile);
+    }
+    if (pWriter->ulrc == NO_ERROR && pxstrIPF->ulLen)
+    {
+        // A carriage return goes before every line feed.
+        std::string &str = pWriter->strChunk;
+        PCSZ p = pxstrIPF->pszText, pEnd = p + pxstrIPF->ulLen;
+        size_t cLF = 0;
+        for (PCSZ q = p; (q = (PCSZ)memchr(q, '\n', (size_t)(pEnd - q))); ++q)
+            ++cLF;
+        str.resize(pxstrIPF->ulLen + cLF);
+        char *pOut = &str[0];
+        for (PCSZ pLF; (pLF = (PCSZ)memchr(p, '\n', (size_t)(pEnd - p))); p = pLF + 1)
+        {
+            memcpy(pOut, p, (size_t)(pLF - p));
+            pOut += pLF - p;
+            *pOut++ = '\r';
+            *pOut++ = '\n';
+        }
+        memcpy(pOut, p, (size_t)(pEnd - p));
+        pWriter->ulrc = doshNewFileWrite(pWriter->hFile, str.data(), (ULONG)str.size());
+    }
+    if (pxstrIPF->pszText)
+        pxstrIPF->pszText[0] = '\0';
+    pxstrIPF->ulLen = 0;
+}
+
+void DrainToWriter(PXSTRING pxstrIPF, void *pContext)
+{
+    if (pxstrIPF->ulLen >= DRAIN_THRESHOLD)
+        WritePiece((IPFWRITER *)pContext, pxstrIPF);
+}
+
+// Writes the rest of the document and puts the file in place; prints the
+// error or the statistics. Returns 0 or the write error code.
+ULONG FinishOutput(IPFWRITER *pWriter, PXSTRING pxstrIPF, bool fStatistics)
+{
+    WritePiece(pWriter, pxstrIPF);
     ULONG cbWritten = 0;
-    ULONG ulrc = doshSaveTextFile(hostPathToFs(pszOutput).c_str(),
-                                  pxstrIPF->pszText ? pxstrIPF->pszText : "",
-                                  &cbWritten);
+    ULONG ulrc = pWriter->ulrc;
+    if (RunOutOfMemory())
+        ulrc = ERROR_NOT_ENOUGH_MEMORY;
+    if (ulrc == NO_ERROR)
+    {
+        ulrc = doshNewFileCommit(pWriter->hFile, &cbWritten);
+        pWriter->hFile = nullptr;
+    }
+    if (ulrc == ERROR_NOT_ENOUGH_MEMORY)
+        return ulrc;
+    PCSZ pszOutput = pWriter->strOutput.c_str();
     if (ulrc != NO_ERROR)
         MARLIN_MESSAGE(MSG_ERROR, s_szMain,
                        "Error %d writing output file \"%s\".", (int)ulrc,
@@ -508,8 +615,14 @@ ULONG WriteOutput(PCSZ pcszRootFile, PXSTRING pxstrIPF, bool fStatistics)
         printf("Output file \"%s\" successfully written, %d bytes\n",
                pszOutput, (int)cbWritten);
     }
-    free(pszOutput);
     return ulrc;
+}
+
+// The output name of the root file, and whether it would be that file.
+bool OutputIsRoot(PCSZ pcszRoot, PCSZ pcszOutput)
+{
+    return strcmp(pcszRoot, pcszOutput) == 0
+        || hostSameFile(hostPathToFs(pcszRoot).c_str(), hostPathToFs(pcszOutput).c_str());
 }
 
 // Everything after the guard is installed; returns the run's result.
@@ -524,33 +637,99 @@ int RunConversion(int argc, char *argv[])
         return iResult;
     if (G_ulVerbosity != 0)
         PrintBanner();
+
+    IPFWRITER writer;
+    PCSZ pcszRoot = cmd.strRootFile.c_str();
+    PSZ pszOutput = MakeOutputName(pcszRoot);
+    if (pszOutput)
+        writer.strOutput = pszOutput;
+    free(pszOutput);
+    if (RunOutOfMemory())
+        return MARLIN_EXIT_NOMEMORY;
+    if (OutputIsRoot(pcszRoot, writer.strOutput.c_str()))
+    {
+        MARLIN_MESSAGE(MSG_ERROR, s_szMain,
+                       "The output file \"%s\" would replace the root file itself.",
+                       writer.strOutput.c_str());
+        return MARLIN_EXIT_FAILED;
+    }
     BuildTagsTable();
 
     SetCrashContext("Parsing include files");
-    ReadIncludeFiles(cmd);
+    if (int iResult = ReadIncludeFiles(cmd))
+        return iResult;
+
+    SetCrashContext("Reading root article");
+    ULONG cbRoot = 0;
+    ULONG ulrc = hostQueryFileSize(hostPathToFs(pcszRoot).c_str(), &cbRoot);
+    if (ulrc != NO_ERROR)
+    {
+        MARLIN_MESSAGE(MSG_ERROR, s_szMain,
+                       "Error %d: the root file \"%s\" does not exist or is no plain file.",
+                       (int)ulrc, pcszRoot);
+        return MARLIN_EXIT_FAILED;
+    }
 
     XSTRING strIPF;
     xsInit(&strIPF, 100000);
+    // It takes a megabyte before each piece goes to the file.
+    strIPF.ulGrowBy = DRAIN_THRESHOLD;
     xsAppend(&strIPF, ":userdoc.\n:docprof toc=123456.\n"
                       ".* Converted from HTML to IPF by marlin " TOOLS_VERSION_TEXT "\n", 0);
-
-    SetCrashContext("Reading root article");
-    FindOrCreateArticle(cmd.strRootFile.c_str(), 0, nullptr);
-    ULONG ulResult = ProcessFiles(&strIPF);
+    FindOrCreateArticle(pcszRoot, 0, nullptr);
+    ULONG ulResult = ProcessFiles(&strIPF, DrainToWriter, &writer);
+    if (ulResult == ERROR_NOT_ENOUGH_MEMORY)
+    {
+        xsClear(&strIPF);
+        return MARLIN_EXIT_NOMEMORY;
+    }
 
     xsAppend(&strIPF, ":euserdoc.", 0);
     SetCrashContext("Writing IPF");
     if (ulResult == 0)
-        ulResult = WriteOutput(cmd.strRootFile.c_str(), &strIPF, cmd.fStatistics);
+        ulResult = FinishOutput(&writer, &strIPF, cmd.fStatistics);
     xsClear(&strIPF);
     listClear(&cmd.llIncludes);
     return (int)ulResult;
+}
+
+// Reports a run that ran out of memory; the phase names where it happened.
+void ReportOutOfMemory(void)
+{
+    fflush(stdout);
+    MARLIN_MESSAGE(MSG_ERROR, s_szMain,
+                   "Out of memory (%s); no output file was written.",
+                   G_strCrashContext.pszText ? G_strCrashContext.pszText : "unknown phase");
+}
+
+// The run with the failures of C++ allocations and of the helpers' ones
+// both ending it as out of memory.
+int GuardedRun(int argc, char *argv[])
+{
+    int iResult;
+    try
+    {
+        iResult = RunConversion(argc, argv);
+    }
+    catch (const std::bad_alloc &)
+    {
+        iResult = MARLIN_EXIT_NOMEMORY;
+    }
+    if (iResult == MARLIN_EXIT_NOMEMORY || RunOutOfMemory())
+    {
+        ReportOutOfMemory();
+        iResult = MARLIN_EXIT_NOMEMORY;
+    }
+    return iResult;
 }
 
 } // namespace
 
 int MarlinMain(int argc, char *argv[])
 {
+    s_cFailuresBefore = memFailures();
+    // A file-size limit makes the write fail instead of ending the process.
+    hostIgnoreFileSizeSignal();
     xsInit(&G_strError, 0);
     xsInit(&G_strCrashContext, 0);
     SetCrashContext("Startup");
@@ -560,12 +739,18 @@ int MarlinMain(int argc, char *argv[])
     if (excGuardFaulted(&guard))
     {
         excGuardLeave(&guard);
+        if (s_pActiveWriter)
+        {
+            doshNewFileAbandon(s_pActiveWriter->hFile);
+            s_pActiveWriter->hFile = nullptr;
+            s_pActiveWriter = nullptr;
+        }
         fflush(stdout);
         MARLIN_MESSAGE(MSG_ERROR, s_szMain, "Exception caught in main(), context: %s",
                        G_strCrashContext.pszText);
         return MARLIN_EXIT_FAILED;
     }
-    int iResult = RunConversion(argc, argv);
+    int iResult = GuardedRun(argc, argv);
     excGuardLeave(&guard);
     return iResult;
 }

@@ -23,6 +23,7 @@
 // Exit codes of the run (999 shows as 231 in a POSIX shell).
 #define MARLIN_EXIT_OK 0
 #define MARLIN_EXIT_FAILED 1     // help shown, processing failed, exception
+#define MARLIN_EXIT_NOMEMORY 8   // memory ran out; no output file
 #define MARLIN_EXIT_NOINCLUDE 99 // "-i" without a file name
 #define MARLIN_EXIT_USAGE 999    // any other command-line error
 
@@ -61,6 +62,10 @@ void PrintBanner(void);
 // Sets G_strCrashContext to the formatted phase text.
 void SetCrashContext(PCSZ pcszFormat, ...);
 
+// The same for a phase text followed by a name, without a format (it is
+// set for every file read).
+void SetCrashContextName(PCSZ pcszPhase, PCSZ pcszName);
+
 // Called by SetCrashContext after each change of phase when not null; lets
 // the guard tests raise a real fault inside a chosen phase of the run.
 extern void (*G_pfnPhaseHook)(PCSZ pcszContext);
@@ -84,9 +89,14 @@ PDEFINENODE FindDefine(PCSZ pcszName);
 // (the caller keeps the node then).
 BOOL AddDefine(PDEFINENODE pNode);
 
-// The output name: the root name with its extension replaced by ".ipf"
-// (or ".ipf" appended). Heap text for the caller.
+// The output name: the root name with the extension of its last path
+// component replaced by ".ipf" (or ".ipf" appended). Heap text for the
+// caller.
 PSZ MakeOutputName(PCSZ pcszRootFile);
+
+// TRUE once an allocation has failed since the run began: the run then
+// ends with MARLIN_EXIT_NOMEMORY and writes nothing.
+BOOL RunOutOfMemory(void);
 
 // Frees the define table and the chapter texts taken from defines and puts
 // every setting of the driver back to its start value, with an empty

@@ -139,13 +139,15 @@ TEST(Messages, PrefixFollowsVerbosity)
     G_ulVerbosity = 1;
 }
 
-TEST(OutputName, LastPeriodIsReplaced)
+TEST(OutputName, ExtensionOnlyFromTheLastPathComponent)
 {
     const char *aCases[][2] = {
         { "docs/index.htm", "docs/index.ipf" },
         { "README", "README.ipf" },
-        { "my.dir/readme", "my.ipf" },
-        { "a.b.htm", "a.b.ipf" },
+        { "my.dir/readme", "my.dir/readme.ipf" },
+        { "../index", "../index.ipf" },
+        { "./a.b.htm", "./a.b.ipf" },
+        { "book.ipf", "book.ipf" },
     };
     for (const auto &c : aCases)
     {

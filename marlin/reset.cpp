@@ -17,6 +17,7 @@ static void FreeArticles(void)
         xsClear(&pArticle->strTitle);
         free(pArticle->pszWidth);
         free(pArticle->pszXPos);
+        free(pArticle->papTargets);
         free(pArticle);
     }
     listClear(&G_llArticles);
@@ -27,7 +28,6 @@ void marlinReset(void)
     FreeArticles();
     // Defines, special texts, settings, counters and the article index.
     ResetRunState();
-    rbInit(&G_treeTags, &G_cTags);
     xsClear(&G_strError);
     xsClear(&G_strCrashContext);
     G_pfnPhaseHook = nullptr;

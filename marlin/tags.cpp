@@ -7,8 +7,10 @@
 #include <cstring>
 
 #include "lib/convstr.h"
+#include "lib/memory.h"
 #include "lib/textsearch.h"
 #include "marlin/marlin.h"
+#include "marlin/nameindex.h"
 #include "marlin/pagemarkup.h"
 
 RBNODE *G_treeTags = nullptr;
@@ -43,6 +45,8 @@ const TAGDEF G_aTagDefs[] = {
 };
 const size_t C_TAGDEFS = sizeof(G_aTagDefs) / sizeof(G_aTagDefs[0]);
 TAGNODE G_aTagNodes[C_TAGDEFS];
+// Answers the lookups of the table, one for every tag of every file.
+NameIndex G_indexTags;
 
 int CompareNames(ULONG_PTR ulKeyA, ULONG_PTR ulKeyB)
 {
@@ -54,6 +58,20 @@ BOOL IsTagSpace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
+// Appends cb > 0 bytes; the text of a page is written a few bytes at a
+// time, so the common case of a buffer with room is handled here.
+inline void Append(PXSTRING pxstrIPF, PCSZ p, ULONG cb)
+{
+    if (pxstrIPF->pszText && pxstrIPF->ulLen + cb < pxstrIPF->cbAlloc)
+    {
+        memcpy(pxstrIPF->pszText + pxstrIPF->ulLen, p, cb);
+        pxstrIPF->ulLen += cb;
+        pxstrIPF->pszText[pxstrIPF->ulLen] = '\0';
+    }
+    else
+        xsAppend(pxstrIPF, p, cb);
+}
+
 // An ordinary character: dropped inside the head, else written after any
 // pending paragraph break.
 void WriteChars(PXSTRING pxstrIPF, PSTATUS pStatus, PCSZ p, ULONG cb)
@@ -61,7 +79,7 @@ void WriteChars(PXSTRING pxstrIPF, PSTATUS pStatus, PCSZ p, ULONG cb)
     if (pStatus->fInHead)
         return;
     FlushParagraph(pxstrIPF, pStatus);
-    xsAppend(pxstrIPF, p, cb);
+    Append(pxstrIPF, p, cb);
     pStatus->ulColumn += cb;
     pStatus->fLastWasSpace = FALSE;
 }
@@ -75,12 +93,12 @@ void WriteSpace(PXSTRING pxstrIPF, PSTATUS pStatus)
         return;
     if (pStatus->ulColumn > WRAP_COLUMN)
     {
-        xsAppendChar(pxstrIPF, '\n');
+        Append(pxstrIPF, "\n", 1);
         pStatus->ulColumn = 0;
     }
     else
     {
-        xsAppendChar(pxstrIPF, ' ');
+        Append(pxstrIPF, " ", 1);
         pStatus->ulColumn++;
     }
     pStatus->fLastWasSpace = TRUE;
@@ -88,21 +106,33 @@ void WriteSpace(PXSTRING pxstrIPF, PSTATUS pStatus)
 
 // "." and ":" as their IPF symbols. The symbol is the last output, so a
 // blank after it is written ("A : B" keeps both blanks).
-void WriteSymbol(PXSTRING pxstrIPF, PSTATUS pStatus, PCSZ pcszSymbol)
+void WriteSymbol(PXSTRING pxstrIPF, PSTATUS pStatus, PCSZ pcszSymbol, ULONG cb)
 {
     if (pStatus->fInHead)
         return;
     FlushParagraph(pxstrIPF, pStatus);
-    ULONG cb = (ULONG)strlen(pcszSymbol);
-    xsAppend(pxstrIPF, pcszSymbol, cb);
+    Append(pxstrIPF, pcszSymbol, cb);
     pStatus->ulColumn += cb;
     pStatus->fLastWasSpace = FALSE;
 }
 
 // Length of the run of plain characters at p, which are all copied alike.
+// Runs are short (a word, mostly), so a table beats a library search.
 ULONG PlainRun(PCSZ p)
 {
-    return (ULONG)strcspn(p, "\n \r.:<&");
+    static const struct STOPS
+    {
+        bool af[256] = {};
+        STOPS()
+        {
+            for (unsigned char c : {'\0', '\n', ' ', '\r', '.', ':', '<', '&'})
+                af[c] = true;
+        }
+    } s_stops;
+    PCSZ q = p;
+    while (!s_stops.af[(unsigned char)*q])
+        ++q;
+    return (ULONG)(q - p);
 }
 
 // Whether the "&" at p begins an entity reference that no define resolved.
@@ -146,19 +176,29 @@ PCSZ CallHandler(PARTICLETREENODE pArticle, PXSTRING pxstrIPF, PSTATUS pStatus,
     *pNameEnd = '\0';
     PTAGNODE pTag = FindTag(pName);
     if (!pTag)
-        xsCopyPrintf(&G_strError, "Unknown tag %s (%s)", pLT + 1, pName);
+    {
+        // "Unknown tag %s (%s)", put together without a format, as a page
+        // may hold many.
+        xsCopy(&G_strError, "Unknown tag ", 12);
+        xsAppend(&G_strError, pLT + 1, 0);
+        xsAppend(&G_strError, " (", 2);
+        xsAppend(&G_strError, pName, 0);
+        xsAppendChar(&G_strError, ')');
+    }
     *pNameEnd = cSaved;
     if (!pTag)
         return G_strError.pszText;
     if (!pTag->pfnHandler)
         return nullptr;
 
-    // The attribute text begins with the blank that ends the name.
-    PSZ pszAttrs = strxSubstr(pNameEnd, pStatus->pTagEnd);
-    PCSZ pcszWarning =
-        pTag->pfnHandler(pArticle, pxstrIPF, pStatus, fClosing, pszAttrs);
-    free(pszAttrs);
-    return pcszWarning;
+    // The attribute text begins with the blank that ends the name. It is a
+    // copy, kept in one buffer for all tags of the file, which the handler
+    // may change; no handler keeps it beyond its call.
+    PSZ pszAttrs = nullptr;
+    if (pStatus->pTagEnd > pNameEnd
+        && xsCopy(&pStatus->strAttrs, pNameEnd, (ULONG)(pStatus->pTagEnd - pNameEnd)))
+        pszAttrs = pStatus->strAttrs.pszText;
+    return pTag->pfnHandler(pArticle, pxstrIPF, pStatus, fClosing, pszAttrs);
 }
 
 }  // namespace
@@ -174,6 +214,7 @@ void BuildTagsTable(void)
         pNode->Tree.ulKey = (ULONG_PTR)G_aTagDefs[i].pcszName;
         pNode->pfnHandler = G_aTagDefs[i].pfnHandler;
         rbInsert(&G_treeTags, &G_cTags, &pNode->Tree, CompareNames);
+        G_indexTags.Insert(G_aTagDefs[i].pcszName, pNode);
     }
 }
 
@@ -181,7 +222,7 @@ PTAGNODE FindTag(PCSZ pcszName)
 {
     if (!G_treeTags || !G_cTags)
         BuildTagsTable();
-    PTAGNODE pTag = (PTAGNODE)rbFind(G_treeTags, (ULONG_PTR)pcszName, CompareNames);
+    PTAGNODE pTag = (PTAGNODE)G_indexTags.Find(pcszName);
     if (!pTag && G_fKnowPageMarkup)
         pTag = FindPageMarkupTag(pcszName);
     return pTag;
@@ -193,6 +234,7 @@ void InitStatus(PSTATUS pStatus, PSZ pszSource)
     pStatus->pszText = pStatus->pSource = pszSource;
     pStatus->fLastWasSpace = TRUE;
     xsInit(&pStatus->strLink, 0);
+    xsInit(&pStatus->strAttrs, 0);
     listInit(&pStatus->llListStack, FALSE);
 
     ULONG cAlloc = 0;
@@ -201,7 +243,7 @@ void InitStatus(PSTATUS pStatus, PSZ pszSource)
         if (pStatus->cLineFeeds == cAlloc)
         {
             cAlloc = cAlloc ? cAlloc * 2 : 256;
-            PULONG paul = (PULONG)realloc(pStatus->paulLineFeeds,
+            PULONG paul = (PULONG)memRealloc(pStatus->paulLineFeeds,
                                           cAlloc * sizeof(ULONG));
             if (!paul)
             {
@@ -220,6 +262,7 @@ void InitStatus(PSTATUS pStatus, PSZ pszSource)
 void ClearStatus(PSTATUS pStatus)
 {
     xsClear(&pStatus->strLink);
+    xsClear(&pStatus->strAttrs);
     listClear(&pStatus->llListStack);
     free(pStatus->paulLineFeeds);
     pStatus->paulLineFeeds = nullptr;
@@ -267,22 +310,15 @@ PCSZ ParseTag(PARTICLETREENODE pArticle, PXSTRING pxstrIPF, PSTATUS pStatus)
     // Up to the ">"; the first white space ends the name. Nothing is changed
     // before the "<" is known to begin a tag, so that the text after a "<"
     // that begins none keeps its tabs and line feeds.
-    PSZ pNameEnd = nullptr;
-    PSZ p = pLT + 1;
-    for (; *p && *p != '>'; ++p)
-    {
-        if (*p == '<')
-            return "Opening < within another tag found.";
-        if (!pNameEnd && IsTagSpace(*p))
-            pNameEnd = p;
-    }
+    PSZ pNameEnd = pLT + 1 + strcspn(pLT + 1, " \t\n\r<>");
+    PSZ p = IsTagSpace(*pNameEnd) ? pNameEnd + strcspn(pNameEnd, "<>") : pNameEnd;
+    if (*p == '<')
+        return "Opening < within another tag found.";
     if (!*p)
     {
         WriteChars(pxstrIPF, pStatus, pLT, 1);
         return nullptr;
     }
-    if (!pNameEnd)
-        pNameEnd = p;
     if (pNameEnd == pLT + 1)
     {
         // "< " or "<>" starts no tag; both characters are text, white space
@@ -338,11 +374,11 @@ ULONG ParseFile(PARTICLETREENODE pArticle, PSZ pszSource,
         else if (c == '\r')
             continue;
         else if (c == '.')
-            WriteSymbol(pxstrIPF, &st, "&per.");
+            WriteSymbol(pxstrIPF, &st, "&per.", 5);
         else if (c == ':')
-            WriteSymbol(pxstrIPF, &st, "&colon.");
+            WriteSymbol(pxstrIPF, &st, "&colon.", 7);
         else if (c == '&' && IsUnresolvedAmp(&st, st.pSource))
-            WriteSymbol(pxstrIPF, &st, "&amp.");
+            WriteSymbol(pxstrIPF, &st, "&amp.", 5);
         else if (c == '<')
         {
             PSZ pLT = st.pSource;

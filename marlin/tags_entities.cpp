@@ -21,7 +21,10 @@ const ULONG MAX_ENTITY_NESTING = 32;
 
 // Inserted values may add at most 1 MB plus 16 times the length of the text
 // to it. Branching definitions ("&A;&A;" in A's own value, or chains of them)
-// would otherwise grow exponentially within the nesting bound.
+// would otherwise grow exponentially within the nesting bound. What was
+// inserted into an article's earlier texts counts as well: the file's text
+// may expand into thousands of <TITLE> tags whose titles refer to such a
+// definition again, and each title must not get a budget of its own.
 const ULONG ENTITY_GROWTH_BASE = 1024 * 1024;
 const ULONG ENTITY_GROWTH_FACTOR = 16;
 
@@ -142,7 +145,7 @@ void ResolveEntities(PARTICLETREENODE pArticle, PXSTRING pxstr,
     res.strOut.reserve(pxstr->ulLen + pxstr->ulLen / 4 + 64);
     std::vector<PIECE> stack{{pxstr->pszText, 0}};
     ULONG cReplaced = 0;
-    ULONG cbInserted = 0;
+    ULONG cbInserted = pArticle ? pArticle->cbEntityValues : 0;
     const ULONG cbMaxInserted =
         ENTITY_GROWTH_BASE + ENTITY_GROWTH_FACTOR * std::min(pxstr->ulLen, 0x8000000u);
     BOOL fNoMoreReferences = FALSE;  // no ";" after the last "&" found
@@ -230,40 +233,58 @@ void ResolveEntities(PARTICLETREENODE pArticle, PXSTRING pxstr,
         res.EmitUnresolved(strRef + ";");
     }
 
+    if (pArticle)
+        pArticle->cbEntityValues = cbInserted;
     if (cReplaced || (res.cEscaped && !pUnresolved))
         xsCopy(pxstr, res.strOut.c_str(), (ULONG)res.strOut.size());
 }
 
-// Replaces every occurrence of pcszFind by pcszRepl from left to right in
-// one pass; the search goes on after each inserted text.
-static void ReplaceAll(PXSTRING pxstr, PCSZ pcszFind, PCSZ pcszRepl)
-{
-    PCSZ pHit = strstr(pxstr->pszText, pcszFind);
-    if (!pHit)
-        return;
-    size_t cbFind = strlen(pcszFind), cbRepl = strlen(pcszRepl);
-    XSTRING strOut;
-    xsInit(&strOut, pxstr->ulLen + 1);
-    PCSZ pFrom = pxstr->pszText;
-    for (; pHit; pHit = strstr(pFrom, pcszFind))
-    {
-        // (xsAppend reads a length of 0 as "up to the terminator".)
-        if (pHit > pFrom)
-            xsAppend(&strOut, pFrom, (ULONG)(pHit - pFrom));
-        if (cbRepl)
-            xsAppend(&strOut, pcszRepl, (ULONG)cbRepl);
-        pFrom = pHit + cbFind;
-    }
-    xsAppend(&strOut, pFrom, 0);
-    xsClear(pxstr);
-    *pxstr = strOut;
-}
-
+// The three kinds are replaced in one pass: no replacement makes or breaks
+// a reference of another kind, so this gives the text of one pass per kind.
+// Each "&" is found with the text's known length, so the pass is linear.
 void ConvertEntitiesToIPF(PXSTRING pxstr)
 {
     if (!pxstr || !pxstr->pszText)
         return;
-    ReplaceAll(pxstr, "&amp;", "&amp.");
-    ReplaceAll(pxstr, "&lt;", "<");
-    ReplaceAll(pxstr, "&gt;", ">");
+    PSZ pText = pxstr->pszText;
+    PCSZ pEnd = pText + pxstr->ulLen;
+    PSZ pWrite = nullptr;     // set with the first replacement
+    PCSZ pCopied = pText;
+    for (PCSZ p = pText; (p = (PCSZ)memchr(p, '&', (size_t)(pEnd - p)));)
+    {
+        // The character after the "&" tells which kind it may be.
+        size_t cbLeft = (size_t)(pEnd - p);
+        PCSZ pcszRepl = nullptr;
+        size_t cbFind = 0, cbRepl = 1;
+        if (p[1] == 'a' && cbLeft >= 5 && memcmp(p, "&amp;", 5) == 0)
+            pcszRepl = "&amp.", cbFind = 5, cbRepl = 5;
+        else if (p[1] == 'l' && cbLeft >= 4 && memcmp(p, "&lt;", 4) == 0)
+            pcszRepl = "<", cbFind = 4;
+        else if (p[1] == 'g' && cbLeft >= 4 && memcmp(p, "&gt;", 4) == 0)
+            pcszRepl = ">", cbFind = 4;
+        if (!pcszRepl)
+        {
+            ++p;
+            continue;
+        }
+        // Every replacement is no longer than its reference, so the text is
+        // rewritten in place behind the reading position.
+        if (!pWrite)
+            pWrite = const_cast<PSZ>(p);
+        else
+        {
+            memmove(pWrite, pCopied, (size_t)(p - pCopied));
+            pWrite += p - pCopied;
+        }
+        memcpy(pWrite, pcszRepl, cbRepl);
+        pWrite += cbRepl;
+        p += cbFind;
+        pCopied = p;
+    }
+    if (!pWrite)
+        return;
+    size_t cbTail = (size_t)(pEnd - pCopied);
+    memmove(pWrite, pCopied, cbTail);
+    pWrite[cbTail] = '\0';
+    pxstr->ulLen = (ULONG)(pWrite + cbTail - pText);
 }

@@ -115,6 +115,56 @@ PCSZ Toggle(PXSTRING pxstrIPF, BOOL fClosing, BOOL *pfFlag, PCSZ pcszOn,
     return nullptr;
 }
 
+// A name that IPF writes between single quotes cannot hold one: the quote
+// would end the attribute and turn the rest into markup. Such a name gets a
+// warning (its text in G_strError) and its picture or link is left out.
+PCSZ QuoteInName(PCSZ pcszName)
+{
+    if (!strchr(pcszName, '\''))
+        return nullptr;
+    xsCopyPrintf(&G_strError,
+                 "The name \"%s\" holds a ' and cannot stand in an IPF attribute; "
+                 "left out.", pcszName);
+    return G_strError.pszText;
+}
+
+// A link target whose name would go into the launch link of the
+// Internet-links chapter: one that is no local file.
+PCSZ QuoteInTarget(PCSZ pcszTarget)
+{
+    if (!strchr(pcszTarget, '\'') || hostFileExists(hostPathToFs(pcszTarget).c_str()))
+        return nullptr;
+    return QuoteInName(pcszTarget);
+}
+
+// Registers a link target and notes it in the linking article, in the order
+// the links are written.
+void RegisterTarget(PARTICLETREENODE pArticle, PCSZ pcszTarget)
+{
+    NoteLinkTarget(pArticle, FindOrCreateArticle(pcszTarget, pArticle->lLevel, pArticle));
+}
+
+// A link left out for the quote in its name: the text stays, the closing
+// </A> writes nothing (as after an automatic link) and a picture inside
+// gets no art link.
+PCSZ LeaveLinkOut(PSTATUS pStatus, PCSZ pcszWarning)
+{
+    xsCopy(&pStatus->strLink, "", 0);
+    pStatus->ulLinkState = LINK_AUTO;
+    return pcszWarning;
+}
+
+// The link tag of a target, with the markers around its name: one for
+// every link of a book, so it is put together without a format.
+void MakeTargetLink(PSTATUS pStatus, PCSZ pcszTarget, PCSZ pcszEnd)
+{
+    xsCopy(&pStatus->strLink, ":link reftype=hd res=" LINK_MARKER1,
+           sizeof(":link reftype=hd res=" LINK_MARKER1) - 1);
+    xsAppend(&pStatus->strLink, pcszTarget, 0);
+    xsAppend(&pStatus->strLink, LINK_MARKER2, sizeof(LINK_MARKER2) - 1);
+    xsAppend(&pStatus->strLink, pcszEnd, 0);
+}
+
 LONG ReadDecimal(PCSZ psz)
 {
     return (LONG)strtol(psz, nullptr, 10);
@@ -127,9 +177,13 @@ LONG ReadResid(PCSZ psz)
     return ll > 0 && ll <= 0x7FFFFFFF ? (LONG)ll : 0;
 }
 
-// The link tag of an HREF value; null with a warning in *ppcszWarning.
-BOOL MakeHrefLink(PARTICLETREENODE pArticle, PSTATUS pStatus, PCSZ pcszHref,
-                  PCSZ *ppcszWarning)
+// Results of MakeHrefLink.
+enum HREFRESULT { HREF_LINK, HREF_WARNING, HREF_LEFT_OUT };
+
+// The link tag of an HREF value in strLink; HREF_WARNING with the warning in
+// *ppcszWarning, or HREF_LEFT_OUT when a quote in a name keeps the link out.
+HREFRESULT MakeHrefLink(PARTICLETREENODE pArticle, PSTATUS pStatus, PCSZ pcszHref,
+                        PCSZ *ppcszWarning)
 {
     if (PCSZ pInf = strxFindI(pcszHref, ".INF"))
     {
@@ -139,28 +193,33 @@ BOOL MakeHrefLink(PARTICLETREENODE pArticle, PSTATUS pStatus, PCSZ pcszHref,
         if (strData[ofs + 4] == '#')
             strData[ofs + 4] = ' ';
         strData.erase(ofs, 4);
+        if ((*ppcszWarning = QuoteInName(pcszHref)))
+            return HREF_LEFT_OUT;
         xsCopyPrintf(&pStatus->strLink,
                      ":link reftype=launch object='view.exe' data='%s'.",
                      strData.c_str());
-        return TRUE;
+        return HREF_LINK;
     }
     if (PCSZ pHlp = strxFindI(pcszHref, ".HLP"))
     {
         if (pHlp[4] != '#')
         {
             *ppcszWarning = "Invalid syntax in <A HREF=\"file.hlp#panel\".";
-            return FALSE;
+            return HREF_WARNING;
         }
         std::string strFile(pcszHref, pHlp + 4 - pcszHref);
+        if ((*ppcszWarning = QuoteInName(pcszHref)))
+            return HREF_LEFT_OUT;
         xsCopyPrintf(&pStatus->strLink,
                      ":link reftype=hd refid=%d database='%s'.",
                      (int)ReadDecimal(pHlp + 5), strFile.c_str());
-        return TRUE;
+        return HREF_LINK;
     }
-    FindOrCreateArticle(pcszHref, pArticle->lLevel, pArticle);
-    xsCopyPrintf(&pStatus->strLink, ":link reftype=hd res=%s%s%s.",
-                 LINK_MARKER1, pcszHref, LINK_MARKER2);
-    return TRUE;
+    if ((*ppcszWarning = QuoteInTarget(pcszHref)))
+        return HREF_LEFT_OUT;
+    RegisterTarget(pArticle, pcszHref);
+    MakeTargetLink(pStatus, pcszHref, ".");
+    return HREF_LINK;
 }
 
 // Searches pcszFind from p without regard to case; its first character
@@ -281,10 +340,18 @@ PCSZ HandleIMG(PARTICLETREENODE, PXSTRING pxstrIPF, PSTATUS pStatus, BOOL,
     if (!src.psz)
         return "No SRC attribute to <IMG> tag.";
 
+    // Only a period of the last path component begins an extension (either
+    // separator may stand in a name read from the page).
+    PCSZ pName = src.psz;
+    for (PCSZ p = src.psz; *p; ++p)
+        if (*p == '/' || *p == '\\')
+            pName = p + 1;
     std::string strBitmap(src.psz);
-    if (PCSZ pDot = dbcsStrRChr(src.psz, '.'))
+    if (PCSZ pDot = dbcsStrRChr(pName, '.'))
         strBitmap.resize(pDot - src.psz);
     strBitmap += ".bmp";
+    if (PCSZ pcszWarning = QuoteInName(src.psz))
+        return pcszWarning;
     if (!hostFileExists(hostPathToFs(strBitmap.c_str()).c_str()))
         MARLIN_MESSAGE(MSG_HTML_WARNING, FN_HANDLEIMG,
                        "The bitmap file \"%s\" was not found.", strBitmap.c_str());
@@ -296,7 +363,8 @@ PCSZ HandleIMG(PARTICLETREENODE, PXSTRING pxstrIPF, PSTATUS pStatus, BOOL,
                        ? "\n:artwork name='%s' align=left."
                        : "\n:artwork name='%s' runin align=left.",
                    strBitmap.c_str());
-    if (pStatus->ulLinkState != LINK_NONE)
+    // (A link left out for its name has no link tag to repeat.)
+    if (pStatus->ulLinkState != LINK_NONE && pStatus->strLink.ulLen)
     {
         xsAppendPrintf(pxstrIPF, "\n:artlink.\n%s\n:eartlink.\n",
                        pStatus->strLink.pszText ? pStatus->strLink.pszText : "");
@@ -372,10 +440,10 @@ PCSZ HandleA(PARTICLETREENODE pArticle, PXSTRING pxstrIPF, PSTATUS pStatus,
     ATTRVALUE autoTarget(pszAttrs, "AUTO");
     if (autoTarget.psz)
     {
-        FindOrCreateArticle(autoTarget.psz, pArticle->lLevel, pArticle);
-        xsCopyPrintf(&pStatus->strLink,
-                     ":link reftype=hd res=%s%s%s auto dependent.",
-                     LINK_MARKER1, autoTarget.psz, LINK_MARKER2);
+        if (PCSZ pcszWarning = QuoteInTarget(autoTarget.psz))
+            return LeaveLinkOut(pStatus, pcszWarning);
+        RegisterTarget(pArticle, autoTarget.psz);
+        MakeTargetLink(pStatus, autoTarget.psz, " auto dependent.");
         xsAppendX(pxstrIPF, &pStatus->strLink);
         pStatus->ulLinkState = LINK_AUTO;
         return nullptr;
@@ -384,8 +452,15 @@ PCSZ HandleA(PARTICLETREENODE pArticle, PXSTRING pxstrIPF, PSTATUS pStatus,
     if (!href.psz)
         return "Unknown attribute to <A> tag.";
     PCSZ pcszWarning = nullptr;
-    if (!MakeHrefLink(pArticle, pStatus, href.psz, &pcszWarning))
+    switch (MakeHrefLink(pArticle, pStatus, href.psz, &pcszWarning))
+    {
+    case HREF_WARNING:
         return pcszWarning;
+    case HREF_LEFT_OUT:
+        return LeaveLinkOut(pStatus, pcszWarning);
+    case HREF_LINK:
+        break;
+    }
     xsAppendX(pxstrIPF, &pStatus->strLink);
     pStatus->ulLinkState = LINK_TEXT;
     return nullptr;

@@ -345,6 +345,11 @@ TEST_F(TagsTest, Images)
          "\n:artwork name='have.bmp' runin align=left.\n:artwork name='have.bmp' runin align=left.",
          ""},
         {"<IMG SRC=\"sub\\pic.gif\">", "\n:artwork name='sub\\pic.bmp' runin align=left.", ""},
+        // Only a period of the last path component begins the extension.
+        {"<IMG SRC=\"pics.v2/logo\">", "\n:artwork name='pics.v2/logo.bmp' runin align=left.",
+         Plain("The bitmap file \"pics.v2/logo.bmp\" was not found.")},
+        {"<IMG SRC=\"a.b\\c\">", "\n:artwork name='a.b\\c.bmp' runin align=left.",
+         Plain("The bitmap file \"a.b\\c.bmp\" was not found.")},
         {"<A HREF=\"x.htm\"><IMG SRC=\"have.gif\"></A>z", strTextArt.c_str(), ""},
         {"<A AUTO=n.htm><IMG SRC=have.gif></A>", strAutoArt.c_str(), ""},
         {"<IMG><IMG SRC=>", "",
@@ -560,6 +565,11 @@ TEST_F(TagsTest, SelfReferringDefinesStop)
     std::string strResult = Resolve("&D;", &strOut);
     EXPECT_LE(strResult.size(), 1024u * 1024 + 16 * 3 + 16);
     EXPECT_NE(std::string::npos, strOut.find("is nested more than 32"));
+    EXPECT_NE(std::string::npos, strOut.find("grow the text by more than"));
+
+    // The budget is the article's, not each text's: the file's text can
+    // expand into thousands of titles that each refer to D again.
+    EXPECT_EQ("&amp;D;", Resolve("&D;", &strOut, nullptr, true));
     EXPECT_NE(std::string::npos, strOut.find("grow the text by more than"));
 }
 

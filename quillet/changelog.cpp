@@ -42,7 +42,7 @@ void WriteChangeLog()
     static const char szFile[] = "CHANGELOG";
     if (G_ulVerbosity >= 1)
         printf("\nWriting CHANGELOG...\n");
-    FILE *pFile = OpenOutputFile(szFile);
+    FILE *pFile = OpenOutputFile(szFile, true);
     if (!pFile)
         return;
 
@@ -67,5 +67,5 @@ void WriteChangeLog()
 
     CloseOutputFile(pFile, szFile);
     if (G_ulVerbosity >= 1)
-        printf("Done!\n");
+        OutputPrintf(false, "Done!\n");
 }

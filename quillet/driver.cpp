@@ -14,6 +14,7 @@
 #include "quillet/diagnostics.h"
 #include "quillet/indices.h"
 #include "quillet/model.h"
+#include "quillet/output.h"
 #include "quillet/resolve.h"
 #include "version.h"
 
@@ -199,7 +200,25 @@ static void WriteOutput()
     WriteIndices();
 }
 
-static void RunPasses()
+// Waits for the outputs still being written. When some could not be
+// written, says how many and returns the code of the first of them (for an
+// HTML folder that could not be created, the code of its first page);
+// otherwise 0.
+static int EndOutput()
+{
+    ULONG cFailed = 0;
+    ULONG ulCode = FinishOutput(&cFailed);
+    if (!cFailed)
+        return 0;
+    if (cFailed == 1)
+        printf("\nquillet: 1 output file was not written.\n");
+    else
+        printf("\nquillet: %u output files were not written.\n", (unsigned)cFailed);
+    Flush();
+    return (int)ulCode;
+}
+
+static int RunPasses()
 {
     if (G_ulVerbosity >= 1)
         printf("Analyzing %d files...\n", (int)G_cSourceFiles);
@@ -218,6 +237,7 @@ static void RunPasses()
         ResolveCrossReferences();
     s_pcszPass = G_fChangeLogOnly ? "change log" : "HTML output";
     WriteOutput();
+    return EndOutput();
 }
 
 static int ReportDosError(int iErrorCode, const char *pcszContext)
@@ -230,6 +250,7 @@ static int ReportDosError(int iErrorCode, const char *pcszContext)
 
 static int Run(int argc, char *argv[])
 {
+    int iExit = 0;
     try
     {
         if (argc < 2)
@@ -237,14 +258,16 @@ static int Run(int argc, char *argv[])
         s_pcszPass = "command line";
         ParseArguments(argc, argv);
         if (G_cSourceFiles)
-            RunPasses();
+            iExit = RunPasses();
     }
     catch (const Excpt &e)
     {
+        FinishOutput(nullptr);
         return ReportDosError(e.iErrorCode, e.strContext.c_str());
     }
     catch (const std::bad_alloc &)
     {
+        FinishOutput(nullptr);
         // No string is built here: there may be no memory for it.
         char szContext[64];
         snprintf(szContext, sizeof(szContext), "out of memory in pass: %s", s_pcszPass);
@@ -252,12 +275,13 @@ static int Run(int argc, char *argv[])
     }
     catch (...)
     {
+        FinishOutput(nullptr);
         printf("\nquillet: main() caught an undefined exception. Terminating.\n");
         Flush();
         return 1;
     }
     Flush();
-    return 0;
+    return iExit;
 }
 
 // A string that could not get its memory must not go on as a shorter or

@@ -28,11 +28,12 @@ static void WriteIndexTail(FILE *pFile)
 }
 
 // Opens HTML/<name>, runs pfnWrite on it and closes it; an index that
-// cannot be created is reported and skipped.
+// cannot be created is reported and skipped (the categories index with
+// the category pages it would write).
 static void WriteIndexFile(const char *pcszName, void (*pfnWrite)(FILE *))
 {
     BSString strPath = PagePath(pcszName);
-    FILE *pFile = OpenOutputFile(strPath.c_str());
+    FILE *pFile = OpenOutputFile(strPath.c_str(), true);
     if (!pFile)
         return;
     pfnWrite(pFile);
@@ -213,7 +214,7 @@ static void WriteReviewsIndex(FILE *pFile)
 void WriteIndices()
 {
     if (G_ulVerbosity >= 1)
-        printf("Writing global indices\n");
+        OutputPrintf(false, "Writing global indices\n");
     WriteIndexFile("index.htm", WriteMainIndex);
     WriteIndexFile("index2.htm", WriteFilesIndex);
     WriteIndexFile("index4.htm", WriteFunctionsIndex);
@@ -223,8 +224,8 @@ void WriteIndices()
     WriteIndexFile("index7.htm", WriteChangesIndex);
     WriteIndexFile("index8.htm", WriteReviewsIndex);
     if (G_ulVerbosity >= 1)
-        printf("Writing categories\n");
+        OutputPrintf(false, "Writing categories\n");
     WriteIndexFile("index1.htm", WriteCategoriesIndex);
     if (G_ulVerbosity >= 1)
-        printf("Done!\n");
+        OutputPrintf(false, "Done!\n");
 }

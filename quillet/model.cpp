@@ -2,6 +2,7 @@
 // collections, counters and run settings of the documenter.
 #include "quillet/model.h"
 
+#include <cstring>
 #include <vector>
 
 #include "quillet/changes.h"
@@ -186,7 +187,10 @@ QLFunction::QLFunction(QLSourceFile *pSourceFile, const BSString &strIdentifier,
       fVirtual(FALSE),
       Arguments(true),
       strParams(strParams),
-      pClass(nullptr)
+      pClass(nullptr),
+      pOverridden(nullptr),
+      ulOrder(0),
+      fCyclicChain(FALSE)
 {
     bool fWordStatic = false, fWordVirtual = false;
     StripReturnQualifiers(strReturn, this->strReturn, &fWordStatic, &fWordVirtual);
@@ -250,7 +254,6 @@ QLCategory::QLCategory(const BSString &strName, QLCategory *pParent,
       ulIndex(++G_cCategories),
       pParent(pParent),
       cSubcategories(0),
-      cDescendants(0),
       cItems(0),
       cAllItems(0)
 {
@@ -260,32 +263,48 @@ QLCategory::QLCategory(const BSString &strName, QLCategory *pParent,
     strComment = strDescription;
     FormatComment(this->strDescription, strDescription);
 
-    strPath = strLink;
     if (pParent)
     {
         pParent->Subcategories.Append(this);
         pParent->cSubcategories++;
-        // The links run from the top level down to this one. The ancestors
-        // are collected first and the text is built once, front to back,
-        // rather than copied again for every level put in front of it.
-        std::vector<const QLCategory *> Ancestors;
-        for (QLCategory *p = pParent; p; p = p->pParent)
-        {
-            Ancestors.push_back(p);
-            p->cDescendants++;
-        }
-        BSString strLinks;
-        for (auto it = Ancestors.rbegin(); it != Ancestors.rend(); ++it)
-        {
-            strLinks += (*it)->strLink;
-            strLinks += " | ";
-        }
-        strLinks += strLink;
-        strPath = strLinks;
     }
     else
         G_TopCategories.Append(this);
     G_Categories.Append(this);
+}
+
+ULONG QLCategory::QueryDescendantCount() const
+{
+    ULONG c = 0;
+    std::vector<const QLCategory *> Pending{ this };
+    while (!Pending.empty())
+    {
+        const QLCategory *p = Pending.back();
+        Pending.pop_back();
+        for (QLCategory *pSub : p->Subcategories)
+        {
+            ++c;
+            Pending.push_back(pSub);
+        }
+    }
+    return c;
+}
+
+BSString QLCategory::QueryPath() const
+{
+    // Built when it is needed, from the top level down, rather than kept
+    // with every category: a path D levels deep would keep D * D links.
+    std::vector<const QLCategory *> Levels;
+    for (const QLCategory *p = this; p; p = p->pParent)
+        Levels.push_back(p);
+    BSString strLinks;
+    for (auto it = Levels.rbegin(); it != Levels.rend(); ++it)
+    {
+        if (it != Levels.rbegin())
+            strLinks += " | ";
+        strLinks += (*it)->strLink;
+    }
+    return strLinks;
 }
 
 QLSourceFile::QLSourceFile(const BSString &strName, const BSString &strDirectory,
@@ -318,13 +337,20 @@ QLSourceFile::QLSourceFile(const BSString &strName, const BSString &strDirectory
 
 int CompareEntities(void *pEntityA, void *pEntityB, void *)
 {
-    const QLBase &a = *static_cast<const QLBase *>(pEntityA);
-    const QLBase &b = *static_cast<const QLBase *>(pEntityB);
-    if (a < b)
+    // QLBase's operator< and operator== in one walk over the names: the
+    // sorts call this for every comparison they make.
+    const char *pcsz1 = static_cast<const QLBase *>(pEntityA)->strName.c_str();
+    const char *pcsz2 = static_cast<const QLBase *>(pEntityB)->strName.c_str();
+    const unsigned char *p1 = (const unsigned char *)pcsz1, *p2 = (const unsigned char *)pcsz2;
+    while (*p1 && LowerAscii(*p1) == LowerAscii(*p2))
+    {
+        ++p1;
+        ++p2;
+    }
+    if (LowerAscii(*p1) < LowerAscii(*p2))
         return -1;
-    if (a == b)
-        return 0;
-    return 1;
+    // equal but for case all the way: only identical names are equal
+    return (!*p1 && !*p2 && !strcmp(pcsz1, pcsz2)) ? 0 : 1;
 }
 
 int CompareEntries(void *pEntryA, void *pEntryB, void *)

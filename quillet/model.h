@@ -19,6 +19,7 @@
 #define QUILLET_MODEL_H
 
 #include <cstdio>
+#include <vector>
 
 #include "lib/list.h"
 #include "lib/types.h"
@@ -239,8 +240,25 @@ public:
     BSString strParams;        // "(" + types joined by ", " + ")"
     BSString strClassName;     // part of strName before "::", or empty
     QLClass *pClass;           // set by ResolveMethodTables
-    QLList<QLFunction> Overrides;
-    QLList<QLFunction> OverriddenBy;
+
+    // What ResolveMethodTables found about overrides. In a class chain that
+    // ends (the usual case) each function keeps only the nearest function
+    // it overrides, and that one keeps it among its direct overriders: the
+    // rest of each list follows from these links when it is asked for, so
+    // a chain of N overriding classes costs N links, not N * N. Where the
+    // chain of parents runs into a cycle, the two lists are kept whole.
+    QLFunction *pOverridden;   // nearest overridden function, or null
+    QLList<QLFunction> Overriders;     // functions whose nearest it is
+    ULONG ulOrder;             // place among the functions with a class
+    BOOL fCyclicChain;         // the lists below hold the results
+    QLList<QLFunction> CyclicOverrides;
+    QLList<QLFunction> CyclicOverriddenBy;
+
+    // The functions this one overrides, one per ancestor class, nearest
+    // first; and the functions that override it, in the order of
+    // G_Functions (resolve.cpp).
+    void QueryOverrides(std::vector<QLFunction *> &List) const;
+    void QueryOverriddenBy(std::vector<QLFunction *> &List) const;
 
     // Takes over the items of Arguments; removes the qualifier words from
     // the return text (StripReturnQualifiers); links the function into the file's and the global
@@ -345,11 +363,9 @@ class QLCategory : public QLBase
 public:
     ULONG ulIndex;             // from 1, in order of creation
     BSString strLink;          // link to the category's page
-    BSString strPath;          // links of all levels joined by " | "
     QLCategory *pParent;
     QLList<QLCategory> Subcategories;
     ULONG cSubcategories;
-    ULONG cDescendants;        // categories below, at any depth
     QLList<QLDeclBase> Declarations;
     ULONG cItems;
     ULONG cAllItems;           // items of this category and all below
@@ -358,6 +374,13 @@ public:
     // G_TopCategories) and into G_Categories. The source file is not kept.
     QLCategory(const BSString &strName, QLCategory *pParent,
                QLSourceFile *pSourceFile, const BSString &strDescription);
+
+    // The links of all levels, from the top one down to this one, joined
+    // by " | ".
+    BSString QueryPath() const;
+    // The number of categories below, at any depth (counted when asked, so
+    // that a new level costs nothing in all the levels above it).
+    ULONG QueryDescendantCount() const;
 
     const char *QueryHTMLAttributes() override;
     const char *QueryTypeName() override;

@@ -169,11 +169,11 @@ TEST(ModelCategories, PathsAndCountersFollowTheTree)
     EXPECT_TRUE(Contains(G_TopCategories, pA));
     EXPECT_FALSE(Contains(G_TopCategories, pB));
     EXPECT_TRUE(Contains(G_Categories, pC));
-    EXPECT_EQ(Str(pC->strPath), Str(pA->strLink) + " | " + Str(pB->strLink) + " | " + Str(pC->strLink));
-    EXPECT_EQ(Str(pA->strPath), Str(pA->strLink));
-    EXPECT_EQ(pA->cDescendants, 2u);
+    EXPECT_EQ(Str(pC->QueryPath()), Str(pA->strLink) + " | " + Str(pB->strLink) + " | " + Str(pC->strLink));
+    EXPECT_EQ(Str(pA->QueryPath()), Str(pA->strLink));
+    EXPECT_EQ(pA->QueryDescendantCount(), 2u);
     EXPECT_EQ(pA->cSubcategories, 1u);
-    EXPECT_EQ(pB->cDescendants, 1u);
+    EXPECT_EQ(pB->QueryDescendantCount(), 1u);
     EXPECT_EQ(pC->pParent, pB);
     EXPECT_NE(Str(pC->strComment).find("deep"), std::string::npos);
 

@@ -1,6 +1,6 @@
 // Page writer: the frame of every entity page and the bodies of source
-// files, categories and declarations. Pages are written with formatted
-// writes straight into their files; nothing is built in memory first.
+// files, categories and declarations. Pages are composed with formatted
+// writes into the streams of the output writer (quillet/output.h).
 #include "quillet/pages.h"
 
 #include <cctype>
@@ -13,31 +13,6 @@
 #include "version.h"
 
 const char G_pcszOutputDir[] = "HTML";
-
-static void ReportUnwritable(const char *pcszPath)
-{
-    printf("quillet: Unable to create output file \"%s\", skipping.", pcszPath);
-    fflush(stdout);
-}
-
-FILE *OpenOutputFile(const char *pcszPath)
-{
-    FILE *pFile = fopen(pcszPath, "w");
-    if (!pFile)
-        ReportUnwritable(pcszPath);
-    return pFile;
-}
-
-void CloseOutputFile(FILE *pFile, const char *pcszPath)
-{
-    // A full disk often shows only when the last buffer is flushed, so the
-    // close counts as much as the writes before it.
-    bool fFailed = ferror(pFile) != 0;
-    if (fclose(pFile) != 0)
-        fFailed = true;
-    if (fFailed)
-        ReportUnwritable(pcszPath);
-}
 
 BSString PagePath(const BSString &strFile)
 {
@@ -64,8 +39,10 @@ void QLBase::WriteHTML()
 {
     BSString strPath = PagePath(strOutputFile);
     if (G_ulVerbosity >= 2)
-        printf("Writing file \"%s\"\n", strPath.c_str());
-    FILE *pFile = OpenOutputFile(strPath.c_str());
+        OutputPrintf(false, "Writing file \"%s\"\n", strPath.c_str());
+    // A source file's page must be known to be writable before the pages
+    // of its declarations are written from its body.
+    FILE *pFile = OpenOutputFile(strPath.c_str(), IsA(QLSourceFile::tClass));
     if (!pFile)
         return;
 
@@ -107,7 +84,21 @@ const char *QLBase::QueryTypeName()
 void QLBase::WriteHTMLDescription(FILE *pFile)
 {
     if (pCategory)
-        fprintf(pFile, "\n<b>Category:</b> %s\n<br>", pCategory->strPath.c_str());
+    {
+        // the links of the category's levels, top down, built from the
+        // parents here rather than kept with each category
+        fputs("\n<b>Category:</b> ", pFile);
+        std::vector<const QLCategory *> Levels;
+        for (const QLCategory *p = pCategory; p; p = p->pParent)
+            Levels.push_back(p);
+        for (auto it = Levels.rbegin(); it != Levels.rend(); ++it)
+        {
+            if (it != Levels.rbegin())
+                fputs(" | ", pFile);
+            fwrite((*it)->strLink.c_str(), 1, (*it)->strLink.length(), pFile);
+        }
+        fputs("\n<br>", pFile);
+    }
     if (pSourceFile)
         pSourceFile->WriteFileInfo(pFile);
     WriteHTMLBody(pFile);
@@ -185,9 +176,9 @@ const char *QLFunction::QueryTypeName()
 }
 
 void WriteFunctionList(FILE *pFile, const char *pcszLabel,
-                       const QLList<QLFunction> &Functions)
+                       const std::vector<QLFunction *> &Functions)
 {
-    if (Functions.IsEmpty())
+    if (Functions.empty())
         return;
     fprintf(pFile, "\n<p><b>%s</b><ul>\n", pcszLabel);
     for (QLFunction *pFunc : Functions)
@@ -234,8 +225,11 @@ void QLFunction::WriteHTMLBody(FILE *pFile)
     {
         fprintf(pFile, "\n<p><B>Member of:</B> <a href=\"%s\">%s</A>",
                 pClass->strOutputFile.c_str(), pClass->strHTMLName.c_str());
-        WriteFunctionList(pFile, "Overrides:", Overrides);
-        WriteFunctionList(pFile, "Overridden by:", OverriddenBy);
+        std::vector<QLFunction *> List;
+        QueryOverrides(List);
+        WriteFunctionList(pFile, "Overrides:", List);
+        QueryOverriddenBy(List);
+        WriteFunctionList(pFile, "Overridden by:", List);
     }
 
     if (strReturn.length())
@@ -432,18 +426,17 @@ void QLSourceFile::WriteHTMLBody(FILE *pFile)
     // The pages of the file's declarations are written first, while this
     // page stays open.
     if (G_ulVerbosity >= 1)
-        printf("Writing HTML for funcs in file \"%s\"", strFullPath.c_str());
+        OutputPrintf(false, "Writing HTML for funcs in file \"%s\"", strFullPath.c_str());
     for (QLDeclBase *pDecl : Declarations)
     {
         if (G_ulVerbosity >= 2)
-            printf("\n    \"%s\"", PagePath(pDecl->strOutputFile).c_str());
+            OutputPrintf(true, "\n    \"%s\"", PagePath(pDecl->strOutputFile).c_str());
         else
-            printf(".");
-        fflush(stdout);
+            OutputPrintf(true, ".");
         pDecl->WriteHTML();
     }
     if (G_ulVerbosity >= 1)
-        printf("\n");
+        OutputPrintf(false, "\n");
 
     if (!IsDocumented())
         return;

@@ -11,7 +11,9 @@
 #define QUILLET_PAGES_H
 
 #include <cstdio>
+#include <vector>
 
+#include "quillet/output.h"
 #include "strings/bsstring.h"
 
 class QLClass;
@@ -20,16 +22,6 @@ template <class T> class QLList;
 
 // The directory all pages go into, below the current directory.
 extern const char G_pcszOutputDir[];   // "HTML"
-
-// Opens an output file for writing (truncating it). On failure prints
-// "quillet: Unable to create output file "<path>", skipping." and returns
-// null; the caller skips the file.
-FILE *OpenOutputFile(const char *pcszPath);
-
-// Closes a file opened by OpenOutputFile. If any write to it failed, or the
-// close itself fails, reports the file with the same message as a failed
-// open, so that a truncated page never passes unnoticed.
-void CloseOutputFile(FILE *pFile, const char *pcszPath);
 
 // The path of a page in the output directory: "HTML/" + file name. Link
 // targets inside pages stay bare file names.
@@ -54,6 +46,6 @@ void WriteDescendants(FILE *pFile, QLClass *pClass, QLClass *pCurrent);
 
 // Writes a labelled list of links to functions; nothing for an empty list.
 void WriteFunctionList(FILE *pFile, const char *pcszLabel,
-                       const QLList<QLFunction> &Functions);
+                       const std::vector<QLFunction *> &Functions);
 
 #endif

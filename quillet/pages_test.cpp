@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <unistd.h>
 
 #include "quillet/changes.h"
 #include "quillet/model.h"
@@ -210,28 +211,42 @@ TEST(PageFrame, FooterTakesTheDateFromSourceDateEpoch)
               + TOOLS_VERSION_TEXT + "</I></FONT>\n");
 }
 
-TEST(OutputFiles, FailuresAreReported)
+// Reports come in the order of the outputs, among the progress notes, and
+// the run learns the code of the first failure and the number of failures.
+TEST(OutputFiles, FailuresAreReportedInOrderAndCounted)
 {
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(OpenOutputFile("/nonexistent-dir/x.htm"), nullptr);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "quillet: Unable to create output file \"/nonexistent-dir/x.htm\", skipping.");
+    char szDir[] = "/tmp/quillet-pages-XXXXXX";
+    ASSERT_NE(mkdtemp(szDir), nullptr);
+    std::string strGood = std::string(szDir) + "/good.htm";
 
-    // the open succeeds, the data never reaches the disk
-    FILE *pFull = OpenOutputFile("/dev/full");
-    ASSERT_NE(pFull, nullptr);
-    fputs("<html>", pFull);
     testing::internal::CaptureStdout();
-    CloseOutputFile(pFull, "/dev/full");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "quillet: Unable to create output file \"/dev/full\", skipping.");
-
+    // created at once: a missing folder is known (and reported) right away
+    EXPECT_EQ(OpenOutputFile("/nonexistent-dir/x.htm", true), nullptr);
+    OutputPrintf(false, "|");
+    // a device is no plain file: refused when the page is written
     FILE *pNull = OpenOutputFile("/dev/null");
     ASSERT_NE(pNull, nullptr);
     fputs("<html>", pNull);
-    testing::internal::CaptureStdout();
     CloseOutputFile(pNull, "/dev/null");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    OutputPrintf(true, "|");
+    FILE *pGood = OpenOutputFile(strGood.c_str());
+    fprintf(pGood, "<html>%d</html>", 42);
+    CloseOutputFile(pGood, strGood.c_str());
+    ULONG cFailed = 0;
+    EXPECT_EQ(FinishOutput(&cFailed), 3u);   // path not found
+    EXPECT_EQ(cFailed, 2u);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "quillet: Unable to create output file \"/nonexistent-dir/x.htm\", skipping.|"
+              "quillet: Unable to create output file \"/dev/null\", skipping.|");
+
+    FILE *pRead = fopen(strGood.c_str(), "rb");
+    ASSERT_NE(pRead, nullptr);
+    char szText[64] = "";
+    szText[fread(szText, 1, sizeof(szText) - 1, pRead)] = 0;
+    fclose(pRead);
+    EXPECT_STREQ(szText, "<html>42</html>");
+    remove(strGood.c_str());
+    rmdir(szDir);
 }
 
 }   // namespace

@@ -7,7 +7,9 @@
 #include "quillet/analysis.h"
 #include "quillet/changes.h"
 #include "quillet/declparse.h"
+#include "quillet/diagnostics.h"
 #include "quillet/model.h"
+#include "quillet/output.h"
 #include "quillet/resolve.h"
 
 namespace {
@@ -74,4 +76,7 @@ void quilletReset()
     G_fResolveRefs = TRUE;
     G_fHeadersInIndex = FALSE;
     G_fChangeLogOnly = FALSE;
+    // -W and -E, the count of diagnostics and the place of the last one.
+    ResetDiagnostics();
+    ResetOutput();
 }

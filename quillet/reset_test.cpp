@@ -11,8 +11,9 @@ namespace {
 
 // Two sources and a header in a subfolder reached through -i, with nested
 // categories, a glossary entry, functions, a class hierarchy with methods,
-// defines, a pseudo-SOM class, change-log and review entries: every kind of
-// entity, list and counter of the model gets filled.
+// defines, a pseudo-SOM class, change-log and review entries and a comment
+// that -W reports: every kind of entity, list and counter of the model gets
+// filled.
 const rerun::Files PROJECT = {
     {"one.c",
      "/*\n"
@@ -41,7 +42,8 @@ const rerun::Files PROJECT = {
      "/*\n *@@ two_func:\n *      calls one_func on a Box.\n"
      " *@@added V0.9.0 (2024-12-31) [bob]\n */\n"
      "long two_func(void)\n{\n}\n"
-     "/*\n *@@ TWO_MAX:\n *      a limit.\n */\n#define TWO_MAX 3\n"},
+     "/*\n *@@ TWO_MAX:\n *      a limit.\n */\n#define TWO_MAX 3\n"
+     "/*\n *@@ orphan:\n *      documents nothing, which -W reports.\n */\n"},
     {"inc/one.h",
      "/*\n *@@sourcefile one.h:\n *      the header.\n */\n"
      "/*\n *@@ ONE_MAX:\n *      the largest value.\n */\n#define ONE_MAX 5\n"
@@ -55,10 +57,12 @@ TEST(QuilletReset, EveryRunInOneProcessEqualsAFreshProcess)
     // Settings, include paths, the model and the lookups of one run must
     // not reach into the next: every option is given once and then left out.
     const std::vector<std::vector<std::string>> Runs = {
-        {"-H", "-iinc", "-v3", "*.c"},
+        {"-H", "-iinc", "-v3", "-W", "-E", "*.c"},
+        {"-W", "two.c"},
         {"-C", "-iinc", "*.c"},
+        {"-E", "-iinc", "*.c"},
         {"-iinc", "*.c"},
-        {"-R", "two.c"},
+        {"-W", "-R", "two.c"},
         {"*.c"},
         {"*.c"},
     };
@@ -70,7 +74,7 @@ TEST(QuilletReset, EveryRunInOneProcessEqualsAFreshProcess)
         quilletReset();
         EXPECT_EQ(strFresh, strHere);
         // The runs must be worth comparing: pages or the change log exist.
-        EXPECT_NE(std::string::npos, strHere.find(i == 1 ? "--- CHANGELOG" : "--- HTML/index.htm"));
+        EXPECT_NE(std::string::npos, strHere.find(i == 2 ? "--- CHANGELOG" : "--- HTML/index.htm"));
     }
 }
 

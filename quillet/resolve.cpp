@@ -140,6 +140,8 @@ static const MethodTable &QueryMethodTable(std::unordered_map<QLClass *, MethodT
     return Table;
 }
 
+static bool ChainIsCyclic(std::unordered_map<QLClass *, bool> &Known, QLClass *pClass);
+
 void ResolveMethodTables()
 {
     Heading("\nResolving method tables");
@@ -156,17 +158,21 @@ void ResolveMethodTables()
     }
 
     std::unordered_map<QLClass *, MethodTable> Tables;
+    std::unordered_map<QLClass *, bool> Cyclic;
     // Which function's walk last visited a class: a parent chain that runs
     // into a cycle (a class named as its own ancestor) ends there instead
     // of running forever.
     std::unordered_map<QLClass *, QLFunction *> LastVisitor;
+    ULONG ulOrder = 0;
     for (QLFunction *pFunction : G_Functions)
     {
         if (!pFunction->pClass)
             continue;
         Dot();
+        pFunction->ulOrder = ulOrder++;
         std::string strKey = MethodKey(pFunction);
         LastVisitor[pFunction->pClass] = pFunction;
+        pFunction->fCyclicChain = ChainIsCyclic(Cyclic, pFunction->pClass);
         for (QLClass *pAncestor = pFunction->pClass->pParent; pAncestor;
              pAncestor = pAncestor->pParent)
         {
@@ -176,13 +182,81 @@ void ResolveMethodTables()
             pVisitor = pFunction;
             const MethodTable &Table = QueryMethodTable(Tables, pAncestor);
             auto it = Table.find(strKey);
-            if (it != Table.end())
+            if (it == Table.end())
+                continue;
+            if (!pFunction->fCyclicChain)
             {
-                pFunction->Overrides.Append(it->second);
-                it->second->OverriddenBy.Append(pFunction);
+                // the rest of the list is the found function's own
+                pFunction->pOverridden = it->second;
+                it->second->Overriders.Append(pFunction);
+                break;
             }
+            pFunction->CyclicOverrides.Append(it->second);
+            it->second->CyclicOverriddenBy.Append(pFunction);
         }
     }
+}
+
+// Whether the parent chain from pClass up never ends (runs into a cycle).
+// Everything on a chain shares its ending, so each class is looked at once.
+static bool ChainIsCyclic(std::unordered_map<QLClass *, bool> &Known, QLClass *pClass)
+{
+    std::vector<QLClass *> Walk;
+    std::unordered_map<QLClass *, bool> OnWalk;
+    bool fCyclic = false;
+    for (QLClass *p = pClass;; p = p->pParent)
+    {
+        if (!p)
+            break;
+        auto it = Known.find(p);
+        if (it != Known.end())
+        {
+            fCyclic = it->second;
+            break;
+        }
+        if (!OnWalk.emplace(p, true).second)
+        {
+            fCyclic = true;
+            break;
+        }
+        Walk.push_back(p);
+    }
+    for (QLClass *p : Walk)
+        Known[p] = fCyclic;
+    return fCyclic;
+}
+
+void QLFunction::QueryOverrides(std::vector<QLFunction *> &List) const
+{
+    List.clear();
+    if (fCyclicChain)
+    {
+        for (QLFunction *p : CyclicOverrides)
+            List.push_back(p);
+        return;
+    }
+    for (QLFunction *p = pOverridden; p; p = p->pOverridden)
+        List.push_back(p);
+}
+
+void QLFunction::QueryOverriddenBy(std::vector<QLFunction *> &List) const
+{
+    List.clear();
+    if (fCyclicChain)
+    {
+        for (QLFunction *p : CyclicOverriddenBy)
+            List.push_back(p);
+        return;
+    }
+    // everything below this function in the tree of nearest overrides, in
+    // the order in which the functions were resolved
+    for (QLFunction *p : Overriders)
+        List.push_back(p);
+    for (size_t i = 0; i < List.size(); ++i)
+        for (QLFunction *p : List[i]->Overriders)
+            List.push_back(p);
+    std::sort(List.begin(), List.end(),
+              [](const QLFunction *a, const QLFunction *b) { return a->ulOrder < b->ulOrder; });
 }
 
 // ---------------------------------------------------------------------------
@@ -255,6 +329,14 @@ struct TrieEdge
     ULONG ulTarget;
 };
 
+// A whole-word occurrence of a key in a text.
+struct Occurrence
+{
+    ULONG ulStart;
+    ULONG cb;
+    LONG lKey;
+};
+
 // Keys in byte order, as the tree is built from them.
 typedef std::vector<std::string_view> KeyList;
 
@@ -276,6 +358,10 @@ private:
     void ApplyWhole(BSString &strText, const BSString *pstrSelfName);
     void ApplyLineWise(BSString &strText, const BSString *pstrSelfName);
     bool LinkText(const char *pText, ULONG cb, const BSString *pstrSelfName);
+    int LinkInOnePass(const char *pText, ULONG cb, const BSString *pstrSelfName);
+    void ScanAll(const char *pText, ULONG cb, ULONG ulFrom, ULONG ulTo,
+                 std::vector<Occurrence> &Found) const;
+    bool KeyOverlapsItself(LONG lKey);
     BSString QueryLink(const LinkEntry &Entry, const BSString *pstrSelfName) const;
     KeyList SortKeys();
     void BuildTree(const KeyList &Keys);
@@ -305,6 +391,13 @@ private:
     // The text being linked and the next state of it, reused from text to
     // text, so that a replacement costs no allocation once they have grown.
     std::string _strText, _strNext;
+
+    // For the one-pass linking: per key, whether it can overlap itself
+    // (-1 not known yet), the first entry of each key, the occurrences of
+    // a text and the places of the inserted links.
+    std::vector<signed char> _KeySelfOverlap;
+    std::vector<Occurrence> _Found, _Check;
+    std::vector<ULONG> _LinkEnds;
 };
 
 static bool HoldsLineBreak(const BSString &str)
@@ -341,6 +434,7 @@ void LinkIndex::Build()
         _afBegin[c] = c && strchr(G_pcszLinkBeginChars, (int)c);
     KeyList Keys = SortKeys();
     _KeySeen.assign(Keys.size(), 0);
+    _KeySelfOverlap.assign(Keys.size(), -1);
     BuildTree(Keys);
 }
 
@@ -647,6 +741,9 @@ bool LinkIndex::LinkText(const char *pText, ULONG cb, const BSString *pstrSelfNa
         _KeySeen.assign(_KeySeen.size(), 0);
         _ulSerial = 1;
     }
+    int iOnePass = LinkInOnePass(pText, cb, pstrSelfName);
+    if (iOnePass >= 0)
+        return iOnePass == 1;
     Scan(pText, cb, 0, cb, -1);
     bool fChanged = false;
     while (!_Queue.empty())
@@ -666,6 +763,121 @@ bool LinkIndex::LinkText(const char *pText, ULONG cb, const BSString *pstrSelfNa
         fChanged = true;
     }
     return fChanged;
+}
+
+// Every whole-word occurrence (as find_whole_word tests it) of every key
+// starting inside [ulFrom, ulTo) of the cb bytes at pcText, in the order
+// of their starts (keys starting at the same place shortest first).
+void LinkIndex::ScanAll(const char *pcText, ULONG cb, ULONG ulFrom, ULONG ulTo,
+                        std::vector<Occurrence> &Found) const
+{
+    const unsigned char *pText = (const unsigned char *)pcText;
+    for (ULONG ulStart = ulFrom; ulStart < ulTo; ++ulStart)
+    {
+        if (ulStart && !_afBegin[pText[ulStart - 1]])
+            continue;
+        ULONG ulPos = ulStart;
+        for (ULONG ulNode = _aulRoot[pText[ulStart]]; ulNode;)
+        {
+            const TrieNode &Node = _Nodes[ulNode];
+            if (cb - ulPos < Node.cbLabel || memcmp(pText + ulPos, Node.pLabel, Node.cbLabel))
+                break;
+            ulPos += Node.cbLabel;
+            if (Node.lKey >= 0
+                && strxIsWord(pcText, pcText + ulStart, ulPos - ulStart, G_pcszLinkBeginChars,
+                              G_pcszLinkEndChars))
+                Found.push_back(Occurrence{ulStart, ulPos - ulStart, Node.lKey});
+            ulNode = ulPos < cb ? Child(Node, pText[ulPos]) : 0;
+        }
+    }
+}
+
+// Whether two occurrences of the key can overlap (the key has a border:
+// it begins with what it ends with). The search for a key goes on behind
+// each occurrence it meets, so of two overlapping ones only the first is
+// ever looked at.
+bool LinkIndex::KeyOverlapsItself(LONG lKey)
+{
+    signed char &c = _KeySelfOverlap[lKey];
+    if (c < 0)
+    {
+        std::string_view strKey = View(_Entries[_KeyEntries[_KeyEntryStart[lKey]]].Key());
+        // the longest border, by the prefix function of Knuth, Morris, Pratt
+        std::vector<ULONG> aul(strKey.size(), 0);
+        for (ULONG i = 1; i < strKey.size(); ++i)
+        {
+            ULONG k = aul[i - 1];
+            while (k && strKey[i] != strKey[k])
+                k = aul[k - 1];
+            aul[i] = strKey[i] == strKey[k] ? k + 1 : k;
+        }
+        c = !strKey.empty() && aul.back() ? 1 : 0;
+    }
+    return c == 1;
+}
+
+// Links a text in one left-to-right pass where that gives exactly what the
+// entries applied one by one give (see LinkText). That is so when the
+// occurrences found in the text do not touch each other (no one starts
+// where another ends or inside it, nor behind a one-byte gap that the
+// whole-word test of the one before would look at), no key can overlap
+// itself, and the linked text holds no whole-word occurrence of any key
+// near or inside an inserted link (where the one-by-one method would find
+// something more). Then each occurrence is replaced by the link of the
+// first entry of its key. Returns 1 if the text was linked (in _strText),
+// 0 if nothing occurs in it, -1 if the one-by-one method must do it.
+int LinkIndex::LinkInOnePass(const char *pText, ULONG cb, const BSString *pstrSelfName)
+{
+    _Found.clear();
+    ScanAll(pText, cb, 0, cb, _Found);
+    if (_Found.empty())
+        return 0;
+    for (size_t i = 0; i < _Found.size(); ++i)
+    {
+        const Occurrence &o = _Found[i];
+        if (KeyOverlapsItself(o.lKey))
+            return -1;
+        if (i)
+        {
+            const Occurrence &p = _Found[i - 1];
+            ULONG ulEnd = p.ulStart + p.cb;
+            if (o.ulStart <= ulEnd
+                || (o.ulStart == ulEnd + 1 && pText[o.ulStart] == pText[ulEnd]))
+                return -1;
+        }
+    }
+    _strText.clear();
+    _LinkEnds.clear();
+    ULONG ulCopied = 0;
+    for (const Occurrence &o : _Found)
+    {
+        _strText.append(pText + ulCopied, o.ulStart - ulCopied);
+        _LinkEnds.push_back((ULONG)_strText.size());
+        const LinkEntry &Entry = _Entries[_KeyEntries[_KeyEntryStart[o.lKey]]];
+        BSString strLink = QueryLink(Entry, pstrSelfName);
+        _strText.append(strLink.c_str(), strLink.length());
+        _LinkEnds.push_back((ULONG)_strText.size());
+        ulCopied = o.ulStart + o.cb;
+    }
+    _strText.append(pText + ulCopied, cb - ulCopied);
+
+    // Nothing may occur where a link was put in, nor so close to one that
+    // the whole-word test would see it.
+    const char *pNew = _strText.c_str();
+    ULONG cbNew = (ULONG)_strText.size(), cbMargin = _cbLongestKey + 2, ulScanned = 0;
+    for (size_t i = 0; i < _LinkEnds.size(); i += 2)
+    {
+        ULONG ulFrom = _LinkEnds[i] > cbMargin ? _LinkEnds[i] - cbMargin : 0;
+        ULONG ulTo = _LinkEnds[i + 1] + cbMargin < cbNew ? _LinkEnds[i + 1] + cbMargin : cbNew;
+        if (ulFrom < ulScanned)
+            ulFrom = ulScanned;
+        _Check.clear();
+        ScanAll(pNew, cbNew, ulFrom, ulTo, _Check);
+        if (!_Check.empty())
+            return -1;
+        ulScanned = ulTo;
+    }
+    return 1;
 }
 
 LinkIndex *G_pLinkIndex = nullptr;

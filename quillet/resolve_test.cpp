@@ -57,6 +57,28 @@ std::vector<std::string> Names(const QLList<QLFunction> &List)
     return v;
 }
 
+std::vector<std::string> Names(const std::vector<QLFunction *> &List)
+{
+    std::vector<std::string> v;
+    for (QLFunction *p : List)
+        v.push_back(p->strName.c_str());
+    return v;
+}
+
+std::vector<QLFunction *> Overrides(const QLFunction *p)
+{
+    std::vector<QLFunction *> List;
+    p->QueryOverrides(List);
+    return List;
+}
+
+std::vector<QLFunction *> OverriddenBy(const QLFunction *p)
+{
+    std::vector<QLFunction *> List;
+    p->QueryOverriddenBy(List);
+    return List;
+}
+
 TEST(ResolveClassHierarchies, ParentsFoundAndNotFound)
 {
     ResetModel();
@@ -136,16 +158,16 @@ TEST(ResolveMethodTables, OverridesAcrossThreeLevels)
     EXPECT_EQ(Names(pLeaf->Members),
               (std::vector<std::string>{"Leaf::Paint(HPS)", "Leaf::Size(long)", "Leaf::Size(int)"}));
     // nearest ancestor first, the first match of each ancestor only
-    EXPECT_EQ(Names(pLeafPaint->Overrides),
+    EXPECT_EQ(Names(Overrides(pLeafPaint)),
               (std::vector<std::string>{"Mid::Paint(HPS)", "Root::Paint(HPS)"}));
-    EXPECT_EQ(pLeafPaint->Overrides.Last(), pRootPaint);
-    EXPECT_EQ(Names(pRootPaint->OverriddenBy),
+    EXPECT_EQ(Overrides(pLeafPaint).back(), pRootPaint);
+    EXPECT_EQ(Names(OverriddenBy(pRootPaint)),
               (std::vector<std::string>{"Mid::Paint(HPS)", "Leaf::Paint(HPS)"}));
-    EXPECT_TRUE(pRootPaint2->OverriddenBy.IsEmpty());
-    EXPECT_EQ(Names(pMidPaint->OverriddenBy), (std::vector<std::string>{"Leaf::Paint(HPS)"}));
-    EXPECT_TRUE(pLeafSize->Overrides.IsEmpty());
-    EXPECT_EQ(Names(pLeafSize2->Overrides), (std::vector<std::string>{"Root::Size(int)"}));
-    EXPECT_EQ(pRootSize->OverriddenBy.First(), pLeafSize2);
+    EXPECT_TRUE(OverriddenBy(pRootPaint2).empty());
+    EXPECT_EQ(Names(OverriddenBy(pMidPaint)), (std::vector<std::string>{"Leaf::Paint(HPS)"}));
+    EXPECT_TRUE(Overrides(pLeafSize).empty());
+    EXPECT_EQ(Names(Overrides(pLeafSize2)), (std::vector<std::string>{"Root::Size(int)"}));
+    EXPECT_EQ(OverriddenBy(pRootSize).front(), pLeafSize2);
     EXPECT_EQ(pStray->pClass, nullptr);
     EXPECT_EQ(pFree->pClass, nullptr);
 }
@@ -171,9 +193,9 @@ TEST(ResolveMethodTables, ParentChainThatLoops)
     EXPECT_EQ(pSelf->pParent, pSelf);
     EXPECT_EQ(pA->pParent, pB);
     EXPECT_EQ(pB->pParent, pA);
-    EXPECT_TRUE(pSelfShow->Overrides.IsEmpty());
-    EXPECT_EQ(Names(pAShow->Overrides), (std::vector<std::string>{"B::Show()"}));
-    EXPECT_EQ(Names(pBShow->Overrides), (std::vector<std::string>{"A::Show()"}));
+    EXPECT_TRUE(Overrides(pSelfShow).empty());
+    EXPECT_EQ(Names(Overrides(pAShow)), (std::vector<std::string>{"B::Show()"}));
+    EXPECT_EQ(Names(Overrides(pBShow)), (std::vector<std::string>{"A::Show()"}));
 }
 
 TEST(ResolveCrossReferences, PassesSelfNamesTypedefsAndProgress)

@@ -14,11 +14,9 @@ DEFINE_CLASS(BSString, BSStringBase);
 
 constexpr BSStringBase::size_type BSStringBase::npos;
 
-namespace {
+const char BSString::s_szEmpty[1] = { 0 };
 
-// What c_str() answers without storage. Not a string literal, so that no
-// other "" can share its address (compare() tests pointer identity).
-const char s_szEmpty[1] = { 0 };
+namespace {
 
 // 256-bit membership set of the bytes of a zero-terminated string.
 class ByteSet
@@ -348,11 +346,6 @@ BSString operator+(const BSString &s1, const BSString &s2)
 // ---------------------------------------------------------------------------
 // Access
 // ---------------------------------------------------------------------------
-
-const char *BSString::c_str() const
-{
-    return (pBuf && pBuf->xstr.pszText) ? pBuf->xstr.pszText : s_szEmpty;
-}
 
 unsigned char BSString::operator[](size_type pos) const
 {

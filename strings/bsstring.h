@@ -70,6 +70,10 @@ protected:
 
 class BSString : public BSStringBase
 {
+    // What c_str() answers without storage. Not a string literal, so that no
+    // other "" can share its address (compare() tests pointer identity).
+    static const char s_szEmpty[1];
+
     DECLARE_CLASS(BSString);
 
     // construction and assignment
@@ -103,7 +107,10 @@ class BSString : public BSStringBase
     void reserve(size_type cb);
 
     // access
-    const char *c_str() const;                         // never null
+    const char *c_str() const                          // never null
+    {
+        return (pBuf && pBuf->xstr.pszText) ? pBuf->xstr.pszText : s_szEmpty;
+    }
     size_type length() const { return pBuf ? pBuf->xstr.ulLen : 0; }
     size_type size() const { return length(); }
     unsigned char operator[](size_type pos) const;     // 0 out of range

@@ -5,13 +5,15 @@ The guide marks each code block it quotes with an HTML comment on the line
 before the block's opening fence:
 
     <!-- run: EXAMPLE -->            the quillet command line of the example
+                                     (EXAMPLE:LABEL names a further run of
+                                     the same folder)
     <!-- file: EXAMPLE/NAME -->      the whole file examples/guide/EXAMPLE/NAME
     <!-- excerpt: EXAMPLE/NAME -->   whole lines of that file, in one piece
     <!-- page: EXAMPLE PATH -->      whole lines of the file PATH that the run
                                      of EXAMPLE writes (HTML/xf000000.htm)
     <!-- stdout: EXAMPLE -->         whole lines of the run's standard output
 
-Each example runs once, in a copy of examples/guide/EXAMPLE, with the
+Each run works in a fresh copy of examples/guide/EXAMPLE, with the
 programs of the build and the date fixed by SOURCE_DATE_EPOCH. Every file
 under examples/guide must be quoted, and every example must have a run.
 
@@ -87,14 +89,14 @@ def main():
     results = {}
     try:
         for name, (body, where) in sorted(runs.items()):
-            folder = os.path.join(examples, name)
+            folder = os.path.join(examples, name.split(':')[0])
             if not os.path.isdir(folder):
                 failures.append('guide.md:%d: no folder examples/guide/%s' % (where, name))
                 continue
             if len(body) != 1 or shlex.split(body[0])[:1] != ['quillet']:
                 failures.append('guide.md:%d: a run is one quillet command line' % where)
                 continue
-            work = os.path.join(tmp, name)
+            work = os.path.join(tmp, name.replace(':', '_'))
             shutil.copytree(folder, work)
             proc = subprocess.run(shlex.split(body[0]), cwd=work, env=env,
                                   stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
@@ -144,8 +146,9 @@ def main():
                 path = os.path.normpath(os.path.join(root, f))
                 if path not in quoted:
                     failures.append('%s is not quoted in the guide' % os.path.relpath(path, src))
+        run_folders = {name.split(':')[0] for name in runs}
         for name in sorted(os.listdir(examples)):
-            if name not in runs:
+            if name not in run_folders:
                 failures.append('examples/guide/%s has no run in the guide' % name)
     finally:
         shutil.rmtree(tmp)
@@ -153,7 +156,7 @@ def main():
     for f in failures:
         print('FAIL: ' + f)
     if not failures:
-        print('ok: %d blocks of the guide, %d examples' % (len(blocks), len(runs)))
+        print('ok: %d blocks of the guide, %d runs' % (len(blocks), len(runs)))
     return 1 if failures else 0
 
 

@@ -1,0 +1,281 @@
+#!/usr/bin/env python3
+"""quillet's benchmark: every figure of its performance table, measured.
+
+usage: bench/quillet_bench.py BUILD_DIR [ROUNDS]
+
+Figures (each pair of compared commands runs interleaved, round by round,
+with written data flushed by sync before every timed run; medians over the
+rounds and the ratio of each pair within its round are printed):
+
+  - quillet's whole run against Doxygen 1.9 on the same sources, at 10,000
+    and 20,000 declarations of bench/quillet_gen.py (Doxygen is installed
+    with apt-get when it is missing);
+  - quillet's whole run against the floor writer (bench/floor_writer.cpp),
+    which creates the same files with the same bytes, one open, write and
+    close each;
+  - quillet's peak memory at 12,500 to 100,000 declarations against three
+    times the size of the sources plus 64 MB;
+  - the doubling ratios of quillet (HTML and -C) from 12,500 to 100,000;
+  - the doubling ratios of the three input shapes that used to grow faster
+    than their input (bench/quillet_shapes.py): one comment line naming N
+    declarations, a chain of N classes each overriding one method, a
+    category path D levels deep.
+
+ROUNDS defaults to 3 (BENCH_ROUNDS in the environment also sets it).
+"""
+import os
+import resource
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ENV = dict(os.environ, LC_ALL='C', TZ='UTC', SOURCE_DATE_EPOCH='1767225600')
+
+
+def timed(cmd, cwd):
+    """Runs cmd in cwd after a sync; returns (seconds, peak RSS in KB).
+
+    The peak comes from /usr/bin/time, whose own small image is all that
+    the child holds before it starts the command (a child forked from this
+    interpreter would count the interpreter's memory)."""
+    os.sync()
+    report = os.path.join(cwd, '..', 'time.txt')
+    t0 = time.perf_counter()
+    rc = subprocess.call(['/usr/bin/time', '-f', '%M', '-o', report, *cmd], cwd=cwd, env=ENV,
+                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    t = time.perf_counter() - t0
+    if rc != 0:
+        sys.exit('%s failed with exit code %d' % (' '.join(cmd), rc))
+    with open(report) as f:
+        kb = int(f.read().split()[-1])
+    return t, kb
+
+
+def masks(src):
+    names = os.listdir(src)
+    return [m for m, ext in (('*.c', '.c'), ('*.cpp', '.cpp'))
+            if any(n.endswith(ext) for n in names)]
+
+
+def tree_bytes(path):
+    return sum(os.path.getsize(os.path.join(d, f))
+               for d, _, fs in os.walk(path) for f in fs)
+
+
+class Bench:
+    def __init__(self, build, rounds, work):
+        self.quillet = os.path.join(build, 'quillet', 'quillet')
+        self.floor = os.path.join(build, 'bench', 'floor_writer')
+        if not os.access('/usr/bin/time', os.X_OK):
+            sys.exit('/usr/bin/time is needed for the memory figures')
+        for exe in (self.quillet, self.floor):
+            if not os.access(exe, os.X_OK):
+                sys.exit('no %s' % exe)
+        self.rounds = rounds
+        self.work = work
+        self.rows = []   # (figure, measured, target, met)
+
+    def project(self, n):
+        src = os.path.join(self.work, 'src%d' % n)
+        if not os.path.isdir(src):
+            subprocess.run([sys.executable, os.path.join(HERE, 'quillet_gen.py'), src, str(n)],
+                           check=True, stdout=subprocess.DEVNULL)
+        return src
+
+    def fresh(self, src, name):
+        run = os.path.join(self.work, name)
+        shutil.rmtree(run, ignore_errors=True)
+        shutil.copytree(src, run)
+        return run
+
+    def run_quillet(self, src, opts=(), name='run'):
+        run = self.fresh(src, name)
+        t, kb = timed([self.quillet, '-v0', *opts, '-i.', *masks(src)], run)
+        return t, kb, run
+
+    def row(self, figure, measured, target, met):
+        self.rows.append((figure, measured, target, met))
+
+    # -- Doxygen ----------------------------------------------------------
+
+    def doxygen(self):
+        if not shutil.which('doxygen'):
+            print('installing doxygen ...', flush=True)
+            subprocess.run(['apt-get', 'install', '-y', '-qq', 'doxygen'], check=True,
+                           stdout=subprocess.DEVNULL, env=dict(ENV, DEBIAN_FRONTEND='noninteractive'))
+        version = subprocess.run(['doxygen', '--version'], capture_output=True, text=True).stdout.strip()
+        print('\nquillet against Doxygen %s (EXTRACT_ALL=YES, HTML only, no dot, no search, '
+              'no source browser), %d rounds' % (version, self.rounds))
+        for n in (10000, 20000):
+            src = self.project(n)
+            doxyfile = os.path.join(self.work, 'Doxyfile%d' % n)
+            with open(doxyfile, 'w') as f:
+                f.write('INPUT = %s\nRECURSIVE = YES\nFILE_PATTERNS = *.c *.cpp *.h\n'
+                        'OUTPUT_DIRECTORY = %s\nEXTRACT_ALL = YES\nGENERATE_HTML = YES\n'
+                        'GENERATE_LATEX = NO\nHAVE_DOT = NO\nSEARCHENGINE = NO\n'
+                        'SOURCE_BROWSER = NO\nQUIET = YES\nWARNINGS = NO\n'
+                        % (src, os.path.join(self.work, 'doxygen')))
+            tq, td, ratios = [], [], []
+            for _ in range(self.rounds):
+                t, _, _ = self.run_quillet(src)
+                shutil.rmtree(os.path.join(self.work, 'doxygen'), ignore_errors=True)
+                d, _ = timed(['doxygen', doxyfile], self.work)
+                tq.append(t)
+                td.append(d)
+                ratios.append(d / t)
+            m = statistics.median(td) / statistics.median(tq)
+            print('  %6d declarations: quillet %.2f s, Doxygen %.2f s (medians); '
+                  'Doxygen / quillet %.1f; per round %s'
+                  % (n, statistics.median(tq), statistics.median(td), m,
+                     ' '.join('%.1f' % r for r in ratios)))
+            self.row('quillet vs Doxygen, %dk declarations' % (n // 1000),
+                     '%.1f times faster' % m, 'at least 10 times', m >= 10)
+
+    # -- floor writer -----------------------------------------------------
+
+    def floor_writer(self):
+        print('\nquillet against the floor writer (same files, same bytes, one open, write '
+              'and close each), %d rounds' % self.rounds)
+        for n in (10000, 20000):
+            src = self.project(n)
+            tq, tf, ratios = [], [], []
+            for _ in range(self.rounds):
+                t, _, run = self.run_quillet(src)
+                dest = os.path.join(self.work, 'floor')
+                shutil.rmtree(dest, ignore_errors=True)
+                os.sync()
+                out = subprocess.run([self.floor, os.path.join(run, 'HTML'), os.path.join(dest, 'HTML')],
+                                     check=True, capture_output=True, text=True).stdout
+                f = int(out) / 1e9
+                tq.append(t)
+                tf.append(f)
+                ratios.append(t / f)
+            pages = len(os.listdir(os.path.join(run, 'HTML')))
+            m = statistics.median(tq) / statistics.median(tf)
+            print('  %6d declarations (%d files): quillet %.3f s, floor %.3f s (medians); '
+                  'quillet / floor %.2f; per round %s'
+                  % (n, pages, statistics.median(tq), statistics.median(tf), m,
+                     ' '.join('%.2f' % r for r in ratios)))
+            self.row('quillet vs floor writer, %dk declarations' % (n // 1000),
+                     '%.2f times the floor' % m, 'within 1.3 times', m <= 1.3)
+
+    # -- sizes: memory and doubling ---------------------------------------
+
+    def sizes(self):
+        sizes = (12500, 25000, 50000, 100000)
+        print('\nquillet from %d to %d declarations, HTML and -C, %d rounds each '
+              '(sizes interleaved within a round)' % (sizes[0], sizes[-1], self.rounds))
+        times = {(n, o): [] for n in sizes for o in ('', '-C')}
+        peak = {n: 0 for n in sizes}
+        for _ in range(self.rounds):
+            for n in sizes:
+                src = self.project(n)
+                for o in ('', '-C'):
+                    t, kb, _ = self.run_quillet(src, [o] if o else [])
+                    times[(n, o)].append(t)
+                    peak[n] = max(peak[n], kb)
+        for n in sizes:
+            src_kb = tree_bytes(self.project(n)) / 1024
+            limit = 3 * src_kb + 64 * 1024
+            print('  %6d declarations: HTML %.2f s, -C %.2f s; peak memory %.0f MB, sources %.1f MB, '
+                  'limit 3 x sources + 64 MB = %.0f MB'
+                  % (n, statistics.median(times[(n, '')]), statistics.median(times[(n, '-C')]),
+                     peak[n] / 1024, src_kb / 1024, limit / 1024))
+            self.row('quillet peak memory, %dk declarations' % (n // 1000),
+                     '%.0f MB (sources %.1f MB)' % (peak[n] / 1024, src_kb / 1024),
+                     'at most %.0f MB' % (limit / 1024), peak[n] <= limit)
+        for o in ('', '-C'):
+            for a, b in zip(sizes, sizes[1:]):
+                ta, tb = times[(a, o)], times[(b, o)]
+                m = statistics.median(tb) / statistics.median(ta)
+                print('  doubling %s %d -> %d: %.2f; per round %s'
+                      % (o or 'HTML', a, b, m, ' '.join('%.2f' % (y / x) for x, y in zip(ta, tb))))
+                self.row('quillet %s doubling %dk to %dk' % (o or 'HTML', a // 1000 if a % 1000 == 0 else a / 1000, b // 1000),
+                         '%.2f' % m, 'below 2.2', m < 2.2)
+
+    # -- the shapes -------------------------------------------------------
+
+    def shapes(self):
+        # (shape, title, sizes for -C, sizes for HTML). The pages of a class
+        # chain hold every class above and below each one, so their bytes
+        # grow with the square of the chain; there the HTML time is taken per
+        # byte written, at smaller sizes.
+        shapes = (('names', 'one comment line naming N declarations',
+                   (5000, 10000, 20000), (5000, 10000, 20000)),
+                  ('chain', 'a chain of N classes each overriding one method',
+                   (5000, 10000, 20000), (500, 1000, 2000)),
+                  ('depth', 'a category path D levels deep',
+                   (4000, 8000, 16000), (1000, 2000, 4000)))
+        print('\ninput shapes, HTML and -C, %d rounds each' % self.rounds)
+        for shape, title, sizes_c, sizes_html in shapes:
+            for o, sizes in (('', sizes_html), ('-C', sizes_c)):
+                srcs = {}
+                for n in sizes:
+                    srcs[n] = os.path.join(self.work, '%s%d' % (shape, n))
+                    if not os.path.isdir(srcs[n]):
+                        subprocess.run([sys.executable, os.path.join(HERE, 'quillet_shapes.py'),
+                                        shape, srcs[n], str(n)], check=True)
+                times = {n: [] for n in sizes}
+                peak = {n: 0 for n in sizes}
+                written = {n: 1 for n in sizes}
+                for _ in range(self.rounds):
+                    for n in sizes:
+                        t, kb, run = self.run_quillet(srcs[n], [o] if o else [], 'shape')
+                        times[n].append(t)
+                        peak[n] = max(peak[n], kb)
+                        if not o:
+                            written[n] = tree_bytes(os.path.join(run, 'HTML'))
+                per_byte = shape == 'chain' and not o
+                line = '  %s, %s: ' % (title, o or 'HTML')
+                line += ', '.join('%d: %.2f s %.0f MB%s' % (
+                    n, statistics.median(times[n]), peak[n] / 1024,
+                    ' (%.0f MB of pages)' % (written[n] / 2 ** 20) if per_byte else '')
+                    for n in sizes)
+                print(line)
+                for a, b in zip(sizes, sizes[1:]):
+                    m = statistics.median(times[b]) / statistics.median(times[a])
+                    rounds = [y / x for x, y in zip(times[a], times[b])]
+                    label = 'doubling'
+                    if per_byte:
+                        # time per byte written, scaled to a doubling
+                        scale = 2 * written[a] / written[b]
+                        m *= scale
+                        rounds = [r * scale for r in rounds]
+                        label = 'doubling per byte written'
+                    print('    %s %d -> %d: %.2f; per round %s'
+                          % (label, a, b, m, ' '.join('%.2f' % r for r in rounds)))
+                    self.row('%s, %s, %d to %d%s' % (title, o or 'HTML', a, b,
+                                                     ' (per byte written)' if per_byte else ''),
+                             '%.2f' % m, 'below 2.3', m < 2.3)
+    def table(self):
+        print('\n| figure | measured | target | met |')
+        print('|---|---|---|---|')
+        for figure, measured, target, met in self.rows:
+            print('| %s | %s | %s | %s |' % (figure, measured, target, 'yes' if met else 'no'))
+
+
+def main(argv):
+    if len(argv) not in (2, 3):
+        sys.stderr.write('usage: quillet_bench.py BUILD_DIR [ROUNDS]\n')
+        return 2
+    build = os.path.abspath(argv[1])
+    rounds = int(argv[2]) if len(argv) == 3 else int(os.environ.get('BENCH_ROUNDS', '3'))
+    work = tempfile.mkdtemp(prefix='quillet-bench-')
+    try:
+        b = Bench(build, rounds, work)
+        b.floor_writer()
+        b.doxygen()
+        b.sizes()
+        b.shapes()
+        b.table()
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main(sys.argv))

@@ -1,0 +1,168 @@
+// Shared pieces of the fuzz targets.
+#include "fuzz/fuzz_support.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+const char FUZZ_SEPARATOR[] = "\n%%%%\n";
+
+static std::string G_strScratch;
+static int G_fdStart = -1;
+
+static void RemoveTree(const std::string &strPath)
+{
+    if (DIR *pDir = opendir(strPath.c_str()))
+    {
+        while (struct dirent *pEntry = readdir(pDir))
+        {
+            if (!strcmp(pEntry->d_name, ".") || !strcmp(pEntry->d_name, ".."))
+                continue;
+            std::string strChild = strPath + "/" + pEntry->d_name;
+            struct stat st;
+            if (lstat(strChild.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+            {
+                RemoveTree(strChild);
+                rmdir(strChild.c_str());
+            }
+            else
+                unlink(strChild.c_str());
+        }
+        closedir(pDir);
+    }
+}
+
+static void RemoveScratch()
+{
+    if (G_strScratch.empty())
+        return;
+    RemoveTree(G_strScratch);
+    rmdir(G_strScratch.c_str());
+}
+
+void fuzzEnterScratch(const char *pcszTarget)
+{
+    if (G_strScratch.empty())
+    {
+        G_fdStart = open(".", O_RDONLY | O_DIRECTORY);
+        struct stat st;
+        std::string strBase =
+            (stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode)) ? "/dev/shm" : "/tmp";
+        std::string strTemplate = strBase + "/fuzz_" + pcszTarget + "_XXXXXX";
+        std::vector<char> Name(strTemplate.begin(), strTemplate.end());
+        Name.push_back('\0');
+        if (G_fdStart < 0 || !mkdtemp(Name.data()))
+            fuzzFail("cannot make the scratch folder %s", Name.data());
+        G_strScratch = Name.data();
+        atexit(RemoveScratch);
+    }
+    if (chdir(G_strScratch.c_str()) != 0)
+        fuzzFail("cannot enter the scratch folder %s", G_strScratch.c_str());
+}
+
+void fuzzLeaveScratch()
+{
+    static unsigned s_cRuns = 0;
+    if (++s_cRuns % 1024 == 0)
+        RemoveTree(G_strScratch);
+    if (fchdir(G_fdStart) != 0)
+        fuzzFail("cannot go back to the start folder");
+}
+
+std::vector<std::string> fuzzSplit(const uint8_t *pData, size_t cb, size_t cMax)
+{
+    std::string strAll((const char *)pData, cb);
+    std::vector<std::string> Parts;
+    size_t cbSep = strlen(FUZZ_SEPARATOR);
+    size_t ulPos = 0;
+    while (Parts.size() + 1 < cMax)
+    {
+        size_t ulSep = strAll.find(FUZZ_SEPARATOR, ulPos);
+        if (ulSep == std::string::npos)
+            break;
+        Parts.push_back(strAll.substr(ulPos, ulSep - ulPos));
+        ulPos = ulSep + cbSep;
+    }
+    Parts.push_back(strAll.substr(ulPos));
+    return Parts;
+}
+
+static void WriteFile(const char *pcszName, const std::string &strData)
+{
+    FILE *pFile = fopen(pcszName, "wb");
+    if (!pFile || fwrite(strData.data(), 1, strData.size(), pFile) != strData.size()
+        || fclose(pFile) != 0)
+        fuzzFail("cannot write %s", pcszName);
+}
+
+void fuzzPutFile(const char *pcszName, const std::string *pstrData)
+{
+    if (pstrData)
+        WriteFile(pcszName, *pstrData);
+    else if (unlink(pcszName) != 0 && errno != ENOENT)
+        fuzzFail("cannot remove %s", pcszName);
+}
+
+std::string fuzzReadFile(const char *pcszName)
+{
+    std::string str;
+    if (FILE *pFile = fopen(pcszName, "rb"))
+    {
+        char ach[65536];
+        size_t cb;
+        while ((cb = fread(ach, 1, sizeof(ach), pFile)) > 0)
+            str.append(ach, cb);
+        fclose(pFile);
+    }
+    return str;
+}
+
+int fuzzRunMain(const std::function<int(int, char **)> &fnMain, const char *pcszProgram,
+                const std::vector<std::string> &Args, std::string *pstrOut)
+{
+    std::vector<std::string> Copies;
+    Copies.push_back(pcszProgram);
+    Copies.insert(Copies.end(), Args.begin(), Args.end());
+    std::vector<char *> argv;
+    for (auto &str : Copies)
+        argv.push_back(&str[0]);
+    argv.push_back(nullptr);
+
+    // The programs print through stdout; for the run it is a stream in
+    // memory.
+    char *pBuf = nullptr;
+    size_t cbBuf = 0;
+    FILE *pMem = open_memstream(&pBuf, &cbBuf);
+    if (!pMem)
+        fuzzFail("open_memstream failed");
+    fflush(stdout);
+    FILE *pSaved = stdout;
+    stdout = pMem;
+    int iExit = fnMain((int)argv.size() - 1, argv.data());
+    stdout = pSaved;
+    fclose(pMem);
+    pstrOut->assign(pBuf, cbBuf);
+    free(pBuf);
+    return iExit;
+}
+
+void fuzzFail(const char *pcszFormat, ...)
+{
+    va_list args;
+    va_start(args, pcszFormat);
+    fputs("fuzz target: ", stderr);
+    vfprintf(stderr, pcszFormat, args);
+    fputs("\n", stderr);
+    va_end(args);
+    // libFuzzer writes the input into the folder it was started in.
+    if (G_fdStart >= 0 && fchdir(G_fdStart) != 0)
+        fputs("fuzz target: cannot go back to the start folder\n", stderr);
+    abort();
+}

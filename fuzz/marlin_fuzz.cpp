@@ -1,0 +1,53 @@
+// Fuzz target: the converter on a root page, a second page and an include
+// header.
+//
+// Input: one byte of options, then "index.htm" (the root), FUZZ_SEPARATOR,
+// "b.htm", FUZZ_SEPARATOR, "defs.h" (given with -idefs.h). Missing parts
+// are missing files. Option bits:
+//   0..2 verbosity: 0 to 4 as -v<n>, 5 to 7 as a bare -v
+//   3 -r   4 -s   5 no -idefs.h
+// The output goes into a scratch folder in memory that holds no file of an
+// earlier run. A processor
+// fault that the program's exception guard catches is a finding: under a
+// sanitizer it would have been reported as one.
+#include "fuzz/fuzz_support.h"
+#include "lib/guard.h"
+#include "marlin/marlin.h"
+#include "marlin/reset.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t cb)
+{
+    if (cb < 1)
+        return 0;
+    uint8_t bOptions = pData[0];
+    std::vector<std::string> Files = fuzzSplit(pData + 1, cb - 1, 3);
+    static const char *const apszNames[] = {"index.htm", "b.htm", "defs.h"};
+    fuzzEnterScratch("marlin");
+    for (size_t i = 0; i < 3; ++i)
+        fuzzPutFile(apszNames[i], i < Files.size() ? &Files[i] : nullptr);
+    // A link may name the output file of the run before.
+    fuzzPutFile("index.ipf", nullptr);
+
+    std::vector<std::string> Args;
+    unsigned uVerbosity = bOptions & 7;
+    Args.push_back(uVerbosity <= 4 ? "-v" + std::to_string(uVerbosity) : "-v");
+    if (bOptions & 0x08)
+        Args.push_back("-r");
+    if (bOptions & 0x10)
+        Args.push_back("-s");
+    if (!(bOptions & 0x20))
+        Args.push_back("-idefs.h");
+    Args.push_back("index.htm");
+
+    std::string strOut;
+    ULONG cFaults = excGuardFaultCount();
+    fuzzRunMain(MarlinMain, "marlin", Args, &strOut);
+    if (excGuardFaultCount() != cFaults)
+        fuzzFail("marlin's guard caught a processor fault (run the input through "
+                 "fuzz_replay_marlin in a debugger to see where):\n%s",
+                 strOut.c_str());
+
+    marlinReset();
+    fuzzLeaveScratch();
+    return 0;
+}

@@ -1,0 +1,68 @@
+// Fuzz target: the documenter on one or two source files.
+//
+// Input: one byte of options, then the first file, then optionally
+// FUZZ_SEPARATOR and the second file. The first file is "a.c"; the second
+// is "b.h", beside it or in "inc/" (reached through -iinc), so that a
+// "@@header" tag of the first file finds it. Option bits:
+//   0 -H   1 -R   2..4 verbosity (value mod 6)   5 -C
+//   6 mask "*.*" (both files are sources) instead of "a.c"
+//   7 the second file in inc/ with -iinc
+// The run writes its pages or CHANGELOG into a scratch folder in memory,
+// which holds no input of an earlier run; an exception other than an
+// operating-system error is a finding.
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "fuzz/fuzz_support.h"
+#include "quillet/driver.h"
+#include "quillet/reset.h"
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    // Page footers of every run show the same date.
+    setenv("SOURCE_DATE_EPOCH", "1767225600", 1);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t cb)
+{
+    if (cb < 1)
+        return 0;
+    uint8_t bOptions = pData[0];
+    std::vector<std::string> Files = fuzzSplit(pData + 1, cb - 1, 2);
+
+    std::vector<std::string> Args;
+    if (bOptions & 0x01)
+        Args.push_back("-H");
+    if (bOptions & 0x02)
+        Args.push_back("-R");
+    Args.push_back("-v" + std::to_string(((bOptions >> 2) & 7) % 6));
+    if (bOptions & 0x20)
+        Args.push_back("-C");
+    bool fInInc = (bOptions & 0x80) != 0;
+    if (fInInc)
+        Args.push_back("-iinc");
+    Args.push_back((bOptions & 0x40) ? "*.*" : "a.c");
+
+    fuzzEnterScratch("quillet");
+    const std::string *pstrSecond = Files.size() > 1 ? &Files[1] : nullptr;
+    mkdir("inc", 0700);
+    fuzzPutFile("a.c", &Files[0]);
+    fuzzPutFile("b.h", fInInc ? nullptr : pstrSecond);
+    fuzzPutFile("inc/b.h", fInInc ? pstrSecond : nullptr);
+    // "*.*" would list the change log of an earlier run.
+    fuzzPutFile("CHANGELOG", nullptr);
+
+    // Operating-system errors end the run with their code (2 and above);
+    // 1 is the handler of every other exception.
+    std::string strOut;
+    if (fuzzRunMain(QuilletMain, "quillet", Args, &strOut) == 1)
+        fuzzFail("quillet ended with an exception that is no operating-system error:\n%s",
+                 strOut.c_str());
+
+    quilletReset();
+    fuzzLeaveScratch();
+    return 0;
+}

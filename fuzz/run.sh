@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# Runs the libFuzzer targets of a fuzz build, or merges what they found into
+# the committed corpus.
+#
+# usage: fuzz/run.sh BUILD_DIR SECONDS [TARGET...]
+#        fuzz/run.sh --merge BUILD_DIR [TARGET...]
+#
+# Fuzzing: all targets (or the ones named) at the same time for SECONDS
+# each; FUZZ_JOBS processes in all (default: the number of cores), shared
+# out evenly, at least one per target. Each target starts from its
+# committed corpus fuzz/corpus/<name> and keeps what it adds in
+# BUILD_DIR/fuzz-corpus/<name>; logs and findings (crash-*, leak-*,
+# timeout-*, oom-*) go to BUILD_DIR/fuzz-runs/<name>/. At the end one line
+# per target: executions per second per process, coverage (edges and
+# features), findings. The exit code is 1 when anything was found.
+#
+# Merging: the inputs of BUILD_DIR/fuzz-corpus/<name> that reach new edges of
+# the committed corpus are copied into fuzz/corpus/<name> (libFuzzer's
+# -merge=1), ready to be committed.
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+all_targets="quillet marlin fettle marlin_defines attributes strings"
+
+dict_for() {
+  case "$1" in
+    quillet) echo "$here/quillet.dict" ;;
+    marlin|marlin_defines|attributes) echo "$here/marlin.dict" ;;
+    *) echo "$here/separator.dict" ;;
+  esac
+}
+
+# Inputs of the whole-program targets stay small: a run costs about the same
+# for every declaration or tag, and half a kilobyte holds many of them.
+# quillet reaches so many features that libFuzzer's entropic input schedule
+# would take half of its time; it gets the plain schedule.
+flags_for() {
+  case "$1" in
+    quillet) echo "-max_len=512 -entropic=0" ;;
+    marlin) echo "-max_len=1024" ;;
+    *) echo "-max_len=4096" ;;
+  esac
+}
+
+# A smaller quarantine of freed blocks than AddressSanitizer's 256 MB: each
+# run frees a few hundred kilobytes, so a use after free inside one run is
+# still caught, and the process does not walk through fresh memory (and its
+# page faults) all the time. FUZZ_ASAN_OPTIONS replaces it.
+export ASAN_OPTIONS=${FUZZ_ASAN_OPTIONS:-quarantine_size_mb=16}
+
+merge=0
+if [ "${1:-}" = "--merge" ]; then
+  merge=1
+  shift
+fi
+build=$(cd "${1:?usage: fuzz/run.sh BUILD_DIR SECONDS [TARGET...]}" && pwd)
+shift
+if [ $merge = 0 ]; then
+  seconds=${1:?usage: fuzz/run.sh BUILD_DIR SECONDS [TARGET...]}
+  shift
+fi
+targets=${*:-$all_targets}
+
+if [ $merge = 1 ]; then
+  for t in $targets; do
+    new="$build/fuzz-corpus/$t"
+    [ -d "$new" ] || continue
+    before=$(ls "$here/corpus/$t" | wc -l)
+    "$build/fuzz/fuzz_$t" -merge=1 -use_counters=0 -dict="$(dict_for "$t")" $(flags_for "$t") \
+      "$here/corpus/$t" "$new" > "$build/fuzz-runs/$t.merge.log" 2>&1 ||
+      { echo "$t: merge failed, see $build/fuzz-runs/$t.merge.log"; exit 1; }
+    echo "$t: $(( $(ls "$here/corpus/$t" | wc -l) - before )) inputs added to fuzz/corpus/$t"
+  done
+  exit 0
+fi
+
+n_targets=$(echo $targets | wc -w)
+jobs=${FUZZ_JOBS:-$(nproc 2>/dev/null || echo 2)}
+per_target=$(( jobs / n_targets ))
+[ $per_target -lt 1 ] && per_target=1
+
+for t in $targets; do
+  [ -x "$build/fuzz/fuzz_$t" ] || { echo "no fuzz target $build/fuzz/fuzz_$t"; exit 2; }
+  work="$build/fuzz-runs/$t"
+  rm -rf "$work"
+  mkdir -p "$work" "$build/fuzz-corpus/$t"
+  (
+    cd "$work" &&
+    "$build/fuzz/fuzz_$t" -jobs=$per_target -workers=$per_target \
+      -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+      -artifact_prefix="$work/" -dict="$(dict_for "$t")" $(flags_for "$t") \
+      "$build/fuzz-corpus/$t" "$here/corpus/$t" > "$work/main.log" 2>&1
+  ) &
+done
+wait
+
+found_any=0
+for t in $targets; do
+  work="$build/fuzz-runs/$t"
+  execs=0; rate=0; n=0; cov=0; ft=0
+  for log in "$work"/fuzz-*.log; do
+    [ -f "$log" ] || continue
+    e=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+    r=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
+    line=$(grep -E '^#[0-9]+.*cov: ' "$log" | tail -1)
+    c=$(echo "$line" | sed -n 's/.* cov: \([0-9]*\).*/\1/p')
+    f=$(echo "$line" | sed -n 's/.* ft: \([0-9]*\).*/\1/p')
+    execs=$(( execs + ${e:-0} )); rate=$(( rate + ${r:-0} )); n=$(( n + 1 ))
+    [ "${c:-0}" -gt $cov ] && cov=$c
+    [ "${f:-0}" -gt $ft ] && ft=$f
+  done
+  findings=$(find "$work" -maxdepth 1 \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' \
+             -o -name 'oom-*' \) | wc -l)
+  [ $findings -gt 0 ] && found_any=1
+  [ $n -gt 0 ] && rate=$(( rate / n ))
+  printf '%-15s %6d exec/s per process  coverage %5d edges %6d features  findings %d  (%d executions, %d processes)\n' \
+    "$t" $rate $cov $ft $findings $execs $n
+done
+if [ $found_any = 1 ]; then
+  echo "Findings are in $build/fuzz-runs/<target>/; replay one with $build/fuzz/fuzz_<target> FILE."
+  exit 1
+fi
+exit 0

@@ -1,0 +1,43 @@
+// The documenter's output files (pages, indices, CHANGELOG). Each one is
+// composed in memory and written whole, with one write, by one writer
+// thread, so that the composing of the next page overlaps with the
+// kernel's creating and filling of the last one. The passes themselves stay
+// on the calling thread.
+//
+// While outputs are pending, the progress text of the output phase goes
+// through the writer as well (OutputPrintf), so that it keeps its order
+// with the writer's reports of outputs that could not be written.
+#ifndef QUILLET_OUTPUT_H
+#define QUILLET_OUTPUT_H
+
+#include <cstdio>
+
+#include "lib/types.h"
+
+// Starts an output file and returns the stream to compose it in. With
+// fCreateNow the file is created at once (for a page whose failure skips
+// other pages): if that fails, the file is reported as "quillet: Unable to
+// create output file "<path>", skipping." and null is returned. Otherwise
+// it is created when it is written, and a failure is reported then.
+FILE *OpenOutputFile(const char *pcszPath, bool fCreateNow = false);
+
+// Ends the composing of a stream of OpenOutputFile and hands the text to the
+// writer. A file whose writing fails part way is removed and reported like
+// one that cannot be created.
+void CloseOutputFile(FILE *pFile, const char *pcszPath);
+
+// Prints on standard output in order with the reports of the writer; with
+// fFlush, standard output is flushed behind it.
+void OutputPrintf(bool fFlush, const char *pcszFormat, ...)
+    __attribute__((format(printf, 2, 3)));
+
+// Waits until every output is written. Returns the OS/2 code of the first
+// output reported as not written (0 if there was none) and, in *pcFailed
+// (optional), how many were.
+ULONG FinishOutput(ULONG *pcFailed);
+
+// Waits for the writer (as FinishOutput) and forgets the failures counted
+// so far.
+void ResetOutput();
+
+#endif

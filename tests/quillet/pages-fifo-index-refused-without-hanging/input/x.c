@@ -1,0 +1,8 @@
+/*
+ *@@ Run:
+ *      runs without any history.
+ */
+
+void Run(void)
+{
+}
