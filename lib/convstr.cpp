@@ -103,7 +103,11 @@ PSZ strxFindAttr(PCSZ pszText, PCSZ pszAttr)
         PCSZ pToken = p;
         while (*p && !isTokenSeparator(*p))
             p++;
-        if (size_t(p - pToken) >= cbAttr && strncasecmp(pToken, pszAttr, cbAttr) == 0) {
+        // The first letters are compared inline: most tokens differ there.
+        if (size_t(p - pToken) >= cbAttr
+            && (cbAttr == 0 || tolower(static_cast<unsigned char>(*pToken))
+                   == tolower(static_cast<unsigned char>(*pszAttr)))
+            && strncasecmp(pToken, pszAttr, cbAttr) == 0) {
             PCSZ pValue = pToken + cbAttr;
             while (isValueLead(*pValue))
                 pValue++;
