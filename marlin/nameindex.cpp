@@ -1,5 +1,6 @@
 #include "marlin/nameindex.h"
 
+#include <cstring>
 #include <strings.h>
 
 // Names fold as strcasecmp folds them in the C locale the programs run in:
@@ -21,7 +22,8 @@ uint64_t NameIndex::Hash(PCSZ pcszName, size_t *pcbName)
     *pcbName = (size_t)(p - pcszName);
     ulHash ^= ulHash >> 29;
     ulHash *= 0xbf58476d1ce4e5b9ull;
-    return ulHash ^ (ulHash >> 32);
+    ulHash ^= ulHash >> 32;
+    return ulHash ? ulHash : 1;
 }
 
 void NameIndex::Clear()
@@ -32,12 +34,21 @@ void NameIndex::Clear()
 
 bool NameIndex::SameName(const SLOT &slot, PCSZ pcszName, size_t cbName)
 {
+    bool fLong = slot.achName[CB_INLINE] != '\0';
     if (cbName >= CB_INLINE)
-        return slot.achFolded[0] == '\0' && strcasecmp(slot.pcszName, pcszName) == 0;
-    for (size_t i = 0; i < cbName; ++i)
-        if ((unsigned char)slot.achFolded[i] != Fold(pcszName[i]))
+    {
+        if (!fLong)
             return false;
-    return slot.achFolded[cbName] == '\0' && (cbName || !slot.pcszName[0]);
+        PCSZ pcszLong;
+        memcpy(&pcszLong, slot.achName, sizeof(pcszLong));
+        return strcasecmp(pcszLong, pcszName) == 0;
+    }
+    if (fLong)
+        return false;
+    for (size_t i = 0; i < cbName; ++i)
+        if ((unsigned char)slot.achName[i] != Fold(pcszName[i]))
+            return false;
+    return slot.achName[cbName] == '\0';
 }
 
 // The slot holding the name, or the free slot where it would go.
@@ -48,7 +59,7 @@ const NameIndex::SLOT *NameIndex::Lookup(PCSZ pcszName, size_t cbName,
     for (size_t i = (size_t)ulHash & ulMask;; i = (i + 1) & ulMask)
     {
         const SLOT &slot = m_aSlots[i];
-        if (!slot.pcszName || (slot.ulHash == ulHash && SameName(slot, pcszName, cbName)))
+        if (!slot.ulHash || (slot.ulHash == ulHash && SameName(slot, pcszName, cbName)))
             return &slot;
     }
 }
@@ -60,7 +71,7 @@ void *NameIndex::Find(PCSZ pcszName) const
     size_t cbName;
     uint64_t ulHash = Hash(pcszName, &cbName);
     const SLOT *pSlot = Lookup(pcszName, cbName, ulHash);
-    return pSlot->pcszName ? pSlot->pItem : nullptr;
+    return pSlot->ulHash ? pSlot->pItem : nullptr;
 }
 
 // Doubles the table (at least 64 slots); entries keep their hashes.
@@ -70,11 +81,11 @@ void NameIndex::Grow()
     aOld.swap(m_aSlots);
     size_t ulMask = m_aSlots.size() - 1;
     for (const SLOT &slot : aOld)
-        if (slot.pcszName)
+        if (slot.ulHash)
         {
             // The names are distinct: the first free slot of the run.
             size_t i = (size_t)slot.ulHash & ulMask;
-            while (m_aSlots[i].pcszName)
+            while (m_aSlots[i].ulHash)
                 i = (i + 1) & ulMask;
             m_aSlots[i] = slot;
         }
@@ -90,15 +101,19 @@ BOOL NameIndex::Insert(PCSZ pcszName, void *pItem)
     size_t cbName;
     uint64_t ulHash = Hash(pcszName, &cbName);
     SLOT *pSlot = const_cast<SLOT *>(Lookup(pcszName, cbName, ulHash));
-    if (pSlot->pcszName)
+    if (pSlot->ulHash)
         return FALSE;
     *pSlot = SLOT();
     pSlot->ulHash = ulHash;
-    pSlot->pcszName = pcszName;
     pSlot->pItem = pItem;
     if (cbName < CB_INLINE)
         for (size_t i = 0; i < cbName; ++i)
-            pSlot->achFolded[i] = (char)Fold(pcszName[i]);
+            pSlot->achName[i] = (char)Fold(pcszName[i]);
+    else
+    {
+        memcpy(pSlot->achName, &pcszName, sizeof(pcszName));
+        pSlot->achName[CB_INLINE] = 1;
+    }
     ++m_cUsed;
     return TRUE;
 }

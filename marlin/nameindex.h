@@ -1,8 +1,8 @@
 // A hash index of names compared without regard to case, kept beside the
-// converter's trees (articles, tags, defines). The trees order the names;
-// the index answers the lookups, which a book makes for every link, tag and
-// entity it holds, in about one memory access instead of a walk of some
-// twenty case-insensitive comparisons.
+// converter's article tree. The tree orders the names; the index answers
+// the lookups, which a book makes for every link it holds, in about one
+// memory access instead of a walk of some twenty case-insensitive
+// comparisons.
 #ifndef MARLIN_NAMEINDEX_H
 #define MARLIN_NAMEINDEX_H
 
@@ -26,15 +26,18 @@ public:
 
 private:
     // Short names are kept folded in the slot itself, so that most lookups
-    // read one slot and nothing else.
-    static const size_t CB_INLINE = 16;
-    struct SLOT
+    // read one slot and nothing else. A slot fills half a cache line and
+    // never straddles two, so a lookup in a large table costs one miss.
+    static const size_t CB_INLINE = 15;
+    struct alignas(32) SLOT
     {
-        uint64_t ulHash;
-        PCSZ pcszName;              // null: free slot
+        uint64_t ulHash;            // 0: free slot (no name hashes to 0)
         void *pItem;
-        char achFolded[CB_INLINE];  // folded name if shorter, else empty
+        // A name shorter than CB_INLINE folded and zero-padded; else the
+        // address of the name in the first bytes and the last byte set.
+        char achName[CB_INLINE + 1];
     };
+    static_assert(sizeof(SLOT) == 32, "two slots fill a cache line");
     static uint64_t Hash(PCSZ pcszName, size_t *pcbName);
     static bool SameName(const SLOT &slot, PCSZ pcszName, size_t cbName);
     const SLOT *Lookup(PCSZ pcszName, size_t cbName, uint64_t ulHash) const;
