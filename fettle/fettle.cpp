@@ -162,6 +162,16 @@ static void ReplaceInFile(PVOID pUser, PCSZ pReplace, size_t cb, uint64_t ulPosA
         pPass->arcWrite = rwWrite(pPass->h, pReplace, cb);
 }
 
+static void ReportReadError(PCSZ pcszPath)
+{
+    printf("Error reading file \"%s\".\n", pcszPath);
+}
+
+static void ReportWriteError(APIRET arc, PCSZ pcszPath)
+{
+    printf("Error %lu writing file \"%s\".\n", (unsigned long)arc, pcszPath);
+}
+
 BOOL ProcessFile(PCSZ pcszDirectory, PCSZ pcszFileName)
 {
     std::string strPath = std::string(pcszDirectory) + pcszFileName;
@@ -173,10 +183,11 @@ BOOL ProcessFile(PCSZ pcszDirectory, PCSZ pcszFileName)
     BOOL fRefused = FALSE;
     APIRET arc = rwOpen(pcszPath, !G_fTestMode, &h, &fRefused);
     if (arc != NO_ERROR) {
+        // A link that may not be followed is a file this user may not write.
         if (fRefused)
-            printf("Error %lu writing file \"%s\".\n", (unsigned long)arc, pcszPath);
+            ReportWriteError(arc, pcszPath);
         else
-            printf("Error reading file \"%s\".\n", pcszPath);
+            ReportReadError(pcszPath);
         return FALSE;
     }
 
@@ -196,12 +207,12 @@ BOOL ProcessFile(PCSZ pcszDirectory, PCSZ pcszFileName)
 
     BOOL fOK = TRUE;
     if (arcRead != NO_ERROR) {
-        printf("Error reading file \"%s\".\n", pcszPath);
+        ReportReadError(pcszPath);
         fOK = FALSE;
     } else if (st.cReplaced && !G_fTestMode) {
         arc = pass.arcWrite != NO_ERROR ? pass.arcWrite : rwCommit(h);
         if (arc != NO_ERROR) {
-            printf("Error %lu writing file \"%s\".\n", (unsigned long)arc, pcszPath);
+            ReportWriteError(arc, pcszPath);
             fOK = FALSE;
         }
     }

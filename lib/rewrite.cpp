@@ -95,7 +95,7 @@ static void onCleanupSignal(int iSignal)
 
 void rwPrepareSignals(void)
 {
-    signal(SIGXFSZ, SIG_IGN);
+    hostIgnoreFileSizeSignal();
     for (int iSignal : {SIGINT, SIGTERM, SIGHUP}) {
         struct sigaction saOld;
         if (sigaction(iSignal, nullptr, &saOld) == 0 && saOld.sa_handler == SIG_IGN)

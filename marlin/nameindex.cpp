@@ -11,19 +11,37 @@ static inline unsigned char Fold(char c)
     return (b >= 'A' && b <= 'Z') ? (unsigned char)(b - 'A' + 'a') : b;
 }
 
-// FNV-1a over the folded bytes, with a final mix so that the low bits,
-// which pick the slot, depend on every byte.
-uint64_t NameIndex::Hash(PCSZ pcszName, size_t *pcbName)
+static inline uint64_t Mix(uint64_t ul)
 {
-    uint64_t ulHash = 1469598103934665603ull;
-    PCSZ p = pcszName;
-    for (; *p; ++p)
-        ulHash = (ulHash ^ Fold(*p)) * 1099511628211ull;
-    *pcbName = (size_t)(p - pcszName);
-    ulHash ^= ulHash >> 29;
-    ulHash *= 0xbf58476d1ce4e5b9ull;
-    ulHash ^= ulHash >> 32;
-    return ulHash ? ulHash : 1;
+    ul ^= ul >> 29;
+    ul *= 0xbf58476d1ce4e5b9ull;
+    return ul ^ (ul >> 32);
+}
+
+// The key of a name; a longer name hashes all its bytes (FNV-1a).
+NameIndex::KEY NameIndex::MakeKey(PCSZ pcszName)
+{
+    unsigned char ab[16] = {};
+    size_t i = 0;
+    for (; i < 15 && pcszName[i]; ++i)
+        ab[i] = Fold(pcszName[i]);
+    KEY key;
+    key.fLong = pcszName[i] != '\0';
+    if (key.fLong)
+        ab[15] = 1;
+    memcpy(key.aul, ab, sizeof(ab));
+    if (!key.fLong)
+        key.ulHash = Mix(key.aul[0] * 0x9e3779b97f4a7c15ull ^ key.aul[1]);
+    else
+    {
+        uint64_t ulHash = 1469598103934665603ull;
+        for (PCSZ p = pcszName; *p; ++p)
+            ulHash = (ulHash ^ Fold(*p)) * 1099511628211ull;
+        key.ulHash = Mix(ulHash);
+    }
+    if (!key.ulHash)
+        key.ulHash = 1;
+    return key;
 }
 
 void NameIndex::Clear()
@@ -32,34 +50,27 @@ void NameIndex::Clear()
     m_cUsed = 0;
 }
 
-bool NameIndex::SameName(const SLOT &slot, PCSZ pcszName, size_t cbName)
+// The name of a slot that holds a longer one.
+PCSZ NameIndex::LongName(const SLOT &slot)
 {
-    bool fLong = slot.achName[CB_INLINE] != '\0';
-    if (cbName >= CB_INLINE)
-    {
-        if (!fLong)
-            return false;
-        PCSZ pcszLong;
-        memcpy(&pcszLong, slot.achName, sizeof(pcszLong));
-        return strcasecmp(pcszLong, pcszName) == 0;
-    }
-    if (fLong)
-        return false;
-    for (size_t i = 0; i < cbName; ++i)
-        if ((unsigned char)slot.achName[i] != Fold(pcszName[i]))
-            return false;
-    return slot.achName[cbName] == '\0';
+    PCSZ pcszName;
+    memcpy(&pcszName, &slot.aulKey[0], sizeof(pcszName));
+    return pcszName;
 }
 
 // The slot holding the name, or the free slot where it would go.
-const NameIndex::SLOT *NameIndex::Lookup(PCSZ pcszName, size_t cbName,
-                                         uint64_t ulHash) const
+const NameIndex::SLOT *NameIndex::Lookup(PCSZ pcszName, const KEY &key) const
 {
     size_t ulMask = m_aSlots.size() - 1;
-    for (size_t i = (size_t)ulHash & ulMask;; i = (i + 1) & ulMask)
+    for (size_t i = (size_t)key.ulHash & ulMask;; i = (i + 1) & ulMask)
     {
         const SLOT &slot = m_aSlots[i];
-        if (!slot.ulHash || (slot.ulHash == ulHash && SameName(slot, pcszName, cbName)))
+        if (!slot.ulHash)
+            return &slot;
+        if (slot.ulHash != key.ulHash || slot.aulKey[1] != key.aul[1])
+            continue;
+        if (!key.fLong ? slot.aulKey[0] == key.aul[0]
+                       : strcasecmp(LongName(slot), pcszName) == 0)
             return &slot;
     }
 }
@@ -68,9 +79,7 @@ void *NameIndex::Find(PCSZ pcszName) const
 {
     if (!pcszName || m_aSlots.empty())
         return nullptr;
-    size_t cbName;
-    uint64_t ulHash = Hash(pcszName, &cbName);
-    const SLOT *pSlot = Lookup(pcszName, cbName, ulHash);
+    const SLOT *pSlot = Lookup(pcszName, MakeKey(pcszName));
     return pSlot->ulHash ? pSlot->pItem : nullptr;
 }
 
@@ -98,22 +107,13 @@ BOOL NameIndex::Insert(PCSZ pcszName, void *pItem)
     // At most half full, so that probe runs stay short.
     if (2 * (m_cUsed + 1) > m_aSlots.size())
         Grow();
-    size_t cbName;
-    uint64_t ulHash = Hash(pcszName, &cbName);
-    SLOT *pSlot = const_cast<SLOT *>(Lookup(pcszName, cbName, ulHash));
+    KEY key = MakeKey(pcszName);
+    SLOT *pSlot = const_cast<SLOT *>(Lookup(pcszName, key));
     if (pSlot->ulHash)
         return FALSE;
-    *pSlot = SLOT();
-    pSlot->ulHash = ulHash;
-    pSlot->pItem = pItem;
-    if (cbName < CB_INLINE)
-        for (size_t i = 0; i < cbName; ++i)
-            pSlot->achName[i] = (char)Fold(pcszName[i]);
-    else
-    {
-        memcpy(pSlot->achName, &pcszName, sizeof(pcszName));
-        pSlot->achName[CB_INLINE] = 1;
-    }
+    *pSlot = SLOT{key.ulHash, pItem, {key.aul[0], key.aul[1]}};
+    if (key.fLong)
+        memcpy(&pSlot->aulKey[0], &pcszName, sizeof(pcszName));
     ++m_cUsed;
     return TRUE;
 }

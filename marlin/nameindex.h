@@ -25,22 +25,30 @@ public:
     BOOL Insert(PCSZ pcszName, void *pItem);
 
 private:
-    // Short names are kept folded in the slot itself, so that most lookups
-    // read one slot and nothing else. A slot fills half a cache line and
-    // never straddles two, so a lookup in a large table costs one miss.
-    static const size_t CB_INLINE = 15;
+    // The first 15 bytes of a name, folded, zero-padded, in two words; the
+    // last byte is 1 for a longer name. Names up to 15 bytes, the usual
+    // page and tag names, compare as two words kept in the slot itself, so
+    // that most lookups read one slot and nothing else. A slot fills half a
+    // cache line and never straddles two, so a lookup in a large table costs
+    // one miss.
+    struct KEY
+    {
+        uint64_t aul[2];
+        uint64_t ulHash;
+        bool fLong;
+    };
     struct alignas(32) SLOT
     {
         uint64_t ulHash;            // 0: free slot (no name hashes to 0)
         void *pItem;
-        // A name shorter than CB_INLINE folded and zero-padded; else the
-        // address of the name in the first bytes and the last byte set.
-        char achName[CB_INLINE + 1];
+        // The key of the name; for a longer name the first word holds the
+        // address of the name instead (the second keeps the flag byte).
+        uint64_t aulKey[2];
     };
     static_assert(sizeof(SLOT) == 32, "two slots fill a cache line");
-    static uint64_t Hash(PCSZ pcszName, size_t *pcbName);
-    static bool SameName(const SLOT &slot, PCSZ pcszName, size_t cbName);
-    const SLOT *Lookup(PCSZ pcszName, size_t cbName, uint64_t ulHash) const;
+    static KEY MakeKey(PCSZ pcszName);
+    static PCSZ LongName(const SLOT &slot);
+    const SLOT *Lookup(PCSZ pcszName, const KEY &key) const;
     void Grow();
 
     std::vector<SLOT> m_aSlots;   // open addressing, power-of-two size
