@@ -13,8 +13,9 @@
 # Every timed run starts from a fresh copy of the corpus that has been
 # written to disk (sync), and the rounds are interleaved (each round runs
 # every command once), so that all commands of a ratio meet the same
-# conditions. The figure of a command is its median over the rounds. All
-# rewriting commands must leave the same bytes behind.
+# conditions. The figure of a command is its median over the rounds, a ratio
+# the median of the ratios of the rounds. All rewriting commands must leave
+# the same bytes behind.
 #
 # usage: bench/fettle_bench.sh BUILD_DIR [many|large|small ...]
 #   ROUNDS=n          rounds per corpus (default 5, 3 for large and small)
@@ -98,8 +99,15 @@ run_round() {
 
 median() { tr ' ' '\n' <<<"$1" | sed '/^$/d' | sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
 secs() { awk -v ns="$1" 'BEGIN { printf "%.3f s", ns / 1e9 }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 fig() { median "${times[$1]}"; }
+# ratio A B: the median over the rounds of A's time / B's time in the same
+# round, so that a slow round of the disk weighs on both sides of the ratio.
+ratio() {
+    local a=(${times[$1]}) b=(${times[$2]}) i
+    for ((i = 0; i < ${#a[@]}; i++)); do
+        awk -v a="${a[$i]}" -v b="${b[$i]}" 'BEGIN { printf "%.4f\n", a / b }'
+    done | sort -n | awk '{ r[NR] = $1 } END { printf "%.2f", r[int((NR + 1) / 2)] }'
+}
 
 # bench CORPUS ROUNDS NAME=COMMAND...: interleaved rounds of the commands.
 bench() {
@@ -145,11 +153,11 @@ for corpus in "${corpora[@]}"; do
         [ -n "$before" ] && cmds+=("before=\"$before\" '*.txt' $search $replace")
         bench many "${ROUNDS:-5}" "${cmds[@]}"
         same_bytes many fettle floor sed perl
-        t=$(fig many/fettle); s=$(fig many/sed); p=$(fig many/perl)
-        [ "$p" -lt "$s" ] && s=$p
-        echo "  faster of sed/perl / fettle: $(ratio "$s" "$t") (target >= 2)"
-        echo "  fettle / floor:              $(ratio "$t" "$(fig many/floor)") (target <= 1.15)"
-        [ -n "$before" ] && echo "  fettle / fettle before:      $(ratio "$t" "$(fig many/before)") (target <= 1.10)"
+        faster=many/sed
+        [ "$(fig many/perl)" -lt "$(fig many/sed)" ] && faster=many/perl
+        echo "  ${faster#many/} / fettle:  $(ratio $faster many/fettle) (target >= 2, the faster of sed and perl)"
+        echo "  fettle / floor:  $(ratio many/fettle many/floor) (target <= 1.15)"
+        [ -n "$before" ] && echo "  fettle / before: $(ratio many/fettle many/before) (target <= 1.10)"
         ;;
     large)
         bench large "${ROUNDS:-3}" \
@@ -157,9 +165,8 @@ for corpus in "${corpora[@]}"; do
             "sed=sed -i 's/$search/$replace/g' big.txt" \
             "cp=cp \"$work/large/big.txt\" big.txt"
         same_bytes large fettle sed
-        t=$(fig large/fettle)
-        echo "  sed / fettle:  $(ratio "$(fig large/sed)" "$t") (target >= 3)"
-        echo "  fettle / cp:   $(ratio "$t" "$(fig large/cp)") (target <= 2)"
+        echo "  sed / fettle:  $(ratio large/sed large/fettle) (target >= 3)"
+        echo "  fettle / cp:   $(ratio large/fettle large/cp) (target <= 2)"
         echo "  fettle peak memory: $(peak_kb large) KB (target < 16384 KB)"
         ;;
     small)
@@ -169,8 +176,8 @@ for corpus in "${corpora[@]}"; do
             "fettle-none=\"$fettle\" '*.txt' absentWord $replace" \
             "cat=cat -- *.txt"
         same_bytes small fettle floor
-        echo "  fettle / floor (every file changes): $(ratio "$(fig small/fettle)" "$(fig small/floor)") (target <= 1.1)"
-        echo "  fettle / cat (no file changes):      $(ratio "$(fig small/fettle-none)" "$(fig small/cat)") (target <= 1.2)"
+        echo "  fettle / floor (every file changes): $(ratio small/fettle small/floor) (target <= 1.1)"
+        echo "  fettle / cat (no file changes):      $(ratio small/fettle-none small/cat) (target <= 1.2)"
         ;;
     *) echo "unknown corpus $corpus" >&2; exit 1 ;;
     esac

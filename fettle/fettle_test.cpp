@@ -338,9 +338,9 @@ void WriteFile(const std::string &strPath, const std::string &strText)
 
 TEST_F(ProcessFileTest, FileLargerThanTheBufferIsRewrittenAsAWholeText)
 {
-    // Occurrences across the first reads' boundaries, dense runs and one at
-    // the very end of a file of several buffers; and a file whose first
-    // occurrence comes only after several buffers without one.
+    // Dense occurrences, some on megabyte boundaries, and one at the very
+    // end of a file of many buffers; and a file whose first occurrence
+    // comes only after many buffers without one.
     std::mt19937 rng(99);
     std::string strDense(5 * 1024 * 1024 + 77, '.');
     for (char &c : strDense)

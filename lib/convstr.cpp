@@ -44,7 +44,11 @@ static const size_t FIND_IN_PLACE_MAX = 16;
 
 static PSZ findShortI(PCSZ pszIn, PCSZ pszFind, size_t cbFind)
 {
-    auto upper = [](char c) { return toupper(static_cast<unsigned char>(c)); };
+    // ASCII letters inline, other bytes as the C library folds them.
+    auto upper = [](char c) {
+        unsigned char b = static_cast<unsigned char>(c);
+        return b < 0x80 ? (b >= 'a' && b <= 'z' ? b - 'a' + 'A' : int(b)) : toupper(b);
+    };
     // Candidates are the places of the first character in either case.
     char achFirst[3] = {char(upper(pszFind[0])), char(tolower(upper(pszFind[0]))), '\0'};
     bool fOneCase = achFirst[0] == achFirst[1];

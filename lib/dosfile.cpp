@@ -188,42 +188,16 @@ APIRET doshReplaceFile(PCSZ pcszFile, const void *pData, ULONG cbData, PULONG pc
         *pcbWritten = 0;
     if (!pcszFile || (!pData && cbData))
         return ERROR_INVALID_PARAMETER;
+    // Only a file that is there is replaced.
     ULONG ulMode;
     APIRET arc = hostQueryFileMode(pcszFile, &ulMode);
     if (arc != NO_ERROR)
         return arc;
-    // The rename could replace a file that the caller may not write (a
-    // read-only file in a writable directory); such a file is refused as
-    // opening it for writing would be.
-    if (faccessat(AT_FDCWD, pcszFile, W_OK, AT_EACCESS) != 0)
-        return hostErrorFromErrno(errno);
-    std::string strTarget = resolvedTarget(pcszFile);
-    size_t ofsName = strTarget.rfind('/');
-    std::string strDir = ofsName == std::string::npos ? "" : strTarget.substr(0, ofsName + 1);
-    std::string strName = strTarget.substr(ofsName == std::string::npos ? 0 : ofsName + 1);
-    // A hidden name in the same directory, so the rename stays on one file
-    // system and directory listings never show the temporary file. Only the
-    // start of a long name is used, so that the temporary name stays within
-    // the length a directory entry may have.
-    std::string strTemp = strDir + "." + strName.substr(0, TEMP_NAME_KEEP) + ".XXXXXX";
-    int fd = mkstemp(&strTemp[0]);
-    if (fd < 0)
-        return hostErrorFromErrno(errno);
-    size_t cbDone = 0;
-    ULONG ulrc = writeFully(fd, static_cast<const char *>(pData), cbData, &cbDone);
-    if (ulrc == NO_ERROR && fchmod(fd, mode_t(ulMode)) != 0)
-        ulrc = hostErrorFromErrno(errno);
-    if (close(fd) != 0 && ulrc == NO_ERROR)
-        ulrc = hostErrorFromErrno(errno);
-    if (ulrc == NO_ERROR && rename(strTemp.c_str(), strTarget.c_str()) != 0)
-        ulrc = hostErrorFromErrno(errno);
-    if (ulrc != NO_ERROR) {
-        unlink(strTemp.c_str());
-        return ulrc;
-    }
-    if (pcbWritten)
-        *pcbWritten = ULONG(cbDone);
-    return NO_ERROR;
+    HNEWFILE hFile = nullptr;
+    if ((arc = doshNewFileOpen(pcszFile, &hFile)) != NO_ERROR)
+        return arc;
+    doshNewFileWrite(hFile, pData, cbData);
+    return doshNewFileCommit(hFile, pcbWritten);
 }
 
 struct DOSHNEWFILE {
@@ -257,6 +231,9 @@ APIRET doshNewFileOpen(PCSZ pcszFile, HNEWFILE *phFile)
         APIRET arc = hostQueryFileMode(pcszFile, &ulMode);
         if (arc != NO_ERROR)
             return arc;
+        // The rename could replace a file that the caller may not write (a
+        // read-only file in a writable directory); such a file is refused as
+        // opening it for writing would be.
         if (faccessat(AT_FDCWD, pcszFile, W_OK, AT_EACCESS) != 0)
             return hostErrorFromErrno(errno);
     } else if (errno != ENOENT)
@@ -267,6 +244,10 @@ APIRET doshNewFileOpen(PCSZ pcszFile, HNEWFILE *phFile)
     size_t ofsName = strTarget.rfind('/');
     std::string strDir = ofsName == std::string::npos ? "" : strTarget.substr(0, ofsName + 1);
     std::string strName = strTarget.substr(ofsName == std::string::npos ? 0 : ofsName + 1);
+    // A hidden name in the same directory, so the rename stays on one file
+    // system and directory listings never show the temporary file. Only the
+    // start of a long name is used, so that the temporary name stays within
+    // the length a directory entry may have.
     std::string strTemp = strDir + "." + strName.substr(0, TEMP_NAME_KEEP) + ".XXXXXX";
     int fd = mkstemp(&strTemp[0]);
     if (fd < 0)

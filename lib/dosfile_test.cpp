@@ -209,4 +209,91 @@ TEST_F(DosFile, FailedReplaceLeavesTheOriginal)
     EXPECT_EQ(countEntries(), 1u);
 }
 
+// Writes the parts into a new handle for pcszFile; the commit's result.
+static ULONG writeInParts(const std::string &strFile, ULONG *pcbWritten)
+{
+    HNEWFILE h = nullptr;
+    ULONG ulrc = doshNewFileOpen(strFile.c_str(), &h);
+    if (ulrc != 0)
+        return ulrc;
+    doshNewFileWrite(h, "one ", 4);
+    doshNewFileWrite(h, "two", 3);
+    return doshNewFileCommit(h, pcbWritten);
+}
+
+TEST_F(DosFile, NewFileInPartsCreatesOrReplacesAsAWhole)
+{
+    // A new file gets the bits of a plain create under the current mask.
+    mode_t mask = umask(022);
+    ULONG cbWritten = 0;
+    EXPECT_EQ(writeInParts(path("new.txt"), &cbWritten), 0u);
+    umask(mask);
+    EXPECT_EQ(cbWritten, 7u);
+    EXPECT_EQ(read(path("new.txt")), "one two");
+    struct stat st;
+    ASSERT_EQ(stat(path("new.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+
+    // An existing file keeps its bits; a link stays a link.
+    std::string strOld = write("old.txt", "old content");
+    ASSERT_EQ(chmod(strOld.c_str(), 0751), 0);
+    ASSERT_EQ(symlink("old.txt", path("link").c_str()), 0);
+    EXPECT_EQ(writeInParts(path("link"), nullptr), 0u);
+    EXPECT_EQ(read(strOld), "one two");
+    ASSERT_EQ(stat(strOld.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0751u);
+    ASSERT_EQ(lstat(path("link").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+
+    // Until the commit, and after giving up, the target is untouched.
+    HNEWFILE h = nullptr;
+    ASSERT_EQ(doshNewFileOpen(strOld.c_str(), &h), 0u);
+    doshNewFileWrite(h, "x", 1);
+    EXPECT_EQ(read(strOld), "one two");
+    doshNewFileAbandon(h);
+    EXPECT_EQ(read(strOld), "one two");
+    EXPECT_EQ(countEntries(), 3u); // no temporary file left behind
+}
+
+TEST_F(DosFile, NewFileRefusesWhatIsNoPlainFile)
+{
+    // Nothing is opened under the target's name: a named pipe does not
+    // block, and like a directory it is refused.
+    ASSERT_EQ(mkfifo(path("fifo").c_str(), 0666), 0);
+    ASSERT_EQ(mkdir(path("dir").c_str(), 0777), 0);
+    HNEWFILE h = reinterpret_cast<HNEWFILE>(1);
+    EXPECT_EQ(doshNewFileOpen(path("fifo").c_str(), &h), 5u);
+    EXPECT_EQ(h, nullptr);
+    EXPECT_EQ(doshNewFileOpen(path("dir").c_str(), &h), 5u);
+    EXPECT_EQ(doshNewFileOpen(path("no/such").c_str(), &h), 3u);
+    EXPECT_EQ(countEntries(), 2u);
+}
+
+TEST_F(DosFile, FailedWriteInPartsLeavesTheOriginal)
+{
+    std::string strFile = write("f.txt", "original");
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        struct rlimit rl = {4, 4};
+        setrlimit(RLIMIT_FSIZE, &rl);
+        HNEWFILE h = nullptr;
+        if (doshNewFileOpen(strFile.c_str(), &h) != 0)
+            _exit(2);
+        std::string strBig(100, 'x');
+        ULONG ulrcWrite = doshNewFileWrite(h, strBig.data(), 100);
+        // The failure stays with the handle.
+        ULONG ulrcLater = doshNewFileWrite(h, "y", 1);
+        ULONG cbWritten = 99;
+        ULONG ulrc = doshNewFileCommit(h, &cbWritten);
+        _exit(ulrcWrite != 0 && ulrcLater == ulrcWrite && ulrc == ulrcWrite && cbWritten == 0 ? 0 : 1);
+    }
+    int iStatus = 0;
+    ASSERT_EQ(waitpid(pid, &iStatus, 0), pid);
+    EXPECT_TRUE(WIFEXITED(iStatus) && WEXITSTATUS(iStatus) == 0);
+    EXPECT_EQ(read(strFile), "original");
+    EXPECT_EQ(countEntries(), 1u);
+}
+
 } // namespace

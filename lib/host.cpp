@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
@@ -341,7 +340,7 @@ ULONG hostDeleteFile(PCSZ pcszPath)
     return unlink(pcszPath) == 0 ? NO_ERROR : hostErrorForPath(errno, pcszPath);
 }
 
-void hostIgnoreFileSizeSignal()
+void hostIgnoreFileSizeSignal(void)
 {
     signal(SIGXFSZ, SIG_IGN);
 }

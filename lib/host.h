@@ -68,10 +68,6 @@ ULONG hostWriteFile(int fd, const void *pData, size_t cb);
 ULONG hostCloseFile(int fd);
 // Removes a file (not a directory); 0 or the error code.
 ULONG hostDeleteFile(PCSZ pcszPath);
-// A file-size limit makes writes fail (with 31) instead of ending the
-// process.
-void hostIgnoreFileSizeSignal();
-
 // Today's local date; SOURCE_DATE_EPOCH (decimal seconds, taken in UTC)
 // replaces the clock when set to a valid number.
 void hostLocalDate(PULONG pulYear, PULONG pulMonth, PULONG pulDay);
@@ -80,6 +76,10 @@ void hostLocalDate(PULONG pulYear, PULONG pulMonth, PULONG pulDay);
 // 0,0 into pbRanges (cbRanges bytes, at least 2). This host has no
 // double-byte code pages: always the empty list, result 0.
 ULONG hostQueryDBCS(PBYTE pbRanges, ULONG cbRanges);
+
+// Makes a write beyond the file-size limit fail (error 31) instead of ending
+// the process with SIGXFSZ, so that the caller can clean up and report it.
+void hostIgnoreFileSizeSignal(void);
 
 // A path from the command line in host form: every "\" becomes "/".
 std::string hostPathFromArg(PCSZ pcszArg);

@@ -46,8 +46,10 @@ PFNRWSEAM G_pfnSeam = nullptr;
 volatile sig_atomic_t G_fdSignalDir = -1;
 char G_szSignalName[256];
 
-// Bytes of new content gathered before they are written.
-const size_t RW_BUFFER = 1 << 20;
+// Bytes of new content gathered before they are written. Like the read
+// buffer it is small enough to stay in the processor's cache while the
+// kernel copies it: writes of a megabyte at a time take twice as long.
+const size_t RW_BUFFER = 128 << 10;
 char *G_pSpareBuffer = nullptr;
 
 // Bytes of the original name that go into the temporary name; with the
@@ -93,7 +95,7 @@ static void onCleanupSignal(int iSignal)
 
 void rwPrepareSignals(void)
 {
-    signal(SIGXFSZ, SIG_IGN);
+    hostIgnoreFileSizeSignal();
     for (int iSignal : {SIGINT, SIGTERM, SIGHUP}) {
         struct sigaction saOld;
         if (sigaction(iSignal, nullptr, &saOld) == 0 && saOld.sa_handler == SIG_IGN)

@@ -52,17 +52,22 @@ PSZ strxMemFind(PCSZ pHay, ULONG cbHay, PCSZ pNeedle, ULONG cbNeedle,
     const BYTE *pbLast = pb + (cbHay - cbNeedle);
     const BYTE bFirst = pbNeedle[0];
 #ifdef __SSE2__
-    // Sixteen windows at a time: only where both the first and the last
-    // byte of the needle match are the bytes between compared. On text this
-    // is several times faster than shifting one window after the other, and
-    // it still compares at most cbNeedle bytes per window.
+    // Sixteen windows at a time: only where the first, the second and the
+    // last byte of the needle all match are the bytes between compared. On
+    // text this is several times faster than shifting one window after the
+    // other (two bytes alone still let common letter pairs through), and it
+    // still compares at most cbNeedle bytes per window.
     const __m128i vFirst = _mm_set1_epi8(char(bFirst));
+    const __m128i vSecond = _mm_set1_epi8(char(pbNeedle[1]));
     const __m128i vLast = _mm_set1_epi8(char(pbNeedle[cbNeedle - 1]));
     while (pbLast - pb >= 16) {
         __m128i vStarts = _mm_loadu_si128(reinterpret_cast<const __m128i *>(pb));
+        __m128i vSeconds = _mm_loadu_si128(reinterpret_cast<const __m128i *>(pb + 1));
         __m128i vEnds = _mm_loadu_si128(reinterpret_cast<const __m128i *>(pb + cbNeedle - 1));
-        unsigned uMask = unsigned(_mm_movemask_epi8(
-            _mm_and_si128(_mm_cmpeq_epi8(vStarts, vFirst), _mm_cmpeq_epi8(vEnds, vLast))));
+        __m128i vHits = _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(vStarts, vFirst),
+                                                    _mm_cmpeq_epi8(vSeconds, vSecond)),
+                                      _mm_cmpeq_epi8(vEnds, vLast));
+        unsigned uMask = unsigned(_mm_movemask_epi8(vHits));
         while (uMask) {
             unsigned i = unsigned(__builtin_ctz(uMask));
             if (memcmp(pb + i + 1, pbNeedle + 1, cbNeedle - 2) == 0)

@@ -37,17 +37,19 @@ TEST(MemFind, AgreesWithPlainSearchOnRandomTexts)
 {
     std::mt19937 rng(7);
     for (int iRound = 0; iRound < 2000; iRound++) {
-        // Odd rounds take needles long enough for the library scan, half
-        // of them cut from the text itself so that they match.
+        // Odd rounds take needles long enough for the library scan; even
+        // rounds short needles in texts long enough for several blocks of
+        // sixteen windows. Half of the needles are cut from the text
+        // itself so that they match.
         bool fLong = iRound % 2;
-        std::string strHay(rng() % (fLong ? 200 : 40), 'a');
-        std::string strNeedle(fLong ? 30 + rng() % 10 : 1 + rng() % 4, 'a');
+        std::string strHay(rng() % (fLong ? 200 : 100), 'a');
+        std::string strNeedle(fLong ? 30 + rng() % 10 : 1 + rng() % 12, 'a');
         unsigned cLetters = fLong ? 2 : 3;
         for (char &c : strHay)
             c = char('a' + rng() % cLetters);
         for (char &c : strNeedle)
             c = char('a' + rng() % cLetters);
-        if (fLong && strHay.size() > strNeedle.size() && rng() % 2)
+        if (strHay.size() > strNeedle.size() && rng() % 2)
             strNeedle = strHay.substr(rng() % (strHay.size() - strNeedle.size()), strNeedle.size());
         auto it = std::search(strHay.begin(), strHay.end(), strNeedle.begin(), strNeedle.end());
         long ofsExpected = it == strHay.end() ? -1 : long(it - strHay.begin());

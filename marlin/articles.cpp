@@ -8,6 +8,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <strings.h>
 #include <vector>
 
 #include "lib/convstr.h"
@@ -28,6 +29,24 @@ static const char s_szProcessFiles[] = "ProcessFiles(PXSTRING)";
 // Parent of every article registered without a linking article, so that
 // the top level is a child list like any other.
 static ARTICLETREENODE s_Top;
+
+// Writes a number in decimal, as "%d" does: every link marker and every
+// heading of a book gets one, so the format is spared. pszOut holds 12
+// bytes at least.
+static void FormatDecimal(LONG l, PSZ pszOut)
+{
+    char ach[12];
+    int i = 0;
+    unsigned long ul = l < 0 ? 0ul - (unsigned long)l : (unsigned long)l;
+    do
+        ach[i++] = char('0' + ul % 10);
+    while ((ul /= 10) != 0);
+    if (l < 0)
+        *pszOut++ = '-';
+    while (i > 0)
+        *pszOut++ = ach[--i];
+    *pszOut = '\0';
+}
 
 // The lookups of the article index; a book links every page from many
 // others.
@@ -275,23 +294,6 @@ private:
 
 } // namespace
 
-// Writes a number in decimal, as "%d" does (a link marker of a book is
-// replaced by one, so the format is spared). pszOut holds 12 bytes at least.
-static void FormatDecimal(LONG l, PSZ pszOut)
-{
-    char ach[12];
-    int i = 0;
-    unsigned long ul = l < 0 ? 0ul - (unsigned long)l : (unsigned long)l;
-    do
-        ach[i++] = char('0' + ul % 10);
-    while ((ul /= 10) != 0);
-    if (l < 0)
-        *pszOut++ = '-';
-    while (i > 0)
-        *pszOut++ = ach[--i];
-    *pszOut = '\0';
-}
-
 // Replaces the markers of one article in a single left-to-right pass over
 // its text, so that many links cost no repeated moves of the text behind
 // them. A number is always shorter than the two markers around a name, so
@@ -326,21 +328,28 @@ static ULONG ReplaceArticleLinks(PARTICLETREENODE pArticle, TargetLookup *pLooku
                            pMarker1, pArticle->pszName);
             return 1;
         }
-        std::string strTarget(pTarget, (size_t)(pMarker2 - pTarget));
+        size_t cbTarget = (size_t)(pMarker2 - pTarget);
         ULONG ulOfs1 = (ULONG)(pWrite - pText) + (ULONG)(pMarker1 - pCopied);
         ULONG ulOfs2 = (ULONG)(pWrite - pText) + (ULONG)(pMarker2 - pCopied);
         if (G_ulVerbosity >= 3)
-            printf("   encountered link \"%s\" at %d (len %d), searching resid\n",
-                   strTarget.c_str(), (int)ulOfs1, (int)ulOfs2);
+            printf("   encountered link \"%.*s\" at %d (len %d), searching resid\n",
+                   (int)cbTarget, pTarget, (int)ulOfs1, (int)ulOfs2);
         // The noted target of the next link serves when its name is the one
         // between the markers; otherwise (a picture's art link repeats its
         // link, a page may hold marker text of its own) the name is looked up.
         PARTICLETREENODE pTargetArticle = nullptr;
-        if (iNoted < pArticle->cTargets
-            && strxCompareI(strTarget.c_str(), pArticle->papTargets[iNoted]->pszName) == 0)
-            pTargetArticle = pArticle->papTargets[iNoted++];
-        else
+        if (iNoted < pArticle->cTargets)
+        {
+            PCSZ pcszNoted = pArticle->papTargets[iNoted]->pszName;
+            if (strncasecmp(pTarget, pcszNoted, cbTarget) == 0 && pcszNoted[cbTarget] == '\0')
+                pTargetArticle = pArticle->papTargets[iNoted++];
+        }
+        std::string strTarget;
+        if (!pTargetArticle)
+        {
+            strTarget.assign(pTarget, cbTarget);
             pTargetArticle = pLookup->Find(strTarget);
+        }
         if (!pTargetArticle)
         {
             MARLIN_MESSAGE(MSG_ERROR, s_szProcessFiles,
@@ -420,13 +429,31 @@ void WriteArticle(PXSTRING pxstrIPF, PARTICLETREENODE pArticle)
         MARLIN_MESSAGE(MSG_HTML_WARNING, s_szProcessFiles,
                        "Heading level %d of \"%s\" lowered to 6.", (int)lWanted,
                        pArticle->pszName);
-    xsAppendPrintf(pxstrIPF, ":h%d res=%d", (int)lLevel, (int)pArticle->lResid);
+    // ":h%d res=%d", " group=%d", " x=%s", " width=%s", put together
+    // without a format, as every article has its heading.
+    char szNumber[16];
+    xsAppend(pxstrIPF, ":h", 2);
+    FormatDecimal(lLevel, szNumber);
+    xsAppend(pxstrIPF, szNumber, 0);
+    xsAppend(pxstrIPF, " res=", 5);
+    FormatDecimal(pArticle->lResid, szNumber);
+    xsAppend(pxstrIPF, szNumber, 0);
     if (pArticle->ulGroup != 0)
-        xsAppendPrintf(pxstrIPF, " group=%d", (int)pArticle->ulGroup);
+    {
+        xsAppend(pxstrIPF, " group=", 7);
+        FormatDecimal(pArticle->ulGroup, szNumber);
+        xsAppend(pxstrIPF, szNumber, 0);
+    }
     if (pArticle->pszXPos)
-        xsAppendPrintf(pxstrIPF, " x=%s", pArticle->pszXPos);
+    {
+        xsAppend(pxstrIPF, " x=", 3);
+        xsAppend(pxstrIPF, pArticle->pszXPos, 0);
+    }
     if (pArticle->pszWidth)
-        xsAppendPrintf(pxstrIPF, " width=%s", pArticle->pszWidth);
+    {
+        xsAppend(pxstrIPF, " width=", 7);
+        xsAppend(pxstrIPF, pArticle->pszWidth, 0);
+    }
     if (pArticle->fHidden)
         xsAppend(pxstrIPF, " hide", 0);
     xsAppendChar(pxstrIPF, '.');

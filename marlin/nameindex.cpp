@@ -1,5 +1,6 @@
 #include "marlin/nameindex.h"
 
+#include <cstring>
 #include <strings.h>
 
 // Names fold as strcasecmp folds them in the C locale the programs run in:
@@ -10,18 +11,35 @@ static inline unsigned char Fold(char c)
     return (b >= 'A' && b <= 'Z') ? (unsigned char)(b - 'A' + 'a') : b;
 }
 
-// FNV-1a over the folded bytes, with a final mix so that the low bits,
-// which pick the slot, depend on every byte.
-uint64_t NameIndex::Hash(PCSZ pcszName, size_t *pcbName)
+static inline uint64_t Mix(uint64_t ul)
 {
-    uint64_t ulHash = 1469598103934665603ull;
-    PCSZ p = pcszName;
-    for (; *p; ++p)
-        ulHash = (ulHash ^ Fold(*p)) * 1099511628211ull;
-    *pcbName = (size_t)(p - pcszName);
-    ulHash ^= ulHash >> 29;
-    ulHash *= 0xbf58476d1ce4e5b9ull;
-    return ulHash ^ (ulHash >> 32);
+    ul ^= ul >> 29;
+    ul *= 0xbf58476d1ce4e5b9ull;
+    return ul ^ (ul >> 32);
+}
+
+// The key of a name; a longer name hashes all its bytes (FNV-1a).
+NameIndex::KEY NameIndex::MakeKey(PCSZ pcszName)
+{
+    unsigned char ab[16] = {};
+    size_t i = 0;
+    for (; i < 15 && pcszName[i]; ++i)
+        ab[i] = Fold(pcszName[i]);
+    KEY key;
+    key.fLong = pcszName[i] != '\0';
+    if (key.fLong)
+        ab[15] = 1;
+    memcpy(key.aul, ab, sizeof(ab));
+    if (!key.fLong)
+        key.ulHash = Mix(key.aul[0] * 0x9e3779b97f4a7c15ull ^ key.aul[1]);
+    else
+    {
+        uint64_t ulHash = 1469598103934665603ull;
+        for (PCSZ p = pcszName; *p; ++p)
+            ulHash = (ulHash ^ Fold(*p)) * 1099511628211ull;
+        key.ulHash = Mix(ulHash);
+    }
+    return key;
 }
 
 void NameIndex::Clear()
@@ -30,25 +48,18 @@ void NameIndex::Clear()
     m_cUsed = 0;
 }
 
-bool NameIndex::SameName(const SLOT &slot, PCSZ pcszName, size_t cbName)
-{
-    if (cbName >= CB_INLINE)
-        return slot.achFolded[0] == '\0' && strcasecmp(slot.pcszName, pcszName) == 0;
-    for (size_t i = 0; i < cbName; ++i)
-        if ((unsigned char)slot.achFolded[i] != Fold(pcszName[i]))
-            return false;
-    return slot.achFolded[cbName] == '\0' && (cbName || !slot.pcszName[0]);
-}
-
 // The slot holding the name, or the free slot where it would go.
-const NameIndex::SLOT *NameIndex::Lookup(PCSZ pcszName, size_t cbName,
-                                         uint64_t ulHash) const
+const NameIndex::SLOT *NameIndex::Lookup(PCSZ pcszName, const KEY &key) const
 {
     size_t ulMask = m_aSlots.size() - 1;
-    for (size_t i = (size_t)ulHash & ulMask;; i = (i + 1) & ulMask)
+    for (size_t i = (size_t)key.ulHash & ulMask;; i = (i + 1) & ulMask)
     {
         const SLOT &slot = m_aSlots[i];
-        if (!slot.pcszName || (slot.ulHash == ulHash && SameName(slot, pcszName, cbName)))
+        if (!slot.pcszName)
+            return &slot;
+        if (slot.ulHash == key.ulHash && slot.aulKey[0] == key.aul[0]
+            && slot.aulKey[1] == key.aul[1]
+            && (!key.fLong || strcasecmp(slot.pcszName, pcszName) == 0))
             return &slot;
     }
 }
@@ -57,9 +68,7 @@ void *NameIndex::Find(PCSZ pcszName) const
 {
     if (!pcszName || m_aSlots.empty())
         return nullptr;
-    size_t cbName;
-    uint64_t ulHash = Hash(pcszName, &cbName);
-    const SLOT *pSlot = Lookup(pcszName, cbName, ulHash);
+    const SLOT *pSlot = Lookup(pcszName, MakeKey(pcszName));
     return pSlot->pcszName ? pSlot->pItem : nullptr;
 }
 
@@ -87,18 +96,11 @@ BOOL NameIndex::Insert(PCSZ pcszName, void *pItem)
     // At most half full, so that probe runs stay short.
     if (2 * (m_cUsed + 1) > m_aSlots.size())
         Grow();
-    size_t cbName;
-    uint64_t ulHash = Hash(pcszName, &cbName);
-    SLOT *pSlot = const_cast<SLOT *>(Lookup(pcszName, cbName, ulHash));
+    KEY key = MakeKey(pcszName);
+    SLOT *pSlot = const_cast<SLOT *>(Lookup(pcszName, key));
     if (pSlot->pcszName)
         return FALSE;
-    *pSlot = SLOT();
-    pSlot->ulHash = ulHash;
-    pSlot->pcszName = pcszName;
-    pSlot->pItem = pItem;
-    if (cbName < CB_INLINE)
-        for (size_t i = 0; i < cbName; ++i)
-            pSlot->achFolded[i] = (char)Fold(pcszName[i]);
+    *pSlot = SLOT{key.ulHash, pcszName, pItem, {key.aul[0], key.aul[1]}};
     ++m_cUsed;
     return TRUE;
 }

@@ -1,8 +1,8 @@
-// A hash index of names compared without regard to case, kept beside the
-// converter's trees (articles, tags, defines). The trees order the names;
-// the index answers the lookups, which a book makes for every link, tag and
-// entity it holds, in about one memory access instead of a walk of some
-// twenty case-insensitive comparisons.
+// A hash index of names compared without regard to case, kept beside two
+// of the converter's trees (articles and tags). The trees order the names;
+// the index answers the lookups, which a book makes for every link and tag
+// it holds, in about one memory access instead of a walk of some twenty
+// case-insensitive comparisons.
 #ifndef MARLIN_NAMEINDEX_H
 #define MARLIN_NAMEINDEX_H
 
@@ -25,19 +25,25 @@ public:
     BOOL Insert(PCSZ pcszName, void *pItem);
 
 private:
-    // Short names are kept folded in the slot itself, so that most lookups
-    // read one slot and nothing else.
-    static const size_t CB_INLINE = 16;
+    // The first 15 bytes of a name, folded, zero-padded, in two words; the
+    // last byte is 1 for a longer name. Names up to 15 bytes, the usual
+    // page and tag names, compare as two words kept in the slot itself, so
+    // that most lookups read one slot and nothing else.
+    struct KEY
+    {
+        uint64_t aul[2];
+        uint64_t ulHash;
+        bool fLong;
+    };
     struct SLOT
     {
         uint64_t ulHash;
         PCSZ pcszName;              // null: free slot
         void *pItem;
-        char achFolded[CB_INLINE];  // folded name if shorter, else empty
+        uint64_t aulKey[2];
     };
-    static uint64_t Hash(PCSZ pcszName, size_t *pcbName);
-    static bool SameName(const SLOT &slot, PCSZ pcszName, size_t cbName);
-    const SLOT *Lookup(PCSZ pcszName, size_t cbName, uint64_t ulHash) const;
+    static KEY MakeKey(PCSZ pcszName);
+    const SLOT *Lookup(PCSZ pcszName, const KEY &key) const;
     void Grow();
 
     std::vector<SLOT> m_aSlots;   // open addressing, power-of-two size

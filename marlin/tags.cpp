@@ -117,9 +117,22 @@ void WriteSymbol(PXSTRING pxstrIPF, PSTATUS pStatus, PCSZ pcszSymbol, ULONG cb)
 }
 
 // Length of the run of plain characters at p, which are all copied alike.
+// Runs are short (a word, mostly), so a table beats a library search.
 ULONG PlainRun(PCSZ p)
 {
-    return (ULONG)strcspn(p, "\n \r.:<&");
+    static const struct STOPS
+    {
+        bool af[256] = {};
+        STOPS()
+        {
+            for (unsigned char c : {'\0', '\n', ' ', '\r', '.', ':', '<', '&'})
+                af[c] = true;
+        }
+    } s_stops;
+    PCSZ q = p;
+    while (!s_stops.af[(unsigned char)*q])
+        ++q;
+    return (ULONG)(q - p);
 }
 
 // Whether the "&" at p begins an entity reference that no define resolved.
@@ -178,12 +191,14 @@ PCSZ CallHandler(PARTICLETREENODE pArticle, PXSTRING pxstrIPF, PSTATUS pStatus,
     if (!pTag->pfnHandler)
         return nullptr;
 
-    // The attribute text begins with the blank that ends the name.
-    PSZ pszAttrs = strxSubstr(pNameEnd, pStatus->pTagEnd);
-    PCSZ pcszWarning =
-        pTag->pfnHandler(pArticle, pxstrIPF, pStatus, fClosing, pszAttrs);
-    free(pszAttrs);
-    return pcszWarning;
+    // The attribute text begins with the blank that ends the name. It is a
+    // copy, kept in one buffer for all tags of the file, which the handler
+    // may change; no handler keeps it beyond its call.
+    PSZ pszAttrs = nullptr;
+    if (pStatus->pTagEnd > pNameEnd
+        && xsCopy(&pStatus->strAttrs, pNameEnd, (ULONG)(pStatus->pTagEnd - pNameEnd)))
+        pszAttrs = pStatus->strAttrs.pszText;
+    return pTag->pfnHandler(pArticle, pxstrIPF, pStatus, fClosing, pszAttrs);
 }
 
 }  // namespace
@@ -219,6 +234,7 @@ void InitStatus(PSTATUS pStatus, PSZ pszSource)
     pStatus->pszText = pStatus->pSource = pszSource;
     pStatus->fLastWasSpace = TRUE;
     xsInit(&pStatus->strLink, 0);
+    xsInit(&pStatus->strAttrs, 0);
     listInit(&pStatus->llListStack, FALSE);
 
     ULONG cAlloc = 0;
@@ -246,6 +262,7 @@ void InitStatus(PSTATUS pStatus, PSZ pszSource)
 void ClearStatus(PSTATUS pStatus)
 {
     xsClear(&pStatus->strLink);
+    xsClear(&pStatus->strAttrs);
     listClear(&pStatus->llListStack);
     free(pStatus->paulLineFeeds);
     pStatus->paulLineFeeds = nullptr;

@@ -63,6 +63,7 @@ typedef struct _STATUS
     const ULONG *pulUnresolved;     // offsets of unresolved references' "&",
     const ULONG *pulUnresolvedEnd;  // ascending; those before the current
                                     // character are dropped as it moves on
+    XSTRING strAttrs;        // attribute text handed to the current handler
 } STATUS, *PSTATUS;
 
 // A tag handler: article, its IPF buffer, the parser state, TRUE for a

@@ -247,37 +247,40 @@ void ConvertEntitiesToIPF(PXSTRING pxstr)
 {
     if (!pxstr || !pxstr->pszText)
         return;
-    static const struct { PCSZ pcszFind; ULONG cbFind; PCSZ pcszRepl; ULONG cbRepl; } aKinds[] = {
-        {"&amp;", 5, "&amp.", 5}, {"&lt;", 4, "<", 1}, {"&gt;", 4, ">", 1}};
     PSZ pText = pxstr->pszText;
     PCSZ pEnd = pText + pxstr->ulLen;
     PSZ pWrite = nullptr;     // set with the first replacement
     PCSZ pCopied = pText;
     for (PCSZ p = pText; (p = (PCSZ)memchr(p, '&', (size_t)(pEnd - p)));)
     {
+        // The character after the "&" tells which kind it may be.
         size_t cbLeft = (size_t)(pEnd - p);
-        bool fReplaced = false;
-        for (const auto &kind : aKinds)
-            if (cbLeft >= kind.cbFind && memcmp(p, kind.pcszFind, kind.cbFind) == 0)
-            {
-                // Every replacement is no longer than its reference, so the
-                // text is rewritten in place behind the reading position.
-                if (!pWrite)
-                    pWrite = pText + (p - pText);
-                else
-                {
-                    memmove(pWrite, pCopied, (size_t)(p - pCopied));
-                    pWrite += p - pCopied;
-                }
-                memcpy(pWrite, kind.pcszRepl, kind.cbRepl);
-                pWrite += kind.cbRepl;
-                p += kind.cbFind;
-                pCopied = p;
-                fReplaced = true;
-                break;
-            }
-        if (!fReplaced)
+        PCSZ pcszRepl = nullptr;
+        size_t cbFind = 0, cbRepl = 1;
+        if (p[1] == 'a' && cbLeft >= 5 && memcmp(p, "&amp;", 5) == 0)
+            pcszRepl = "&amp.", cbFind = 5, cbRepl = 5;
+        else if (p[1] == 'l' && cbLeft >= 4 && memcmp(p, "&lt;", 4) == 0)
+            pcszRepl = "<", cbFind = 4;
+        else if (p[1] == 'g' && cbLeft >= 4 && memcmp(p, "&gt;", 4) == 0)
+            pcszRepl = ">", cbFind = 4;
+        if (!pcszRepl)
+        {
             ++p;
+            continue;
+        }
+        // Every replacement is no longer than its reference, so the text is
+        // rewritten in place behind the reading position.
+        if (!pWrite)
+            pWrite = const_cast<PSZ>(p);
+        else
+        {
+            memmove(pWrite, pCopied, (size_t)(p - pCopied));
+            pWrite += p - pCopied;
+        }
+        memcpy(pWrite, pcszRepl, cbRepl);
+        pWrite += cbRepl;
+        p += cbFind;
+        pCopied = p;
     }
     if (!pWrite)
         return;
