@@ -14,6 +14,7 @@
 #include "lib/guard.h"
 #include "marlin/marlin.h"
 #include "marlin/reset.h"
+#include "marlin/tags.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t cb)
 {
@@ -38,6 +39,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t cb)
     if (!(bOptions & 0x20))
         Args.push_back("-idefs.h");
     Args.push_back("index.htm");
+
+    // Define values that refer to each other grow a text up to the growth
+    // bound; a run that reaches 1 MB costs as much as hundreds of others.
+    // The same bound logic with a smaller fixed part keeps such inputs cheap.
+    G_cbEntityGrowthBase = 16 * 1024;
 
     std::string strOut;
     ULONG cFaults = excGuardFaultCount();

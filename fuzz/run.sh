@@ -7,12 +7,14 @@
 #
 # Fuzzing: all targets (or the ones named) at the same time for SECONDS
 # each; FUZZ_JOBS processes in all (default: the number of cores), shared
-# out evenly, at least one per target. Each target starts from its
+# out evenly, at least one per target; a process that stops at a finding is
+# started again until the time is up. Each target starts from its
 # committed corpus fuzz/corpus/<name> and keeps what it adds in
 # BUILD_DIR/fuzz-corpus/<name>; logs and findings (crash-*, leak-*,
 # timeout-*, oom-*) go to BUILD_DIR/fuzz-runs/<name>/. At the end one line
-# per target: executions per second per process, coverage (edges and
-# features), findings. The exit code is 1 when anything was found.
+# per target: executions per second per process (all executions over the
+# time and the processes), coverage (edges and features of the process
+# that got furthest), findings. The exit code is 1 when anything was found.
 #
 # Merging: the inputs of BUILD_DIR/fuzz-corpus/<name> that reach new edges of
 # the committed corpus are copied into fuzz/corpus/<name> (libFuzzer's
@@ -37,6 +39,9 @@ flags_for() {
   case "$1" in
     quillet) echo "-max_len=512 -entropic=0" ;;
     marlin) echo "-max_len=1024" ;;
+    # The list sort and the replacements move items or text for every
+    # step, as they are specified to: long inputs would cost quadratic time.
+    strings) echo "-max_len=1024" ;;
     *) echo "-max_len=4096" ;;
   esac
 }
@@ -61,6 +66,7 @@ fi
 targets=${*:-$all_targets}
 
 if [ $merge = 1 ]; then
+  mkdir -p "$build/fuzz-runs"
   for t in $targets; do
     new="$build/fuzz-corpus/$t"
     [ -d "$new" ] || continue
@@ -78,42 +84,57 @@ jobs=${FUZZ_JOBS:-$(nproc 2>/dev/null || echo 2)}
 per_target=$(( jobs / n_targets ))
 [ $per_target -lt 1 ] && per_target=1
 
+# One worker: fuzzes until the time is up. libFuzzer stops at a finding;
+# the worker then starts it again (with the corpus grown so far), so that
+# one finding does not end the target's share of the run.
+worker() {
+  local t=$1 w=$2 work=$3 end=$4 k=0
+  while :; do
+    local left=$(( end - $(date +%s) ))
+    [ $left -lt 2 ] && break
+    (cd "$work" &&
+     "$build/fuzz/fuzz_$t" -max_total_time=$left -timeout=10 -print_final_stats=1 \
+       -artifact_prefix="$work/" -dict="$(dict_for "$t")" $(flags_for "$t") \
+       "$build/fuzz-corpus/$t" "$here/corpus/$t" > "$work/worker$w.run$k.log" 2>&1)
+    k=$(( k + 1 ))
+  done
+}
+
+end=$(( $(date +%s) + seconds ))
 for t in $targets; do
   [ -x "$build/fuzz/fuzz_$t" ] || { echo "no fuzz target $build/fuzz/fuzz_$t"; exit 2; }
   work="$build/fuzz-runs/$t"
   rm -rf "$work"
   mkdir -p "$work" "$build/fuzz-corpus/$t"
-  (
-    cd "$work" &&
-    "$build/fuzz/fuzz_$t" -jobs=$per_target -workers=$per_target \
-      -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
-      -artifact_prefix="$work/" -dict="$(dict_for "$t")" $(flags_for "$t") \
-      "$build/fuzz-corpus/$t" "$here/corpus/$t" > "$work/main.log" 2>&1
-  ) &
+  for w in $(seq 1 $per_target); do
+    worker "$t" "$w" "$work" "$end" &
+  done
 done
 wait
 
 found_any=0
 for t in $targets; do
   work="$build/fuzz-runs/$t"
-  execs=0; rate=0; n=0; cov=0; ft=0
-  for log in "$work"/fuzz-*.log; do
+  execs=0; cov=0; ft=0
+  for log in "$work"/worker*.log; do
     [ -f "$log" ] || continue
     e=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
-    r=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
+    # A run that ended at a finding prints no totals; its last status line
+    # tells how far it got.
+    [ -z "$e" ] && e=$(grep -E '^#[0-9]+' "$log" | tail -1 | sed -n 's/^#\([0-9]*\).*/\1/p')
     line=$(grep -E '^#[0-9]+.*cov: ' "$log" | tail -1)
     c=$(echo "$line" | sed -n 's/.* cov: \([0-9]*\).*/\1/p')
     f=$(echo "$line" | sed -n 's/.* ft: \([0-9]*\).*/\1/p')
-    execs=$(( execs + ${e:-0} )); rate=$(( rate + ${r:-0} )); n=$(( n + 1 ))
+    execs=$(( execs + ${e:-0} ))
     [ "${c:-0}" -gt $cov ] && cov=$c
     [ "${f:-0}" -gt $ft ] && ft=$f
   done
   findings=$(find "$work" -maxdepth 1 \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' \
              -o -name 'oom-*' \) | wc -l)
   [ $findings -gt 0 ] && found_any=1
-  [ $n -gt 0 ] && rate=$(( rate / n ))
+  rate=$(( execs / (seconds * per_target) ))
   printf '%-15s %6d exec/s per process  coverage %5d edges %6d features  findings %d  (%d executions, %d processes)\n' \
-    "$t" $rate $cov $ft $findings $execs $n
+    "$t" $rate $cov $ft $findings $execs $per_target
 done
 if [ $found_any = 1 ]; then
   echo "Findings are in $build/fuzz-runs/<target>/; replay one with $build/fuzz/fuzz_<target> FILE."

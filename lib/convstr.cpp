@@ -76,6 +76,9 @@ PSZ strxFindI(PCSZ pszIn, PCSZ pszFind)
     return ofs == std::string::npos ? nullptr : const_cast<PSZ>(pszIn + ofs);
 }
 
+// The characters between the tokens of a tag text.
+static const char s_szTokenSeparators[] = " \n\r\t";
+
 static bool isTokenSeparator(char c)
 {
     return c == ' ' || c == '\n' || c == '\r' || c == '\t';
@@ -101,9 +104,12 @@ PSZ strxFindAttr(PCSZ pszText, PCSZ pszAttr)
         if (!*p)
             return nullptr;
         PCSZ pToken = p;
-        while (*p && !isTokenSeparator(*p))
-            p++;
-        if (size_t(p - pToken) >= cbAttr && strncasecmp(pToken, pszAttr, cbAttr) == 0) {
+        p += strcspn(p, s_szTokenSeparators);
+        // The first letters are compared inline: most tokens differ there.
+        if (size_t(p - pToken) >= cbAttr
+            && (cbAttr == 0 || tolower(static_cast<unsigned char>(*pToken))
+                   == tolower(static_cast<unsigned char>(*pszAttr)))
+            && strncasecmp(pToken, pszAttr, cbAttr) == 0) {
             PCSZ pValue = pToken + cbAttr;
             while (isValueLead(*pValue))
                 pValue++;
@@ -126,11 +132,15 @@ PSZ strxGetAttrValue(PCSZ pszText, PCSZ pszAttr, PULONG pulOfs)
         *pulOfs = ULONG(p - pszText);
     // A '>' ends the value unless an earlier '<' inside the value opened it.
     long cOpen = 0;
+    const char achStops[] = {cEnd, '<', '>', '\0'};
     PCSZ q = p;
-    for (; *q && *q != cEnd; q++) {
+    for (;; q++) {
+        q += strcspn(q, achStops);
+        if (!*q || *q == cEnd)
+            break;
         if (*q == '<')
             cOpen++;
-        else if (*q == '>' && --cOpen < 0)
+        else if (--cOpen < 0)
             break;
     }
     if (q == p)

@@ -63,14 +63,18 @@ static ULONG loadWhole(PCSZ pcszFile, PSZ *ppsz, ULONG *pcb)
 {
     *ppsz = nullptr;
     *pcb = 0;
-    ULONG ulrc = hostQueryFileSize(pcszFile, pcb);
-    if (ulrc != NO_ERROR)
-        return ulrc;
-    // Without O_NONBLOCK, opening a named pipe that took the file's place
-    // since the size query would wait for a writer that may never come.
+    // Opened first and looked at through the descriptor, so that a file
+    // costs one open, one look and one read. O_NONBLOCK keeps a named pipe
+    // from waiting for a writer that may never come; it is then refused as
+    // no plain file. When the open fails, the file's look by name decides
+    // the code, as it does for a file that is missing or no plain file.
     FdCloser file{open(pcszFile, O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
-    if (file.fd < 0)
-        return hostErrorForPath(errno, pcszFile);
+    if (file.fd < 0) {
+        int iErrno = errno;
+        ULONG ulrc = hostQueryFileSize(pcszFile, pcb);
+        *pcb = 0;
+        return ulrc != NO_ERROR ? ulrc : hostErrorForPath(iErrno, pcszFile);
+    }
     struct stat st;
     if (fstat(file.fd, &st) != 0)
         return hostErrorFromErrno(errno);

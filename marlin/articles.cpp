@@ -199,7 +199,8 @@ static ULONG ReadArticles(void)
             printf("processing %s... ", pArticle->pszName);
         else if (G_ulVerbosity == 1)
             printf(".");
-        fflush(stdout);
+        if (G_ulVerbosity >= 1)   // the progress shows as each file begins
+            fflush(stdout);
         SetCrashContextName("Processing file ", pArticle->pszName);
         ULONG ulrc = ReadArticle(pArticle);
         if (ulrc == ERROR_NOT_ENOUGH_MEMORY || RunOutOfMemory())

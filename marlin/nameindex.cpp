@@ -39,6 +39,8 @@ NameIndex::KEY NameIndex::MakeKey(PCSZ pcszName)
             ulHash = (ulHash ^ Fold(*p)) * 1099511628211ull;
         key.ulHash = Mix(ulHash);
     }
+    if (!key.ulHash)
+        key.ulHash = 1;
     return key;
 }
 
@@ -48,6 +50,14 @@ void NameIndex::Clear()
     m_cUsed = 0;
 }
 
+// The name of a slot that holds a longer one.
+PCSZ NameIndex::LongName(const SLOT &slot)
+{
+    PCSZ pcszName;
+    memcpy(&pcszName, &slot.aulKey[0], sizeof(pcszName));
+    return pcszName;
+}
+
 // The slot holding the name, or the free slot where it would go.
 const NameIndex::SLOT *NameIndex::Lookup(PCSZ pcszName, const KEY &key) const
 {
@@ -55,11 +65,12 @@ const NameIndex::SLOT *NameIndex::Lookup(PCSZ pcszName, const KEY &key) const
     for (size_t i = (size_t)key.ulHash & ulMask;; i = (i + 1) & ulMask)
     {
         const SLOT &slot = m_aSlots[i];
-        if (!slot.pcszName)
+        if (!slot.ulHash)
             return &slot;
-        if (slot.ulHash == key.ulHash && slot.aulKey[0] == key.aul[0]
-            && slot.aulKey[1] == key.aul[1]
-            && (!key.fLong || strcasecmp(slot.pcszName, pcszName) == 0))
+        if (slot.ulHash != key.ulHash || slot.aulKey[1] != key.aul[1])
+            continue;
+        if (!key.fLong ? slot.aulKey[0] == key.aul[0]
+                       : strcasecmp(LongName(slot), pcszName) == 0)
             return &slot;
     }
 }
@@ -69,7 +80,7 @@ void *NameIndex::Find(PCSZ pcszName) const
     if (!pcszName || m_aSlots.empty())
         return nullptr;
     const SLOT *pSlot = Lookup(pcszName, MakeKey(pcszName));
-    return pSlot->pcszName ? pSlot->pItem : nullptr;
+    return pSlot->ulHash ? pSlot->pItem : nullptr;
 }
 
 // Doubles the table (at least 64 slots); entries keep their hashes.
@@ -79,11 +90,11 @@ void NameIndex::Grow()
     aOld.swap(m_aSlots);
     size_t ulMask = m_aSlots.size() - 1;
     for (const SLOT &slot : aOld)
-        if (slot.pcszName)
+        if (slot.ulHash)
         {
             // The names are distinct: the first free slot of the run.
             size_t i = (size_t)slot.ulHash & ulMask;
-            while (m_aSlots[i].pcszName)
+            while (m_aSlots[i].ulHash)
                 i = (i + 1) & ulMask;
             m_aSlots[i] = slot;
         }
@@ -98,9 +109,11 @@ BOOL NameIndex::Insert(PCSZ pcszName, void *pItem)
         Grow();
     KEY key = MakeKey(pcszName);
     SLOT *pSlot = const_cast<SLOT *>(Lookup(pcszName, key));
-    if (pSlot->pcszName)
+    if (pSlot->ulHash)
         return FALSE;
-    *pSlot = SLOT{key.ulHash, pcszName, pItem, {key.aul[0], key.aul[1]}};
+    *pSlot = SLOT{key.ulHash, pItem, {key.aul[0], key.aul[1]}};
+    if (key.fLong)
+        memcpy(&pSlot->aulKey[0], &pcszName, sizeof(pcszName));
     ++m_cUsed;
     return TRUE;
 }

@@ -31,4 +31,5 @@ void marlinReset(void)
     xsClear(&G_strError);
     xsClear(&G_strCrashContext);
     G_pfnPhaseHook = nullptr;
+    G_cbEntityGrowthBase = ENTITY_GROWTH_BASE;
 }

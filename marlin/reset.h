@@ -6,7 +6,8 @@
 // Returns all of the converter's run state to its start: frees every
 // article with its texts, the define table and the texts taken from
 // defines, clears the message scratch and crash context, drops the phase
-// hook and sets every setting and counter to its start value. The tag
+// hook, restores the entity growth bound and sets every setting and counter
+// to its start value. The tag
 // table is kept: it is built from constant data and holds nothing of a run.
 //
 // Whoever adds process-wide run state to the converter resets it here.

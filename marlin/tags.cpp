@@ -3,6 +3,7 @@
 #include "marlin/tags.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -10,7 +11,6 @@
 #include "lib/memory.h"
 #include "lib/textsearch.h"
 #include "marlin/marlin.h"
-#include "marlin/nameindex.h"
 #include "marlin/pagemarkup.h"
 
 RBNODE *G_treeTags = nullptr;
@@ -45,8 +45,8 @@ const TAGDEF G_aTagDefs[] = {
 };
 const size_t C_TAGDEFS = sizeof(G_aTagDefs) / sizeof(G_aTagDefs[0]);
 TAGNODE G_aTagNodes[C_TAGDEFS];
-// Answers the lookups of the table, one for every tag of every file.
-NameIndex G_indexTags;
+// Slots of the table that answers the tag lookups (see PackName).
+const size_t C_TAG_SLOTS = 64;   // a power of two, at least twice C_TAGDEFS
 
 int CompareNames(ULONG_PTR ulKeyA, ULONG_PTR ulKeyB)
 {
@@ -201,6 +201,45 @@ PCSZ CallHandler(PARTICLETREENODE pArticle, PXSTRING pxstrIPF, PSTATUS pStatus,
     return pTag->pfnHandler(pArticle, pxstrIPF, pStatus, fClosing, pszAttrs);
 }
 
+// Answers the lookups of the table, one for every tag of every file. The
+// names of the dialect are at most eight bytes long, so each is folded to
+// lower case and packed into one number: a lookup is one pass over the name
+// and a probe or two of a small table, without comparing strings. A longer
+// name is none of the dialect.
+const size_t CB_PACKED_NAME = 8;
+struct TAGSLOT
+{
+    uint64_t ulKey;
+    PTAGNODE pTag;   // null: free slot
+};
+static_assert(2 * C_TAGDEFS <= C_TAG_SLOTS, "the tag table keeps probe runs short");
+TAGSLOT G_aTagSlots[C_TAG_SLOTS];
+
+// The name folded as strcasecmp folds it in the C locale (only ASCII
+// letters), one byte each from the lowest up; FALSE if it is too long.
+BOOL PackName(PCSZ pcszName, uint64_t *pulKey)
+{
+    uint64_t ulKey = 0;
+    for (size_t i = 0; pcszName[i]; ++i)
+    {
+        if (i == CB_PACKED_NAME)
+            return FALSE;
+        unsigned char b = (unsigned char)pcszName[i];
+        if (b >= 'A' && b <= 'Z')
+            b = (unsigned char)(b - 'A' + 'a');
+        ulKey |= (uint64_t)b << (8 * i);
+    }
+    *pulKey = ulKey;
+    return TRUE;
+}
+
+// The first slot to probe for a packed name: the top bits of a
+// multiplicative hash.
+size_t TagSlot(uint64_t ulKey)
+{
+    return (size_t)((ulKey * 0x9E3779B97F4A7C15ull) >> 58) & (C_TAG_SLOTS - 1);
+}
+
 }  // namespace
 
 void BuildTagsTable(void)
@@ -208,13 +247,19 @@ void BuildTagsTable(void)
     if (G_treeTags && G_cTags)
         return;
     rbInit(&G_treeTags, &G_cTags);
+    memset(G_aTagSlots, 0, sizeof(G_aTagSlots));
     for (size_t i = 0; i < C_TAGDEFS; ++i)
     {
         PTAGNODE pNode = &G_aTagNodes[i];
         pNode->Tree.ulKey = (ULONG_PTR)G_aTagDefs[i].pcszName;
         pNode->pfnHandler = G_aTagDefs[i].pfnHandler;
         rbInsert(&G_treeTags, &G_cTags, &pNode->Tree, CompareNames);
-        G_indexTags.Insert(G_aTagDefs[i].pcszName, pNode);
+        uint64_t ulKey = 0;
+        PackName(G_aTagDefs[i].pcszName, &ulKey);
+        size_t iSlot = TagSlot(ulKey);
+        while (G_aTagSlots[iSlot].pTag)
+            iSlot = (iSlot + 1) & (C_TAG_SLOTS - 1);
+        G_aTagSlots[iSlot] = {ulKey, pNode};
     }
 }
 
@@ -222,7 +267,15 @@ PTAGNODE FindTag(PCSZ pcszName)
 {
     if (!G_treeTags || !G_cTags)
         BuildTagsTable();
-    PTAGNODE pTag = (PTAGNODE)G_indexTags.Find(pcszName);
+    PTAGNODE pTag = nullptr;
+    uint64_t ulKey;
+    if (pcszName && PackName(pcszName, &ulKey))
+        for (size_t i = TagSlot(ulKey); G_aTagSlots[i].pTag; i = (i + 1) & (C_TAG_SLOTS - 1))
+            if (G_aTagSlots[i].ulKey == ulKey)
+            {
+                pTag = G_aTagSlots[i].pTag;
+                break;
+            }
     if (!pTag && G_fKnowPageMarkup)
         pTag = FindPageMarkupTag(pcszName);
     return pTag;

@@ -92,6 +92,13 @@ void BuildTagsTable(void);
 // among the documenter's page markup; null if unknown.
 PTAGNODE FindTag(PCSZ pcszName);
 
+// Inserted define values may add at most ENTITY_GROWTH_BASE bytes plus 16
+// times the length of the text to an article's texts. The fixed part is
+// G_cbEntityGrowthBase, a setting of its own so that the fuzz target can
+// make the inputs that reach the bound cheap (marlinReset restores it).
+#define ENTITY_GROWTH_BASE (1024 * 1024)
+extern ULONG G_cbEntityGrowthBase;
+
 // Replaces the entity references "&NAME;" in pxstr by the values of the
 // defines of that name. A reference that no define resolves stays, and its
 // "&" is to be shown as text: with pUnresolved, the offsets of those "&" in

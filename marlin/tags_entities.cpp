@@ -13,6 +13,8 @@
 #include "lib/dbcs.h"
 #include "marlin/marlin.h"
 
+ULONG G_cbEntityGrowthBase = ENTITY_GROWTH_BASE;
+
 namespace {
 
 // A reference nested in more expansions than this is left as it stands, so
@@ -25,7 +27,6 @@ const ULONG MAX_ENTITY_NESTING = 32;
 // inserted into an article's earlier texts counts as well: the file's text
 // may expand into thousands of <TITLE> tags whose titles refer to such a
 // definition again, and each title must not get a budget of its own.
-const ULONG ENTITY_GROWTH_BASE = 1024 * 1024;
 const ULONG ENTITY_GROWTH_FACTOR = 16;
 
 const char FN_RESOLVE[] = "ResolveEntities(PARTICLETREENODE,PXSTRING)";
@@ -147,7 +148,7 @@ void ResolveEntities(PARTICLETREENODE pArticle, PXSTRING pxstr,
     ULONG cReplaced = 0;
     ULONG cbInserted = pArticle ? pArticle->cbEntityValues : 0;
     const ULONG cbMaxInserted =
-        ENTITY_GROWTH_BASE + ENTITY_GROWTH_FACTOR * std::min(pxstr->ulLen, 0x8000000u);
+        G_cbEntityGrowthBase + ENTITY_GROWTH_FACTOR * std::min(pxstr->ulLen, 0x8000000u);
     BOOL fNoMoreReferences = FALSE;  // no ";" after the last "&" found
     BOOL fLimitReached = FALSE;      // values are no longer inserted
     BOOL fNestingReported = FALSE;   // in the spot being expanded

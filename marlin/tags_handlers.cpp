@@ -177,6 +177,28 @@ LONG ReadResid(PCSZ psz)
     return ll > 0 && ll <= 0x7FFFFFFF ? (LONG)ll : 0;
 }
 
+// Whether the three letters at p are pcszUpper without regard to case.
+BOOL IsExtension(PCSZ p, PCSZ pcszUpper)
+{
+    for (int i = 0; i < 3; ++i)
+        if ((p[i] >= 'a' && p[i] <= 'z' ? p[i] - 'a' + 'A' : p[i]) != pcszUpper[i])
+            return FALSE;
+    return TRUE;
+}
+
+// The first ".INF" and the first ".HLP" in a link target, without regard to
+// case, found in one walk over its periods.
+void FindHelpExtensions(PCSZ pcszHref, PCSZ *ppInf, PCSZ *ppHlp)
+{
+    for (PCSZ p = strchr(pcszHref, '.'); p && !(*ppInf && *ppHlp); p = strchr(p + 1, '.'))
+    {
+        if (!*ppInf && IsExtension(p + 1, "INF"))
+            *ppInf = p;
+        if (!*ppHlp && IsExtension(p + 1, "HLP"))
+            *ppHlp = p;
+    }
+}
+
 // Results of MakeHrefLink.
 enum HREFRESULT { HREF_LINK, HREF_WARNING, HREF_LEFT_OUT };
 
@@ -185,7 +207,9 @@ enum HREFRESULT { HREF_LINK, HREF_WARNING, HREF_LEFT_OUT };
 HREFRESULT MakeHrefLink(PARTICLETREENODE pArticle, PSTATUS pStatus, PCSZ pcszHref,
                         PCSZ *ppcszWarning)
 {
-    if (PCSZ pInf = strxFindI(pcszHref, ".INF"))
+    PCSZ pInf = nullptr, pHlp = nullptr;
+    FindHelpExtensions(pcszHref, &pInf, &pHlp);
+    if (pInf)
     {
         // "book.inf#Topic" starts the viewer with "book Topic".
         std::string strData(pcszHref);
@@ -200,7 +224,7 @@ HREFRESULT MakeHrefLink(PARTICLETREENODE pArticle, PSTATUS pStatus, PCSZ pcszHre
                      strData.c_str());
         return HREF_LINK;
     }
-    if (PCSZ pHlp = strxFindI(pcszHref, ".HLP"))
+    if (pHlp)
     {
         if (pHlp[4] != '#')
         {
