@@ -227,6 +227,10 @@ void CloseOutputFile(FILE *pFile, const char *pcszPath)
         G_Composing.erase(G_Composing.begin() + (long)i);
         throw std::bad_alloc();
     }
+    // A page waiting in the queue holds no more memory than its text.
+    if (c.cb && c.cb < c.cbAlloc)
+        if (char *pFit = static_cast<char *>(realloc(c.pBuf, c.cb)))
+            c.pBuf = pFit;
     Job job;
     job.strPath = pcszPath;
     job.fd = c.fd;
