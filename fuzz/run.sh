@@ -40,7 +40,7 @@ flags_for() {
     quillet) echo "-max_len=512 -entropic=0" ;;
     marlin) echo "-max_len=1024" ;;
     # The list sort and the replacements move items or text for every
-    # step, as they are specified to: long inputs would cost quadratic time.
+    # step, by design: long inputs would cost quadratic time.
     strings) echo "-max_len=1024" ;;
     *) echo "-max_len=4096" ;;
   esac

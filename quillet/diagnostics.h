@@ -7,7 +7,7 @@
 // printed any diagnostic ends with DIAG_EXIT_CODE.
 //
 // Every hook below does nothing unless diagnostics are on, so the
-// specified path prints and writes exactly what it does without them.
+// ordinary run prints and writes exactly what it does without them.
 #ifndef QUILLET_DIAGNOSTICS_H
 #define QUILLET_DIAGNOSTICS_H
 
