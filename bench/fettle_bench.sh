@@ -111,15 +111,15 @@ ratio() {
 
 # bench CORPUS ROUNDS NAME=COMMAND...: interleaved rounds of the commands.
 bench() {
-    local corpus=$1 rounds=$2 spec r
+    local corpus=$1 rounds=$2 entry r
     shift 2
     for ((r = 1; r <= rounds; r++)); do
-        for spec in "$@"; do
-            run_round "$corpus" "${spec%%=*}" "${spec#*=}"
+        for entry in "$@"; do
+            run_round "$corpus" "${entry%%=*}" "${entry#*=}"
         done
     done
-    for spec in "$@"; do
-        printf '  %-14s %s\n' "${spec%%=*}" "$(secs "$(fig "$corpus/${spec%%=*}")")"
+    for entry in "$@"; do
+        printf '  %-14s %s\n' "${entry%%=*}" "$(secs "$(fig "$corpus/${entry%%=*}")")"
     done
 }
 

@@ -503,7 +503,7 @@ void DiagCollectLeftOut(const BSString &strBlanked, ULONG ulFrom, ULONG ulTo,
 }
 
 // Words that may stand between a parameter list and the body of a
-// function (a method's qualifiers, an exception specification).
+// function (a method's qualifiers, a throw list).
 static bool IsQualifierWord(const std::string &strWord)
 {
     static const char *const apcsz[] = {"const", "volatile", "override", "final",
