@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <vector>
 
@@ -338,6 +339,41 @@ ULONG hostDeleteFile(PCSZ pcszPath)
     if (!pcszPath)
         return ERROR_INVALID_PARAMETER;
     return unlink(pcszPath) == 0 ? NO_ERROR : hostErrorForPath(errno, pcszPath);
+}
+
+ULONG hostCreateEmptyFile(PCSZ pcszPath, BOOL *pfExisted)
+{
+    if (pfExisted)
+        *pfExisted = FALSE;
+    if (!pcszPath)
+        return ERROR_INVALID_PARAMETER;
+    int fd = open(pcszPath, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        if (errno == EEXIST) {
+            if (pfExisted)
+                *pfExisted = TRUE;
+            return ERROR_ACCESS_DENIED;
+        }
+        return hostErrorForPath(errno, pcszPath);
+    }
+    return close(fd) == 0 ? NO_ERROR : hostErrorFromErrno(errno);
+}
+
+ULONG hostRemoveDir(PCSZ pcszPath)
+{
+    if (!pcszPath)
+        return ERROR_INVALID_PARAMETER;
+    return rmdir(pcszPath) == 0 ? NO_ERROR : hostErrorForPath(errno, pcszPath);
+}
+
+BOOL hostHasRoom(PCSZ pcszPath, unsigned long long cbFree, unsigned long long cFilesFree)
+{
+    struct statvfs st;
+    if (!pcszPath || statvfs(pcszPath, &st) != 0)
+        return FALSE;
+    if ((unsigned long long)st.f_bavail * st.f_frsize < cbFree)
+        return FALSE;
+    return st.f_files == 0 || (unsigned long long)st.f_favail >= cFilesFree;
 }
 
 void hostIgnoreFileSizeSignal(void)

@@ -68,6 +68,17 @@ ULONG hostWriteFile(int fd, const void *pData, size_t cb);
 ULONG hostCloseFile(int fd);
 // Removes a file (not a directory); 0 or the error code.
 ULONG hostDeleteFile(PCSZ pcszPath);
+// Creates a new, empty plain file and closes it again (mode as
+// hostCreateOutputFile). 0 if it was created; if anything exists under the
+// name already, it is left as it is, *pfExisted is TRUE and the result is
+// 5; any other failure gives its code with *pfExisted FALSE.
+ULONG hostCreateEmptyFile(PCSZ pcszPath, BOOL *pfExisted);
+// Removes an empty directory; 0 or the error code.
+ULONG hostRemoveDir(PCSZ pcszPath);
+// TRUE if the file system that holds pcszPath has at least cbFree bytes and
+// cFilesFree file entries free for an ordinary user (a file system that
+// counts no file entries is judged by its bytes alone).
+BOOL hostHasRoom(PCSZ pcszPath, unsigned long long cbFree, unsigned long long cFilesFree);
 // Today's local date; SOURCE_DATE_EPOCH (decimal seconds, taken in UTC)
 // replaces the clock when set to a valid number.
 void hostLocalDate(PULONG pulYear, PULONG pulMonth, PULONG pulDay);

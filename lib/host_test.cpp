@@ -192,6 +192,43 @@ TEST_F(HostDir, OutputFilesArePlainFilesOnly)
     EXPECT_EQ(hostCreateOutputFile((strDir + "/no/x").c_str(), &fd), 3u);
 }
 
+// An empty file is made only where nothing is yet; whatever is there (a
+// file with text, a link, a pipe) stays as it was.
+TEST_F(HostDir, EmptyFilesOnlyWhereNothingIs)
+{
+    std::string strOld = strDir + "/old";
+    std::ofstream(strOld) << "previous text";
+    ASSERT_EQ(mkfifo((strDir + "/pipe").c_str(), 0666), 0);
+    ASSERT_EQ(symlink("gone", (strDir + "/dangling").c_str()), 0);
+    BOOL fExisted = FALSE;
+    for (const char *pcszName : {"/old", "/pipe", "/dangling"}) {
+        EXPECT_EQ(hostCreateEmptyFile((strDir + pcszName).c_str(), &fExisted), 5u) << pcszName;
+        EXPECT_TRUE(fExisted) << pcszName;
+    }
+    ULONG cb = 99;
+    EXPECT_EQ(hostQueryFileSize(strOld.c_str(), &cb), 0u);
+    EXPECT_EQ(cb, 13u);
+    EXPECT_FALSE(hostFileExists((strDir + "/gone").c_str()));
+
+    EXPECT_EQ(hostCreateEmptyFile((strDir + "/new").c_str(), &fExisted), 0u);
+    EXPECT_FALSE(fExisted);
+    EXPECT_EQ(hostQueryFileSize((strDir + "/new").c_str(), &cb), 0u);
+    EXPECT_EQ(cb, 0u);
+    EXPECT_EQ(hostCreateEmptyFile((strDir + "/no/new").c_str(), &fExisted), 3u);
+    EXPECT_FALSE(fExisted);
+
+    ASSERT_EQ(hostCreateDir((strDir + "/sub").c_str()), 0u);
+    touch("sub/f");
+    EXPECT_NE(hostRemoveDir((strDir + "/sub").c_str()), 0u);
+    ASSERT_EQ(hostDeleteFile((strDir + "/sub/f").c_str()), 0u);
+    EXPECT_EQ(hostRemoveDir((strDir + "/sub").c_str()), 0u);
+    EXPECT_FALSE(hostDirExists((strDir + "/sub").c_str()));
+
+    EXPECT_TRUE(hostHasRoom(strDir.c_str(), 1, 1));
+    EXPECT_FALSE(hostHasRoom(strDir.c_str(), ~0ull, 1));
+    EXPECT_FALSE(hostHasRoom((strDir + "/no").c_str(), 1, 1));
+}
+
 TEST(Host, DateFromSourceDateEpoch)
 {
     struct {

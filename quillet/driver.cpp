@@ -16,6 +16,7 @@
 #include "quillet/indices.h"
 #include "quillet/model.h"
 #include "quillet/output.h"
+#include "quillet/pages.h"
 #include "quillet/resolve.h"
 #include "version.h"
 
@@ -195,7 +196,7 @@ static void WriteOutput()
     Flush();
     // An existing directory is fine; pages that cannot be created are
     // reported one by one.
-    DiagOutputFolder("HTML", hostCreateDir("HTML"));
+    DiagOutputFolder("HTML", CreateOutputFolder(G_pcszOutputDir));
     for (QLSourceFile *pFile : G_SourceFiles)
         pFile->WriteHTML();
     WriteIndices();
@@ -229,6 +230,15 @@ static int RunPasses()
     for (QLSourceFile *pFile : G_SourceFiles)
         pFile->Analyze();
     ReleaseRawComments();
+    // Nothing reads files after the analysis: the pages can be created
+    // while the references are resolved.
+    if (!G_fChangeLogOnly)
+    {
+        ForeseeOutputFolder(G_pcszOutputDir);
+        ForeseePages();
+        ForeseeIndices();
+        CreateForeseenOutputs();
+    }
 
     s_pcszPass = "class hierarchies";
     ResolveClassHierarchies();

@@ -212,21 +212,38 @@ static void WriteReviewsIndex(FILE *pFile)
     fputs("\n</body>\n</html>", pFile);
 }
 
+// The index files in the order they are written; the categories index,
+// which writes the category pages, comes last.
+static const struct
+{
+    const char *pcszName;
+    void (*pfnWrite)(FILE *);
+} INDEX_FILES[] = {
+    {"index.htm", WriteMainIndex},      {"index2.htm", WriteFilesIndex},
+    {"index4.htm", WriteFunctionsIndex}, {"index5.htm", WriteClassesIndex},
+    {"index6.htm", WriteDefinitionsIndex}, {"index3.htm", WriteCompleteIndex},
+    {"index7.htm", WriteChangesIndex},   {"index8.htm", WriteReviewsIndex},
+    {"index1.htm", WriteCategoriesIndex},
+};
+
 void WriteIndices()
 {
     if (G_ulVerbosity >= 1)
         OutputPrintf(false, "Writing global indices\n");
-    WriteIndexFile("index.htm", WriteMainIndex);
-    WriteIndexFile("index2.htm", WriteFilesIndex);
-    WriteIndexFile("index4.htm", WriteFunctionsIndex);
-    WriteIndexFile("index5.htm", WriteClassesIndex);
-    WriteIndexFile("index6.htm", WriteDefinitionsIndex);
-    WriteIndexFile("index3.htm", WriteCompleteIndex);
-    WriteIndexFile("index7.htm", WriteChangesIndex);
-    WriteIndexFile("index8.htm", WriteReviewsIndex);
-    if (G_ulVerbosity >= 1)
-        OutputPrintf(false, "Writing categories\n");
-    WriteIndexFile("index1.htm", WriteCategoriesIndex);
+    for (const auto &Index : INDEX_FILES)
+    {
+        if (Index.pfnWrite == WriteCategoriesIndex && G_ulVerbosity >= 1)
+            OutputPrintf(false, "Writing categories\n");
+        WriteIndexFile(Index.pcszName, Index.pfnWrite);
+    }
     if (G_ulVerbosity >= 1)
         OutputPrintf(false, "Done!\n");
+}
+
+void ForeseeIndices()
+{
+    for (const auto &Index : INDEX_FILES)
+        ForeseeOutputFile(PagePath(Index.pcszName).c_str());
+    for (QLCategory *pCat : G_Categories)
+        ForeseeOutputFile(PagePath(pCat->strOutputFile).c_str());
 }

@@ -13,6 +13,9 @@ class QLCategory;
 // skipped.
 void WriteIndices();
 
+// Foresees (ForeseeOutputFile) the index files and the category pages.
+void ForeseeIndices();
+
 // Writes the category list of the categories index for a parent category
 // (null: the top-level categories, as links) and the pages of all
 // categories below it, depth first, siblings in name order.

@@ -98,6 +98,109 @@ bool G_fSignalIgnored = false;
 ULONG G_ulFirstFailure = 0;
 ULONG G_cFailed = 0;
 
+// Files created ahead (ForeseeOutputFile): the writer makes them empty
+// while the passes still run, so that the kernel's work of adding them to
+// the folder overlaps with the passes. Each one is written later like any
+// other output (opened through hostCreateOutputFile, which takes an empty
+// plain file as it is); one that no output claims is removed at the end,
+// and so is the folder if it was made ahead and the run never came to
+// create it. Only names where nothing is yet are created, and only while
+// the file system has ample room, so that no output fails where it would
+// not have failed without this.
+const unsigned long long AHEAD_MIN_FREE_BYTES = 4ull << 30;
+const unsigned long long AHEAD_MIN_FREE_FILES = 1000000;
+
+// The names created ahead, in one text, and a hash table of their offsets
+// (plus one; 0 is an empty slot) with the claimed flag in the top bit.
+// Used by the writer thread only while it runs.
+class CreatedFiles
+{
+public:
+    bool IsEmpty() const { return cNames == 0; }
+
+    void Add(const char *pcszPath)
+    {
+        if ((cNames + 1) * 2 > Slots.size())
+            Grow();
+        uint32_t ofs = (uint32_t)strText.size();
+        strText.append(pcszPath).push_back('\0');
+        Place(ofs + 1);
+        ++cNames;
+    }
+
+    // Marks a name as written (or handled) by an output.
+    void Claim(const char *pcszPath)
+    {
+        if (!cNames)
+            return;
+        size_t mask = Slots.size() - 1;
+        for (size_t i = Hash(pcszPath) & mask; Slots[i]; i = (i + 1) & mask)
+            if (!strcmp(strText.c_str() + (Slots[i] & ~CLAIMED) - 1, pcszPath))
+                Slots[i] |= CLAIMED;
+    }
+
+    // Removes every file that no output claimed and forgets all names.
+    void RemoveUnclaimed()
+    {
+        for (uint32_t slot : Slots)
+            if (slot && !(slot & CLAIMED))
+                hostDeleteFile(strText.c_str() + slot - 1);
+        std::string().swap(strText);
+        std::vector<uint32_t>().swap(Slots);
+        cNames = 0;
+    }
+
+private:
+    static const uint32_t CLAIMED = 0x80000000u;
+
+    static size_t Hash(const char *pcsz)
+    {
+        size_t h = 14695981039346656037ull;
+        for (; *pcsz; ++pcsz)
+            h = (h ^ (unsigned char)*pcsz) * 1099511628211ull;
+        return h;
+    }
+
+    void Place(uint32_t slot)
+    {
+        size_t mask = Slots.size() - 1;
+        size_t i = Hash(strText.c_str() + (slot & ~CLAIMED) - 1) & mask;
+        while (Slots[i])
+            i = (i + 1) & mask;
+        Slots[i] = slot;
+    }
+
+    void Grow()
+    {
+        std::vector<uint32_t> Old(Slots.empty() ? 1024 : Slots.size() * 2, 0);
+        Old.swap(Slots);
+        for (uint32_t slot : Old)
+            if (slot)
+                Place(slot);
+    }
+
+    std::string strText;
+    std::vector<uint32_t> Slots;
+    size_t cNames = 0;
+};
+
+CreatedFiles G_Created;
+bool G_fAheadStopped = false;    // a creation ahead failed: no more of them
+
+// Names handed to the writer to create ahead, each ended by a zero byte,
+// and how far the writer has taken them (under G_Mutex).
+std::string G_strAhead;
+size_t G_ofsAhead = 0;
+
+// On the calling thread: the folder of ForeseeOutputFolder, whether it was
+// made there, whether CreateOutputFolder has come for it since, and the
+// names not yet handed to the writer.
+std::string G_strAheadFolder;
+bool G_fForesee = false;
+bool G_fFolderMadeAhead = false;
+bool G_fFolderClaimed = false;
+std::string G_strAheadBatch;
+
 void Report(const std::string &strPath, ULONG ulCode)
 {
     printf("quillet: Unable to create output file \"%s\", skipping.", strPath.c_str());
@@ -115,6 +218,7 @@ void WritePage(Job &job)
         ulrc = hostCreateOutputFile(job.strPath.c_str(), &job.fd);
     if (ulrc == NO_ERROR)
     {
+        G_Created.Claim(job.strPath.c_str());
         ulrc = hostWriteFile(job.fd, job.pBuf, job.cb);
         ULONG ulClose = hostCloseFile(job.fd);
         if (ulrc == NO_ERROR)
@@ -141,19 +245,71 @@ void Run(Job &job)
     free(job.pBuf);
 }
 
+// Creates names handed over (zero-ended) ahead, until one fails for any
+// other reason than an entry that is there already.
+void CreateAhead(const std::string &strNames)
+{
+    if (G_fAheadStopped
+        || !hostHasRoom(G_strAheadFolder.c_str(), AHEAD_MIN_FREE_BYTES, AHEAD_MIN_FREE_FILES))
+    {
+        G_fAheadStopped = true;
+        return;
+    }
+    for (size_t ofs = 0; ofs < strNames.size(); ofs += strlen(strNames.c_str() + ofs) + 1)
+    {
+        const char *pcszPath = strNames.c_str() + ofs;
+        BOOL fExisted = FALSE;
+        if (hostCreateEmptyFile(pcszPath, &fExisted) == NO_ERROR)
+            G_Created.Add(pcszPath);
+        else if (!fExisted)
+        {
+            G_fAheadStopped = true;
+            return;
+        }
+    }
+}
+
+// Takes the next few names of the hand-over (under G_Mutex), so that an
+// output queued meanwhile waits for a few creations only.
+std::string TakeAheadNames()
+{
+    const size_t NAMES_AT_ONCE = 16;
+    size_t ofsEnd = G_ofsAhead;
+    for (size_t c = 0; c < NAMES_AT_ONCE && ofsEnd < G_strAhead.size(); ++c)
+        ofsEnd += strlen(G_strAhead.c_str() + ofsEnd) + 1;
+    std::string strNames(G_strAhead, G_ofsAhead, ofsEnd - G_ofsAhead);
+    G_ofsAhead = ofsEnd;
+    if (G_ofsAhead == G_strAhead.size())
+    {
+        G_strAhead.clear();
+        G_ofsAhead = 0;
+    }
+    return strNames;
+}
+
 void WriterLoop()
 {
     std::unique_lock<std::mutex> Lock(G_Mutex);
     while (true)
     {
-        while (!G_fStop && G_Queue.empty())
+        while (!G_fStop && G_Queue.empty() && G_strAhead.empty())
         {
             G_fWriterWaits = true;
             G_cvWork.wait(Lock);
             G_fWriterWaits = false;
         }
         if (G_Queue.empty())
-            return;
+        {
+            // Outputs come first; names to create ahead only while the
+            // queue is empty, and none once the end is asked for.
+            if (G_fStop)
+                return;
+            std::string strNames = TakeAheadNames();
+            Lock.unlock();
+            CreateAhead(strNames);
+            Lock.lock();
+            continue;
+        }
         Job job = std::move(G_Queue.front());
         G_Queue.pop_front();
         G_cbQueued -= job.cb;
@@ -164,6 +320,14 @@ void WriterLoop()
         Run(job);
         Lock.lock();
     }
+}
+
+void StartWriter()
+{
+    // Writes that a file-size limit stops fail like any other write.
+    hostIgnoreFileSizeSignal();
+    G_fStop = false;
+    G_pWriter = new std::thread(WriterLoop);
 }
 
 void Queue(Job &&job)
@@ -183,10 +347,7 @@ void Queue(Job &&job)
             Run(job);
             return;
         }
-        // Writes that a file-size limit stops fail like any other write.
-        hostIgnoreFileSizeSignal();
-        G_fStop = false;
-        G_pWriter = new std::thread(WriterLoop);
+        StartWriter();
     }
     std::unique_lock<std::mutex> Lock(G_Mutex);
     while (!G_Queue.empty()
@@ -208,6 +369,54 @@ void SetOutputWriters(unsigned cWriters)
 {
     FinishOutput(nullptr);
     G_cWriters = cWriters;
+}
+
+void ForeseeOutputFolder(PCSZ pcszFolder)
+{
+    if (!G_cWriters || G_fForesee)
+        return;
+    std::string strParent(pcszFolder);
+    size_t ulSlash = strParent.rfind('/');
+    strParent = ulSlash == std::string::npos ? std::string(".") : strParent.substr(0, ulSlash + 1);
+    if (!hostHasRoom(strParent.c_str(), AHEAD_MIN_FREE_BYTES, AHEAD_MIN_FREE_FILES))
+        return;
+    if (hostCreateDir(pcszFolder) == NO_ERROR)
+        G_fFolderMadeAhead = true;
+    else if (!hostDirExists(pcszFolder))
+        return;
+    G_strAheadFolder = pcszFolder;
+    G_fFolderClaimed = false;
+    G_fForesee = true;
+}
+
+void ForeseeOutputFile(PCSZ pcszPath)
+{
+    if (G_fForesee)
+        G_strAheadBatch.append(pcszPath).push_back('\0');
+}
+
+void CreateForeseenOutputs()
+{
+    if (!G_fForesee || G_strAheadBatch.empty())
+        return;
+    if (!G_pWriter)
+        StartWriter();
+    std::lock_guard<std::mutex> Lock(G_Mutex);
+    G_strAhead += G_strAheadBatch;
+    G_strAheadBatch.clear();
+    if (G_fWriterWaits)
+        G_cvWork.notify_one();
+}
+
+ULONG CreateOutputFolder(PCSZ pcszFolder)
+{
+    // A folder made ahead for this run stands for its creation now.
+    if (G_fFolderMadeAhead && !G_fFolderClaimed && G_strAheadFolder == pcszFolder)
+    {
+        G_fFolderClaimed = true;
+        return NO_ERROR;
+    }
+    return hostCreateDir(pcszFolder);
 }
 
 FILE *OpenOutputFile(const char *pcszPath, bool fCreateNow)
@@ -320,6 +529,19 @@ ULONG FinishOutput(ULONG *pcFailed)
         delete G_pWriter;
         G_pWriter = nullptr;
     }
+    // What was created ahead and not written goes again.
+    G_Created.RemoveUnclaimed();
+    {
+        std::lock_guard<std::mutex> Lock(G_Mutex);
+        std::string().swap(G_strAhead);
+        G_ofsAhead = 0;
+    }
+    std::string().swap(G_strAheadBatch);
+    if (G_fFolderMadeAhead && !G_fFolderClaimed)
+        hostRemoveDir(G_strAheadFolder.c_str());
+    G_fFolderMadeAhead = false;
+    G_fForesee = false;
+    G_fAheadStopped = false;
     if (pcFailed)
         *pcFailed = G_cFailed;
     return G_cFailed ? G_ulFirstFailure : NO_ERROR;

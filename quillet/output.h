@@ -24,6 +24,24 @@
 // the most used today); ResetOutput returns to it.
 void SetOutputWriters(unsigned cWriters);
 
+// Output files known before they are composed can be created ahead, while
+// the passes still run: ForeseeOutputFolder makes the folder (if it is
+// missing) and allows it when the file system has ample room and writer
+// threads are used; ForeseeOutputFile notes a path inside it and
+// CreateForeseenOutputs hands the noted paths to the writer, which creates
+// the ones where nothing is yet, empty, while it has nothing else to do.
+// The outputs come out the same: a file created ahead and never written is
+// removed by FinishOutput, and so is the folder unless CreateOutputFolder
+// came for it. Only what the passes no longer read may be foreseen.
+void ForeseeOutputFolder(PCSZ pcszFolder);
+void ForeseeOutputFile(PCSZ pcszPath);
+void CreateForeseenOutputs();
+
+// Creates the output folder: 0 or the code of hostCreateDir (5 if it is
+// there already), where a folder made by ForeseeOutputFolder for this run
+// counts as created now.
+ULONG CreateOutputFolder(PCSZ pcszFolder);
+
 // Starts an output file and returns the stream to compose it in. With
 // fCreateNow the file is created at once (for a page whose failure skips
 // other pages): if that fails, the file is reported as "quillet: Unable to
@@ -41,7 +59,8 @@ void CloseOutputFile(FILE *pFile, const char *pcszPath);
 void OutputPrintf(bool fFlush, const char *pcszFormat, ...)
     __attribute__((format(printf, 2, 3)));
 
-// Waits until every output is written. Returns the OS/2 code of the first
+// Waits until every output is written and removes what was created ahead
+// but not written. Returns the OS/2 code of the first
 // output reported as not written (0 if there was none) and, in *pcFailed
 // (optional), how many were.
 ULONG FinishOutput(ULONG *pcFailed);

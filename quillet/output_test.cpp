@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "lib/rerun_test.h"
 #include "quillet/driver.h"
@@ -108,6 +112,59 @@ TEST(OutputCallingThread, PageIsWrittenWhenClosedUntilTheReset)
     EXPECT_EQ(rerun::ReadWhole(strPage), "<p>");
     remove(strPage.c_str());
     rmdir(szDir);
+}
+
+// Files created ahead that no output claims go again at the end, and so
+// does a folder made ahead for a run that never came to create it; what
+// was there before stays as it was.
+TEST(OutputAhead, WhatIsNotWrittenGoesAgain)
+{
+    char szDir[] = "/tmp/quillet-ahead-XXXXXX";
+    ASSERT_NE(mkdtemp(szDir), nullptr);
+    std::string strFolder = std::string(szDir) + "/HTML";
+    auto Path = [&](const char *pcszName) { return strFolder + "/" + pcszName; };
+    auto Exists = [](const std::string &strPath) { return access(strPath.c_str(), F_OK) == 0; };
+    // The writer creates ahead when it gets to it; this waits for it.
+    auto WaitFor = [&](const std::string &strPath) {
+        for (int i = 0; i < 5000 && !Exists(strPath); ++i)
+            usleep(1000);
+        return Exists(strPath);
+    };
+
+    // a run that ends before its output: nothing stays
+    ForeseeOutputFolder(strFolder.c_str());
+    for (const char *pcszName : {"a.htm", "b.htm"})
+        ForeseeOutputFile(Path(pcszName).c_str());
+    CreateForeseenOutputs();
+    ASSERT_TRUE(WaitFor(Path("b.htm")));
+    EXPECT_EQ(FinishOutput(nullptr), 0u);
+    EXPECT_FALSE(Exists(strFolder));
+
+    // a run that writes one page into a folder that holds an old one
+    ASSERT_EQ(mkdir(strFolder.c_str(), 0777), 0);
+    std::ofstream(Path("old.htm")) << "old";
+    ForeseeOutputFolder(strFolder.c_str());
+    for (const char *pcszName : {"a.htm", "b.htm", "old.htm"})
+        ForeseeOutputFile(Path(pcszName).c_str());
+    CreateForeseenOutputs();
+    ASSERT_TRUE(WaitFor(Path("b.htm")));
+    EXPECT_EQ(CreateOutputFolder(strFolder.c_str()), 5u);
+    FILE *pFile = OpenOutputFile(Path("a.htm").c_str());
+    fputs("<html>", pFile);
+    CloseOutputFile(pFile, Path("a.htm").c_str());
+    EXPECT_EQ(FinishOutput(nullptr), 0u);
+    EXPECT_EQ(rerun::ReadWhole(Path("a.htm")), "<html>");
+    EXPECT_FALSE(Exists(Path("b.htm")));
+    EXPECT_EQ(rerun::ReadWhole(Path("old.htm")), "old");
+
+    // without writer threads nothing is created ahead
+    std::filesystem::remove_all(strFolder);
+    SetOutputWriters(0);
+    ForeseeOutputFolder(strFolder.c_str());
+    EXPECT_FALSE(Exists(strFolder));
+    ResetOutput();
+    rmdir(szDir);
+    std::filesystem::remove_all(szDir);
 }
 
 } // namespace

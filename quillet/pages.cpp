@@ -22,6 +22,16 @@ BSString PagePath(const BSString &strFile)
     return strPath;
 }
 
+void ForeseePages()
+{
+    for (QLSourceFile *pFile : G_SourceFiles)
+    {
+        ForeseeOutputFile(PagePath(pFile->strOutputFile).c_str());
+        for (QLDeclBase *pDecl : pFile->Declarations)
+            ForeseeOutputFile(PagePath(pDecl->strOutputFile).c_str());
+    }
+}
+
 void WriteFooter(FILE *pFile)
 {
     ULONG ulYear, ulMonth, ulDay;

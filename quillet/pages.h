@@ -28,6 +28,10 @@ extern const char G_pcszOutputDir[];   // "HTML"
 // targets inside pages stay bare file names.
 BSString PagePath(const BSString &strFile);
 
+// Foresees (ForeseeOutputFile) the page of every source file and of every
+// declaration, in about the order they are written.
+void ForeseePages();
+
 // Writes the texts one after the other, each up to its first NUL: what
 // fprintf makes of a format of fixed text and "%s" conversions, without
 // reading a format. For the lines that every page repeats.
