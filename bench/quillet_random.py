@@ -11,7 +11,7 @@ name each other (or themselves), with overrides among them; member functions wri
 with typedefs; pseudo-SOM classes; case labels; deep and shared category
 paths; change-log and review lines with and without dates and authors;
 include and header tags; names with "&", "<" and ">"; comments that name
-many declarations on one long line, names that are prefixes of others,
+many declarations on one long line, names that are prefixes of others or differ only in case,
 names glued to punctuation, and carriage returns. The same SEED always
 gives the same files.
 """
@@ -99,7 +99,7 @@ def main(argv):
             if kind == 'cat':
                 text += '/*\n *@@category: %s\n *      Category text %s\n */\n\n' % (rnd.choice(cats), mention())
             elif kind == 'func':
-                fn = rnd.choice(['fn%d' % n, 'fn%d' % (n // 2), 'Get&Set%d' % n, 'x%d' % n])
+                fn = rnd.choice(['fn%d' % n, 'fn%d' % (n // 2), 'Fn%d' % (n // 2), 'Get&Set%d' % n, 'x%d' % n])
                 text += comment(fn)
                 text += 'BOOL %s(HWND hwnd,   // in: window\n       ULONG fl)    // in: flags\n{\n    return 0;\n}\n\n' % fn
                 keys.append(fn + '(HWND, ULONG)')

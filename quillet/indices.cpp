@@ -64,7 +64,7 @@ static void WriteMainIndex(FILE *pFile)
 void WriteCategoryList(FILE *pFile, QLCategory *pParent)
 {
     QLList<QLCategory> &List = pParent ? pParent->Subcategories : G_TopCategories;
-    List.Sort(CompareEntities);
+    List.SortByName();
     if (!pParent)
         fputs("\n<ul>", pFile);
     for (QLCategory *pCat : List)
@@ -102,7 +102,7 @@ static void WriteFilesIndex(FILE *pFile)
 static void WriteCompleteIndex(FILE *pFile)
 {
     WriteIndexHead(pFile, "WIDTH=30%", "Complete Index", "Complete Index of All Declarations");
-    G_Declarations.Sort(CompareEntities);
+    G_Declarations.SortByName();
     for (QLDeclBase *pDecl : G_Declarations)
         if (pDecl->IsA(QLIndexableBase::tClass))
             PutTexts(pFile, {"\n<br><a href=\"", pDecl->strOutputFile.c_str(), "\">",
@@ -115,7 +115,7 @@ static void WriteCompleteIndex(FILE *pFile)
 template <class T>
 static void WriteNameList(FILE *pFile, QLList<T> &List)
 {
-    List.Sort(CompareEntities);
+    List.SortByName();
     for (T *pDecl : List)
         PutTexts(pFile, {"\n<br><a href=\"", pDecl->strOutputFile.c_str(), "\">",
                          pDecl->strHTMLName.c_str(), "</A>"});
@@ -132,7 +132,7 @@ static void WriteClassesIndex(FILE *pFile)
 {
     WriteIndexHead(pFile, "WIDTH=30%", "Class Hierarchy", "Hierarchy of All Classes");
     fputs("<ul>", pFile);
-    G_Classes.Sort(CompareEntities);
+    G_Classes.SortByName();
     // roots are the classes that name no parent at all
     for (QLClass *pClass : G_Classes)
         if (!pClass->cParents)

@@ -2,6 +2,7 @@
 // collections, counters and run settings of the documenter.
 #include "quillet/model.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -351,6 +352,47 @@ int CompareEntities(void *pEntityA, void *pEntityB, void *)
         return -1;
     // equal but for case all the way: only identical names are equal
     return (!*p1 && !*p2 && !strcmp(pcsz1, pcsz2)) ? 0 : 1;
+}
+
+// Where no two names are equal but for case, every correct sort gives the
+// order of listQuickSort, so a plain sort over the names stands in for it
+// (the list's quicksort scheme spends many comparisons on lists that are
+// nearly in order, as lists of numbered names often are). Names equal but
+// for case are left to the scheme, whose order among them counts.
+void SortEntitiesByName(PITEMLIST pList)
+{
+    if (!pList || pList->cItems < 2)
+        return;
+    struct Item
+    {
+        const unsigned char *pName;
+        void *pEntity;
+    };
+    std::vector<Item> Items;
+    Items.reserve(pList->cItems);
+    for (PITEMNODE p = pList->pFirst; p; p = p->pNext)
+        Items.push_back({(const unsigned char *)static_cast<const QLBase *>(p->pItem)->strName.c_str(),
+                         p->pItem});
+    // -1, 0, 1 as the names compare in lower case
+    auto Compare = [](const unsigned char *p1, const unsigned char *p2) {
+        while (*p1 && LowerAscii(*p1) == LowerAscii(*p2))
+        {
+            ++p1;
+            ++p2;
+        }
+        return (int)LowerAscii(*p1) - (int)LowerAscii(*p2);
+    };
+    std::sort(Items.begin(), Items.end(),
+              [&](const Item &a, const Item &b) { return Compare(a.pName, b.pName) < 0; });
+    for (size_t i = 1; i < Items.size(); ++i)
+        if (Compare(Items[i - 1].pName, Items[i].pName) == 0)
+        {
+            listQuickSort(pList, CompareEntities, nullptr);
+            return;
+        }
+    size_t i = 0;
+    for (PITEMNODE p = pList->pFirst; p; p = p->pNext)
+        p->pItem = Items[i++].pEntity;
 }
 
 int CompareEntries(void *pEntryA, void *pEntryB, void *)

@@ -42,6 +42,8 @@ class QLReviewEntry;      // quillet/changes.h
 // loop runs are reached by that same loop.
 // ---------------------------------------------------------------------------
 
+void SortEntitiesByName(PITEMLIST pList);
+
 template <class T>
 class QLList
 {
@@ -111,6 +113,10 @@ public:
     {
         listQuickSort(&_List, pfnCompare, pUser);
     }
+
+    // Sorts entities (T derives from QLBase) as Sort(CompareEntities)
+    // does, faster.
+    void SortByName() { SortEntitiesByName(&_List); }
 
     iterator begin() const { return iterator(_List.pFirst); }
     iterator end() const { return iterator(nullptr); }
@@ -464,6 +470,10 @@ private:
 // less in lower case, 0 when the names are identical, 1 otherwise (names
 // that differ only in case give 1 both ways).
 int CompareEntities(void *pEntityA, void *pEntityB, void *pUser);
+
+// Sorts a list of entities into the order listQuickSort gives it with
+// CompareEntities.
+void SortEntitiesByName(PITEMLIST pList);
 
 // Entry order (change-log and review entries): version, then date, both
 // unsigned, field by field.

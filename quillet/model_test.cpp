@@ -198,7 +198,7 @@ TEST(ModelOrder, EntitiesSortByLowerCaseNamesWithExactEquality)
     QLList<QLDeclBase> List;
     for (const char *pcsz : {"beta", "Alpha", "_under", "alpha", "Beta2"})
         List.Append(new QLDefine(pFile, pcsz));
-    List.Sort(CompareEntities);
+    List.SortByName();
     std::vector<std::string> v = Names(List);
     ASSERT_EQ(v.size(), 5u);
     EXPECT_EQ(v[0], "_under");
@@ -213,6 +213,37 @@ TEST(ModelOrder, EntitiesSortByLowerCaseNamesWithExactEquality)
     EXPECT_EQ(CompareEntities(pLower, pUpper, nullptr), 1);
     EXPECT_EQ(CompareEntities(pUpper, pSame, nullptr), 0);
     EXPECT_EQ(CompareEntities(List.First(), pUpper, nullptr), -1);
+}
+
+// The fast sort gives the order of the list's quicksort, also where names
+// are equal but for case (whose order the quicksort decides).
+TEST(ModelOrder, SortByNameGivesTheQuicksortOrder)
+{
+    QLSourceFile *pFile = NewFile("t.c", 1);
+    const std::vector<std::vector<const char *>> Cases = {
+        {"fn1", "fn10", "fn2", "fn0", "fn11", "fn3", "Fn20", "fn21"},
+        {"b", "a", "B", "c", "A", "b", "a"},
+        {"x", "X", "x", "X"},
+        {"zeta", "eta", "Theta", "iota", "Kappa", "Lambda", "mu", "nu", "xi", "omicron"},
+    };
+    for (const auto &Case : Cases)
+    {
+        QLList<QLDeclBase> Fast, Slow;
+        for (const char *pcsz : Case)
+        {
+            QLDefine *pDef = new QLDefine(pFile, pcsz);
+            Fast.Append(pDef);
+            Slow.Append(pDef);
+        }
+        Fast.SortByName();
+        Slow.Sort(CompareEntities);
+        std::vector<QLDeclBase *> a, b;
+        for (QLDeclBase *p : Fast)
+            a.push_back(p);
+        for (QLDeclBase *p : Slow)
+            b.push_back(p);
+        EXPECT_EQ(a, b) << Case[0];
+    }
 }
 
 TEST(ModelOrder, EntriesSortByVersionThenDate)

@@ -382,7 +382,7 @@ void QLCategory::WriteHTMLBody(FILE *pFile)
 
     if (cSubcategories)
     {
-        Subcategories.Sort(CompareEntities);
+        Subcategories.SortByName();
         fputs("<b>Subcategories:</b>\n<ul>", pFile);
         for (QLCategory *pSub : Subcategories)
             fprintf(pFile, "\n<li><a href=\"%s\">%s%s</A> (%u items)",
@@ -468,7 +468,7 @@ void QLSourceFile::WriteHTMLBody(FILE *pFile)
     if (cDeclarations)
     {
         fprintf(pFile, "\n<p><b>Declarations index for %s</b>\n<p>\n", strFullPath.c_str());
-        Declarations.Sort(CompareEntities);
+        Declarations.SortByName();
         for (QLDeclBase *pDecl : Declarations)
             if (pDecl->IsA(QLIndexableBase::tClass))
                 PutTexts(pFile, {"\n<a href=\"", pDecl->strOutputFile.c_str(), "\">",

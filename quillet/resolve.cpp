@@ -104,7 +104,7 @@ void ResolveClassHierarchies()
     for (QLClass *pClass : G_Classes)
     {
         if (pClass->cChildren)
-            pClass->Children.Sort(CompareEntities);
+            pClass->Children.SortByName();
         pClass->pSourceFile->Declarations.Append(pClass);
         G_Declarations.Append(pClass);
     }
