@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "quillet/changes.h"
@@ -363,29 +364,30 @@ void SortEntitiesByName(PITEMLIST pList)
 {
     if (!pList || pList->cItems < 2)
         return;
+    // the names in lower case, one after the other, each ended by a zero
+    std::string strKeys;
     struct Item
     {
-        const unsigned char *pName;
+        size_t ofsKey;
         void *pEntity;
     };
     std::vector<Item> Items;
     Items.reserve(pList->cItems);
     for (PITEMNODE p = pList->pFirst; p; p = p->pNext)
-        Items.push_back({(const unsigned char *)static_cast<const QLBase *>(p->pItem)->strName.c_str(),
-                         p->pItem});
-    // -1, 0, 1 as the names compare in lower case
-    auto Compare = [](const unsigned char *p1, const unsigned char *p2) {
-        while (*p1 && LowerAscii(*p1) == LowerAscii(*p2))
-        {
-            ++p1;
-            ++p2;
-        }
-        return (int)LowerAscii(*p1) - (int)LowerAscii(*p2);
-    };
+    {
+        Items.push_back({strKeys.size(), p->pItem});
+        const BSString &strName = static_cast<const QLBase *>(p->pItem)->strName;
+        const char *pc = strName.c_str();
+        for (size_t i = 0, cb = strName.length(); i < cb && pc[i]; ++i)
+            strKeys.push_back((char)LowerAscii((unsigned char)pc[i]));
+        strKeys.push_back('\0');
+    }
+    const char *pcszKeys = strKeys.c_str();
+    auto Key = [pcszKeys](const Item &item) { return pcszKeys + item.ofsKey; };
     std::sort(Items.begin(), Items.end(),
-              [&](const Item &a, const Item &b) { return Compare(a.pName, b.pName) < 0; });
+              [&](const Item &a, const Item &b) { return strcmp(Key(a), Key(b)) < 0; });
     for (size_t i = 1; i < Items.size(); ++i)
-        if (Compare(Items[i - 1].pName, Items[i].pName) == 0)
+        if (!strcmp(Key(Items[i - 1]), Key(Items[i])))
         {
             listQuickSort(pList, CompareEntities, nullptr);
             return;
