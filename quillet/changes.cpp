@@ -8,6 +8,7 @@
 
 #include "quillet/diagnostics.h"
 #include "quillet/model.h"
+#include "quillet/pages.h"
 
 DEFINE_CLASS(QLChangeLogEntry, BSRoot);
 DEFINE_CLASS(QLReviewEntry, QLChangeLogEntry);
@@ -44,14 +45,70 @@ bool QLVersion::operator==(const QLVersion &v) const
     return ulMajor == v.ulMajor && ulMinor == v.ulMinor && ulRevision == v.ulRevision;
 }
 
+// Writes a format with three int conversions as fprintf does; the formats
+// of version and date lines ("%d" and "%0Nd" with text between) are put
+// together here, since there are several per page. Anything else in a
+// format goes to fprintf.
+static void WriteThree(FILE *pFile, const char *pcszFormat, int i1, int i2, int i3)
+{
+    char szOut[256];
+    size_t cb = 0;
+    const int ai[3] = {i1, i2, i3};
+    int cUsed = 0;
+    for (const char *p = pcszFormat; *p; ++p)
+    {
+        if (cb > sizeof(szOut) - 40)
+            break;
+        if (*p != '%')
+        {
+            szOut[cb++] = *p;
+            continue;
+        }
+        // "%d" or "%0<width>d", one of the three numbers each
+        const char *q = p + 1;
+        bool fZeros = *q == '0';
+        if (fZeros)
+            ++q;
+        int cchWidth = 0;
+        while (*q >= '1' && *q <= '9' && cchWidth < 10)
+            cchWidth = cchWidth * 10 + (*q++ - '0');
+        if (*q != 'd' || (cchWidth && !fZeros) || (fZeros && !cchWidth) || cUsed == 3)
+        {
+            fprintf(pFile, pcszFormat, i1, i2, i3);
+            return;
+        }
+        long long ll = ai[cUsed++];
+        bool fNegative = ll < 0;
+        unsigned long long ull = fNegative ? (unsigned long long)-ll : (unsigned long long)ll;
+        char szDigits[24];
+        int cchDigits = 0;
+        do
+            szDigits[cchDigits++] = (char)('0' + ull % 10);
+        while (ull /= 10);
+        if (fNegative)
+            szOut[cb++] = '-';
+        for (int c = cchDigits + (fNegative ? 1 : 0); c < cchWidth; ++c)
+            szOut[cb++] = '0';
+        while (cchDigits)
+            szOut[cb++] = szDigits[--cchDigits];
+        p = q;
+    }
+    if (cb > sizeof(szOut) - 40)
+    {
+        fprintf(pFile, pcszFormat, i1, i2, i3);
+        return;
+    }
+    fwrite(szOut, 1, cb, pFile);
+}
+
 void WriteVersion(FILE *pFile, const char *pcszFormat, const QLVersion &v)
 {
-    fprintf(pFile, pcszFormat, (int)v.ulMajor, (int)v.ulMinor, (int)v.ulRevision);
+    WriteThree(pFile, pcszFormat, (int)v.ulMajor, (int)v.ulMinor, (int)v.ulRevision);
 }
 
 void WriteDate(FILE *pFile, const char *pcszFormat, const QLDate &d)
 {
-    fprintf(pFile, pcszFormat, (int)d.ulYear, (int)d.ulMonth, (int)d.ulDay);
+    WriteThree(pFile, pcszFormat, (int)d.ulYear, (int)d.ulMonth, (int)d.ulDay);
 }
 
 // ---------------------------------------------------------------------------
@@ -311,26 +368,23 @@ QLChangeLogEntry *QLChangeLogEntry::Create(QLDeclBase *pDecl,
 static void WriteEntryDetails(FILE *pFile, const QLChangeLogEntry &e)
 {
     if (e.strAuthor.length())
-        fprintf(pFile, " by <I>%s</I>", e.strAuthor.c_str());
+        PutTexts(pFile, {" by <I>", e.strAuthor.c_str(), "</I>"});
     if (e.date.ulYear)
         WriteDate(pFile, " (%04d-%02d-%02d)", e.date);
     if (e.strText.length())
-        fprintf(pFile, ":\n<BR>%s", e.strText.c_str());
+        PutTexts(pFile, {":\n<BR>", e.strText.c_str()});
 }
 
 void QLChangeLogEntry::WriteHTML(FILE *pFile)
 {
     if (pDecl)
-    {
-        fprintf(pFile, "<A HREF=\"%s\">%s</A> (",
-                pDecl->strOutputFile.c_str(), pDecl->strHTMLName.c_str());
-        fprintf(pFile, "%s", pDecl->pSourceFile ? pDecl->pSourceFile->strFullPath.c_str() : "");
-        fprintf(pFile, ")");
-    }
+        PutTexts(pFile, {"<A HREF=\"", pDecl->strOutputFile.c_str(), "\">",
+                         pDecl->strHTMLName.c_str(), "</A> (",
+                         pDecl->pSourceFile ? pDecl->pSourceFile->strFullPath.c_str() : "", ")"});
     else if (pSourceFile)
-        fprintf(pFile, "File <A HREF=\"%s\">%s</A>",
-                pSourceFile->strOutputFile.c_str(), pSourceFile->strHTMLName.c_str());
-    fprintf(pFile, fAdded ? " added" : " changed");
+        PutTexts(pFile, {"File <A HREF=\"", pSourceFile->strOutputFile.c_str(), "\">",
+                         pSourceFile->strHTMLName.c_str(), "</A>"});
+    fputs(fAdded ? " added" : " changed", pFile);
     WriteEntryDetails(pFile, *this);
 }
 
@@ -374,9 +428,9 @@ QLReviewEntry *QLReviewEntry::Create(QLSourceFile *pSourceFile, BSString &strTex
 
 void QLReviewEntry::WriteHTML(FILE *pFile)
 {
-    fprintf(pFile, "File <A HREF=\"%s\">%s</A>",
-            pSourceFile->strOutputFile.c_str(), pSourceFile->strHTMLName.c_str());
-    fprintf(pFile, " reviewed");
+    PutTexts(pFile, {"File <A HREF=\"", pSourceFile->strOutputFile.c_str(), "\">",
+                     pSourceFile->strHTMLName.c_str(), "</A>"});
+    fputs(" reviewed", pFile);
     WriteEntryDetails(pFile, *this);
 }
 

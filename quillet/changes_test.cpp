@@ -254,4 +254,30 @@ TEST(QLChangeLogEntry, WriteHTML)
               "V-1.0.2");
 }
 
+// Version and date lines come out as printf writes them, for every format
+// the pages use and numbers at the edges of the int range.
+TEST(QLChangeLogEntry, VersionAndDateAsPrintfWritesThem)
+{
+    const char *apcszFormats[] = {" (%04d-%02d-%02d)", "\n* V%d.%d.%d:", "\n<li><b>V%d.%d.%d</b>",
+                                  "\n<dt><b>V%d.%d.%d</b>: \n<dd><ul>", "%d%%%d %5d", "%x.%d.%d"};
+    const ULONG aul[][3] = {{0, 0, 0}, {7, 1, 12345}, {2147483647u, 2147483648u, 4294967295u},
+                            {4294967291u, 99, 100}};
+    for (const char *pcszFormat : apcszFormats)
+        for (const auto &n : aul)
+        {
+            char szWant[128];
+            snprintf(szWant, sizeof(szWant), pcszFormat, (int)n[0], (int)n[1], (int)n[2]);
+            QLVersion v;
+            v.ulMajor = n[0];
+            v.ulMinor = n[1];
+            v.ulRevision = n[2];
+            QLDate d;
+            d.ulYear = n[0];
+            d.ulMonth = n[1];
+            d.ulDay = n[2];
+            EXPECT_EQ(CaptureFile([&](FILE *f) { WriteVersion(f, pcszFormat, v); }), szWant) << pcszFormat;
+            EXPECT_EQ(CaptureFile([&](FILE *f) { WriteDate(f, pcszFormat, d); }), szWant) << pcszFormat;
+        }
+}
+
 } // namespace

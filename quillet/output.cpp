@@ -10,6 +10,7 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <stdio_ext.h>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -75,6 +76,8 @@ struct Job
 // cannot make the queue hold the whole output.
 const size_t MAX_QUEUED_BYTES = 4u << 20;
 const size_t MAX_QUEUED_JOBS = 1024;
+const size_t WAKE_JOBS = 16;
+const size_t WAKE_BYTES = 256u << 10;
 
 // Open streams, a few at most; each on the heap, because its stream keeps
 // its address.
@@ -313,8 +316,11 @@ void WriterLoop()
         Job job = std::move(G_Queue.front());
         G_Queue.pop_front();
         G_cbQueued -= job.cb;
-        // Waking a thread is a system call: only when it sleeps.
-        if (G_fRoomWanted)
+        // Waking a thread is a system call: only when it sleeps, and the
+        // caller only once half the queue is free, so that it does not
+        // wake for every page.
+        if (G_fRoomWanted && G_cbQueued <= MAX_QUEUED_BYTES / 2
+            && G_Queue.size() <= MAX_QUEUED_JOBS / 2)
             G_cvRoom.notify_one();
         Lock.unlock();
         Run(job);
@@ -359,7 +365,9 @@ void Queue(Job &&job)
     }
     G_cbQueued += job.cb;
     G_Queue.push_back(std::move(job));
-    if (G_fWriterWaits)
+    // A sleeping writer is woken for some work at once (FinishOutput
+    // wakes it for the rest).
+    if (G_fWriterWaits && (G_Queue.size() >= WAKE_JOBS || G_cbQueued >= WAKE_BYTES))
         G_cvWork.notify_one();
 }
 
@@ -438,6 +446,8 @@ FILE *OpenOutputFile(const char *pcszPath, bool fCreateNow)
     pNew->pStream = fopencookie(pNew.get(), "w", Functions);
     if (!pNew->pStream)
         throw std::bad_alloc();
+    // Only the calling thread composes into the stream: no locking.
+    __fsetlocking(pNew->pStream, FSETLOCKING_BYCALLER);
     G_Composing.push_back(std::move(pNew));
     return G_Composing.back()->pStream;
 }
