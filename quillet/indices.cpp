@@ -70,9 +70,13 @@ void WriteCategoryList(FILE *pFile, QLCategory *pParent)
     for (QLCategory *pCat : List)
     {
         if (!pParent)
-            fprintf(pFile, "\n<li><a href=\"%s\">%s%s</A> (%u items)",
-                    pCat->strOutputFile.c_str(), pCat->cSubcategories ? "@" : "",
-                    pCat->strHTMLName.c_str(), pCat->cAllItems);
+        {
+            PutTexts(pFile, {"\n<li><a href=\"", pCat->strOutputFile.c_str(), "\">",
+                             pCat->cSubcategories ? "@" : "", pCat->strHTMLName.c_str(),
+                             "</A> ("});
+            PutUnsigned(pFile, pCat->cAllItems);
+            fputs(" items)", pFile);
+        }
         pCat->WriteHTML();
         WriteCategoryList(pFile, pCat);
     }
@@ -94,8 +98,8 @@ static void WriteFilesIndex(FILE *pFile)
     // in the order the files were found, not sorted
     for (QLSourceFile *pFile2 : G_SourceFiles)
         if (pFile2->IsDocumented())
-            fprintf(pFile, "\n<br><a href=\"%s\">%s</A>", pFile2->strOutputFile.c_str(),
-                    pFile2->strFullPath.c_str());
+            PutTexts(pFile, {"\n<br><a href=\"", pFile2->strOutputFile.c_str(), "\">",
+                             pFile2->strFullPath.c_str(), "</A>"});
     WriteIndexTail(pFile);
 }
 

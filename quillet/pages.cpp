@@ -32,13 +32,29 @@ void ForeseePages()
     }
 }
 
+void PutUnsigned(FILE *pFile, unsigned long ulValue, int cchMin)
+{
+    char sz[32];
+    char *p = sz + sizeof(sz);
+    do
+        *--p = (char)('0' + ulValue % 10);
+    while (ulValue /= 10);
+    while (sz + sizeof(sz) - p < cchMin && p > sz)
+        *--p = '0';
+    fwrite(p, 1, (size_t)(sz + sizeof(sz) - p), pFile);
+}
+
 void WriteFooter(FILE *pFile)
 {
     ULONG ulYear, ulMonth, ulDay;
     hostLocalDate(&ulYear, &ulMonth, &ulDay);
-    fprintf(pFile,
-            "<FONT SIZE=-1><I>Created %04u-%02u-%02u using quillet %s</I></FONT>\n",
-            ulYear, ulMonth, ulDay, TOOLS_VERSION_TEXT);
+    fputs("<FONT SIZE=-1><I>Created ", pFile);
+    PutUnsigned(pFile, ulYear, 4);
+    fputc('-', pFile);
+    PutUnsigned(pFile, ulMonth, 2);
+    fputc('-', pFile);
+    PutUnsigned(pFile, ulDay, 2);
+    PutTexts(pFile, {" using quillet ", TOOLS_VERSION_TEXT, "</I></FONT>\n"});
 }
 
 // ---------------------------------------------------------------------------
@@ -65,14 +81,12 @@ void QLBase::WriteHTML()
     strTitle += ' ';
     strTitle += strHTMLName;
 
-    fprintf(pFile,
-            "\n<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2//EN\">\n<html %s>\n"
-            "<head>\n<title>%s\n</title>\n"
-            "<META http-equiv=\"Content-Type\" content=\"text/html; charset=cp850\">\n"
-            "</head>",
-            QueryHTMLAttributes(), strTitle.c_str());
-    fputs("\n<body>", pFile);
-    fprintf(pFile, "\n<h2>%s</h2>", strTitle.c_str());
+    PutTexts(pFile, {"\n<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2//EN\">\n<html ",
+                     QueryHTMLAttributes(), ">\n<head>\n<title>", strTitle.c_str(),
+                     "\n</title>\n"
+                     "<META http-equiv=\"Content-Type\" content=\"text/html; charset=cp850\">\n"
+                     "</head>\n<body>\n<h2>",
+                     strTitle.c_str(), "</h2>"});
     WriteHTMLDescription(pFile);
     fputs("\n<p><hr>", pFile);
     WriteFooter(pFile);
@@ -144,8 +158,7 @@ void QLDeclBase::WriteHTMLBody(FILE *pFile)
                 fputs(": added", pFile);
             else if (pEntry->pSourceFile)
                 // the file's own "added" entry, taken over by this item
-                fprintf(pFile, ": file \"%s\" added",
-                        pEntry->pSourceFile->strHTMLName.c_str());
+                PutTexts(pFile, {": file \"", pEntry->pSourceFile->strHTMLName.c_str(), "\" added"});
             else
                 continue;
         }
@@ -166,7 +179,7 @@ const char *QLDefine::QueryTypeName()
 
 void QLDefine::WriteHTMLBody(FILE *pFile)
 {
-    fprintf(pFile, "\n\n<p><pre>%s</pre>", strIdentifier.c_str());
+    PutTexts(pFile, {"\n\n<p><pre>", strIdentifier.c_str(), "</pre>"});
     QLDeclBase::WriteHTMLBody(pFile);
 }
 
@@ -177,7 +190,7 @@ const char *QLGlossary::QueryTypeName()
 
 void QLGlossary::WriteHTMLDescription(FILE *pFile)
 {
-    fprintf(pFile, "\n%s", strDescription.c_str());
+    PutTexts(pFile, {"\n", strDescription.c_str()});
 }
 
 const char *QLFunction::QueryTypeName()
@@ -190,7 +203,7 @@ void WriteFunctionList(FILE *pFile, const char *pcszLabel,
 {
     if (Functions.empty())
         return;
-    fprintf(pFile, "\n<p><b>%s</b><ul>\n", pcszLabel);
+    PutTexts(pFile, {"\n<p><b>", pcszLabel, "</b><ul>\n"});
     for (QLFunction *pFunc : Functions)
         PutTexts(pFile, {"<li><a href=\"", pFunc->strOutputFile.c_str(), "\">",
                          pFunc->strHTMLName.c_str(), "</A>"});
@@ -272,28 +285,30 @@ void QLClass::WriteHTMLBody(FILE *pFile)
     {
         fputs("<b>Members:</b>", pFile);
         for (QLFunction *pMember : Members)
-            fprintf(pFile, "\n<br><a href=\"%s\">%s</A>", pMember->strOutputFile.c_str(),
-                    pMember->strHTMLName.c_str());
+            PutTexts(pFile, {"\n<br><a href=\"", pMember->strOutputFile.c_str(), "\">",
+                             pMember->strHTMLName.c_str(), "</A>"});
     }
     else
-        fprintf(pFile, "<b>Definition:</b>\n<pre>%s</pre>", strDefinition.c_str());
+        PutTexts(pFile, {"<b>Definition:</b>\n<pre>", strDefinition.c_str(), "</pre>"});
 
     QLDeclBase::WriteHTMLBody(pFile);
 }
 
 void WriteClassItem(FILE *pFile, QLClass *pClass, QLClass *pCurrent)
 {
-    char szSuffix[40] = "";
-    if (pClass->cChildren == 1)
-        snprintf(szSuffix, sizeof(szSuffix), " (1 descendant)");
-    else if (pClass->cChildren)
-        snprintf(szSuffix, sizeof(szSuffix), " (%u descendants)", pClass->cChildren);
-
     if (pClass == pCurrent)
-        fprintf(pFile, "\n<li><b>%s</b>%s", pClass->strHTMLName.c_str(), szSuffix);
+        PutTexts(pFile, {"\n<li><b>", pClass->strHTMLName.c_str(), "</b>"});
     else
-        fprintf(pFile, "\n<li><a href=\"%s\">%s</A>%s", pClass->strOutputFile.c_str(),
-                pClass->strHTMLName.c_str(), szSuffix);
+        PutTexts(pFile, {"\n<li><a href=\"", pClass->strOutputFile.c_str(), "\">",
+                         pClass->strHTMLName.c_str(), "</A>"});
+    if (pClass->cChildren == 1)
+        fputs(" (1 descendant)", pFile);
+    else if (pClass->cChildren)
+    {
+        fputs(" (", pFile);
+        PutUnsigned(pFile, pClass->cChildren);
+        fputs(" descendants)", pFile);
+    }
 }
 
 // The subclass trees are walked with an explicit stack, so that a long
@@ -378,23 +393,27 @@ const char *QLCategory::QueryTypeName()
 void QLCategory::WriteHTMLBody(FILE *pFile)
 {
     if (strDescription.length())
-        fprintf(pFile, "<b>Introduction:</b>\n<p>%s<p>", strDescription.c_str());
+        PutTexts(pFile, {"<b>Introduction:</b>\n<p>", strDescription.c_str(), "<p>"});
 
     if (cSubcategories)
     {
         Subcategories.SortByName();
         fputs("<b>Subcategories:</b>\n<ul>", pFile);
         for (QLCategory *pSub : Subcategories)
-            fprintf(pFile, "\n<li><a href=\"%s\">%s%s</A> (%u items)",
-                    pSub->strOutputFile.c_str(), pSub->cSubcategories ? "@" : "",
-                    pSub->strHTMLName.c_str(), pSub->cAllItems);
+        {
+            PutTexts(pFile, {"\n<li><a href=\"", pSub->strOutputFile.c_str(), "\">",
+                             pSub->cSubcategories ? "@" : "", pSub->strHTMLName.c_str(),
+                             "</A> ("});
+            PutUnsigned(pFile, pSub->cAllItems);
+            fputs(" items)", pFile);
+        }
         fputs("\n</ul>", pFile);
     }
 
     if (cItems)
         for (QLDeclBase *pDecl : Declarations)
-            fprintf(pFile, "\n<a href=\"%s\">%s</A><br>", pDecl->strOutputFile.c_str(),
-                    pDecl->strHTMLName.c_str());
+            PutTexts(pFile, {"\n<a href=\"", pDecl->strOutputFile.c_str(), "\">",
+                             pDecl->strHTMLName.c_str(), "</A><br>"});
 }
 
 // ---------------------------------------------------------------------------
@@ -426,9 +445,9 @@ void QLSourceFile::WriteFileInfo(FILE *pFile)
     else
         PutTexts(pFile, {"<b>File:</b> ", strFullPath.c_str(), "\n"});
     if (strIncludes.length())
-        fprintf(pFile, "<p><CODE>%s</CODE>", strIncludes.c_str());
+        PutTexts(pFile, {"<p><CODE>", strIncludes.c_str(), "</CODE>"});
     if (pHeaderFile && pHeaderFile->strIncludes.length())
-        fprintf(pFile, "<p><CODE>%s</CODE>", pHeaderFile->strIncludes.c_str());
+        PutTexts(pFile, {"<p><CODE>", pHeaderFile->strIncludes.c_str(), "</CODE>"});
 }
 
 void QLSourceFile::WriteHTMLBody(FILE *pFile)
@@ -452,7 +471,7 @@ void QLSourceFile::WriteHTMLBody(FILE *pFile)
         return;
 
     if (strDescription.length())
-        fprintf(pFile, "\n<p>%s", strDescription.c_str());
+        PutTexts(pFile, {"\n<p>", strDescription.c_str()});
 
     if (cReviews)
     {
@@ -467,7 +486,7 @@ void QLSourceFile::WriteHTMLBody(FILE *pFile)
 
     if (cDeclarations)
     {
-        fprintf(pFile, "\n<p><b>Declarations index for %s</b>\n<p>\n", strFullPath.c_str());
+        PutTexts(pFile, {"\n<p><b>Declarations index for ", strFullPath.c_str(), "</b>\n<p>\n"});
         Declarations.SortByName();
         for (QLDeclBase *pDecl : Declarations)
             if (pDecl->IsA(QLIndexableBase::tClass))

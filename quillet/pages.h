@@ -41,6 +41,10 @@ inline void PutTexts(FILE *pFile, std::initializer_list<const char *> Texts)
         fputs(pcsz, pFile);
 }
 
+// Writes an unsigned number in decimal, with leading zeros up to cchMin
+// digits: what fprintf writes for "%0<cchMin>u" (or "%u" for 0 and 1).
+void PutUnsigned(FILE *pFile, unsigned long ulValue, int cchMin = 1);
+
 // Writes the date footer line "<FONT SIZE=-1><I>Created yyyy-mm-dd using
 // quillet V...</I></FONT>\n" with the local date (or SOURCE_DATE_EPOCH).
 void WriteFooter(FILE *pFile);
