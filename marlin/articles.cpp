@@ -15,7 +15,6 @@
 #include "lib/dosfile.h"
 #include "lib/host.h"
 #include "lib/memory.h"
-#include "lib/textsearch.h"
 #include "marlin/marlin.h"
 #include "marlin/nameindex.h"
 #include "marlin/tags.h"
@@ -29,24 +28,6 @@ static const char s_szProcessFiles[] = "ProcessFiles(PXSTRING)";
 // Parent of every article registered without a linking article, so that
 // the top level is a child list like any other.
 static ARTICLETREENODE s_Top;
-
-// Writes a number in decimal, as "%d" does: every link marker and every
-// heading of a book gets one, so the format is spared. pszOut holds 12
-// bytes at least.
-static void FormatDecimal(LONG l, PSZ pszOut)
-{
-    char ach[12];
-    int i = 0;
-    unsigned long ul = l < 0 ? 0ul - (unsigned long)l : (unsigned long)l;
-    do
-        ach[i++] = char('0' + ul % 10);
-    while ((ul /= 10) != 0);
-    if (l < 0)
-        *pszOut++ = '-';
-    while (i > 0)
-        *pszOut++ = ach[--i];
-    *pszOut = '\0';
-}
 
 // The lookups of the article index; a book links every page from many
 // others.
@@ -295,6 +276,22 @@ private:
 
 } // namespace
 
+// The first link marker in [p, pEnd): the markers begin with an "@", which
+// is rare in a text, so the search is a vectorized one for that byte.
+static PCSZ FindMarker(PCSZ p, PCSZ pEnd, PCSZ pcszMarker, size_t cbMarker)
+{
+    while ((size_t)(pEnd - p) >= cbMarker)
+    {
+        p = (PCSZ)memchr(p, pcszMarker[0], (size_t)(pEnd - p) - cbMarker + 1);
+        if (!p)
+            break;
+        if (memcmp(p, pcszMarker, cbMarker) == 0)
+            return p;
+        ++p;
+    }
+    return nullptr;
+}
+
 // Replaces the markers of one article in a single left-to-right pass over
 // its text, so that many links cost no repeated moves of the text behind
 // them. A number is always shorter than the two markers around a name, so
@@ -305,8 +302,6 @@ static ULONG ReplaceArticleLinks(PARTICLETREENODE pArticle, TargetLookup *pLooku
 {
     static const ULONG cbMarker1 = sizeof(LINK_MARKER1) - 1;
     static const ULONG cbMarker2 = sizeof(LINK_MARKER2) - 1;
-    ULONG aShift1[256], aShift2[256];
-    BOOL fValid1 = FALSE, fValid2 = FALSE;
 
     PSZ pText = pArticle->strIPF.pszText;
     PCSZ pEnd = pText + pArticle->strIPF.ulLen;
@@ -315,13 +310,11 @@ static ULONG ReplaceArticleLinks(PARTICLETREENODE pArticle, TargetLookup *pLooku
     ULONG iNoted = 0;
     for (;;)
     {
-        PCSZ pMarker1 = strxMemFind(pCopied, (ULONG)(pEnd - pCopied), LINK_MARKER1,
-                                    cbMarker1, aShift1, &fValid1);
+        PCSZ pMarker1 = FindMarker(pCopied, pEnd, LINK_MARKER1, cbMarker1);
         if (!pMarker1)
             break;
         PCSZ pTarget = pMarker1 + cbMarker1;
-        PCSZ pMarker2 = strxMemFind(pTarget, (ULONG)(pEnd - pTarget), LINK_MARKER2,
-                                    cbMarker2, aShift2, &fValid2);
+        PCSZ pMarker2 = FindMarker(pTarget, pEnd, LINK_MARKER2, cbMarker2);
         if (!pMarker2)
         {
             MARLIN_MESSAGE(MSG_ERROR, s_szProcessFiles,

@@ -56,22 +56,66 @@ BOOL RunOutOfMemory(void)
 // ---------------------------------------------------------------------------
 // Console messages
 
+void FormatDecimal(LONG l, PSZ pszOut)
+{
+    char ach[12];
+    int i = 0;
+    unsigned long ul = l < 0 ? 0ul - (unsigned long)l : (unsigned long)l;
+    do
+        ach[i++] = char('0' + ul % 10);
+    while ((ul /= 10) != 0);
+    if (l < 0)
+        *pszOut++ = '-';
+    while (i > 0)
+        *pszOut++ = ach[--i];
+    *pszOut = '\0';
+}
+
+// The message line is put together in one buffer and written at once: a
+// book may give a warning for every page it holds.
+void PrintMessageText(ULONG ulKind, PCSZ pcszSource, ULONG ulLine,
+                      PCSZ pcszFunction, PCSZ pcszText, size_t cbText)
+{
+    static std::string s_strLine;
+    std::string &str = s_strLine;
+    str.clear();
+    if (G_ulVerbosity <= 1)
+        str += '\n';
+    str += "marlin";
+    if (G_ulVerbosity != 0)
+    {
+        char achLine[12];
+        size_t i = sizeof(achLine);
+        ULONG ul = ulLine;
+        do
+            achLine[--i] = char('0' + ul % 10);
+        while ((ul /= 10) != 0);
+        str += " (";
+        str += pcszSource;
+        str += " line ";
+        str.append(achLine + i, sizeof(achLine) - i);
+        str += ", ";
+        str += pcszFunction;
+        str += ')';
+    }
+    str += ulKind == MSG_HTML_WARNING ? " HTML warning: " : " error: ";
+    str.append(pcszText, cbText);
+    str += '\n';
+    fwrite(str.data(), 1, str.size(), stdout);
+}
+
 void PrintMessage(ULONG ulKind, PCSZ pcszSource, ULONG ulLine,
                   PCSZ pcszFunction, PCSZ pcszFormat, ...)
 {
-    if (G_ulVerbosity <= 1)
-        putchar('\n');
-    if (G_ulVerbosity != 0)
-        printf("marlin (%s line %u, %s)", pcszSource, (unsigned)ulLine,
-               pcszFunction);
-    else
-        fputs("marlin", stdout);
-    fputs(ulKind == MSG_HTML_WARNING ? " HTML warning: " : " error: ", stdout);
     va_list args;
     va_start(args, pcszFormat);
-    vprintf(pcszFormat, args);
+    int cch = vsnprintf(nullptr, 0, pcszFormat, args);
     va_end(args);
-    putchar('\n');
+    std::string str(cch > 0 ? (size_t)cch : 0, '\0');
+    va_start(args, pcszFormat);
+    vsnprintf(&str[0], str.size() + 1, pcszFormat, args);
+    va_end(args);
+    PrintMessageText(ulKind, pcszSource, ulLine, pcszFunction, str.data(), str.size());
 }
 
 void PrintBanner(void)
