@@ -41,6 +41,9 @@ void InitArticles(void)
     s_indexArticles.Clear();
 }
 
+// Targets in one folder looked at one by one before the folder is listed.
+static const ULONG LISTING_THRESHOLD = 64;
+
 // Targets of these schemes are external by nature and not reported.
 static bool IsInternetName(PCSZ pcszName)
 {
@@ -87,7 +90,9 @@ PARTICLETREENODE FindOrCreateArticle(PCSZ pcszName, LONG lParentLevel,
     rbInsert(&G_treeArticles, &G_cArticles, &pArticle->Tree, CompareNamesI);
     s_indexArticles.Insert(pszName, pArticle);
 
-    if (!hostFileExists(hostPathToFs(pszName).c_str()))
+    // A book names most of its pages from the same folder, so the folder is
+    // listed once instead of every name being looked at.
+    if (!hostFileExistsListed(hostPathToFs(pszName).c_str(), LISTING_THRESHOLD))
     {
         if (!IsInternetName(pszName) && G_ulVerbosity >= 1)
             printf("\n  Warning: Link from \"%s\" to \"%s\" was not found.",

@@ -430,6 +430,8 @@ void ResetRunState(void)
     ResetSpecialText(&G_pszInternetBody, s_szInternetBody);
     ResetSpecialText(&G_pszInternetClick, s_szInternetClick);
     InitArticles();
+    // The files may have changed since the last run.
+    hostForgetListings();
 }
 
 // ---------------------------------------------------------------------------
