@@ -105,22 +105,22 @@ PARTICLETREENODE FindOrCreateArticle(PCSZ pcszName, LONG lParentLevel,
     return pArticle;
 }
 
-void NoteLinkTarget(PARTICLETREENODE pArticle, PARTICLETREENODE pTarget)
+void NoteLinkTarget(PARTICLETREENODE pArticle, PARTICLETREENODE pTarget, ULONG ulMarkerOfs,
+                    ULONG cbName)
 {
     if (!pArticle || !pTarget)
         return;
     if (pArticle->cTargets == pArticle->cTargetsAlloc)
     {
         ULONG cNew = pArticle->cTargetsAlloc ? 2 * pArticle->cTargetsAlloc : 8;
-        auto pap = (PARTICLETREENODE *)memRealloc(pArticle->papTargets,
-                                                  cNew * sizeof(PARTICLETREENODE));
+        auto pa = (LINKNOTE *)memRealloc(pArticle->paTargets, cNew * sizeof(LINKNOTE));
         // Without the note the marker is resolved by a lookup.
-        if (!pap)
+        if (!pa)
             return;
-        pArticle->papTargets = pap;
+        pArticle->paTargets = pa;
         pArticle->cTargetsAlloc = cNew;
     }
-    pArticle->papTargets[pArticle->cTargets++] = pTarget;
+    pArticle->paTargets[pArticle->cTargets++] = {pTarget, ulMarkerOfs, cbName};
 }
 
 static bool IsExternal(PARTICLETREENODE pArticle)
@@ -313,6 +313,13 @@ static ULONG ReplaceArticleLinks(PARTICLETREENODE pArticle, TargetLookup *pLooku
     PCSZ pCopied = pText;
     PSZ pWrite = pText;
     ULONG iNoted = 0;
+    const LINKNOTE *paNotes = pArticle->paTargets;
+    const ULONG cNotes = pArticle->cTargets;
+    // The targets of the links ahead are fetched while the text is read:
+    // they lie anywhere in memory.
+    const ULONG cAhead = 8;
+    for (ULONG i = 0; i < cAhead && i < cNotes; ++i)
+        __builtin_prefetch(&paNotes[i].pTarget->lResid);
     for (;;)
     {
         PCSZ pMarker1 = FindMarker(pCopied, pEnd, LINK_MARKER1, cbMarker1);
@@ -336,12 +343,28 @@ static ULONG ReplaceArticleLinks(PARTICLETREENODE pArticle, TargetLookup *pLooku
         // The noted target of the next link serves when its name is the one
         // between the markers; otherwise (a picture's art link repeats its
         // link, a page may hold marker text of its own) the name is looked up.
+        // A link found where it was written has the noted name between its
+        // markers, so the target is known without comparing names.
         PARTICLETREENODE pTargetArticle = nullptr;
-        if (iNoted < pArticle->cTargets)
+        if (iNoted < cNotes)
         {
-            PCSZ pcszNoted = pArticle->papTargets[iNoted]->pszName;
-            if (strncasecmp(pTarget, pcszNoted, cbTarget) == 0 && pcszNoted[cbTarget] == '\0')
-                pTargetArticle = pArticle->papTargets[iNoted++];
+            const LINKNOTE &note = paNotes[iNoted];
+            if (pArticle->fNotesInPlace && note.ulMarkerOfs == (ULONG)(pMarker1 - pText)
+                && note.cbName == cbTarget)
+                pTargetArticle = note.pTarget;
+            else
+            {
+                PCSZ pcszNoted = note.pTarget->pszName;
+                if (strncasecmp(pTarget, pcszNoted, cbTarget) == 0
+                    && pcszNoted[cbTarget] == '\0')
+                    pTargetArticle = note.pTarget;
+            }
+            if (pTargetArticle)
+            {
+                ++iNoted;
+                if (iNoted + cAhead - 1 < cNotes)
+                    __builtin_prefetch(&paNotes[iNoted + cAhead - 1].pTarget->lResid);
+            }
         }
         std::string strTarget;
         if (!pTargetArticle)
@@ -389,8 +412,8 @@ ULONG ReplaceLinks(void)
         if (IsExternal(pArticle) || pArticle->strIPF.ulLen == 0)
             continue;
         ULONG ulrc = ReplaceArticleLinks(pArticle, &lookup);
-        free(pArticle->papTargets);
-        pArticle->papTargets = nullptr;
+        free(pArticle->paTargets);
+        pArticle->paTargets = nullptr;
         pArticle->cTargets = pArticle->cTargetsAlloc = 0;
         if (ulrc != 0)
             return 1;

@@ -469,7 +469,7 @@ ULONG ParseFile(PARTICLETREENODE pArticle, PSZ pszSource,
     if (!ulrc)
     {
         ConvertEntitiesToIPF(&pArticle->strTitle);
-        ConvertEntitiesToIPF(pxstrIPF);
+        pArticle->fNotesInPlace = ConvertEntitiesToIPF(pxstrIPF) == 0;
     }
     ClearStatus(&st);
     return ulrc;

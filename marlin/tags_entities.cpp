@@ -274,10 +274,11 @@ void ResolveEntities(PARTICLETREENODE pArticle, PXSTRING pxstr,
 // The three kinds are replaced in one pass: no replacement makes or breaks
 // a reference of another kind, so this gives the text of one pass per kind.
 // Each "&" is found with the text's known length, so the pass is linear.
-void ConvertEntitiesToIPF(PXSTRING pxstr)
+ULONG ConvertEntitiesToIPF(PXSTRING pxstr)
 {
     if (!pxstr || !pxstr->pszText)
-        return;
+        return 0;
+    ULONG cReplaced = 0;
     PSZ pText = pxstr->pszText;
     PCSZ pEnd = pText + pxstr->ulLen;
     PSZ pWrite = nullptr;     // set with the first replacement
@@ -312,11 +313,13 @@ void ConvertEntitiesToIPF(PXSTRING pxstr)
         pWrite += cbRepl;
         p += cbFind;
         pCopied = p;
+        ++cReplaced;
     }
     if (!pWrite)
-        return;
+        return 0;
     size_t cbTail = (size_t)(pEnd - pCopied);
     memmove(pWrite, pCopied, cbTail);
     pWrite[cbTail] = '\0';
     pxstr->ulLen = (ULONG)(pWrite + cbTail - pText);
+    return cReplaced;
 }

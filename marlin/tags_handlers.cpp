@@ -162,11 +162,24 @@ PCSZ QuoteInTarget(PCSZ pcszTarget)
     return QuoteInName(pcszTarget);
 }
 
-// Registers a link target and notes it in the linking article, in the order
-// the links are written.
-void RegisterTarget(PARTICLETREENODE pArticle, PCSZ pcszTarget)
+// Registers a link target of the article.
+PARTICLETREENODE RegisterTarget(PARTICLETREENODE pArticle, PCSZ pcszTarget)
 {
-    NoteLinkTarget(pArticle, FindOrCreateArticle(pcszTarget, pArticle->lLevel, pArticle));
+    return FindOrCreateArticle(pcszTarget, pArticle->lLevel, pArticle);
+}
+
+// The start of the link tag of MakeTargetLink, up to the first marker.
+#define TARGET_LINK_START ":link reftype=hd res="
+
+// Writes the link tag of strLink, the one MakeTargetLink made for pTarget
+// (cbTarget bytes), into the article's text, and notes the target in the
+// article, in the order the links are written.
+void WriteTargetLink(PARTICLETREENODE pArticle, PXSTRING pxstrIPF, PSTATUS pStatus,
+                     PARTICLETREENODE pTarget, ULONG cbTarget)
+{
+    ULONG ulMarkerOfs = pxstrIPF->ulLen + (ULONG)sizeof(TARGET_LINK_START) - 1;
+    xsAppendX(pxstrIPF, &pStatus->strLink);
+    NoteLinkTarget(pArticle, pTarget, ulMarkerOfs, cbTarget);
 }
 
 // A link left out for the quote in its name: the text stays, the closing
@@ -185,7 +198,7 @@ PCSZ LeaveLinkOut(PSTATUS pStatus, PCSZ pcszWarning)
 void MakeTargetLink(PSTATUS pStatus, PCSZ pcszTarget, ULONG cbTarget, PCSZ pcszEnd,
                     ULONG cbEnd)
 {
-    static const char szStart[] = ":link reftype=hd res=" LINK_MARKER1;
+    static const char szStart[] = TARGET_LINK_START LINK_MARKER1;
     const ULONG cbStart = sizeof(szStart) - 1, cbMarker2 = sizeof(LINK_MARKER2) - 1;
     PXSTRING pxstr = &pStatus->strLink;
     ULONG cb = cbStart + cbTarget + cbMarker2 + cbEnd;
@@ -240,7 +253,7 @@ enum HREFRESULT { HREF_LINK, HREF_WARNING, HREF_LEFT_OUT };
 // The link tag of an HREF value in strLink; HREF_WARNING with the warning in
 // *ppcszWarning, or HREF_LEFT_OUT when a quote in a name keeps the link out.
 HREFRESULT MakeHrefLink(PARTICLETREENODE pArticle, PSTATUS pStatus, PCSZ pcszHref,
-                        ULONG cbHref, PCSZ *ppcszWarning)
+                        ULONG cbHref, PCSZ *ppcszWarning, PARTICLETREENODE *ppTarget)
 {
     PCSZ pInf = nullptr, pHlp = nullptr;
     FindHelpExtensions(pcszHref, &pInf, &pHlp);
@@ -276,7 +289,7 @@ HREFRESULT MakeHrefLink(PARTICLETREENODE pArticle, PSTATUS pStatus, PCSZ pcszHre
     }
     if ((*ppcszWarning = QuoteInTarget(pcszHref)))
         return HREF_LEFT_OUT;
-    RegisterTarget(pArticle, pcszHref);
+    *ppTarget = RegisterTarget(pArticle, pcszHref);
     MakeTargetLink(pStatus, pcszHref, cbHref, ".", 1);
     return HREF_LINK;
 }
@@ -501,10 +514,10 @@ PCSZ HandleA(PARTICLETREENODE pArticle, PXSTRING pxstrIPF, PSTATUS pStatus,
     {
         if (PCSZ pcszWarning = QuoteInTarget(pszAuto))
             return LeaveLinkOut(pStatus, pcszWarning);
-        RegisterTarget(pArticle, pszAuto);
+        PARTICLETREENODE pTarget = RegisterTarget(pArticle, pszAuto);
         static const char szAutoEnd[] = " auto dependent.";
         MakeTargetLink(pStatus, pszAuto, cbTarget, szAutoEnd, sizeof(szAutoEnd) - 1);
-        xsAppendX(pxstrIPF, &pStatus->strLink);
+        WriteTargetLink(pArticle, pxstrIPF, pStatus, pTarget, cbTarget);
         pStatus->ulLinkState = LINK_AUTO;
         return nullptr;
     }
@@ -512,7 +525,8 @@ PCSZ HandleA(PARTICLETREENODE pArticle, PXSTRING pxstrIPF, PSTATUS pStatus,
     if (!pszHref)
         return "Unknown attribute to <A> tag.";
     PCSZ pcszWarning = nullptr;
-    switch (MakeHrefLink(pArticle, pStatus, pszHref, cbTarget, &pcszWarning))
+    PARTICLETREENODE pTarget = nullptr;
+    switch (MakeHrefLink(pArticle, pStatus, pszHref, cbTarget, &pcszWarning, &pTarget))
     {
     case HREF_WARNING:
         return pcszWarning;
@@ -521,7 +535,8 @@ PCSZ HandleA(PARTICLETREENODE pArticle, PXSTRING pxstrIPF, PSTATUS pStatus,
     case HREF_LINK:
         break;
     }
-    xsAppendX(pxstrIPF, &pStatus->strLink);
+    // (A link to a help file or book has no target article.)
+    WriteTargetLink(pArticle, pxstrIPF, pStatus, pTarget, cbTarget);
     pStatus->ulLinkState = LINK_TEXT;
     return nullptr;
 }
