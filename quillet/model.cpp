@@ -3,8 +3,10 @@
 #include "quillet/model.h"
 
 #include <cstring>
+#include <new>
 #include <vector>
 
+#include "lib/memory.h"
 #include "quillet/changes.h"
 #include "quillet/format.h"
 #include "quillet/funcparse.h"
@@ -29,6 +31,20 @@ DEFINE_CLASS(QLArgument, BSRoot);
 // ---------------------------------------------------------------------------
 // Run settings, collections and counters
 // ---------------------------------------------------------------------------
+
+void **QLListGrow(void **ppItems, ULONG *pcAlloc)
+{
+    // Doubling keeps the copies to a constant per item; small lists (most
+    // of them hold a few items) start small.
+    ULONG cNew = *pcAlloc ? *pcAlloc * 2 : 4;
+    if (cNew <= *pcAlloc || cNew > 0x7FFFFFFFUL / sizeof(void *))
+        throw std::bad_alloc();
+    void **ppNew = static_cast<void **>(memRealloc(ppItems, (size_t)cNew * sizeof(void *)));
+    if (!ppNew)
+        throw std::bad_alloc();
+    *pcAlloc = cNew;
+    return ppNew;
+}
 
 // A global list that outlives the static destructors.
 template <class T>
