@@ -270,9 +270,13 @@ ULONG QLSourceFile::ParseDeclComment(QLClass *pClass, BSString &strComment,
     ULONG ulResult = 0;
     if (pDecl)
     {
-        pDecl->strComment = strComment;
+        // The raw comment is not kept with the declaration: nothing reads
+        // it once it is formatted.
         FormatComment(pDecl->strDescription, strComment);
         pDecl->ParseChangeLogs();
+        // The change log needs nothing more of the texts of the page.
+        if (G_fChangeLogOnly)
+            pDecl->ReleasePageTexts();
         cDeclarations++;
         ulResult = 1;
     }
@@ -361,7 +365,9 @@ ULONG QLSourceFile::ParseGlossComment(BSString &strComment, ULONG ulTagPos)
         return 1;
     }
     BSString strReadable = Slice(strComment, ulName, ulEnd);
-    new QLGlossary(this, strIdentifier, strReadable, strComment);
+    QLGlossary *pGlossary = new QLGlossary(this, strIdentifier, strReadable, strComment);
+    if (G_fChangeLogOnly)
+        pGlossary->ReleasePageTexts();
     return 1;
 }
 

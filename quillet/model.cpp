@@ -150,6 +150,11 @@ QLDeclBase::QLDeclBase(QLSourceFile *pSourceFile, char cTypeLetter,
                                 (unsigned long)G_cDeclarations++);
 }
 
+void QLDeclBase::ReleasePageTexts()
+{
+    strDescription = BSString();
+}
+
 QLIndexableBase::QLIndexableBase(QLSourceFile *pSourceFile, char cTypeLetter,
                                  const BSString &strIdentifier,
                                  const BSString &strName,
@@ -166,7 +171,6 @@ QLGlossary::QLGlossary(QLSourceFile *pSourceFile, const BSString &strIdentifier,
     strRefKey = "@";
     strRefKey += strIdentifier;
     strRefText = strReadableName;
-    this->strComment = strComment;
     FormatComment(strDescription, strComment);
     pSourceFile->Declarations.Append(this);
     G_Declarations.Append(this);
@@ -231,6 +235,13 @@ QLFunction::QLFunction(QLSourceFile *pSourceFile, const BSString &strIdentifier,
     G_Declarations.Append(this);
 }
 
+void QLFunction::ReleasePageTexts()
+{
+    QLDeclBase::ReleasePageTexts();
+    for (QLArgument *pArg : Arguments)
+        pArg->strDescription = BSString();
+}
+
 QLArgument::~QLArgument()
 {
 }
@@ -249,6 +260,12 @@ QLClass::QLClass(QLSourceFile *pSourceFile, const BSString &strName,
 {
     pSourceFile->Classes.Append(this);
     G_Classes.Append(this);
+}
+
+void QLClass::ReleasePageTexts()
+{
+    QLDeclBase::ReleasePageTexts();
+    strDefinition = BSString();
 }
 
 QLSomClass::QLSomClass(QLSourceFile *pSourceFile, const BSString &strClassName,

@@ -174,7 +174,8 @@ public:
     BSString strOutputFile;    // own page file name, without directory
     QLSourceFile *pSourceFile; // declarations: file they were found in
     QLCategory *pCategory;     // declarations: category they belong to
-    BSString strComment;       // raw comment including "/*" and "*/"
+    BSString strComment;       // raw comment including "/*" and "*/" (files and
+                               // categories, during the analysis only)
     BSString strDescription;   // the comment formatted to HTML
     QLList<QLChangeLogEntry> ChangeLogs;
 
@@ -218,6 +219,10 @@ public:
     virtual void ParseChangeLogs();
     // Inserts the automatic links into the description.
     virtual void ResolveReferences();
+    // Frees the texts that only the declaration's own page shows, once
+    // that page is written (or, for the CHANGELOG, once the change-log
+    // entries are taken from the description).
+    virtual void ReleasePageTexts();
 };
 
 // Marks the declarations that the declaration indexes list.
@@ -298,6 +303,7 @@ public:
 
     const char *QueryTypeName() override;
     void WriteHTMLBody(FILE *pFile) override;
+    void ReleasePageTexts() override;
 };
 
 class QLClass : public QLIndexableBase
@@ -324,6 +330,7 @@ public:
     const char *QueryTypeName() override;
     void WriteHTMLBody(FILE *pFile) override;
     void ResolveReferences() override;
+    void ReleasePageTexts() override;
 };
 
 // A class declared by "@@somclass" in a file comment; its methods are the
