@@ -89,6 +89,11 @@ bool G_fWriterWaits = false;   // the writer sleeps on an empty queue
 bool G_fRoomWanted = false;    // the caller sleeps on a full queue
 std::thread *G_pWriter = nullptr;
 
+// Writer threads to start; 0 writes on the calling thread.
+const unsigned DEFAULT_WRITERS = 1;
+unsigned G_cWriters = DEFAULT_WRITERS;
+bool G_fSignalIgnored = false;
+
 // Written by the writer only while it runs, read after it has ended.
 ULONG G_ulFirstFailure = 0;
 ULONG G_cFailed = 0;
@@ -165,6 +170,19 @@ void Queue(Job &&job)
 {
     if (!G_pWriter)
     {
+        if (!G_cWriters)
+        {
+            // Writes that a file-size limit stops fail like any other
+            // write (the setting is the process's: made once).
+            if (!G_fSignalIgnored)
+            {
+                hostIgnoreFileSizeSignal();
+                G_fSignalIgnored = true;
+            }
+            // Nothing is pending, so this job's place is now.
+            Run(job);
+            return;
+        }
         // Writes that a file-size limit stops fail like any other write.
         hostIgnoreFileSizeSignal();
         G_fStop = false;
@@ -185,6 +203,12 @@ void Queue(Job &&job)
 }
 
 } // namespace
+
+void SetOutputWriters(unsigned cWriters)
+{
+    FinishOutput(nullptr);
+    G_cWriters = cWriters;
+}
 
 FILE *OpenOutputFile(const char *pcszPath, bool fCreateNow)
 {
@@ -312,6 +336,7 @@ void ResetOutput()
             hostCloseFile(p->fd);
     }
     G_Composing.clear();
+    G_cWriters = DEFAULT_WRITERS;
     G_ulFirstFailure = 0;
     G_cFailed = 0;
 }

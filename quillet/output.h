@@ -4,6 +4,10 @@
 // kernel's creating and filling of the last one. The passes themselves stay
 // on the calling thread.
 //
+// With SetOutputWriters(0) no thread is started: each output is written on
+// the calling thread when it is closed, with the same files and the same
+// standard output.
+//
 // While outputs are pending, the progress text of the output phase goes
 // through the writer as well (OutputPrintf), so that it keeps its order
 // with the writer's reports of outputs that could not be written.
@@ -13,6 +17,12 @@
 #include <cstdio>
 
 #include "lib/types.h"
+
+// Sets how many writer threads the outputs from the next one on use; 0
+// writes every output on the calling thread when it is closed. Outputs
+// still pending are written first. One writer thread is the default (and
+// the most used today); ResetOutput returns to it.
+void SetOutputWriters(unsigned cWriters);
 
 // Starts an output file and returns the stream to compose it in. With
 // fCreateNow the file is created at once (for a page whose failure skips
@@ -36,8 +46,8 @@ void OutputPrintf(bool fFlush, const char *pcszFormat, ...)
 // (optional), how many were.
 ULONG FinishOutput(ULONG *pcFailed);
 
-// Waits for the writer (as FinishOutput) and forgets the failures counted
-// so far.
+// Waits for the writer (as FinishOutput), forgets the failures counted so
+// far and returns to the default number of writer threads.
 void ResetOutput();
 
 #endif

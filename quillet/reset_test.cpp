@@ -6,6 +6,7 @@
 
 #include "lib/rerun_test.h"
 #include "quillet/driver.h"
+#include "quillet/output.h"
 
 namespace {
 
@@ -76,6 +77,28 @@ TEST(QuilletReset, EveryRunInOneProcessEqualsAFreshProcess)
         // The runs must be worth comparing: pages or the change log exist.
         EXPECT_NE(std::string::npos, strHere.find(i == 2 ? "--- CHANGELOG" : "--- HTML/index.htm"));
     }
+}
+
+// The reset also returns the output to its writer thread after a run that
+// wrote on the calling thread: the thread shows in /proc while a page waits.
+TEST(QuilletReset, OutputGoesBackToTheWriterThread)
+{
+    auto Threads = [] {
+        std::string str = rerun::ReadWhole("/proc/self/status");
+        size_t i = str.find("Threads:");
+        return i == std::string::npos ? -1 : atoi(str.c_str() + i + 8);
+    };
+    char szPage[] = "/tmp/quillet-reset-XXXXXX";
+    ASSERT_GE(mkstemp(szPage), 0);
+    int cThreads = Threads();
+    SetOutputWriters(0);
+    quilletReset();
+    FILE *pFile = OpenOutputFile(szPage);
+    CloseOutputFile(pFile, szPage);
+    EXPECT_EQ(cThreads + 1, Threads());
+    quilletReset();
+    EXPECT_EQ(cThreads, Threads());
+    remove(szPage);
 }
 
 } // namespace

@@ -1,0 +1,113 @@
+// The output's calling-thread mode: the same files and the same standard
+// output as the writer thread, without a thread.
+#include "quillet/output.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "lib/rerun_test.h"
+#include "quillet/driver.h"
+#include "quillet/reset.h"
+
+namespace {
+
+// Threads of this process, from /proc/self/status.
+int ThreadCount()
+{
+    std::ifstream in("/proc/self/status");
+    std::string str;
+    while (std::getline(in, str))
+        if (str.compare(0, 8, "Threads:") == 0)
+            return std::stoi(str.substr(8));
+    return -1;
+}
+
+// A file page and two declaration pages that cannot be written because a
+// folder stands in their place: one is refused when it is created (a
+// source file's page is created at once), one when it is written, so both
+// kinds of report must keep their place among the progress text.
+const rerun::Files PROJECT = {
+    {"a.c",
+     "/*\n *@@sourcefile a.c:\n *      the first file.\n */\n"
+     "/*\n *@@category: Top\\Low\n */\n"
+     "/*\n *@@ a_one:\n *      calls a_two.\n *@@added V1.0 (2025-01-02) [ann]\n */\n"
+     "int a_one(int i)\n{\n}\n"
+     "/*\n *@@ a_two:\n *      the second.\n */\n"
+     "void a_two(void)\n{\n}\n"
+     "/*\n *@@ A_MAX:\n *      a limit.\n */\n#define A_MAX 3\n"},
+    {"b.c",
+     "/*\n *@@ Shape:\n *      a shape.\n */\n"
+     "class Shape\n{\n    /*\n     *@@ Area:\n     *      the area.\n     */\n"
+     "    virtual int Area()\n    {\n    }\n};\n"},
+};
+
+TEST(OutputCallingThread, RunsGiveTheOutputOfTheWriterThread)
+{
+    setenv("SOURCE_DATE_EPOCH", "1767225600", 1);
+    // Learn the page names from a run that writes them all.
+    rerun::Files Blocked = PROJECT;
+    {
+        std::string strAll = rerun::RunFresh("quillet/quillet", PROJECT, {"-v3", "*.c"});
+        ASSERT_NE(std::string::npos, strAll.find("--- HTML/xi001.htm"));
+        ASSERT_NE(std::string::npos, strAll.find("--- HTML/xf000001.htm"));
+        Blocked["HTML/xi001.htm/keep"] = "";
+        Blocked["HTML/xf000001.htm/keep"] = "";
+    }
+    const struct
+    {
+        const rerun::Files *pInput;
+        std::vector<std::string> Args;
+    } Runs[] = {
+        {&PROJECT, {"-v3", "*.c"}},
+        {&PROJECT, {"-v5", "-H", "*.c"}},
+        {&Blocked, {"-v3", "*.c"}},
+        {&Blocked, {"-v1", "-R", "*.c"}},
+        {&Blocked, {"-v0", "*.c"}},
+        {&PROJECT, {"-C", "*.c"}},
+    };
+    for (const auto &r : Runs)
+    {
+        SCOPED_TRACE(r.Args[0] + " " + r.Args[1]);
+        std::string strFresh = rerun::RunFresh("quillet/quillet", *r.pInput, r.Args);
+        int cThreads = ThreadCount();
+        SetOutputWriters(0);
+        std::string strHere = rerun::RunHere(QuilletMain, "quillet", *r.pInput, r.Args);
+        EXPECT_EQ(cThreads, ThreadCount());
+        quilletReset();
+        EXPECT_EQ(strFresh, strHere);
+        if (r.pInput == &Blocked && r.Args[0] != "-v0")
+            EXPECT_NE(std::string::npos, strHere.find("Unable to create output file"));
+    }
+}
+
+// Without a thread, a page is on disk when its stream is closed; the reset
+// brings the writer thread back.
+TEST(OutputCallingThread, PageIsWrittenWhenClosedUntilTheReset)
+{
+    char szDir[] = "/tmp/quillet-output-XXXXXX";
+    ASSERT_NE(mkdtemp(szDir), nullptr);
+    std::string strPage = std::string(szDir) + "/page.htm";
+    int cThreads = ThreadCount();
+
+    SetOutputWriters(0);
+    FILE *pFile = OpenOutputFile(strPage.c_str());
+    fputs("<html>", pFile);
+    CloseOutputFile(pFile, strPage.c_str());
+    EXPECT_EQ(cThreads, ThreadCount());
+    EXPECT_EQ(rerun::ReadWhole(strPage), "<html>");
+    EXPECT_EQ(FinishOutput(nullptr), 0u);
+
+    ResetOutput();
+    pFile = OpenOutputFile(strPage.c_str());
+    fputs("<p>", pFile);
+    CloseOutputFile(pFile, strPage.c_str());
+    EXPECT_EQ(cThreads + 1, ThreadCount());
+    EXPECT_EQ(FinishOutput(nullptr), 0u);
+    EXPECT_EQ(cThreads, ThreadCount());
+    EXPECT_EQ(rerun::ReadWhole(strPage), "<p>");
+    remove(strPage.c_str());
+    rmdir(szDir);
+}
+
+} // namespace
