@@ -3,8 +3,10 @@
 #include "quillet/model.h"
 
 #include <cstring>
+#include <new>
 #include <vector>
 
+#include "lib/memory.h"
 #include "quillet/changes.h"
 #include "quillet/format.h"
 #include "quillet/funcparse.h"
@@ -29,6 +31,20 @@ DEFINE_CLASS(QLArgument, BSRoot);
 // ---------------------------------------------------------------------------
 // Run settings, collections and counters
 // ---------------------------------------------------------------------------
+
+void **QLListGrow(void **ppItems, ULONG *pcAlloc)
+{
+    // Doubling keeps the copies to a constant per item; small lists (most
+    // of them hold a few items) start small.
+    ULONG cNew = *pcAlloc ? *pcAlloc * 2 : 4;
+    if (cNew <= *pcAlloc || cNew > 0x7FFFFFFFUL / sizeof(void *))
+        throw std::bad_alloc();
+    void **ppNew = static_cast<void **>(memRealloc(ppItems, (size_t)cNew * sizeof(void *)));
+    if (!ppNew)
+        throw std::bad_alloc();
+    *pcAlloc = cNew;
+    return ppNew;
+}
 
 // A global list that outlives the static destructors.
 template <class T>
@@ -134,6 +150,11 @@ QLDeclBase::QLDeclBase(QLSourceFile *pSourceFile, char cTypeLetter,
                                 (unsigned long)G_cDeclarations++);
 }
 
+void QLDeclBase::ReleasePageTexts()
+{
+    strDescription = BSString();
+}
+
 QLIndexableBase::QLIndexableBase(QLSourceFile *pSourceFile, char cTypeLetter,
                                  const BSString &strIdentifier,
                                  const BSString &strName,
@@ -150,7 +171,6 @@ QLGlossary::QLGlossary(QLSourceFile *pSourceFile, const BSString &strIdentifier,
     strRefKey = "@";
     strRefKey += strIdentifier;
     strRefText = strReadableName;
-    this->strComment = strComment;
     FormatComment(strDescription, strComment);
     pSourceFile->Declarations.Append(this);
     G_Declarations.Append(this);
@@ -215,6 +235,13 @@ QLFunction::QLFunction(QLSourceFile *pSourceFile, const BSString &strIdentifier,
     G_Declarations.Append(this);
 }
 
+void QLFunction::ReleasePageTexts()
+{
+    QLDeclBase::ReleasePageTexts();
+    for (QLArgument *pArg : Arguments)
+        pArg->strDescription = BSString();
+}
+
 QLArgument::~QLArgument()
 {
 }
@@ -233,6 +260,12 @@ QLClass::QLClass(QLSourceFile *pSourceFile, const BSString &strName,
 {
     pSourceFile->Classes.Append(this);
     G_Classes.Append(this);
+}
+
+void QLClass::ReleasePageTexts()
+{
+    QLDeclBase::ReleasePageTexts();
+    strDefinition = BSString();
 }
 
 QLSomClass::QLSomClass(QLSourceFile *pSourceFile, const BSString &strClassName,
