@@ -118,7 +118,9 @@ PSZ strxFindAttr(PCSZ pszText, PCSZ pszAttr)
     }
 }
 
-PSZ strxGetAttrValue(PCSZ pszText, PCSZ pszAttr, PULONG pulOfs)
+// The value of the attribute: *ppValue = its start (behind an opening quote),
+// the result its end; null if no token begins with the name.
+static PCSZ findValue(PCSZ pszText, PCSZ pszAttr, PCSZ *ppValue)
 {
     PCSZ p = strxFindAttr(pszText, pszAttr);
     if (!p)
@@ -128,8 +130,7 @@ PSZ strxGetAttrValue(PCSZ pszText, PCSZ pszAttr, PULONG pulOfs)
         p++;
         cEnd = '"';
     }
-    if (pulOfs)
-        *pulOfs = ULONG(p - pszText);
+    *ppValue = p;
     // A '>' ends the value unless an earlier '<' inside the value opened it.
     long cOpen = 0;
     const char achStops[] = {cEnd, '<', '>', '\0'};
@@ -143,6 +144,27 @@ PSZ strxGetAttrValue(PCSZ pszText, PCSZ pszAttr, PULONG pulOfs)
         else if (--cOpen < 0)
             break;
     }
+    return q;
+}
+
+PCSZ strxFindAttrValue(PCSZ pszText, PCSZ pszAttr, PULONG pcbValue)
+{
+    PCSZ p = nullptr;
+    PCSZ q = findValue(pszText, pszAttr, &p);
+    if (!q || q == p)
+        return nullptr;
+    *pcbValue = ULONG(q - p);
+    return p;
+}
+
+PSZ strxGetAttrValue(PCSZ pszText, PCSZ pszAttr, PULONG pulOfs)
+{
+    PCSZ p = nullptr;
+    PCSZ q = findValue(pszText, pszAttr, &p);
+    if (!q)
+        return nullptr;
+    if (pulOfs)
+        *pulOfs = ULONG(p - pszText);
     if (q == p)
         return nullptr;
     PSZ pszValue = static_cast<PSZ>(memAlloc(size_t(q - p) + 1));

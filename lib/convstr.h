@@ -21,5 +21,8 @@ PSZ strxFindAttr(PCSZ pszText, PCSZ pszAttr);
 // unmatched '>'), or null if absent or empty. *pulOfs (optional) = offset of
 // the value in pszText.
 PSZ strxGetAttrValue(PCSZ pszText, PCSZ pszAttr, PULONG pulOfs);
+// The same value in place: where it starts in pszText and its length in
+// *pcbValue, or null (and *pcbValue untouched) if absent or empty.
+PCSZ strxFindAttrValue(PCSZ pszText, PCSZ pszAttr, PULONG pcbValue);
 
 #endif

@@ -63,6 +63,16 @@ TEST(Attributes, FindAndReadValues)
             EXPECT_EQ(pszValue, nullptr) << c.pszText << " " << c.pszAttr;
         }
         free(pszValue);
+        // The value in place: the same bytes at the same offset.
+        ULONG cbValue = 999;
+        PCSZ pValue = strxFindAttrValue(c.pszText, c.pszAttr, &cbValue);
+        if (c.pszValue) {
+            EXPECT_EQ(pValue, c.pszText + c.ofsValue) << c.pszText << " " << c.pszAttr;
+            EXPECT_EQ(cbValue, ULONG(strlen(c.pszValue)));
+        } else {
+            EXPECT_EQ(pValue, nullptr) << c.pszText << " " << c.pszAttr;
+            EXPECT_EQ(cbValue, 999u);
+        }
     }
     EXPECT_EQ(strxFindAttr(nullptr, "a"), nullptr);
     EXPECT_EQ(strxGetAttrValue("<A B=1>", nullptr, nullptr), nullptr);

@@ -15,6 +15,8 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 ULONG hostErrorFromErrno(int iErrno)
@@ -264,6 +266,65 @@ ULONG hostQueryFileSize(PCSZ pcszFile, PULONG pcbFile)
 BOOL hostFileExists(PCSZ pcszFile)
 {
     return pcszFile && isPlainFile(pcszFile) ? TRUE : FALSE;
+}
+
+namespace {
+// The plain files of one directory as one listing saw them (see
+// hostFileExistsListed).
+struct DIRLISTING {
+    ULONG cQuestions = 0;      // answered by stat before the listing
+    bool fRead = false;        // the listing was tried
+    bool fUsable = false;      // ... and it can answer
+    std::unordered_set<std::string> names;   // entries that are plain files
+};
+std::unordered_map<std::string, DIRLISTING> s_mapListings;
+
+// Reads the names of the plain files of a directory that can also be
+// searched (so that a name in it can be looked at).
+bool readPlainNames(const std::string &strDir, std::unordered_set<std::string> &names)
+{
+    if (access(strDir.c_str(), X_OK) != 0)
+        return false;
+    DIR *pDir = opendir(strDir.c_str());
+    if (!pDir)
+        return false;
+    while (struct dirent *pEntry = readdir(pDir))
+        if (pEntry->d_type == DT_REG)
+            names.emplace(pEntry->d_name);
+    closedir(pDir);
+    return true;
+}
+} // namespace
+
+BOOL hostFileExistsListed(PCSZ pcszFile, ULONG cBeforeListing)
+{
+    if (!pcszFile)
+        return FALSE;
+    PCSZ pSlash = strrchr(pcszFile, '/');
+    PCSZ pcszName = pSlash ? pSlash + 1 : pcszFile;
+    if (!*pcszName || !strcmp(pcszName, ".") || !strcmp(pcszName, ".."))
+        return hostFileExists(pcszFile);
+    std::string strDir = !pSlash ? std::string(".")
+                       : pSlash == pcszFile ? std::string("/")
+                                            : std::string(pcszFile, size_t(pSlash - pcszFile));
+    DIRLISTING &listing = s_mapListings[strDir];
+    if (!listing.fRead && ++listing.cQuestions <= cBeforeListing)
+        return hostFileExists(pcszFile);
+    if (!listing.fRead) {
+        listing.fRead = true;
+        listing.fUsable = readPlainNames(strDir, listing.names);
+    }
+    // Only a plain file of the listing is answered from it: any other name
+    // (a link, a name the file system matches without regard to case, one
+    // made since the listing) is looked at.
+    if (listing.fUsable && listing.names.count(pcszName))
+        return TRUE;
+    return hostFileExists(pcszFile);
+}
+
+void hostForgetListings(void)
+{
+    std::unordered_map<std::string, DIRLISTING>().swap(s_mapListings);
 }
 
 ULONG hostCreateDir(PCSZ pcszPath)

@@ -48,6 +48,14 @@ ULONG hostQueryFileSize(PCSZ pcszFile, PULONG pcbFile);
 ULONG hostQueryFileMode(PCSZ pcszFile, PULONG pulMode);
 // TRUE if the path names an existing plain file (or a link to one).
 BOOL hostFileExists(PCSZ pcszFile);
+// The same answer for a program that asks about many names of the same
+// directories: after cBeforeListing questions about one directory, its
+// plain files are listed once and a name found there as a plain file is
+// answered from the listing; every other name is still looked at. The
+// listings are kept until hostForgetListings, which a run calls at its
+// start (a file deleted after the listing would still count as there).
+BOOL hostFileExistsListed(PCSZ pcszFile, ULONG cBeforeListing);
+void hostForgetListings(void);
 // TRUE if both paths exist and name the same file (after links).
 BOOL hostSameFile(PCSZ pcszA, PCSZ pcszB);
 // Creates one directory; 0 or the error code (5 if it exists already).

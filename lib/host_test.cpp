@@ -160,6 +160,38 @@ TEST_F(HostDir, FileInfoAndDirectories)
     EXPECT_EQ(hostCreateDir((strDir + "/no/HTML").c_str()), 3u);
 }
 
+// The listed answer is the looked-at one for every kind of name, before
+// and after the folder is listed; a file made or removed after the listing
+// (a name the listing cannot answer for, or one it still holds) shows what
+// the listing promises.
+TEST_F(HostDir, ExistenceFromAListingEqualsTheLookAtEachName)
+{
+    touch("f");
+    touch("g.htm");
+    ASSERT_EQ(symlink("f", (strDir + "/link").c_str()), 0);
+    ASSERT_EQ(symlink("nothing", (strDir + "/dangling").c_str()), 0);
+    ASSERT_EQ(mkdir((strDir + "/sub").c_str(), 0777), 0);
+    std::ofstream(strDir + "/sub/h") << "h";
+    ASSERT_EQ(mkfifo((strDir + "/pipe").c_str(), 0666), 0);
+    const std::vector<std::string> Names = {"f", "g.htm", "G.HTM", "link", "dangling", "sub",
+                                            "sub/h", "sub/x", "pipe", "none", ".", "..", "sub/",
+                                            "f/", ""};
+    hostForgetListings();
+    for (int iRound = 0; iRound < 3; ++iRound)
+        for (const std::string &strName : Names) {
+            std::string strPath = strDir + "/" + strName;
+            EXPECT_EQ(hostFileExistsListed(strPath.c_str(), 4), hostFileExists(strPath.c_str()))
+                << strPath << " in round " << iRound;
+        }
+    touch("later");
+    EXPECT_TRUE(hostFileExistsListed((strDir + "/later").c_str(), 4));
+    ASSERT_EQ(unlink((strDir + "/g.htm").c_str()), 0);
+    EXPECT_TRUE(hostFileExistsListed((strDir + "/g.htm").c_str(), 4));
+    hostForgetListings();
+    EXPECT_FALSE(hostFileExistsListed((strDir + "/g.htm").c_str(), 0));
+    EXPECT_FALSE(hostFileExistsListed(nullptr, 0));
+}
+
 // New files and plain files (also through a link) are opened emptied;
 // directories, pipes and devices are refused with 5 and left alone.
 TEST_F(HostDir, OutputFilesArePlainFilesOnly)

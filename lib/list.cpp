@@ -255,16 +255,9 @@ bool sortWithoutEqualItems(Sorter &sorter, std::vector<void *> &items)
 }
 } // namespace
 
-BOOL listQuickSort(PITEMLIST pList, PFNSORTLIST pfnCompare, void *pUser)
+// The list quicksort on an array of items.
+static void sortItems(std::vector<void *> &items, PFNSORTLIST pfnCompare, void *pUser)
 {
-    if (!isValid(pList) || !pfnCompare)
-        return FALSE;
-    if (pList->cItems < 2)
-        return TRUE;
-    std::vector<void *> items;
-    items.reserve(pList->cItems);
-    for (PITEMNODE p = pList->pFirst; p; p = p->pNext)
-        items.push_back(p->pItem);
     // The scheme is quadratic on some orders (descending lists, for one).
     // It runs first with a budget of
     // comparisons that any ordinary input stays within; past it, a list
@@ -285,6 +278,31 @@ BOOL listQuickSort(PITEMLIST pList, PFNSORTLIST pfnCompare, void *pUser)
             sorter.sort(0, long(items.size()) - 1);
         }
     }
+}
+
+BOOL listQuickSortItems(void **ppItems, ULONG cItems, PFNSORTLIST pfnCompare, void *pUser)
+{
+    if (!pfnCompare || (cItems && !ppItems))
+        return FALSE;
+    if (cItems < 2)
+        return TRUE;
+    std::vector<void *> items(ppItems, ppItems + cItems);
+    sortItems(items, pfnCompare, pUser);
+    std::copy(items.begin(), items.end(), ppItems);
+    return TRUE;
+}
+
+BOOL listQuickSort(PITEMLIST pList, PFNSORTLIST pfnCompare, void *pUser)
+{
+    if (!isValid(pList) || !pfnCompare)
+        return FALSE;
+    if (pList->cItems < 2)
+        return TRUE;
+    std::vector<void *> items;
+    items.reserve(pList->cItems);
+    for (PITEMNODE p = pList->pFirst; p; p = p->pNext)
+        items.push_back(p->pItem);
+    sortItems(items, pfnCompare, pUser);
     size_t i = 0;
     for (PITEMNODE p = pList->pFirst; p; p = p->pNext)
         p->pItem = items[i++];

@@ -51,6 +51,10 @@ BOOL listClear(PITEMLIST pList);
 // end in the order of its fixed partition scheme). The comparator must be a
 // consistent ordering. FALSE for an invalid list or a null comparator.
 BOOL listQuickSort(PITEMLIST pList, PFNSORTLIST pfnCompare, void *pUser);
+// The same sort on an array of cItems item pointers, in place: equal items
+// end in the order listQuickSort gives them. FALSE for a null comparator
+// (or a null array with items).
+BOOL listQuickSortItems(void **ppItems, ULONG cItems, PFNSORTLIST pfnCompare, void *pUser);
 // Exchanges the items of two nodes; FALSE if either is null.
 BOOL listSwapItems(PITEMNODE pNodeA, PITEMNODE pNodeB);
 

@@ -15,7 +15,6 @@
 #include "lib/dosfile.h"
 #include "lib/host.h"
 #include "lib/memory.h"
-#include "lib/textsearch.h"
 #include "marlin/marlin.h"
 #include "marlin/nameindex.h"
 #include "marlin/tags.h"
@@ -30,24 +29,6 @@ static const char s_szProcessFiles[] = "ProcessFiles(PXSTRING)";
 // the top level is a child list like any other.
 static ARTICLETREENODE s_Top;
 
-// Writes a number in decimal, as "%d" does: every link marker and every
-// heading of a book gets one, so the format is spared. pszOut holds 12
-// bytes at least.
-static void FormatDecimal(LONG l, PSZ pszOut)
-{
-    char ach[12];
-    int i = 0;
-    unsigned long ul = l < 0 ? 0ul - (unsigned long)l : (unsigned long)l;
-    do
-        ach[i++] = char('0' + ul % 10);
-    while ((ul /= 10) != 0);
-    if (l < 0)
-        *pszOut++ = '-';
-    while (i > 0)
-        *pszOut++ = ach[--i];
-    *pszOut = '\0';
-}
-
 // The lookups of the article index; a book links every page from many
 // others.
 static NameIndex s_indexArticles;
@@ -59,6 +40,9 @@ void InitArticles(void)
     memset(&s_Top, 0, sizeof(s_Top));
     s_indexArticles.Clear();
 }
+
+// Targets in one folder looked at one by one before the folder is listed.
+static const ULONG LISTING_THRESHOLD = 64;
 
 // Targets of these schemes are external by nature and not reported.
 static bool IsInternetName(PCSZ pcszName)
@@ -106,7 +90,9 @@ PARTICLETREENODE FindOrCreateArticle(PCSZ pcszName, LONG lParentLevel,
     rbInsert(&G_treeArticles, &G_cArticles, &pArticle->Tree, CompareNamesI);
     s_indexArticles.Insert(pszName, pArticle);
 
-    if (!hostFileExists(hostPathToFs(pszName).c_str()))
+    // A book names most of its pages from the same folder, so the folder is
+    // listed once instead of every name being looked at.
+    if (!hostFileExistsListed(hostPathToFs(pszName).c_str(), LISTING_THRESHOLD))
     {
         if (!IsInternetName(pszName) && G_ulVerbosity >= 1)
             printf("\n  Warning: Link from \"%s\" to \"%s\" was not found.",
@@ -119,22 +105,22 @@ PARTICLETREENODE FindOrCreateArticle(PCSZ pcszName, LONG lParentLevel,
     return pArticle;
 }
 
-void NoteLinkTarget(PARTICLETREENODE pArticle, PARTICLETREENODE pTarget)
+void NoteLinkTarget(PARTICLETREENODE pArticle, PARTICLETREENODE pTarget, ULONG ulMarkerOfs,
+                    ULONG cbName)
 {
     if (!pArticle || !pTarget)
         return;
     if (pArticle->cTargets == pArticle->cTargetsAlloc)
     {
         ULONG cNew = pArticle->cTargetsAlloc ? 2 * pArticle->cTargetsAlloc : 8;
-        auto pap = (PARTICLETREENODE *)memRealloc(pArticle->papTargets,
-                                                  cNew * sizeof(PARTICLETREENODE));
+        auto pa = (LINKNOTE *)memRealloc(pArticle->paTargets, cNew * sizeof(LINKNOTE));
         // Without the note the marker is resolved by a lookup.
-        if (!pap)
+        if (!pa)
             return;
-        pArticle->papTargets = pap;
+        pArticle->paTargets = pa;
         pArticle->cTargetsAlloc = cNew;
     }
-    pArticle->papTargets[pArticle->cTargets++] = pTarget;
+    pArticle->paTargets[pArticle->cTargets++] = {pTarget, ulMarkerOfs, cbName};
 }
 
 static bool IsExternal(PARTICLETREENODE pArticle)
@@ -295,6 +281,22 @@ private:
 
 } // namespace
 
+// The first link marker in [p, pEnd): the markers begin with an "@", which
+// is rare in a text, so the search is a vectorized one for that byte.
+static PCSZ FindMarker(PCSZ p, PCSZ pEnd, PCSZ pcszMarker, size_t cbMarker)
+{
+    while ((size_t)(pEnd - p) >= cbMarker)
+    {
+        p = (PCSZ)memchr(p, pcszMarker[0], (size_t)(pEnd - p) - cbMarker + 1);
+        if (!p)
+            break;
+        if (memcmp(p, pcszMarker, cbMarker) == 0)
+            return p;
+        ++p;
+    }
+    return nullptr;
+}
+
 // Replaces the markers of one article in a single left-to-right pass over
 // its text, so that many links cost no repeated moves of the text behind
 // them. A number is always shorter than the two markers around a name, so
@@ -305,23 +307,26 @@ static ULONG ReplaceArticleLinks(PARTICLETREENODE pArticle, TargetLookup *pLooku
 {
     static const ULONG cbMarker1 = sizeof(LINK_MARKER1) - 1;
     static const ULONG cbMarker2 = sizeof(LINK_MARKER2) - 1;
-    ULONG aShift1[256], aShift2[256];
-    BOOL fValid1 = FALSE, fValid2 = FALSE;
 
     PSZ pText = pArticle->strIPF.pszText;
     PCSZ pEnd = pText + pArticle->strIPF.ulLen;
     PCSZ pCopied = pText;
     PSZ pWrite = pText;
     ULONG iNoted = 0;
+    const LINKNOTE *paNotes = pArticle->paTargets;
+    const ULONG cNotes = pArticle->cTargets;
+    // The targets of the links ahead are fetched while the text is read:
+    // they lie anywhere in memory.
+    const ULONG cAhead = 8;
+    for (ULONG i = 0; i < cAhead && i < cNotes; ++i)
+        __builtin_prefetch(&paNotes[i].pTarget->lResid);
     for (;;)
     {
-        PCSZ pMarker1 = strxMemFind(pCopied, (ULONG)(pEnd - pCopied), LINK_MARKER1,
-                                    cbMarker1, aShift1, &fValid1);
+        PCSZ pMarker1 = FindMarker(pCopied, pEnd, LINK_MARKER1, cbMarker1);
         if (!pMarker1)
             break;
         PCSZ pTarget = pMarker1 + cbMarker1;
-        PCSZ pMarker2 = strxMemFind(pTarget, (ULONG)(pEnd - pTarget), LINK_MARKER2,
-                                    cbMarker2, aShift2, &fValid2);
+        PCSZ pMarker2 = FindMarker(pTarget, pEnd, LINK_MARKER2, cbMarker2);
         if (!pMarker2)
         {
             MARLIN_MESSAGE(MSG_ERROR, s_szProcessFiles,
@@ -338,12 +343,28 @@ static ULONG ReplaceArticleLinks(PARTICLETREENODE pArticle, TargetLookup *pLooku
         // The noted target of the next link serves when its name is the one
         // between the markers; otherwise (a picture's art link repeats its
         // link, a page may hold marker text of its own) the name is looked up.
+        // A link found where it was written has the noted name between its
+        // markers, so the target is known without comparing names.
         PARTICLETREENODE pTargetArticle = nullptr;
-        if (iNoted < pArticle->cTargets)
+        if (iNoted < cNotes)
         {
-            PCSZ pcszNoted = pArticle->papTargets[iNoted]->pszName;
-            if (strncasecmp(pTarget, pcszNoted, cbTarget) == 0 && pcszNoted[cbTarget] == '\0')
-                pTargetArticle = pArticle->papTargets[iNoted++];
+            const LINKNOTE &note = paNotes[iNoted];
+            if (pArticle->fNotesInPlace && note.ulMarkerOfs == (ULONG)(pMarker1 - pText)
+                && note.cbName == cbTarget)
+                pTargetArticle = note.pTarget;
+            else
+            {
+                PCSZ pcszNoted = note.pTarget->pszName;
+                if (strncasecmp(pTarget, pcszNoted, cbTarget) == 0
+                    && pcszNoted[cbTarget] == '\0')
+                    pTargetArticle = note.pTarget;
+            }
+            if (pTargetArticle)
+            {
+                ++iNoted;
+                if (iNoted + cAhead - 1 < cNotes)
+                    __builtin_prefetch(&paNotes[iNoted + cAhead - 1].pTarget->lResid);
+            }
         }
         std::string strTarget;
         if (!pTargetArticle)
@@ -391,8 +412,8 @@ ULONG ReplaceLinks(void)
         if (IsExternal(pArticle) || pArticle->strIPF.ulLen == 0)
             continue;
         ULONG ulrc = ReplaceArticleLinks(pArticle, &lookup);
-        free(pArticle->papTargets);
-        pArticle->papTargets = nullptr;
+        free(pArticle->paTargets);
+        pArticle->paTargets = nullptr;
         pArticle->cTargets = pArticle->cTargetsAlloc = 0;
         if (ulrc != 0)
             return 1;

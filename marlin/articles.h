@@ -50,10 +50,22 @@ typedef struct _ARTICLETREENODE
     // The targets of the links in strIPF in the order they were written, so
     // that the link markers are resolved without a lookup each (see
     // NoteLinkTarget); freed once the markers are replaced.
-    struct _ARTICLETREENODE **papTargets;
+    struct _LINKNOTE *paTargets;
     ULONG cTargets;
     ULONG cTargetsAlloc;
+    // The text still holds every noted link where it was written: nothing
+    // in it was rewritten after the parsing.
+    BOOL fNotesInPlace;
 } ARTICLETREENODE, *PARTICLETREENODE;
+
+// One link written into an article's text: its target, and where the first
+// marker and the name behind it were written.
+typedef struct _LINKNOTE
+{
+    PARTICLETREENODE pTarget;
+    ULONG ulMarkerOfs;       // offset of the first marker in strIPF
+    ULONG cbName;            // bytes of the name between the markers
+} LINKNOTE;
 
 extern RBNODE *G_treeArticles;   // article index, by strxCompareI
 extern ULONG G_cArticles;        // nodes in G_treeArticles
@@ -73,9 +85,11 @@ PARTICLETREENODE FindOrCreateArticle(PCSZ pcszName, LONG lParentLevel,
 // buffer; called after each article is appended.
 typedef void FNDRAINIPF(PXSTRING pxstrIPF, void *pContext);
 
-// Notes pTarget (null is ignored) as the target of the next link marker
-// that pArticle's text receives.
-void NoteLinkTarget(PARTICLETREENODE pArticle, PARTICLETREENODE pTarget);
+// Notes pTarget (null is ignored) as the target of the link just written
+// into pArticle's text, with its first marker at ulMarkerOfs and a name of
+// cbName bytes behind it.
+void NoteLinkTarget(PARTICLETREENODE pArticle, PARTICLETREENODE pTarget, ULONG ulMarkerOfs,
+                    ULONG cbName);
 
 // Reads and parses all articles, numbers them, replaces the link markers
 // and appends the articles and the Internet-links chapter to pxstrIPF

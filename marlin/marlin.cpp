@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "lib/host.h"
 #include "lib/memory.h"
 #include "marlin/articles.h"
+#include "marlin/ipfwriter.h"
 #include "marlin/pagemarkup.h"
 #include "marlin/tags.h"
 #include "version.h"
@@ -56,22 +58,66 @@ BOOL RunOutOfMemory(void)
 // ---------------------------------------------------------------------------
 // Console messages
 
+void FormatDecimal(LONG l, PSZ pszOut)
+{
+    char ach[12];
+    int i = 0;
+    unsigned long ul = l < 0 ? 0ul - (unsigned long)l : (unsigned long)l;
+    do
+        ach[i++] = char('0' + ul % 10);
+    while ((ul /= 10) != 0);
+    if (l < 0)
+        *pszOut++ = '-';
+    while (i > 0)
+        *pszOut++ = ach[--i];
+    *pszOut = '\0';
+}
+
+// The message line is put together in one buffer and written at once: a
+// book may give a warning for every page it holds.
+void PrintMessageText(ULONG ulKind, PCSZ pcszSource, ULONG ulLine,
+                      PCSZ pcszFunction, PCSZ pcszText, size_t cbText)
+{
+    static std::string s_strLine;
+    std::string &str = s_strLine;
+    str.clear();
+    if (G_ulVerbosity <= 1)
+        str += '\n';
+    str += "marlin";
+    if (G_ulVerbosity != 0)
+    {
+        char achLine[12];
+        size_t i = sizeof(achLine);
+        ULONG ul = ulLine;
+        do
+            achLine[--i] = char('0' + ul % 10);
+        while ((ul /= 10) != 0);
+        str += " (";
+        str += pcszSource;
+        str += " line ";
+        str.append(achLine + i, sizeof(achLine) - i);
+        str += ", ";
+        str += pcszFunction;
+        str += ')';
+    }
+    str += ulKind == MSG_HTML_WARNING ? " HTML warning: " : " error: ";
+    str.append(pcszText, cbText);
+    str += '\n';
+    fwrite(str.data(), 1, str.size(), stdout);
+}
+
 void PrintMessage(ULONG ulKind, PCSZ pcszSource, ULONG ulLine,
                   PCSZ pcszFunction, PCSZ pcszFormat, ...)
 {
-    if (G_ulVerbosity <= 1)
-        putchar('\n');
-    if (G_ulVerbosity != 0)
-        printf("marlin (%s line %u, %s)", pcszSource, (unsigned)ulLine,
-               pcszFunction);
-    else
-        fputs("marlin", stdout);
-    fputs(ulKind == MSG_HTML_WARNING ? " HTML warning: " : " error: ", stdout);
     va_list args;
     va_start(args, pcszFormat);
-    vprintf(pcszFormat, args);
+    int cch = vsnprintf(nullptr, 0, pcszFormat, args);
     va_end(args);
-    putchar('\n');
+    std::string str(cch > 0 ? (size_t)cch : 0, '\0');
+    va_start(args, pcszFormat);
+    vsnprintf(&str[0], str.size() + 1, pcszFormat, args);
+    va_end(args);
+    PrintMessageText(ulKind, pcszSource, ulLine, pcszFunction, str.data(), str.size());
 }
 
 void PrintBanner(void)
@@ -386,6 +432,8 @@ void ResetRunState(void)
     ResetSpecialText(&G_pszInternetBody, s_szInternetBody);
     ResetSpecialText(&G_pszInternetClick, s_szInternetClick);
     InitArticles();
+    // The files may have changed since the last run.
+    hostForgetListings();
 }
 
 // ---------------------------------------------------------------------------
@@ -511,98 +559,34 @@ int ReadIncludeFiles(const CMDLINE &cmd)
     return 0;
 }
 
-// The writer of the output file: the document reaches it piece by piece
-// while it is composed, gets its carriage returns on the way and goes into
-// a temporary file that replaces the output only when all of it is written.
-// The file is started with the first piece, so that a run that fails before
-// composing never touches the output.
-struct IPFWRITER
-{
-    std::string strOutput;       // output name as reported
-    HNEWFILE hFile = nullptr;
-    ULONG ulrc = NO_ERROR;       // first failure of opening or writing
-    bool fStarted = false;
-    std::string strChunk;        // one piece with CR LF line ends
-
-    IPFWRITER();
-    // A run that ends early leaves the output as it was.
-    ~IPFWRITER();
-};
-
 // The writer of the run, so that a run ended by a processor exception, which
-// unwinds no destructors, also leaves the output as it was.
-IPFWRITER *s_pActiveWriter = nullptr;
-
-IPFWRITER::IPFWRITER()
-{
-    s_pActiveWriter = this;
-}
-
-IPFWRITER::~IPFWRITER()
-{
-    doshNewFileAbandon(hFile);
-    s_pActiveWriter = nullptr;
-}
+// unwinds no destructors, also leaves the output as it was. It lives on the
+// heap for that reason: the stack frame of the run is gone by then.
+IpfWriter *s_pActiveWriter = nullptr;
 
 // Pieces smaller than this are collected in the document buffer first.
 const ULONG DRAIN_THRESHOLD = 1024 * 1024;
 
-void WritePiece(IPFWRITER *pWriter, PXSTRING pxstrIPF)
-{
-    if (!pWriter->fStarted)
-    {
-        pWriter->fStarted = true;
-        pWriter->ulrc = doshNewFileOpen(hostPathToFs(pWriter->strOutput.c_str()).c_str(),
-                                        &pWriter->hFile);
-    }
-    if (pWriter->ulrc == NO_ERROR && pxstrIPF->ulLen)
-    {
-        // A carriage return goes before every line feed.
-        std::string &str = pWriter->strChunk;
-        PCSZ p = pxstrIPF->pszText, pEnd = p + pxstrIPF->ulLen;
-        size_t cLF = 0;
-        for (PCSZ q = p; (q = (PCSZ)memchr(q, '\n', (size_t)(pEnd - q))); ++q)
-            ++cLF;
-        str.resize(pxstrIPF->ulLen + cLF);
-        char *pOut = &str[0];
-        for (PCSZ pLF; (pLF = (PCSZ)memchr(p, '\n', (size_t)(pEnd - p))); p = pLF + 1)
-        {
-            memcpy(pOut, p, (size_t)(pLF - p));
-            pOut += pLF - p;
-            *pOut++ = '\r';
-            *pOut++ = '\n';
-        }
-        memcpy(pOut, p, (size_t)(pEnd - p));
-        pWriter->ulrc = doshNewFileWrite(pWriter->hFile, str.data(), (ULONG)str.size());
-    }
-    if (pxstrIPF->pszText)
-        pxstrIPF->pszText[0] = '\0';
-    pxstrIPF->ulLen = 0;
-}
-
 void DrainToWriter(PXSTRING pxstrIPF, void *pContext)
 {
     if (pxstrIPF->ulLen >= DRAIN_THRESHOLD)
-        WritePiece((IPFWRITER *)pContext, pxstrIPF);
+        ((IpfWriter *)pContext)->Write(pxstrIPF);
 }
 
 // Writes the rest of the document and puts the file in place; prints the
 // error or the statistics. Returns 0 or the write error code.
-ULONG FinishOutput(IPFWRITER *pWriter, PXSTRING pxstrIPF, bool fStatistics)
+ULONG FinishOutput(IpfWriter *pWriter, PXSTRING pxstrIPF, bool fStatistics)
 {
-    WritePiece(pWriter, pxstrIPF);
+    pWriter->Write(pxstrIPF);
     ULONG cbWritten = 0;
-    ULONG ulrc = pWriter->ulrc;
+    ULONG ulrc = pWriter->Finish();
     if (RunOutOfMemory())
         ulrc = ERROR_NOT_ENOUGH_MEMORY;
     if (ulrc == NO_ERROR)
-    {
-        ulrc = doshNewFileCommit(pWriter->hFile, &cbWritten);
-        pWriter->hFile = nullptr;
-    }
+        ulrc = pWriter->Commit(&cbWritten);
     if (ulrc == ERROR_NOT_ENOUGH_MEMORY)
         return ulrc;
-    PCSZ pszOutput = pWriter->strOutput.c_str();
+    PCSZ pszOutput = pWriter->Output().c_str();
     if (ulrc != NO_ERROR)
         MARLIN_MESSAGE(MSG_ERROR, s_szMain,
                        "Error %d writing output file \"%s\".", (int)ulrc,
@@ -638,21 +622,25 @@ int RunConversion(int argc, char *argv[])
     if (G_ulVerbosity != 0)
         PrintBanner();
 
-    IPFWRITER writer;
     PCSZ pcszRoot = cmd.strRootFile.c_str();
     PSZ pszOutput = MakeOutputName(pcszRoot);
-    if (pszOutput)
-        writer.strOutput = pszOutput;
+    std::string strOutput = pszOutput ? pszOutput : "";
     free(pszOutput);
     if (RunOutOfMemory())
         return MARLIN_EXIT_NOMEMORY;
-    if (OutputIsRoot(pcszRoot, writer.strOutput.c_str()))
+    if (OutputIsRoot(pcszRoot, strOutput.c_str()))
     {
         MARLIN_MESSAGE(MSG_ERROR, s_szMain,
                        "The output file \"%s\" would replace the root file itself.",
-                       writer.strOutput.c_str());
+                       strOutput.c_str());
         return MARLIN_EXIT_FAILED;
     }
+    struct ACTIVEWRITER
+    {
+        std::unique_ptr<IpfWriter> p;
+        ~ACTIVEWRITER() { s_pActiveWriter = nullptr; }
+    } writer{std::make_unique<IpfWriter>(strOutput)};
+    s_pActiveWriter = writer.p.get();
     BuildTagsTable();
 
     SetCrashContext("Parsing include files");
@@ -677,7 +665,7 @@ int RunConversion(int argc, char *argv[])
     xsAppend(&strIPF, ":userdoc.\n:docprof toc=123456.\n"
                       ".* Converted from HTML to IPF by marlin " TOOLS_VERSION_TEXT "\n", 0);
     FindOrCreateArticle(pcszRoot, 0, nullptr);
-    ULONG ulResult = ProcessFiles(&strIPF, DrainToWriter, &writer);
+    ULONG ulResult = ProcessFiles(&strIPF, DrainToWriter, writer.p.get());
     if (ulResult == ERROR_NOT_ENOUGH_MEMORY)
     {
         xsClear(&strIPF);
@@ -687,7 +675,7 @@ int RunConversion(int argc, char *argv[])
     xsAppend(&strIPF, ":euserdoc.", 0);
     SetCrashContext("Writing IPF");
     if (ulResult == 0)
-        ulResult = FinishOutput(&writer, &strIPF, cmd.fStatistics);
+        ulResult = FinishOutput(writer.p.get(), &strIPF, cmd.fStatistics);
     xsClear(&strIPF);
     listClear(&cmd.llIncludes);
     return (int)ulResult;
@@ -741,8 +729,8 @@ int MarlinMain(int argc, char *argv[])
         excGuardLeave(&guard);
         if (s_pActiveWriter)
         {
-            doshNewFileAbandon(s_pActiveWriter->hFile);
-            s_pActiveWriter->hFile = nullptr;
+            s_pActiveWriter->Abandon();
+            delete s_pActiveWriter;
             s_pActiveWriter = nullptr;
         }
         fflush(stdout);

@@ -52,6 +52,15 @@ extern XSTRING G_strCrashContext;    // phase reported after a fault
 void PrintMessage(ULONG ulKind, PCSZ pcszSource, ULONG ulLine,
                   PCSZ pcszFunction, PCSZ pcszFormat, ...);
 
+// The same for a message text that is put together already (cbText bytes).
+void PrintMessageText(ULONG ulKind, PCSZ pcszSource, ULONG ulLine,
+                      PCSZ pcszFunction, PCSZ pcszText, size_t cbText);
+
+// Writes a number in decimal, as "%d" does, into pszOut (12 bytes at
+// least): message lines, link markers and headings are many, so the format
+// is spared.
+void FormatDecimal(LONG l, PSZ pszOut);
+
 // Prints "marlin error: " and the formatted text (if pcszFormat is not
 // null), then the banner and the usage text.
 void Explain(PCSZ pcszFormat, ...);

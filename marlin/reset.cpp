@@ -17,7 +17,7 @@ static void FreeArticles(void)
         xsClear(&pArticle->strTitle);
         free(pArticle->pszWidth);
         free(pArticle->pszXPos);
-        free(pArticle->papTargets);
+        free(pArticle->paTargets);
         free(pArticle);
     }
     listClear(&G_llArticles);

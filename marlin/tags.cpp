@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "lib/convstr.h"
 #include "lib/memory.h"
@@ -146,12 +147,23 @@ BOOL IsUnresolvedAmp(PSTATUS pStatus, PCSZ p)
         && *pStatus->pulUnresolved == ulOfs;
 }
 
+// "file \"%s\", line %d:\n   %s", put together without a format: a page
+// may give many warnings.
 void ReportWarning(PARTICLETREENODE pArticle, const STATUS *pStatus, PCSZ pPos,
                    PCSZ pcszWarning)
 {
-    MARLIN_MESSAGE(MSG_HTML_WARNING, FN_PARSEFILE, "file \"%s\", line %d:\n   %s",
-                   pArticle->pszName ? pArticle->pszName : "",
-                   (int)LineOfPosition(pStatus, pPos), pcszWarning);
+    static std::string s_strText;
+    std::string &str = s_strText;
+    char szLine[16];
+    FormatDecimal((LONG)LineOfPosition(pStatus, pPos), szLine);
+    str.assign("file \"");
+    str += pArticle->pszName ? pArticle->pszName : "";
+    str += "\", line ";
+    str += szLine;
+    str += ":\n   ";
+    str += pcszWarning;
+    PrintMessageText(MSG_HTML_WARNING, MARLIN_SOURCE, __LINE__, FN_PARSEFILE, str.data(),
+                     str.size());
 }
 
 // Gives a growing IPF buffer steps in proportion to the text, so that it is
@@ -457,7 +469,7 @@ ULONG ParseFile(PARTICLETREENODE pArticle, PSZ pszSource,
     if (!ulrc)
     {
         ConvertEntitiesToIPF(&pArticle->strTitle);
-        ConvertEntitiesToIPF(pxstrIPF);
+        pArticle->fNotesInPlace = ConvertEntitiesToIPF(pxstrIPF) == 0;
     }
     ClearStatus(&st);
     return ulrc;

@@ -117,8 +117,9 @@ void ResolveEntities(PARTICLETREENODE pArticle, PXSTRING pxstr,
 ULONG ParseFile(PARTICLETREENODE pArticle, PSZ pszSource,
                 const std::vector<ULONG> *pUnresolved = nullptr);
 
-// Turns "&amp;" into "&amp.", "&lt;" into "<" and "&gt;" into ">".
-void ConvertEntitiesToIPF(PXSTRING pxstr);
+// Turns "&amp;" into "&amp.", "&lt;" into "<" and "&gt;" into ">"; returns
+// the number of references replaced.
+ULONG ConvertEntitiesToIPF(PXSTRING pxstr);
 
 // Parser steps, exposed for the tests.
 void InitStatus(PSTATUS pStatus, PSZ pszSource);

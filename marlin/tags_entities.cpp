@@ -41,48 +41,80 @@ struct PIECE
     ULONG ulDepth;   // number of expansions this piece is nested in
 };
 
-// Builds the resolved text (in a string that grows geometrically) and counts
-// its line feeds for the messages. The "&" characters of references that stay
-// unresolved are recorded in *pUnresolved, or, without that list, written as
-// "&amp;" (which becomes "&amp." with the other HTML entities).
+// Builds the resolved text and counts its line feeds for the messages. The
+// "&" characters of references that stay unresolved are recorded in
+// *pUnresolved, or, without that list, written as "&amp;" (which becomes
+// "&amp." with the other HTML entities).
+//
+// Most texts come out as they went in (no define is used in them), so the
+// result is only copied once it parts from the text: until then it is the
+// text's first cbSame bytes.
 struct RESOLVER
 {
+    PCSZ pText = nullptr;     // the text being resolved
+    size_t cbText = 0;
+    size_t cbSame = 0;        // result so far, while it is the text's start
+    bool fCopied = false;     // the result is in strOut
     std::string strOut;
+    size_t cbCounted = 0;     // line feeds counted in the result up to here
     ULONG cLineFeeds = 0;
     std::vector<ULONG> *pUnresolved = nullptr;
     ULONG cEscaped = 0;
+
+    size_t Size() const { return fCopied ? strOut.size() : cbSame; }
+    PCSZ Data() const { return fCopied ? strOut.data() : pText; }
+
+    void Emit(PCSZ p, size_t cb)
+    {
+        if (!fCopied)
+        {
+            if (cb <= cbText - cbSame
+                && (p == pText + cbSame || memcmp(p, pText + cbSame, cb) == 0))
+            {
+                cbSame += cb;
+                return;
+            }
+            strOut.reserve(cbText + cbText / 4 + 64);
+            strOut.assign(pText, cbSame);
+            fCopied = true;
+        }
+        strOut.append(p, cb);
+    }
+    void Emit(PCSZ p) { Emit(p, strlen(p)); }
 
     // A reference left as written, "&" to ";" inclusive: every "&" in it is
     // shown as text by the compiler instead of being read as a symbol.
     void EmitUnresolved(const std::string &strRef)
     {
-        for (char c : strRef)
+        size_t iFrom = 0;
+        for (size_t i = 0; i < strRef.size(); ++i)
         {
-            if (c == '&')
+            if (strRef[i] != '&')
+                continue;
+            ++cEscaped;
+            Emit(strRef.data() + iFrom, i - iFrom);
+            if (pUnresolved)
             {
-                ++cEscaped;
-                if (pUnresolved)
-                    pUnresolved->push_back((ULONG)strOut.size());
-                else
-                {
-                    strOut += "&amp;";
-                    continue;
-                }
+                pUnresolved->push_back((ULONG)Size());
+                iFrom = i;
             }
-            strOut += c;
-            if (c == '\n')
-                ++cLineFeeds;
+            else
+            {
+                Emit("&amp;", 5);
+                iFrom = i + 1;
+            }
         }
+        Emit(strRef.data() + iFrom, strRef.size() - iFrom);
     }
 
-    void Emit(PCSZ p, size_t cb)
+    ULONG Line()
     {
-        for (PCSZ q = p; (q = (PCSZ)memchr(q, '\n', cb - (q - p))); ++q)
+        PCSZ p = Data(), pEnd = p + Size();
+        for (PCSZ q = p + cbCounted; (q = (PCSZ)memchr(q, '\n', (size_t)(pEnd - q))); ++q)
             ++cLineFeeds;
-        strOut.append(p, cb);
+        cbCounted = Size();
+        return cLineFeeds + 1;
     }
-    void Emit(PCSZ p) { Emit(p, strlen(p)); }
-    ULONG Line() const { return cLineFeeds + 1; }
 };
 
 PCSZ ArticleName(PARTICLETREENODE pArticle)
@@ -143,9 +175,9 @@ void ResolveEntities(PARTICLETREENODE pArticle, PXSTRING pxstr,
 
     RESOLVER res;
     res.pUnresolved = pUnresolved;
-    res.strOut.reserve(pxstr->ulLen + pxstr->ulLen / 4 + 64);
+    res.pText = pxstr->pszText;
+    res.cbText = pxstr->ulLen;
     std::vector<PIECE> stack{{pxstr->pszText, 0}};
-    ULONG cReplaced = 0;
     ULONG cbInserted = pArticle ? pArticle->cbEntityValues : 0;
     const ULONG cbMaxInserted =
         G_cbEntityGrowthBase + ENTITY_GROWTH_FACTOR * std::min(pxstr->ulLen, 0x8000000u);
@@ -187,7 +219,6 @@ void ResolveEntities(PARTICLETREENODE pArticle, PXSTRING pxstr,
                 printf("\n   found entity \"%s\" --> \"%s\"", strName.c_str(),
                        pDef->pszValue);
             ++G_cEntitiesReplaced;
-            ++cReplaced;
             cbInserted += pDef->cbValue;
             stack.push_back({pDef->pszValue, ulDepth + 1});
             continue;
@@ -236,17 +267,18 @@ void ResolveEntities(PARTICLETREENODE pArticle, PXSTRING pxstr,
 
     if (pArticle)
         pArticle->cbEntityValues = cbInserted;
-    if (cReplaced || (res.cEscaped && !pUnresolved))
+    if (res.fCopied)
         xsCopy(pxstr, res.strOut.c_str(), (ULONG)res.strOut.size());
 }
 
 // The three kinds are replaced in one pass: no replacement makes or breaks
 // a reference of another kind, so this gives the text of one pass per kind.
 // Each "&" is found with the text's known length, so the pass is linear.
-void ConvertEntitiesToIPF(PXSTRING pxstr)
+ULONG ConvertEntitiesToIPF(PXSTRING pxstr)
 {
     if (!pxstr || !pxstr->pszText)
-        return;
+        return 0;
+    ULONG cReplaced = 0;
     PSZ pText = pxstr->pszText;
     PCSZ pEnd = pText + pxstr->ulLen;
     PSZ pWrite = nullptr;     // set with the first replacement
@@ -281,11 +313,13 @@ void ConvertEntitiesToIPF(PXSTRING pxstr)
         pWrite += cbRepl;
         p += cbFind;
         pCopied = p;
+        ++cReplaced;
     }
     if (!pWrite)
-        return;
+        return 0;
     size_t cbTail = (size_t)(pEnd - pCopied);
     memmove(pWrite, pCopied, cbTail);
     pWrite[cbTail] = '\0';
     pxstr->ulLen = (ULONG)(pWrite + cbTail - pText);
+    return cReplaced;
 }

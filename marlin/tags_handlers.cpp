@@ -30,6 +30,31 @@ struct ATTRVALUE
     PSZ Release() { PSZ p = psz; psz = nullptr; return p; }
 };
 
+// A value read in place, for one that is only looked at: whether it is
+// there, and its bytes.
+struct ATTRVIEW
+{
+    PCSZ p = nullptr;
+    ULONG cb = 0;
+    ATTRVIEW(PCSZ pszAttrs, PCSZ pcszName)
+    {
+        if (pszAttrs)
+            p = strxFindAttrValue(pszAttrs, pcszName, &cb);
+    }
+    std::string Text() const { return std::string(p, cb); }
+};
+
+// The value of an attribute cut off in the attribute text itself, which
+// the handler owns: for a handler that reads nothing more of that text. A
+// link is read this way, as a book holds many.
+PSZ TakeAttrValue(PSZ pszAttrs, PCSZ pcszName, ULONG *pcb)
+{
+    PSZ p = const_cast<PSZ>(strxFindAttrValue(pszAttrs, pcszName, pcb));
+    if (p)
+        p[*pcb] = '\0';
+    return p;
+}
+
 ULONG ListEntry(const STATUS *pStatus)
 {
     PITEMNODE pLast = listLast(&pStatus->llListStack);
@@ -137,11 +162,24 @@ PCSZ QuoteInTarget(PCSZ pcszTarget)
     return QuoteInName(pcszTarget);
 }
 
-// Registers a link target and notes it in the linking article, in the order
-// the links are written.
-void RegisterTarget(PARTICLETREENODE pArticle, PCSZ pcszTarget)
+// Registers a link target of the article.
+PARTICLETREENODE RegisterTarget(PARTICLETREENODE pArticle, PCSZ pcszTarget)
 {
-    NoteLinkTarget(pArticle, FindOrCreateArticle(pcszTarget, pArticle->lLevel, pArticle));
+    return FindOrCreateArticle(pcszTarget, pArticle->lLevel, pArticle);
+}
+
+// The start of the link tag of MakeTargetLink, up to the first marker.
+#define TARGET_LINK_START ":link reftype=hd res="
+
+// Writes the link tag of strLink, the one MakeTargetLink made for pTarget
+// (cbTarget bytes), into the article's text, and notes the target in the
+// article, in the order the links are written.
+void WriteTargetLink(PARTICLETREENODE pArticle, PXSTRING pxstrIPF, PSTATUS pStatus,
+                     PARTICLETREENODE pTarget, ULONG cbTarget)
+{
+    ULONG ulMarkerOfs = pxstrIPF->ulLen + (ULONG)sizeof(TARGET_LINK_START) - 1;
+    xsAppendX(pxstrIPF, &pStatus->strLink);
+    NoteLinkTarget(pArticle, pTarget, ulMarkerOfs, cbTarget);
 }
 
 // A link left out for the quote in its name: the text stays, the closing
@@ -154,15 +192,25 @@ PCSZ LeaveLinkOut(PSTATUS pStatus, PCSZ pcszWarning)
     return pcszWarning;
 }
 
-// The link tag of a target, with the markers around its name: one for
-// every link of a book, so it is put together without a format.
-void MakeTargetLink(PSTATUS pStatus, PCSZ pcszTarget, PCSZ pcszEnd)
+// The link tag of a target (cbTarget bytes), with the markers around its
+// name: one for every link of a book, so it is put together without a
+// format.
+void MakeTargetLink(PSTATUS pStatus, PCSZ pcszTarget, ULONG cbTarget, PCSZ pcszEnd,
+                    ULONG cbEnd)
 {
-    xsCopy(&pStatus->strLink, ":link reftype=hd res=" LINK_MARKER1,
-           sizeof(":link reftype=hd res=" LINK_MARKER1) - 1);
-    xsAppend(&pStatus->strLink, pcszTarget, 0);
-    xsAppend(&pStatus->strLink, LINK_MARKER2, sizeof(LINK_MARKER2) - 1);
-    xsAppend(&pStatus->strLink, pcszEnd, 0);
+    static const char szStart[] = TARGET_LINK_START LINK_MARKER1;
+    const ULONG cbStart = sizeof(szStart) - 1, cbMarker2 = sizeof(LINK_MARKER2) - 1;
+    PXSTRING pxstr = &pStatus->strLink;
+    ULONG cb = cbStart + cbTarget + cbMarker2 + cbEnd;
+    if (!xsReserve(pxstr, cb + 1))
+        return;
+    PSZ p = pxstr->pszText;
+    memcpy(p, szStart, cbStart);
+    memcpy(p += cbStart, pcszTarget, cbTarget);
+    memcpy(p += cbTarget, LINK_MARKER2, cbMarker2);
+    memcpy(p += cbMarker2, pcszEnd, cbEnd);
+    p[cbEnd] = '\0';
+    pxstr->ulLen = cb;
 }
 
 LONG ReadDecimal(PCSZ psz)
@@ -205,7 +253,7 @@ enum HREFRESULT { HREF_LINK, HREF_WARNING, HREF_LEFT_OUT };
 // The link tag of an HREF value in strLink; HREF_WARNING with the warning in
 // *ppcszWarning, or HREF_LEFT_OUT when a quote in a name keeps the link out.
 HREFRESULT MakeHrefLink(PARTICLETREENODE pArticle, PSTATUS pStatus, PCSZ pcszHref,
-                        PCSZ *ppcszWarning)
+                        ULONG cbHref, PCSZ *ppcszWarning, PARTICLETREENODE *ppTarget)
 {
     PCSZ pInf = nullptr, pHlp = nullptr;
     FindHelpExtensions(pcszHref, &pInf, &pHlp);
@@ -241,8 +289,8 @@ HREFRESULT MakeHrefLink(PARTICLETREENODE pArticle, PSTATUS pStatus, PCSZ pcszHre
     }
     if ((*ppcszWarning = QuoteInTarget(pcszHref)))
         return HREF_LEFT_OUT;
-    RegisterTarget(pArticle, pcszHref);
-    MakeTargetLink(pStatus, pcszHref, ".");
+    *ppTarget = RegisterTarget(pArticle, pcszHref);
+    MakeTargetLink(pStatus, pcszHref, cbHref, ".", 1);
     return HREF_LINK;
 }
 
@@ -461,22 +509,24 @@ PCSZ HandleA(PARTICLETREENODE pArticle, PXSTRING pxstrIPF, PSTATUS pStatus,
     if (!pszAttrs)
         return "<A> tag has no attributes.";
 
-    ATTRVALUE autoTarget(pszAttrs, "AUTO");
-    if (autoTarget.psz)
+    ULONG cbTarget = 0;
+    if (PSZ pszAuto = TakeAttrValue(pszAttrs, "AUTO", &cbTarget))
     {
-        if (PCSZ pcszWarning = QuoteInTarget(autoTarget.psz))
+        if (PCSZ pcszWarning = QuoteInTarget(pszAuto))
             return LeaveLinkOut(pStatus, pcszWarning);
-        RegisterTarget(pArticle, autoTarget.psz);
-        MakeTargetLink(pStatus, autoTarget.psz, " auto dependent.");
-        xsAppendX(pxstrIPF, &pStatus->strLink);
+        PARTICLETREENODE pTarget = RegisterTarget(pArticle, pszAuto);
+        static const char szAutoEnd[] = " auto dependent.";
+        MakeTargetLink(pStatus, pszAuto, cbTarget, szAutoEnd, sizeof(szAutoEnd) - 1);
+        WriteTargetLink(pArticle, pxstrIPF, pStatus, pTarget, cbTarget);
         pStatus->ulLinkState = LINK_AUTO;
         return nullptr;
     }
-    ATTRVALUE href(pszAttrs, "HREF");
-    if (!href.psz)
+    PSZ pszHref = TakeAttrValue(pszAttrs, "HREF", &cbTarget);
+    if (!pszHref)
         return "Unknown attribute to <A> tag.";
     PCSZ pcszWarning = nullptr;
-    switch (MakeHrefLink(pArticle, pStatus, href.psz, &pcszWarning))
+    PARTICLETREENODE pTarget = nullptr;
+    switch (MakeHrefLink(pArticle, pStatus, pszHref, cbTarget, &pcszWarning, &pTarget))
     {
     case HREF_WARNING:
         return pcszWarning;
@@ -485,7 +535,8 @@ PCSZ HandleA(PARTICLETREENODE pArticle, PXSTRING pxstrIPF, PSTATUS pStatus,
     case HREF_LINK:
         break;
     }
-    xsAppendX(pxstrIPF, &pStatus->strLink);
+    // (A link to a help file or book has no target article.)
+    WriteTargetLink(pArticle, pxstrIPF, pStatus, pTarget, cbTarget);
     pStatus->ulLinkState = LINK_TEXT;
     return nullptr;
 }
@@ -546,9 +597,9 @@ PCSZ HandleHTML(PARTICLETREENODE pArticle, PXSTRING, PSTATUS, BOOL fClosing,
 {
     if (fClosing || !pszAttrs)
         return nullptr;
-    ATTRVALUE group(pszAttrs, "GROUP");
-    if (group.psz)
-        pArticle->ulGroup = ReadDecimal(group.psz);
+    ATTRVIEW group(pszAttrs, "GROUP");
+    if (group.p)
+        pArticle->ulGroup = ReadDecimal(group.Text().c_str());
     ATTRVALUE width(pszAttrs, "WIDTH");
     if (width.psz)
     {
@@ -561,15 +612,14 @@ PCSZ HandleHTML(PARTICLETREENODE pArticle, PXSTRING, PSTATUS, BOOL fClosing,
         free(pArticle->pszXPos);
         pArticle->pszXPos = xpos.Release();
     }
-    ATTRVALUE hidden(pszAttrs, "HIDDEN");
-    if (hidden.psz)
+    if (ATTRVIEW(pszAttrs, "HIDDEN").p)
         pArticle->fHidden = TRUE;
-    ATTRVALUE resid(pszAttrs, "RESID");
-    if (resid.psz)
+    ATTRVIEW resid(pszAttrs, "RESID");
+    if (resid.p)
     {
         // An invalid id is left out: the article keeps the one it has, so
         // that no heading gets "res=0" and the links to it resolve.
-        LONG lResid = ReadResid(resid.psz);
+        LONG lResid = ReadResid(resid.Text().c_str());
         if (lResid <= 0)
             return "Invalid RESID in <HTML> tag.";
         pArticle->lResid = lResid;

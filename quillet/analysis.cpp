@@ -36,24 +36,19 @@ static const POS npos = BSString::npos;
 // ---------------------------------------------------------------------------
 
 // Maps keys to the first list item that had the key, for a list that only
-// grows while it is being searched. Each lookup first indexes the nodes
-// appended since the previous one, so every node is looked at once.
+// grows while it is being searched. Each lookup first indexes the items
+// appended since the previous one, so every item is looked at once.
 class GrowingListIndex
 {
 public:
     template <class T, class KEYFN>
     void *Find(const QLList<T> &List, const std::string &strKey, KEYFN fnKey)
     {
-        PITEMNODE pFirst = List.begin().Node();
+        const void *pFirst = List.First();
         if (List.Count() < _cIndexed || (_cIndexed && pFirst != _pFirst))
             Reset();
-        PITEMNODE pNode = _pLast ? _pLast->pNext : pFirst;
-        for (; pNode; pNode = pNode->pNext)
-        {
-            _Map.emplace(fnKey(static_cast<T *>(pNode->pItem)), pNode->pItem);
-            _pLast = pNode;
-            ++_cIndexed;
-        }
+        for (; _cIndexed < List.Count(); ++_cIndexed)
+            _Map.emplace(fnKey(List.At(_cIndexed)), List.At(_cIndexed));
         _pFirst = pFirst;
         auto it = _Map.find(strKey);
         return it == _Map.end() ? nullptr : it->second;
@@ -62,14 +57,13 @@ public:
     void Reset()
     {
         _Map.clear();
-        _pFirst = _pLast = nullptr;
+        _pFirst = nullptr;
         _cIndexed = 0;
     }
 
 private:
     std::unordered_map<std::string, void *> _Map;
-    PITEMNODE _pFirst = nullptr;
-    PITEMNODE _pLast = nullptr;
+    const void *_pFirst = nullptr;
     ULONG _cIndexed = 0;
 };
 
@@ -276,9 +270,13 @@ ULONG QLSourceFile::ParseDeclComment(QLClass *pClass, BSString &strComment,
     ULONG ulResult = 0;
     if (pDecl)
     {
-        pDecl->strComment = strComment;
+        // The raw comment is not kept with the declaration: nothing reads
+        // it once it is formatted.
         FormatComment(pDecl->strDescription, strComment);
         pDecl->ParseChangeLogs();
+        // The change log needs nothing more of the texts of the page.
+        if (G_fChangeLogOnly)
+            pDecl->ReleasePageTexts();
         cDeclarations++;
         ulResult = 1;
     }
@@ -367,7 +365,9 @@ ULONG QLSourceFile::ParseGlossComment(BSString &strComment, ULONG ulTagPos)
         return 1;
     }
     BSString strReadable = Slice(strComment, ulName, ulEnd);
-    new QLGlossary(this, strIdentifier, strReadable, strComment);
+    QLGlossary *pGlossary = new QLGlossary(this, strIdentifier, strReadable, strComment);
+    if (G_fChangeLogOnly)
+        pGlossary->ReleasePageTexts();
     return 1;
 }
 

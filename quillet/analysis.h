@@ -26,8 +26,9 @@ QLCategory *FindCategoryByName(QLCategory *pParent, const BSString &strName);
 void ResetAnalysisLookups();
 
 // Frees the raw comment texts (strComment) of every file, category and
-// declaration. Nothing after the analysis reads them; the pages and the
-// change log are made from the formatted descriptions.
+// declaration (declarations keep none but the fixed text of a pseudo-SOM
+// class). Nothing after the analysis reads them; the pages and the change
+// log are made from the formatted descriptions.
 void ReleaseRawComments();
 
 #endif

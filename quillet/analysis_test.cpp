@@ -181,10 +181,11 @@ TEST_F(AnalysisTest, DeclarationTextEndsAtTheNextComment)
     EXPECT_EQ(pFile->cTagged, 0u);
     EXPECT_TRUE(pFile->Functions.IsEmpty());
 
-    pFile->ParseText("/*\n *@@ later:\n */\nint later(void)\n{\n}\n", nullptr);
+    pFile->ParseText("/*\n *@@ later:\n *      Comes later.\n */\nint later(void)\n{\n}\n",
+                     nullptr);
     ASSERT_EQ(pFile->Functions.Count(), 1u);
     EXPECT_EQ(Str(pFile->Functions.First()->strName), "later()");
-    EXPECT_NE(Str(pFile->Functions.First()->strComment).find("@@ later:"), std::string::npos);
+    EXPECT_NE(Str(pFile->Functions.First()->strDescription).find("Comes later."), std::string::npos);
 }
 
 TEST_F(AnalysisTest, SourceFileLookupSeesAppendedFilesAndKeepsTheFirst)

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "lib/memory.h"
 #include "quillet/changes.h"
 #include "quillet/format.h"
 #include "quillet/funcparse.h"
@@ -31,6 +33,20 @@ DEFINE_CLASS(QLArgument, BSRoot);
 // ---------------------------------------------------------------------------
 // Run settings, collections and counters
 // ---------------------------------------------------------------------------
+
+void **QLListGrow(void **ppItems, ULONG *pcAlloc)
+{
+    // Doubling keeps the copies to a constant per item; small lists (most
+    // of them hold a few items) start small.
+    ULONG cNew = *pcAlloc ? *pcAlloc * 2 : 4;
+    if (cNew <= *pcAlloc || cNew > 0x7FFFFFFFUL / sizeof(void *))
+        throw std::bad_alloc();
+    void **ppNew = static_cast<void **>(memRealloc(ppItems, (size_t)cNew * sizeof(void *)));
+    if (!ppNew)
+        throw std::bad_alloc();
+    *pcAlloc = cNew;
+    return ppNew;
+}
 
 // A global list that outlives the static destructors.
 template <class T>
@@ -136,6 +152,11 @@ QLDeclBase::QLDeclBase(QLSourceFile *pSourceFile, char cTypeLetter,
                                 (unsigned long)G_cDeclarations++);
 }
 
+void QLDeclBase::ReleasePageTexts()
+{
+    strDescription = BSString();
+}
+
 QLIndexableBase::QLIndexableBase(QLSourceFile *pSourceFile, char cTypeLetter,
                                  const BSString &strIdentifier,
                                  const BSString &strName,
@@ -152,7 +173,6 @@ QLGlossary::QLGlossary(QLSourceFile *pSourceFile, const BSString &strIdentifier,
     strRefKey = "@";
     strRefKey += strIdentifier;
     strRefText = strReadableName;
-    this->strComment = strComment;
     FormatComment(strDescription, strComment);
     pSourceFile->Declarations.Append(this);
     G_Declarations.Append(this);
@@ -217,6 +237,13 @@ QLFunction::QLFunction(QLSourceFile *pSourceFile, const BSString &strIdentifier,
     G_Declarations.Append(this);
 }
 
+void QLFunction::ReleasePageTexts()
+{
+    QLDeclBase::ReleasePageTexts();
+    for (QLArgument *pArg : Arguments)
+        pArg->strDescription = BSString();
+}
+
 QLArgument::~QLArgument()
 {
 }
@@ -235,6 +262,12 @@ QLClass::QLClass(QLSourceFile *pSourceFile, const BSString &strName,
 {
     pSourceFile->Classes.Append(this);
     G_Classes.Append(this);
+}
+
+void QLClass::ReleasePageTexts()
+{
+    QLDeclBase::ReleasePageTexts();
+    strDefinition = BSString();
 }
 
 QLSomClass::QLSomClass(QLSourceFile *pSourceFile, const BSString &strClassName,
@@ -360,9 +393,9 @@ int CompareEntities(void *pEntityA, void *pEntityB, void *)
 // (the list's quicksort scheme spends many comparisons on lists that are
 // nearly in order, as lists of numbered names often are). Names equal but
 // for case are left to the scheme, whose order among them counts.
-void SortEntitiesByName(PITEMLIST pList)
+void SortEntitiesByName(void **ppItems, ULONG cItems)
 {
-    if (!pList || pList->cItems < 2)
+    if (!ppItems || cItems < 2)
         return;
     // the names in lower case, one after the other, each ended by a zero
     std::string strKeys;
@@ -372,11 +405,11 @@ void SortEntitiesByName(PITEMLIST pList)
         void *pEntity;
     };
     std::vector<Item> Items;
-    Items.reserve(pList->cItems);
-    for (PITEMNODE p = pList->pFirst; p; p = p->pNext)
+    Items.reserve(cItems);
+    for (ULONG n = 0; n < cItems; ++n)
     {
-        Items.push_back({strKeys.size(), p->pItem});
-        const BSString &strName = static_cast<const QLBase *>(p->pItem)->strName;
+        Items.push_back({strKeys.size(), ppItems[n]});
+        const BSString &strName = static_cast<const QLBase *>(ppItems[n])->strName;
         const char *pc = strName.c_str();
         for (size_t i = 0, cb = strName.length(); i < cb && pc[i]; ++i)
             strKeys.push_back((char)LowerAscii((unsigned char)pc[i]));
@@ -389,12 +422,11 @@ void SortEntitiesByName(PITEMLIST pList)
     for (size_t i = 1; i < Items.size(); ++i)
         if (!strcmp(Key(Items[i - 1]), Key(Items[i])))
         {
-            listQuickSort(pList, CompareEntities, nullptr);
+            listQuickSortItems(ppItems, cItems, CompareEntities, nullptr);
             return;
         }
-    size_t i = 0;
-    for (PITEMNODE p = pList->pFirst; p; p = p->pNext)
-        p->pItem = Items[i++].pEntity;
+    for (ULONG n = 0; n < cItems; ++n)
+        ppItems[n] = Items[n].pEntity;
 }
 
 int CompareEntries(void *pEntryA, void *pEntryB, void *)

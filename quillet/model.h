@@ -19,6 +19,7 @@
 #define QUILLET_MODEL_H
 
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "lib/list.h"
@@ -36,13 +37,20 @@ class QLChangeLogEntry;   // quillet/changes.h
 class QLReviewEntry;      // quillet/changes.h
 
 // ---------------------------------------------------------------------------
-// Typed list over the library's item list. Holds plain pointers in order of
-// insertion; only an owning list deletes its items, and only when the list
-// itself goes away. Iteration follows the nodes, so items appended while a
+// Typed list of plain pointers in order of insertion, kept in one growing
+// array (a pointer per item, no node per item). Only an owning list deletes
+// its items, and only when the list itself goes away. Iteration goes by
+// position and asks for the count at every step, so items appended while a
 // loop runs are reached by that same loop.
 // ---------------------------------------------------------------------------
 
-void SortEntitiesByName(PITEMLIST pList);
+// Sorts entities by name as a quicksort with CompareEntities would leave
+// them, faster where no two names are equal but for case (model.cpp).
+void SortEntitiesByName(void **ppItems, ULONG cItems);
+
+// Makes room in a list array for one more item; throws std::bad_alloc
+// when the memory cannot be obtained (model.cpp).
+void **QLListGrow(void **ppItems, ULONG *pcAlloc);
 
 template <class T>
 class QLList
@@ -51,48 +59,57 @@ public:
     class iterator
     {
     public:
-        explicit iterator(PITEMNODE pNode) : _pNode(pNode) {}
-        T *operator*() const { return static_cast<T *>(_pNode->pItem); }
+        iterator(const QLList *pList, ULONG ulPos) : _pList(pList), _ulPos(ulPos) {}
+        T *operator*() const { return _pList->At(_ulPos); }
         iterator &operator++()
         {
-            _pNode = _pNode->pNext;
+            ++_ulPos;
             return *this;
         }
-        bool operator!=(const iterator &o) const { return _pNode != o._pNode; }
-        bool operator==(const iterator &o) const { return _pNode == o._pNode; }
-        PITEMNODE Node() const { return _pNode; }
+        // Every position at or past the current count is the end.
+        bool operator==(const iterator &o) const
+        {
+            return _ulPos == o._ulPos || (AtEnd() && o.AtEnd());
+        }
+        bool operator!=(const iterator &o) const { return !(*this == o); }
+        ULONG Position() const { return _ulPos; }
 
     private:
-        PITEMNODE _pNode;
+        bool AtEnd() const { return _ulPos >= _pList->_cItems; }
+
+        const QLList *_pList;
+        ULONG _ulPos;
     };
 
     // The item type need be complete only where an owning list is made.
     explicit QLList(bool fOwnsItems = false)
-        : _pfnDelete(fOwnsItems ? &DeleteItem : nullptr)
+        : _ppItems(nullptr),
+          _pfnDelete(fOwnsItems ? &DeleteItem : nullptr),
+          _cItems(0),
+          _cAlloc(0)
     {
-        listInit(&_List, FALSE);
     }
     ~QLList()
     {
         if (_pfnDelete)
-            for (PITEMNODE p = _List.pFirst; p; p = p->pNext)
-                _pfnDelete(p->pItem);
-        Clear();
+            for (ULONG i = 0; i < _cItems; ++i)
+                _pfnDelete(_ppItems[i]);
+        free(_ppItems);
     }
     QLList(const QLList &) = delete;
     QLList &operator=(const QLList &) = delete;
 
-    void Append(T *p) { listAppend(&_List, p); }
-    ULONG Count() const { return _List.cItems; }
-    bool IsEmpty() const { return _List.cItems == 0; }
-    T *First() const
+    void Append(T *p)
     {
-        return _List.pFirst ? static_cast<T *>(_List.pFirst->pItem) : nullptr;
+        if (_cItems == _cAlloc)
+            _ppItems = QLListGrow(_ppItems, &_cAlloc);
+        _ppItems[_cItems++] = p;
     }
-    T *Last() const
-    {
-        return _List.pLast ? static_cast<T *>(_List.pLast->pItem) : nullptr;
-    }
+    ULONG Count() const { return _cItems; }
+    bool IsEmpty() const { return _cItems == 0; }
+    T *At(ULONG ulPos) const { return static_cast<T *>(_ppItems[ulPos]); }
+    T *First() const { return _cItems ? At(0) : nullptr; }
+    T *Last() const { return _cItems ? At(_cItems - 1) : nullptr; }
     bool OwnsItems() const { return _pfnDelete != nullptr; }
 
     // Moves every item of Other to the end of this list, in order; Other is
@@ -104,28 +121,35 @@ public:
         Other.Clear();
     }
 
-    // Removes all nodes without deleting any item.
-    void Clear() { listClear(&_List); }
-
-    // Sorts in place with the library's quicksort (so equal items come out
-    // in the order its partition produces).
-    void Sort(PFNSORTLIST pfnCompare, void *pUser = nullptr)
+    // Removes all items without deleting any of them.
+    void Clear()
     {
-        listQuickSort(&_List, pfnCompare, pUser);
+        free(_ppItems);
+        _ppItems = nullptr;
+        _cItems = _cAlloc = 0;
     }
 
     // Sorts entities (T derives from QLBase) as Sort(CompareEntities)
     // does, faster.
-    void SortByName() { SortEntitiesByName(&_List); }
+    void SortByName() { SortEntitiesByName(_ppItems, _cItems); }
 
-    iterator begin() const { return iterator(_List.pFirst); }
-    iterator end() const { return iterator(nullptr); }
+    // Sorts in place with the library's list quicksort (so equal items come
+    // out in the order its partition produces).
+    void Sort(PFNSORTLIST pfnCompare, void *pUser = nullptr)
+    {
+        listQuickSortItems(_ppItems, _cItems, pfnCompare, pUser);
+    }
+
+    iterator begin() const { return iterator(this, 0); }
+    iterator end() const { return iterator(this, 0xFFFFFFFFUL); }
 
 private:
     static void DeleteItem(void *pItem) { delete static_cast<T *>(pItem); }
 
-    ITEMLIST _List;
+    void **_ppItems;
     void (*_pfnDelete)(void *);
+    ULONG _cItems;
+    ULONG _cAlloc;
 };
 
 // ---------------------------------------------------------------------------
@@ -158,7 +182,8 @@ public:
     BSString strOutputFile;    // own page file name, without directory
     QLSourceFile *pSourceFile; // declarations: file they were found in
     QLCategory *pCategory;     // declarations: category they belong to
-    BSString strComment;       // raw comment including "/*" and "*/"
+    BSString strComment;       // raw comment including "/*" and "*/" (files and
+                               // categories, during the analysis only)
     BSString strDescription;   // the comment formatted to HTML
     QLList<QLChangeLogEntry> ChangeLogs;
 
@@ -202,6 +227,10 @@ public:
     virtual void ParseChangeLogs();
     // Inserts the automatic links into the description.
     virtual void ResolveReferences();
+    // Frees the texts that only the declaration's own page shows, once
+    // that page is written (or, for the CHANGELOG, once the change-log
+    // entries are taken from the description).
+    virtual void ReleasePageTexts();
 };
 
 // Marks the declarations that the declaration indexes list.
@@ -282,6 +311,7 @@ public:
 
     const char *QueryTypeName() override;
     void WriteHTMLBody(FILE *pFile) override;
+    void ReleasePageTexts() override;
 };
 
 class QLClass : public QLIndexableBase
@@ -308,6 +338,7 @@ public:
     const char *QueryTypeName() override;
     void WriteHTMLBody(FILE *pFile) override;
     void ResolveReferences() override;
+    void ReleasePageTexts() override;
 };
 
 // A class declared by "@@somclass" in a file comment; its methods are the

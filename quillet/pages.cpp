@@ -463,6 +463,8 @@ void QLSourceFile::WriteHTMLBody(FILE *pFile)
         else
             OutputPrintf(true, ".");
         pDecl->WriteHTML();
+        // Nothing written after this page shows its texts again.
+        pDecl->ReleasePageTexts();
     }
     if (G_ulVerbosity >= 1)
         OutputPrintf(false, "\n");

@@ -234,8 +234,8 @@ TEST(ResolveCrossReferences, PassesSelfNamesTypedefsAndProgress)
     // The keys are left as they were: no search table is kept with each of
     // them for the rest of the run (a kilobyte per declaration).
     for (QLDeclBase *pDecl : G_Declarations)
-        EXPECT_EQ(pDecl->strRefKey.QueryBuffer()->pShiftTable, nullptr) << pDecl->strName.c_str();
-    EXPECT_EQ(pFile->strName.QueryBuffer()->pShiftTable, nullptr);
+        EXPECT_EQ(pDecl->strRefKey.QueryBuffer()->QueryCachedShiftTable(), nullptr) << pDecl->strName.c_str();
+    EXPECT_EQ(pFile->strName.QueryBuffer()->QueryCachedShiftTable(), nullptr);
 }
 
 // ---------------------------------------------------------------------------

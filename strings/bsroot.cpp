@@ -2,10 +2,15 @@
 
 const BSClassRecord BSRoot::tClass = { "BSRoot", nullptr };
 
-BOOL BSRoot::DerivesFrom(const BSClassRecord *pRecord) const
+BOOL bsRecordDerivesFrom(const BSClassRecord *pOwn, const BSClassRecord *pRecord)
 {
-    for (const BSClassRecord *p = _pClassRecord; p; p = p->pParentClass)
+    for (const BSClassRecord *p = pOwn; p; p = p->pParentClass)
         if (p == pRecord)
             return TRUE;
     return FALSE;
+}
+
+BOOL BSRoot::DerivesFrom(const BSClassRecord *pRecord) const
+{
+    return bsRecordDerivesFrom(_pClassRecord, pRecord);
 }

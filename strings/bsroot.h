@@ -25,6 +25,10 @@ public: \
 #define DEFINE_CLASS(Class, Parent) \
     const BSClassRecord Class::tClass = { #Class, &Parent::tClass }
 
+// TRUE if the class of pOwn is pRecord's class or derives from it: the
+// walk from pOwn along the parent links.
+BOOL bsRecordDerivesFrom(const BSClassRecord *pOwn, const BSClassRecord *pRecord);
+
 class BSRoot
 {
 public:

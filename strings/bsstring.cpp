@@ -5,12 +5,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <unordered_map>
 
+#include "lib/memory.h"
 #include "lib/textsearch.h"
+#include "lib/xstring.h"
 
 DEFINE_CLASS(BSStringBuf, BSRoot);
 DEFINE_CLASS(BSStringBase, BSRoot);
 DEFINE_CLASS(BSString, BSStringBase);
+
+static_assert(sizeof(BSStringBuf) == 16, "the buffer header stays small");
+static_assert(sizeof(BSString) == sizeof(void *), "a string is one pointer");
 
 constexpr BSStringBase::size_type BSStringBase::npos;
 
@@ -54,81 +60,140 @@ void bsSetOutOfMemoryHandler(PFNBSOUTOFMEMORY pfnHandler)
 // BSStringBuf
 // ---------------------------------------------------------------------------
 
-BSStringBuf::BSStringBuf(const char *p, ULONG cb, ULONG cbAlloc)
-    : BSRoot(&tClass), pShiftTable(nullptr), fShiftTableValid(FALSE), cShared(0)
+namespace {
+
+// The shift table of one buffer's text, with its validity flag.
+struct ShiftTable
 {
-    xsInit(&xstr, 0);
-    if (cb && cbAlloc < cb + 1)
+    ULONG aulShift[256];
+    BOOL fValid;
+};
+
+// The tables of the buffers that have one, by buffer. Strings are used
+// from one thread only. Never destroyed, so that strings that go away
+// during the static destructors find it still there.
+std::unordered_map<const BSStringBuf *, ShiftTable> &ShiftTables()
+{
+    static auto *pTables = new std::unordered_map<const BSStringBuf *, ShiftTable>;
+    return *pTables;
+}
+
+const ULONG CB_MAX_TEXT = 0xFFFFFFFFUL - sizeof(BSStringBuf);
+
+}   // namespace
+
+BSStringBuf *BSStringBuf::Create(const char *p, ULONG cb, ULONG cbAlloc)
+{
+    if (cbAlloc < cb + 1)
         cbAlloc = cb + 1;
-    if (cbAlloc && xsReserve(&xstr, cbAlloc))
-    {
-        if (cb)
-            memcpy(xstr.pszText, p, cb);
-        xstr.pszText[cb] = 0;
-        xstr.ulLen = cb;
-    }
-    else if (cbAlloc)
-        OutOfMemory();
+    if (cb >= CB_MAX_TEXT || cbAlloc > CB_MAX_TEXT)
+        return nullptr;
+    void *pBlock = memAlloc(sizeof(BSStringBuf) + cbAlloc);
+    if (!pBlock)
+        return nullptr;
+    BSStringBuf *pBuf = new (pBlock) BSStringBuf;
+    pBuf->cShared = 0;
+    pBuf->ulLen = cb;
+    pBuf->cbAlloc = cbAlloc;
+    pBuf->fHasShiftTable = FALSE;
+    if (cb)
+        memcpy(pBuf->Text(), p, cb);
+    pBuf->Text()[cb] = 0;
+    return pBuf;
 }
 
-BSStringBuf::BSStringBuf(ULONG cb)
-    : BSRoot(&tClass), pShiftTable(nullptr), fShiftTableValid(FALSE), cShared(0)
+void BSStringBuf::Destroy(BSStringBuf *pBuf)
 {
-    xsInit(&xstr, cb);
-    if (cb && !xstr.pszText)
-        OutOfMemory();
+    if (!pBuf)
+        return;
+    pBuf->DiscardShiftTable();
+    pBuf->~BSStringBuf();
+    free(pBuf);
 }
 
-BSStringBuf::~BSStringBuf()
+BSStringBuf *BSStringBuf::Grow(BSStringBuf *pBuf, ULONG cb)
 {
-    DiscardShiftTable();
-    xsClear(&xstr);
+    if (cb <= pBuf->cbAlloc)
+        return pBuf;
+    if (cb > CB_MAX_TEXT)
+        return nullptr;
+    // The table is keyed by the buffer's address, which may change.
+    pBuf->DiscardShiftTable();
+    void *pBlock = memRealloc(pBuf, sizeof(BSStringBuf) + cb);
+    if (!pBlock)
+        return nullptr;
+    pBuf = static_cast<BSStringBuf *>(pBlock);
+    pBuf->cbAlloc = cb;
+    return pBuf;
 }
 
 void BSStringBuf::DiscardShiftTable()
 {
-    delete[] pShiftTable;
-    pShiftTable = nullptr;
-    fShiftTableValid = FALSE;
+    if (!fHasShiftTable)
+        return;
+    ShiftTables().erase(this);
+    fHasShiftTable = FALSE;
 }
 
-ULONG *BSStringBuf::QueryShiftTable()
+ULONG *BSStringBuf::QueryShiftTable(PBOOL *ppfValid)
 {
-    if (!pShiftTable)
+    ShiftTable *pTable;
+    try
     {
-        pShiftTable = new (std::nothrow) ULONG[256];
-        fShiftTableValid = FALSE;
-        if (!pShiftTable)
-            OutOfMemory();
+        pTable = &ShiftTables()[this];
     }
-    return pShiftTable;
+    catch (const std::bad_alloc &)
+    {
+        OutOfMemory();
+        *ppfValid = nullptr;
+        return nullptr;
+    }
+    if (!fHasShiftTable)
+    {
+        pTable->fValid = FALSE;
+        fHasShiftTable = TRUE;
+    }
+    *ppfValid = &pTable->fValid;
+    return pTable->aulShift;
+}
+
+ULONG *BSStringBuf::QueryCachedShiftTable() const
+{
+    if (!fHasShiftTable)
+        return nullptr;
+    return ShiftTables().find(this)->second.aulShift;
+}
+
+BOOL BSStringBuf::IsShiftTableValid() const
+{
+    return fHasShiftTable && ShiftTables().find(this)->second.fValid;
 }
 
 // ---------------------------------------------------------------------------
 // Construction and assignment
 // ---------------------------------------------------------------------------
 
-BSString::BSString() : BSStringBase(&tClass) {}
+BSString::BSString() : BSStringBase() {}
 
-BSString::BSString(const BSString &s) : BSStringBase(&tClass)
+BSString::BSString(const BSString &s) : BSStringBase()
 {
     share(s);
 }
 
-BSString::BSString(const char *psz) : BSStringBase(&tClass)
+BSString::BSString(const char *psz) : BSStringBase()
 {
     if (psz)
         copy_bytes(psz, (size_type)strlen(psz));
 }
 
-BSString::BSString(const char *pBegin, const char *pEnd) : BSStringBase(&tClass)
+BSString::BSString(const char *pBegin, const char *pEnd) : BSStringBase()
 {
     if (pBegin && pEnd > pBegin)
         copy_bytes(pBegin, (size_type)(pEnd - pBegin));
 }
 
 BSString::BSString(const BSString &s, size_type ofs, size_type count)
-    : BSStringBase(&tClass)
+    : BSStringBase()
 {
     copy_substr(s, ofs, count);
 }
@@ -176,13 +241,14 @@ BSString BSString::substr(size_type ofs, size_type count) const
 
 void BSString::release_buffer()
 {
-    if (!pBuf)
-        return;
-    if (pBuf->cShared > 0)
-        pBuf->cShared--;
-    else
-        delete pBuf;
+    BSStringBuf *pOld = pBuf;
     pBuf = nullptr;
+    if (!pOld)
+        return;
+    if (pOld->cShared > 0)
+        pOld->cShared--;
+    else
+        BSStringBuf::Destroy(pOld);
 }
 
 void BSString::share(const BSString &s)
@@ -192,11 +258,13 @@ void BSString::share(const BSString &s)
         pBuf->cShared++;
 }
 
-// A new private buffer with cb bytes at p; a length of 0 gives a buffer
-// without storage. This string must have no buffer.
+// A new private buffer with cb bytes at p; a length of 0 gives no buffer
+// at all. This string must have no buffer.
 void BSString::copy_bytes(const char *p, size_type cb)
 {
-    pBuf = new (std::nothrow) BSStringBuf(p, cb, 0);
+    if (!cb)
+        return;
+    pBuf = BSStringBuf::Create(p, cb, 0);
     if (!pBuf)
         OutOfMemory();
 }
@@ -214,7 +282,7 @@ void BSString::copy_substr(const BSString &s, size_type ofs, size_type count)
     size_type len = s.length();
     if (ofs >= len)
         return;
-    const char *pcszText = s.pBuf->xstr.pszText;
+    const char *pcszText = s.pBuf->Text();
     if (count == npos || count == 0)
         // a count of 0 means the rest of the string, up to its first NUL
         count = (size_type)strnlen(pcszText + ofs, len - ofs);
@@ -233,7 +301,7 @@ void BSString::reserve(size_type cb)
     {
         if (cb)
         {
-            pBuf = new (std::nothrow) BSStringBuf(cb);
+            pBuf = BSStringBuf::Create(nullptr, 0, cb);
             if (!pBuf)
                 OutOfMemory();
         }
@@ -244,16 +312,56 @@ void BSString::reserve(size_type cb)
         size_type len = length();
         if (cb < len + 1)
             cb = len + 1;
-        BSStringBuf *pOld = pBuf;
-        pBuf = new (std::nothrow) BSStringBuf(pOld->xstr.pszText, len, cb);
-        pOld->cShared--;
-        if (!pBuf)
+        BSStringBuf *pNew = BSStringBuf::Create(pBuf->Text(), len, cb);
+        if (!pNew)
+        {
+            // keeps its share of the old text
             OutOfMemory();
+            return;
+        }
+        pBuf->cShared--;
+        pBuf = pNew;
         return;
     }
-    if (xsReserve(&pBuf->xstr, cb) < cb)
-        OutOfMemory();
     pBuf->DiscardShiftTable();
+    make_room(cb);
+}
+
+// Grows the private buffer to at least cb bytes; false (the text kept as
+// it was) when the memory cannot be obtained.
+bool BSString::make_room(size_type cb)
+{
+    if (cb <= pBuf->cbAlloc)
+        return true;
+    BSStringBuf *pNew = BSStringBuf::Grow(pBuf, cb);
+    if (!pNew)
+    {
+        OutOfMemory();
+        return false;
+    }
+    pBuf = pNew;
+    return true;
+}
+
+void BSString::shrink_to_fit()
+{
+    if (!pBuf || pBuf->cShared)
+        return;
+    if (!pBuf->ulLen)
+    {
+        release_buffer();
+        return;
+    }
+    if (pBuf->cbAlloc <= pBuf->ulLen + 1)
+        return;
+    pBuf->DiscardShiftTable();
+    // A smaller block is always found: failing that the old one stays.
+    void *pBlock = realloc(pBuf, sizeof(BSStringBuf) + pBuf->ulLen + 1);
+    if (pBlock)
+    {
+        pBuf = static_cast<BSStringBuf *>(pBlock);
+        pBuf->cbAlloc = pBuf->ulLen + 1;
+    }
 }
 
 // Room for cbNeeded bytes before an append. A buffer that must grow grows by
@@ -262,29 +370,50 @@ void BSString::reserve(size_type cb)
 static BSString::size_type GrowTarget(const BSStringBuf *pBuf,
                                       BSString::size_type cbNeeded)
 {
-    if (!pBuf || pBuf->cShared || cbNeeded <= pBuf->xstr.cbAlloc)
+    if (!pBuf || pBuf->cShared || cbNeeded <= pBuf->cbAlloc)
         return cbNeeded;
-    unsigned long long cbGrown = pBuf->xstr.cbAlloc + pBuf->xstr.cbAlloc / 2ull;
+    unsigned long long cbGrown = pBuf->cbAlloc + pBuf->cbAlloc / 2ull;
     if (cbGrown > 0xFFFFFFF0ull)
         cbGrown = 0xFFFFFFF0ull;
     return cbGrown > cbNeeded ? (BSString::size_type)cbGrown : cbNeeded;
+}
+
+// Appends n bytes at p, which lie outside this string's buffer.
+void BSString::append_bytes(const char *p, size_type n)
+{
+    size_type len = length();
+    if ((unsigned long long)len + n + 1 > 0xFFFFFFF0ull)
+    {
+        OutOfMemory();
+        return;
+    }
+    reserve(GrowTarget(pBuf, len + n + 1));
+    if (!pBuf || pBuf->cShared || pBuf->cbAlloc < len + n + 1)
+        return;
+    memcpy(pBuf->Text() + len, p, n);
+    pBuf->ulLen = len + n;
+    pBuf->Text()[len + n] = 0;
+}
+
+// Whether p points into this string's own storage (which an append may
+// move).
+bool BSString::points_inside(const char *p) const
+{
+    return pBuf && p >= pBuf->Text() && p < pBuf->Text() + pBuf->cbAlloc;
 }
 
 void BSString::append(const char *psz)
 {
     if (!psz || !*psz)
         return;
-    if (pBuf && pBuf->xstr.pszText && psz >= pBuf->xstr.pszText
-        && psz < pBuf->xstr.pszText + pBuf->xstr.cbAlloc)
+    if (points_inside(psz))
     {
         // a tail of this very string: reserve may move it
-        append(BSString(psz));
+        BSString strCopy(psz);
+        append_bytes(strCopy.c_str(), strCopy.length());
         return;
     }
-    size_type n = (size_type)strlen(psz);
-    reserve(GrowTarget(pBuf, length() + n + 1));
-    if (pBuf)
-        xsAppend(&pBuf->xstr, psz, n);
+    append_bytes(psz, (size_type)strlen(psz));
 }
 
 void BSString::append(const BSString &s)
@@ -292,34 +421,27 @@ void BSString::append(const BSString &s)
     if (!s.length())
         return;
     BSString strKeep(s);       // keeps the source alive if it is this string
-    reserve(GrowTarget(pBuf, length() + strKeep.length() + 1));
-    if (pBuf)
-        xsAppend(&pBuf->xstr, strKeep.pBuf->xstr.pszText, strKeep.length());
+    append_bytes(strKeep.pBuf->Text(), strKeep.length());
 }
 
 void BSString::append(const char *pBegin, const char *pEnd)
 {
     if (!pBegin || pEnd <= pBegin)
         return;
-    if (pBuf && pBuf->xstr.pszText && pBegin >= pBuf->xstr.pszText
-        && pBegin < pBuf->xstr.pszText + pBuf->xstr.cbAlloc)
+    if (points_inside(pBegin))
     {
-        append(BSString(pBegin, pEnd));
+        BSString strCopy(pBegin, pEnd);
+        append_bytes(strCopy.c_str(), strCopy.length());
         return;
     }
-    size_type n = (size_type)(pEnd - pBegin);
-    reserve(GrowTarget(pBuf, length() + n + 1));
-    if (pBuf)
-        xsAppend(&pBuf->xstr, pBegin, n);
+    append_bytes(pBegin, (size_type)(pEnd - pBegin));
 }
 
 void BSString::append(char c)
 {
     if (!c)
         return;
-    reserve(GrowTarget(pBuf, length() + 2));
-    if (pBuf)
-        xsAppendChar(&pBuf->xstr, c);
+    append_bytes(&c, 1);
 }
 
 BSString operator+(const BSString &s1, const char *psz2)
@@ -349,9 +471,9 @@ BSString operator+(const BSString &s1, const BSString &s2)
 
 unsigned char BSString::operator[](size_type pos) const
 {
-    if (pos >= length() || !pBuf->xstr.pszText)
+    if (pos >= length())
         return 0;
-    return (unsigned char)pBuf->xstr.pszText[pos];
+    return (unsigned char)pBuf->Text()[pos];
 }
 
 // ---------------------------------------------------------------------------
@@ -361,7 +483,7 @@ unsigned char BSString::operator[](size_type pos) const
 // The position of p inside the text, or npos for a null p.
 BSString::size_type BSString::position_of(const void *p) const
 {
-    return p ? (size_type)((const char *)p - pBuf->xstr.pszText) : npos;
+    return p ? (size_type)((const char *)p - pBuf->Text()) : npos;
 }
 
 BSString::size_type BSString::find(char c, size_type ofs) const
@@ -369,7 +491,7 @@ BSString::size_type BSString::find(char c, size_type ofs) const
     size_type len = length();
     if (!c || ofs >= len)
         return npos;
-    return position_of(memchr(pBuf->xstr.pszText + ofs, c, len - ofs));
+    return position_of(memchr(pBuf->Text() + ofs, c, len - ofs));
 }
 
 BSString::size_type BSString::find(const char *psz, size_type ofs) const
@@ -377,7 +499,7 @@ BSString::size_type BSString::find(const char *psz, size_type ofs) const
     size_type len = length();
     if (!psz || !*psz || ofs >= len)
         return npos;
-    return position_of(memmem(pBuf->xstr.pszText + ofs, len - ofs, psz, strlen(psz)));
+    return position_of(memmem(pBuf->Text() + ofs, len - ofs, psz, strlen(psz)));
 }
 
 BSString::size_type BSString::find(const BSString &pat, size_type ofs) const
@@ -386,9 +508,10 @@ BSString::size_type BSString::find(const BSString &pat, size_type ofs) const
     if (!pat.length() || ofs >= len)
         return npos;
     BSStringBuf *pPat = pat.pBuf;
-    return position_of(strxMemFind(pBuf->xstr.pszText + ofs, len - ofs,
-                                   pPat->xstr.pszText, pPat->xstr.ulLen,
-                                   pPat->QueryShiftTable(), &pPat->fShiftTableValid));
+    PBOOL pfValid;
+    ULONG *pTable = pPat->QueryShiftTable(&pfValid);
+    return position_of(strxMemFind(pBuf->Text() + ofs, len - ofs,
+                                   pPat->Text(), pPat->ulLen, pTable, pfValid));
 }
 
 BSString::size_type BSString::rfind(char c, size_type ofs) const
@@ -398,7 +521,7 @@ BSString::size_type BSString::rfind(char c, size_type ofs) const
         return npos;
     if (ofs == npos || ofs > len)
         ofs = 0;
-    return position_of(memrchr(pBuf->xstr.pszText + ofs, c, len - ofs));
+    return position_of(memrchr(pBuf->Text() + ofs, c, len - ofs));
 }
 
 // The first position >= ofs whose byte is (fIn) or is not (!fIn) in the set.
@@ -408,7 +531,7 @@ BSString::size_type BSString::find_in_set(const char *pcszSet, size_type ofs, bo
     if (!pcszSet || !*pcszSet || ofs >= len)
         return npos;
     ByteSet Set(pcszSet);
-    const unsigned char *pText = (const unsigned char *)pBuf->xstr.pszText;
+    const unsigned char *pText = (const unsigned char *)pBuf->Text();
     for (size_type i = ofs; i < len; ++i)
         if (Set.Has(pText[i]) == fIn)
             return i;
@@ -430,7 +553,7 @@ BSString::size_type BSString::find_first_not_of(char c, size_type ofs) const
     size_type len = length();
     if (!c || ofs >= len)
         return npos;
-    const char *pcszText = pBuf->xstr.pszText;
+    const char *pcszText = pBuf->Text();
     for (size_type i = ofs; i < len; ++i)
         if (pcszText[i] != c)
             return i;
@@ -445,8 +568,12 @@ BSString::size_type BSString::find_whole_word(const BSString &word,
     if (!word.length() || ofs >= length())
         return npos;
     BSStringBuf *pWord = word.pBuf;
-    return position_of(xsFindWord(&pBuf->xstr, ofs, &pWord->xstr,
-                                  pWord->QueryShiftTable(), &pWord->fShiftTableValid,
+    PBOOL pfValid;
+    ULONG *pTable = pWord->QueryShiftTable(&pfValid);
+    // Read-only views of the two texts for the library's word search.
+    XSTRING xText = { pBuf->Text(), pBuf->ulLen, pBuf->cbAlloc, 0 };
+    XSTRING xWord = { pWord->Text(), pWord->ulLen, pWord->cbAlloc, 0 };
+    return position_of(xsFindWord(&xText, ofs, &xWord, pTable, pfValid,
                                   pcszBeginChars, pcszEndChars));
 }
 
@@ -456,7 +583,7 @@ BSString::size_type BSString::find_whole_word(const BSString &word,
 
 int BSString::compare(const char *psz) const
 {
-    if (pBuf && pBuf->xstr.pszText && psz == pBuf->xstr.pszText)
+    if (pBuf && psz == pBuf->Text())
         return 0;
     if (length())
         return psz ? strcmp(c_str(), psz) : 1;
@@ -489,6 +616,13 @@ bool operator<(const BSString &s1, const BSString &s2) { return s1.compare(s2) <
 // Modification
 // ---------------------------------------------------------------------------
 
+// reserve(0) and whether it gave this string a private buffer.
+bool BSString::make_writable()
+{
+    reserve(0);
+    return pBuf && !pBuf->cShared;
+}
+
 void BSString::erase(size_type ofs, size_type count)
 {
     size_type len = length();
@@ -499,18 +633,40 @@ void BSString::erase(size_type ofs, size_type count)
         release_buffer();
         return;
     }
-    reserve(0);
-    if (!pBuf || !pBuf->xstr.pszText)
+    if (!make_writable())
         return;
-    char *pszText = pBuf->xstr.pszText;
+    char *pszText = pBuf->Text();
     if (count == npos || (unsigned long long)ofs + count >= len)
-        pBuf->xstr.ulLen = ofs;
+        pBuf->ulLen = ofs;
     else
     {
         memmove(pszText + ofs, pszText + ofs + count, len - ofs - count);
-        pBuf->xstr.ulLen = len - count;
+        pBuf->ulLen = len - count;
     }
-    pszText[pBuf->xstr.ulLen] = 0;
+    pszText[pBuf->ulLen] = 0;
+}
+
+// Replaces the cbOld bytes at ofs (a range inside the text) by the cbNew
+// bytes at pNew (outside this string's storage) in the private buffer.
+// False when the buffer cannot grow: the text is unchanged then.
+bool BSString::replace_range(size_type ofs, size_type cbOld, const char *pNew, size_type cbNew)
+{
+    size_type len = pBuf->ulLen;
+    unsigned long long cbNeeded = (unsigned long long)len - cbOld + cbNew + 1;
+    if (cbNeeded > 0xFFFFFFF0ull)
+    {
+        OutOfMemory();
+        return false;
+    }
+    if (!make_room(GrowTarget(pBuf, (size_type)cbNeeded)))
+        return false;
+    char *pszText = pBuf->Text();
+    // the tail with its terminator
+    memmove(pszText + ofs + cbNew, pszText + ofs + cbOld, len - ofs - cbOld + 1);
+    if (cbNew)
+        memcpy(pszText + ofs, pNew, cbNew);
+    pBuf->ulLen = (size_type)cbNeeded - 1;
+    return true;
 }
 
 void BSString::replace(size_type ofs, size_type count, const BSString &s)
@@ -519,14 +675,14 @@ void BSString::replace(size_type ofs, size_type count, const BSString &s)
     if (!len || ofs > len)
         return;
     BSString strNew(s);        // keeps the source alive if it is this string
-    reserve(0);
-    if (!pBuf)
+    if (!make_writable())
         return;
     if (count == npos)
         count = len - ofs;
-    xsReplaceRange(&pBuf->xstr, ofs, count, strNew.c_str(), strNew.length());
-    if (!pBuf->xstr.pszText)
-        OutOfMemory();   // a growth that failed has freed the text
+    // a range reaching past the end leaves the text as it is
+    if ((unsigned long long)ofs + count > len)
+        return;
+    replace_range(ofs, count, strNew.c_str(), strNew.length());
 }
 
 BSString::size_type BSString::find_replace(const BSString &pat,
@@ -538,23 +694,24 @@ BSString::size_type BSString::find_replace(const BSString &pat,
     // Both may share this string's buffer; holding them keeps their text
     // intact while reserve gives this string a private copy.
     BSString strPat(pat), strWith(with);
-    reserve(0);
-    if (!pBuf)
+    if (!make_writable())
         return npos;
-    XSTRING xstrEmpty;
-    xsInit(&xstrEmpty, 0);
-    const XSTRING *pxWith = strWith.pBuf ? &strWith.pBuf->xstr : &xstrEmpty;
     BSStringBuf *pPat = strPat.pBuf;
-    ULONG ulOfs = (ULONG)*pOfs;
-    if (!xsFindReplace(&pBuf->xstr, &ulOfs, &pPat->xstr, pxWith,
-                       pPat->QueryShiftTable(), &pPat->fShiftTableValid))
-    {
-        if (!pBuf->xstr.pszText)
-            OutOfMemory();   // a growth that failed has freed the text
+    PBOOL pfValid;
+    ULONG *pTable = pPat->QueryShiftTable(&pfValid);
+    size_type ofs = (size_type)*pOfs;
+    const char *pFound = strxMemFind(pBuf->Text() + ofs, pBuf->ulLen - ofs,
+                                     pPat->Text(), pPat->ulLen, pTable, pfValid);
+    if (!pFound)
         return npos;
-    }
-    *pOfs = ulOfs;
-    return ulOfs;
+    size_type ofsFound = (size_type)(pFound - pBuf->Text());
+    if (!replace_range(ofsFound, pPat->ulLen, strWith.c_str(), strWith.length()))
+        return npos;
+    // a text replaced by nothing as a whole reports no replacement
+    if (!pBuf->ulLen)
+        return npos;
+    *pOfs = ofsFound + strWith.length();
+    return (size_type)*pOfs;
 }
 
 BSString::size_type BSString::find_replace(const char *pcszPat,
@@ -568,14 +725,13 @@ BSString::size_type BSString::find_replace(const char *pcszPat,
 
 void BSString::normalize_spaces()
 {
-    reserve(0);
-    if (!pBuf || !pBuf->xstr.pszText)
+    if (!make_writable())
         return;
     // One pass with a write position gives the same text as removing the
     // blanks one by one: line ends become blanks, a blank is kept only
     // after a kept non-blank, and a single trailing blank is dropped.
-    char *pszText = pBuf->xstr.pszText;
-    size_type len = pBuf->xstr.ulLen, out = 0;
+    char *pszText = pBuf->Text();
+    size_type len = pBuf->ulLen, out = 0;
     for (size_type i = 0; i < len; ++i)
     {
         char c = pszText[i];
@@ -588,7 +744,7 @@ void BSString::normalize_spaces()
     if (out > 1 && pszText[out - 1] == ' ')
         out--;
     pszText[out] = 0;
-    pBuf->xstr.ulLen = out;
+    pBuf->ulLen = out;
 }
 
 BOOL BSString::nth_word(ULONG index,

@@ -10,7 +10,6 @@
 #include <cstddef>
 
 #include "lib/types.h"
-#include "lib/xstring.h"
 #include "strings/bsroot.h"
 
 // What happens when memory for a string's text cannot be obtained. By
@@ -21,37 +20,72 @@
 typedef void (*PFNBSOUTOFMEMORY)(void);
 void bsSetOutOfMemoryHandler(PFNBSOUTOFMEMORY pfnHandler);
 
-// The shared character buffer. Also caches the Quick Search shift table of
-// its text used as a pattern; any operation that makes the buffer writable
-// throws the table away.
-class BSStringBuf : public BSRoot
+// The shared character buffer: one heap block holding this small header
+// with the text right behind it, so that a string costs one allocation.
+// The Quick Search shift table of the text used as a pattern is cached
+// beside the buffer (few texts are ever searched for); any operation that
+// makes the buffer writable throws the table away.
+//
+// A buffer always has storage for at least its terminator: an empty text
+// is a string without a buffer, or a buffer of length 0 (left by erase or
+// reserve).
+class BSStringBuf final
 {
-    DECLARE_CLASS(BSStringBuf);
+public:
+    // The class record; the buffer's class is fixed, so it is not stored in
+    // every buffer.
+    static const BSClassRecord tClass;
 
-    // A private buffer holding a copy of cb bytes at p (cb 0: no storage),
-    // with capacity cbAlloc (at least cb + 1 when cb > 0) and growth step 0.
-    BSStringBuf(const char *p, ULONG cb, ULONG cbAlloc);
-    // A private, empty buffer with capacity cb (growth step a tenth of cb).
-    explicit BSStringBuf(ULONG cb);
-    ~BSStringBuf();
+    // A private buffer holding a copy of cb bytes at p, with room for
+    // cbAlloc bytes of text (terminator included; at least cb + 1). Null
+    // when the memory cannot be obtained.
+    static BSStringBuf *Create(const char *p, ULONG cb, ULONG cbAlloc);
+    // Frees the buffer and its shift table.
+    static void Destroy(BSStringBuf *pBuf);
+    // The private buffer pBuf with room for at least cb bytes of text; the
+    // buffer may move. Null when the memory cannot be obtained: pBuf is
+    // then unchanged.
+    static BSStringBuf *Grow(BSStringBuf *pBuf, ULONG cb);
 
     BSStringBuf(const BSStringBuf &) = delete;
     BSStringBuf &operator=(const BSStringBuf &) = delete;
 
+    const char *QueryClassName() const { return tClass.pcszClassName; }
+    BOOL DerivesFrom(const BSClassRecord *pRecord) const
+    {
+        return bsRecordDerivesFrom(&tClass, pRecord);
+    }
+    BOOL IsA(const BSClassRecord &Record) const { return DerivesFrom(&Record); }
+
+    char *Text() { return reinterpret_cast<char *>(this + 1); }
+    const char *Text() const { return reinterpret_cast<const char *>(this + 1); }
+
     // Frees the shift table and clears its flag.
     void DiscardShiftTable();
-    // The shift table, allocated (flag cleared) if the buffer has none yet.
-    ULONG *QueryShiftTable();
+    // The shift table (256 entries) and, in *ppfValid, its validity flag;
+    // allocated (flag cleared) if the buffer has none yet. Null without
+    // memory.
+    ULONG *QueryShiftTable(PBOOL *ppfValid);
+    // The table kept now, or null; and whether it has been filled (for
+    // tests and diagnostics).
+    ULONG *QueryCachedShiftTable() const;
+    BOOL IsShiftTableValid() const;
 
-    XSTRING xstr;
-    ULONG *pShiftTable;         // 256 entries, or null
-    BOOL fShiftTableValid;
     ULONG cShared;              // sharers beyond the first; 0 = one owner
+    ULONG ulLen;                // text length without the terminator
+    ULONG cbAlloc;              // bytes of text storage behind the header
+    ULONG fHasShiftTable;       // a table is cached for this buffer
+
+private:
+    BSStringBuf() = default;
 };
 
-class BSStringBase : public BSRoot
+// Common part of the string types: the buffer pointer, nothing else (no
+// class record is stored: a string is always a BSString).
+class BSStringBase
 {
-    DECLARE_CLASS(BSStringBase);
+public:
+    static const BSClassRecord tClass;
 
     typedef ULONG size_type;
     static constexpr size_type npos = 0xFFFFFFFFUL;
@@ -61,20 +95,28 @@ class BSStringBase : public BSRoot
     const BSStringBuf *QueryBuffer() const { return pBuf; }
 
 protected:
-    explicit BSStringBase(const BSClassRecord *pClassRecord)
-        : BSRoot(pClassRecord), pBuf(nullptr) {}
+    BSStringBase() : pBuf(nullptr) {}
     ~BSStringBase() {}
 
     BSStringBuf *pBuf;          // null for an empty string
 };
 
-class BSString : public BSStringBase
+class BSString final : public BSStringBase
 {
     // What c_str() answers without storage. Not a string literal, so that no
     // other "" can share its address (compare() tests pointer identity).
     static const char s_szEmpty[1];
 
-    DECLARE_CLASS(BSString);
+public:
+    static const BSClassRecord tClass;
+
+    // The class questions of BSRoot, answered from the class record.
+    const char *QueryClassName() const { return tClass.pcszClassName; }
+    BOOL DerivesFrom(const BSClassRecord *pRecord) const
+    {
+        return bsRecordDerivesFrom(&tClass, pRecord);
+    }
+    BOOL IsA(const BSClassRecord &Record) const { return DerivesFrom(&Record); }
 
     // construction and assignment
     BSString();
@@ -105,13 +147,16 @@ class BSString : public BSStringBase
     // Makes the string writable (the copy-on-write step) and at least cb
     // bytes large; discards the shift table.
     void reserve(size_type cb);
+    // Gives back the storage beyond the text of a private buffer (for a
+    // text that is finished and kept).
+    void shrink_to_fit();
 
     // access
     const char *c_str() const                          // never null
     {
-        return (pBuf && pBuf->xstr.pszText) ? pBuf->xstr.pszText : s_szEmpty;
+        return pBuf ? pBuf->Text() : s_szEmpty;
     }
-    size_type length() const { return pBuf ? pBuf->xstr.ulLen : 0; }
+    size_type length() const { return pBuf ? pBuf->ulLen : 0; }
     size_type size() const { return length(); }
     unsigned char operator[](size_type pos) const;     // 0 out of range
 
@@ -161,6 +206,11 @@ protected:
     void release_buffer();
 
 private:
+    bool make_room(size_type cb);
+    bool make_writable();
+    bool replace_range(size_type ofs, size_type cbOld, const char *pNew, size_type cbNew);
+    void append_bytes(const char *p, size_type n);
+    bool points_inside(const char *p) const;
     void share(const BSString &s);
     void copy_substr(const BSString &s, size_type ofs, size_type count);
     void copy_bytes(const char *p, size_type cb);

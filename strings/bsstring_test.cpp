@@ -61,9 +61,7 @@ TEST(BSStringTest, EmptyStringsWithAndWithoutBuffer)
     EXPECT_EQ(none.QueryBuffer(), nullptr);
     EXPECT_EQ(nul.QueryBuffer(), nullptr);
     EXPECT_EQ(range.QueryBuffer(), nullptr);
-    // "" gets a buffer of length 0 without storage
-    ASSERT_NE(lit.QueryBuffer(), nullptr);
-    EXPECT_EQ(lit.QueryBuffer()->xstr.pszText, nullptr);
+    EXPECT_EQ(lit.QueryBuffer(), nullptr);   // an empty text takes no memory
 }
 
 TEST(BSStringTest, RangeKeepsNulBytesAndIndexIsUnsigned)
@@ -148,9 +146,9 @@ TEST(BSStringTest, PatternShiftTableIsReusedAndDiscardedOnChange)
     BSString text("one two three two"), pat("two");
     ASSERT_EQ(text.find(pat), 4u);
     const BSStringBuf *pBuf = pat.QueryBuffer();
-    ULONG *pTable = pBuf->pShiftTable;
+    ULONG *pTable = pBuf->QueryCachedShiftTable();
     ASSERT_NE(pTable, nullptr);
-    EXPECT_TRUE(pBuf->fShiftTableValid);
+    EXPECT_TRUE(pBuf->IsShiftTableValid());
     EXPECT_EQ(pTable['t'], 3u);
     EXPECT_EQ(pTable['x'], 4u);
 
@@ -158,7 +156,7 @@ TEST(BSStringTest, PatternShiftTableIsReusedAndDiscardedOnChange)
     // by 1 on 'x' still finds the same occurrence, just more slowly.
     pTable['x'] = 1;
     EXPECT_EQ(text.find(pat, 5), 14u);
-    EXPECT_EQ(pBuf->pShiftTable, pTable);
+    EXPECT_EQ(pBuf->QueryCachedShiftTable(), pTable);
     EXPECT_EQ(pTable['x'], 1u);
 
     // a copy of the pattern uses the same table
@@ -167,10 +165,10 @@ TEST(BSStringTest, PatternShiftTableIsReusedAndDiscardedOnChange)
     EXPECT_EQ(pTable['x'], 1u);
 
     pat += "s";
-    EXPECT_EQ(pat.QueryBuffer()->pShiftTable, nullptr);
-    EXPECT_FALSE(pat.QueryBuffer()->fShiftTableValid);
+    EXPECT_EQ(pat.QueryBuffer()->QueryCachedShiftTable(), nullptr);
+    EXPECT_FALSE(pat.QueryBuffer()->IsShiftTableValid());
     EXPECT_EQ(text.find(pat), npos);
-    EXPECT_TRUE(pat.QueryBuffer()->fShiftTableValid);
+    EXPECT_TRUE(pat.QueryBuffer()->IsShiftTableValid());
 }
 
 TEST(BSStringTest, Comparisons)
