@@ -2,11 +2,15 @@
 // passes, their headings and the top-level error handler.
 #include "quillet/driver.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "lib/host.h"
 #include "lib/progexit.h"
@@ -133,9 +137,79 @@ static void ParseOptions(const char *pcszArg)
     }
 }
 
+// The plain files of one directory, listed once for all the file masks of
+// a command line that name it: a command line with a name per source file
+// would otherwise read the whole directory once per name. The directory
+// does not change while the arguments are parsed.
+struct FolderListing
+{
+    bool fRead = false;
+    APIRET arc = NO_ERROR;
+    std::vector<std::string> Names;   // in the order of the listing
+    // The places in Names of each name in ASCII lower case, for masks
+    // without wildcards (made when the first of them comes).
+    std::unordered_multimap<std::string, size_t> Folded;
+};
+typedef std::unordered_map<std::string, FolderListing> FolderListings;
+
+static FolderListing &ListFolder(FolderListings &Listings, const std::string &strDirectory)
+{
+    FolderListing &Listing = Listings[strDirectory];
+    if (Listing.fRead)
+        return Listing;
+    Listing.fRead = true;
+    HHOSTFIND hFind = nullptr;
+    PCSZ pcszName = nullptr;
+    Listing.arc = hostFindFirst((strDirectory + "*").c_str(), &hFind, &pcszName);
+    for (APIRET arc = Listing.arc; arc == NO_ERROR; arc = hostFindNext(hFind, &pcszName))
+        Listing.Names.emplace_back(pcszName);
+    hostFindClose(hFind);
+    return Listing;
+}
+
+static std::string FoldCase(const char *pcsz)
+{
+    std::string str(pcsz);
+    for (char &c : str)
+        c = (char)tolower((unsigned char)c);
+    return str;
+}
+
+// The places in the listing of the names that pcszPattern matches, in the
+// listing's order. A pattern without wildcards matches its name in any
+// case, and one ending in "." the name without that period as well: those
+// are looked up, not searched for.
+static std::vector<size_t> MatchListing(FolderListing &Listing, const char *pcszPattern)
+{
+    std::vector<size_t> Places;
+    if (strpbrk(pcszPattern, "*?"))
+    {
+        for (size_t i = 0; i < Listing.Names.size(); ++i)
+            if (hostMatchMask(pcszPattern, Listing.Names[i].c_str()))
+                Places.push_back(i);
+        return Places;
+    }
+    if (Listing.Folded.empty())
+        for (size_t i = 0; i < Listing.Names.size(); ++i)
+            Listing.Folded.emplace(FoldCase(Listing.Names[i].c_str()), i);
+    std::string strKey = FoldCase(pcszPattern);
+    for (int iKey = 0; iKey < 2; ++iKey)
+    {
+        auto Range = Listing.Folded.equal_range(strKey);
+        for (auto it = Range.first; it != Range.second; ++it)
+            if (hostMatchMask(pcszPattern, Listing.Names[it->second].c_str()))
+                Places.push_back(it->second);
+        if (strKey.empty() || strKey.back() != '.')
+            break;
+        strKey.pop_back();
+    }
+    std::sort(Places.begin(), Places.end());
+    return Places;
+}
+
 // A file mask: every plain file that matches it becomes a source file, in
 // the order of the listing. A mask without any match throws.
-static void AddSourceFiles(const std::string &strMask)
+static void AddSourceFiles(const std::string &strMask, FolderListings &Listings)
 {
     std::string strDirectory;
     size_t ulSlash = strMask.rfind('/');
@@ -145,26 +219,30 @@ static void AddSourceFiles(const std::string &strMask)
         printf("%s\n", strDirectory.c_str());
     }
 
-    HHOSTFIND hFind = nullptr;
-    PCSZ pcszName = nullptr;
-    APIRET arc = hostFindFirst(strMask.c_str(), &hFind, &pcszName);
+    FolderListing &Listing = ListFolder(Listings, strDirectory);
+    // A folder without plain files has no match for any mask either.
+    APIRET arc = Listing.arc;
+    std::vector<size_t> Places;
+    if (arc == NO_ERROR)
+        Places = MatchListing(Listing, strMask.c_str() + strDirectory.size());
+    if (arc == NO_ERROR && Places.empty())
+        arc = ERROR_NO_MORE_FILES;
     if (arc != NO_ERROR)
         throw Excpt((int)arc, "DosFindFirst");
 
     BSString strDir(strDirectory.c_str());
-    while (arc == NO_ERROR)
+    for (size_t i : Places)
     {
-        QLSourceFile *pFile = new QLSourceFile(pcszName, strDir, G_cSourceFiles++, nullptr);
+        QLSourceFile *pFile = new QLSourceFile(Listing.Names[i].c_str(), strDir, G_cSourceFiles++, nullptr);
         if (G_ulVerbosity >= 3)
             printf("\nFound file \"%s\"", pFile->strFullPath.c_str());
         G_SourceFiles.Append(pFile);
-        arc = hostFindNext(hFind, &pcszName);
     }
-    hostFindClose(hFind);
 }
 
 static void ParseArguments(int argc, char *argv[])
 {
+    FolderListings Listings;
     for (int i = 1; i < argc; ++i)
     {
         // Paths on the command line take the host's separator right away.
@@ -180,7 +258,7 @@ static void ParseArguments(int argc, char *argv[])
                 ParseOptions(strArg.c_str());
         }
         else
-            AddSourceFiles(strArg);
+            AddSourceFiles(strArg, Listings);
     }
 }
 
