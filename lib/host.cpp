@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -402,11 +404,13 @@ ULONG hostDeleteFile(PCSZ pcszPath)
     return unlink(pcszPath) == 0 ? NO_ERROR : hostErrorForPath(errno, pcszPath);
 }
 
-ULONG hostCreateEmptyFile(PCSZ pcszPath, BOOL *pfExisted)
+ULONG hostCreateNewFile(PCSZ pcszPath, int *pfd, BOOL *pfExisted)
 {
     if (pfExisted)
         *pfExisted = FALSE;
-    if (!pcszPath)
+    if (pfd)
+        *pfd = -1;
+    if (!pcszPath || !pfd)
         return ERROR_INVALID_PARAMETER;
     int fd = open(pcszPath, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
@@ -417,7 +421,40 @@ ULONG hostCreateEmptyFile(PCSZ pcszPath, BOOL *pfExisted)
         }
         return hostErrorForPath(errno, pcszPath);
     }
-    return close(fd) == 0 ? NO_ERROR : hostErrorFromErrno(errno);
+    *pfd = fd;
+    return NO_ERROR;
+}
+
+unsigned long hostMakeRoomForOpenFiles(unsigned long cWanted)
+{
+    struct rlimit rl;
+    if (getrlimit(RLIMIT_NOFILE, &rl) != 0)
+        return 0;
+    // An unlimited hard limit still stops at the kernel's own ceiling,
+    // which a smaller request cannot exceed on any common system.
+    rlim_t rlWanted = rl.rlim_max == RLIM_INFINITY ? rlim_t(1) << 20 : rl.rlim_max;
+    if (rl.rlim_cur != RLIM_INFINITY && rl.rlim_cur < rlWanted) {
+        struct rlimit rlNew = rl;
+        rlNew.rlim_cur = rlWanted;
+        if (setrlimit(RLIMIT_NOFILE, &rlNew) == 0)
+            rl.rlim_cur = rlWanted;
+    }
+    unsigned long cMax = rl.rlim_cur == RLIM_INFINITY || rl.rlim_cur > rlim_t(~0ul)
+                       ? ~0ul : (unsigned long)rl.rlim_cur;
+    // A descriptor placed at the top of the wanted range grows the table
+    // to hold all below it.
+    if (cWanted > cMax)
+        cWanted = cMax;
+    if (cWanted > 1 && cWanted <= (unsigned long)INT_MAX) {
+        int fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            int fdTop = fcntl(fd, F_DUPFD_CLOEXEC, int(cWanted - 1));
+            if (fdTop >= 0)
+                close(fdTop);
+            close(fd);
+        }
+    }
+    return cMax;
 }
 
 ULONG hostRemoveDir(PCSZ pcszPath)

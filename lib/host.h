@@ -76,11 +76,19 @@ ULONG hostWriteFile(int fd, const void *pData, size_t cb);
 ULONG hostCloseFile(int fd);
 // Removes a file (not a directory); 0 or the error code.
 ULONG hostDeleteFile(PCSZ pcszPath);
-// Creates a new, empty plain file and closes it again (mode as
-// hostCreateOutputFile). 0 if it was created; if anything exists under the
-// name already, it is left as it is, *pfExisted is TRUE and the result is
-// 5; any other failure gives its code with *pfExisted FALSE.
-ULONG hostCreateEmptyFile(PCSZ pcszPath, BOOL *pfExisted);
+// Creates a new, empty plain file (mode as hostCreateOutputFile) and
+// leaves it open for writing from its start: *pfd. 0 if it was created; if
+// anything exists under the name already, it is left as it is, *pfExisted
+// is TRUE and the result is 5; any other failure gives its code with
+// *pfExisted FALSE. *pfd is -1 unless the result is 0.
+ULONG hostCreateNewFile(PCSZ pcszPath, int *pfd, BOOL *pfExisted);
+// Makes room for a program that will hold about cWanted descriptors open
+// at once: raises the number of descriptors the process may hold as far as
+// its hard limit allows, and grows the process's table of descriptors to
+// that many (at most cWanted) now, since growing it later, once threads
+// run, waits until every thread has passed a quiet point. Returns how many
+// descriptors the process may hold (0 if it cannot be told).
+unsigned long hostMakeRoomForOpenFiles(unsigned long cWanted);
 // Removes an empty directory; 0 or the error code.
 ULONG hostRemoveDir(PCSZ pcszPath);
 // TRUE if the file system that holds pcszPath has at least cbFree bytes and

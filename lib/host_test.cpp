@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -234,20 +236,29 @@ TEST_F(HostDir, EmptyFilesOnlyWhereNothingIs)
     ASSERT_EQ(symlink("gone", (strDir + "/dangling").c_str()), 0);
     BOOL fExisted = FALSE;
     for (const char *pcszName : {"/old", "/pipe", "/dangling"}) {
-        EXPECT_EQ(hostCreateEmptyFile((strDir + pcszName).c_str(), &fExisted), 5u) << pcszName;
+        int fd = 0;
+        EXPECT_EQ(hostCreateNewFile((strDir + pcszName).c_str(), &fd, &fExisted), 5u) << pcszName;
         EXPECT_TRUE(fExisted) << pcszName;
+        EXPECT_EQ(fd, -1) << pcszName;
     }
     ULONG cb = 99;
     EXPECT_EQ(hostQueryFileSize(strOld.c_str(), &cb), 0u);
     EXPECT_EQ(cb, 13u);
     EXPECT_FALSE(hostFileExists((strDir + "/gone").c_str()));
 
-    EXPECT_EQ(hostCreateEmptyFile((strDir + "/new").c_str(), &fExisted), 0u);
+    int fd = -1;
+    EXPECT_EQ(hostCreateNewFile((strDir + "/new").c_str(), &fd, &fExisted), 0u);
     EXPECT_FALSE(fExisted);
     EXPECT_EQ(hostQueryFileSize((strDir + "/new").c_str(), &cb), 0u);
     EXPECT_EQ(cb, 0u);
-    EXPECT_EQ(hostCreateEmptyFile((strDir + "/no/new").c_str(), &fExisted), 3u);
+    // the file stays open for its text
+    EXPECT_EQ(hostWriteFile(fd, "text", 4), 0u);
+    EXPECT_EQ(hostCloseFile(fd), 0u);
+    EXPECT_EQ(hostQueryFileSize((strDir + "/new").c_str(), &cb), 0u);
+    EXPECT_EQ(cb, 4u);
+    EXPECT_EQ(hostCreateNewFile((strDir + "/no/new").c_str(), &fd, &fExisted), 3u);
     EXPECT_FALSE(fExisted);
+    EXPECT_EQ(fd, -1);
 
     ASSERT_EQ(hostCreateDir((strDir + "/sub").c_str()), 0u);
     touch("sub/f");
@@ -259,6 +270,31 @@ TEST_F(HostDir, EmptyFilesOnlyWhereNothingIs)
     EXPECT_TRUE(hostHasRoom(strDir.c_str(), 1, 1));
     EXPECT_FALSE(hostHasRoom(strDir.c_str(), ~0ull, 1));
     EXPECT_FALSE(hostHasRoom((strDir + "/no").c_str(), 1, 1));
+}
+
+// A lowered limit of open descriptors goes up to the hard limit again, and
+// the descriptors asked for can be opened.
+TEST(Host, RoomForOpenFilesUpToTheHardLimit)
+{
+    struct rlimit rlOld;
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &rlOld), 0);
+    if (rlOld.rlim_max == RLIM_INFINITY || rlOld.rlim_max < 1024)
+        GTEST_SKIP() << "no finite hard limit to reach";
+    struct rlimit rlLow = rlOld;
+    rlLow.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &rlLow), 0);
+    EXPECT_EQ(hostMakeRoomForOpenFiles(300), (unsigned long)rlOld.rlim_max);
+    struct rlimit rlNow;
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &rlNow), 0);
+    EXPECT_EQ(rlNow.rlim_cur, rlOld.rlim_max);
+    std::vector<int> Fds;
+    for (int i = 0; i < 200; ++i)
+        Fds.push_back(open("/dev/null", O_RDONLY));
+    for (int fd : Fds)
+        EXPECT_GE(fd, 0);
+    for (int fd : Fds)
+        close(fd);
+    setrlimit(RLIMIT_NOFILE, &rlOld);
 }
 
 TEST(Host, DateFromSourceDateEpoch)

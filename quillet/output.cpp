@@ -4,8 +4,11 @@
 // call and closes it. Queued notes for standard output are printed by the
 // writer in their place among the pages, so every report stands where it
 // would stand if the pages were written one by one on the calling thread.
+// Files foreseen are created by one more thread ahead of the writer, which
+// then finds them open.
 #include "quillet/output.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdarg>
 #include <cstdlib>
@@ -84,13 +87,15 @@ const size_t WAKE_BYTES = 256u << 10;
 std::vector<std::unique_ptr<Composing>> G_Composing;
 
 std::mutex G_Mutex;
-std::condition_variable G_cvWork, G_cvRoom;
+std::condition_variable G_cvWork, G_cvRoom, G_cvAhead;
 std::deque<Job> G_Queue;
 size_t G_cbQueued = 0;
 bool G_fStop = false;
 bool G_fWriterWaits = false;   // the writer sleeps on an empty queue
 bool G_fRoomWanted = false;    // the caller sleeps on a full queue
 std::thread *G_pWriter = nullptr;
+std::thread *G_pAhead = nullptr;      // creates ahead (CreateForeseenOutputs)
+bool G_fAheadWaits = false;           // ... and sleeps
 
 // Writer threads to start; 0 writes on the calling thread.
 const unsigned DEFAULT_WRITERS = 1;
@@ -103,58 +108,151 @@ ULONG G_cFailed = 0;
 
 // Files created ahead (ForeseeOutputFile): the writer makes them empty
 // while the passes still run, so that the kernel's work of adding them to
-// the folder overlaps with the passes. Each one is written later like any
-// other output (opened through hostCreateOutputFile, which takes an empty
-// plain file as it is); one that no output claims is removed at the end,
-// and so is the folder if it was made ahead and the run never came to
-// create it. Only names where nothing is yet are created, and only while
-// the file system has ample room, so that no output fails where it would
-// not have failed without this.
+// the folder overlaps with the passes. A file created ahead stays open, so
+// that its output later only writes and closes it; past a share of the
+// descriptors the process may hold it is closed again and opened once more
+// when its output comes (hostCreateOutputFile takes an empty plain file as
+// it is). One that no output claims is removed at the end, and so is the
+// folder if it was made ahead and the run never came to create it. Only
+// names where nothing is yet are created, and only while the file system
+// has ample room, so that no output fails where it would not have failed
+// without this.
 const unsigned long long AHEAD_MIN_FREE_BYTES = 4ull << 30;
 const unsigned long long AHEAD_MIN_FREE_FILES = 1000000;
+// At most this many files created ahead are kept open, and at most half
+// of the descriptors the process may hold.
+const size_t AHEAD_MAX_OPEN = 1u << 16;
 
-// The names created ahead, in one text, and a hash table of their offsets
-// (plus one; 0 is an empty slot) with the claimed flag in the top bit.
-// Used by the writer thread only while it runs.
-class CreatedFiles
+// The names foreseen, in the order they were, with what became of each,
+// and a hash table of their places (plus one; 0 is an empty slot). Used
+// under G_Mutex only; the writer creates a few names at a time without the
+// lock (TakeNames, then Created for each).
+class AheadFiles
 {
 public:
-    bool IsEmpty() const { return cNames == 0; }
+    enum State : uint8_t
+    {
+        WAITING,    // not created yet
+        CREATING,   // being created by the writer
+        OPEN,       // created ahead, fd open
+        DONE        // claimed by an output, or never to be created
+    };
 
+    void RaiseMaxOpen(size_t cMax) { cMaxOpen = std::max(cMaxOpen, cMax); }
+
+    // Adds a name (a name noted before stays as it is).
     void Add(const char *pcszPath)
     {
-        if ((cNames + 1) * 2 > Slots.size())
-            Grow();
-        uint32_t ofs = (uint32_t)strText.size();
-        strText.append(pcszPath).push_back('\0');
-        Place(ofs + 1);
-        ++cNames;
-    }
-
-    // Marks a name as written (or handled) by an output.
-    void Claim(const char *pcszPath)
-    {
-        if (!cNames)
+        if (Find(pcszPath) != NONE)
             return;
-        size_t mask = Slots.size() - 1;
-        for (size_t i = Hash(pcszPath) & mask; Slots[i]; i = (i + 1) & mask)
-            if (!strcmp(strText.c_str() + (Slots[i] & ~CLAIMED) - 1, pcszPath))
-                Slots[i] |= CLAIMED;
+        if ((Files.size() + 1) * 2 > Slots.size())
+            Grow();
+        File f;
+        f.ofsName = (uint32_t)strText.size();
+        strText.append(pcszPath).push_back('\0');
+        Files.push_back(f);
+        Place((uint32_t)Files.size() - 1);
     }
 
-    // Removes every file that no output claimed and forgets all names.
+    bool HasWaiting() const { return iNext < Files.size(); }
+    // How many more files created ahead may be held open.
+    size_t Room() const { return cOpen < cMaxOpen ? cMaxOpen - cOpen : 0; }
+
+    // Copies up to cMax names still waiting into strNames (each ended by a
+    // zero byte) and marks them as being created; returns the place of the
+    // first.
+    size_t TakeNames(size_t cMax, std::string &strNames)
+    {
+        size_t iFirst = iNext;
+        strNames.clear();
+        for (; iNext < Files.size() && cMax; ++iNext)
+        {
+            File &f = Files[iNext];
+            if (f.state != WAITING)
+                continue;
+            f.state = CREATING;
+            strNames.append(strText.c_str() + f.ofsName).push_back('\0');
+            --cMax;
+        }
+        return iFirst;
+    }
+
+    // The outcome of creating a name of TakeNames (the next one marked
+    // CREATING from iFrom on, which is updated): fd is the open file or -1
+    // if it was not created. Returns the descriptor to close now (the name
+    // was claimed meanwhile), or -1.
+    int Created(size_t &iFrom, int fd)
+    {
+        while (Files[iFrom].state != CREATING)
+            ++iFrom;
+        File &f = Files[iFrom++];
+        // An output that came for it meanwhile opens it on its own.
+        if (fd < 0 || f.fClaimed)
+        {
+            f.state = DONE;
+            return fd;
+        }
+        f.state = OPEN;
+        f.fd = fd;
+        ++cOpen;
+        return -1;
+    }
+
+    // Marks a name as taken by an output: the open file of a name created
+    // ahead (the output writes into it), else -1 (the output creates the
+    // file itself).
+    int Claim(const char *pcszPath)
+    {
+        uint32_t i = Find(pcszPath);
+        if (i == NONE)
+            return -1;
+        File &f = Files[i];
+        int fd = -1;
+        switch (f.state)
+        {
+        case OPEN:
+            fd = f.fd;
+            f.fd = -1;
+            --cOpen;
+            f.state = DONE;
+            break;
+        case CREATING:
+            f.fClaimed = true;
+            break;
+        default:
+            f.state = DONE;
+            break;
+        }
+        return fd;
+    }
+
+    // Closes and removes every file created ahead that no output claimed
+    // and forgets all names.
     void RemoveUnclaimed()
     {
-        for (uint32_t slot : Slots)
-            if (slot && !(slot & CLAIMED))
-                hostDeleteFile(strText.c_str() + slot - 1);
+        for (const File &f : Files)
+            if (f.state == OPEN)
+            {
+                hostCloseFile(f.fd);
+                hostDeleteFile(strText.c_str() + f.ofsName);
+            }
         std::string().swap(strText);
+        std::vector<File>().swap(Files);
         std::vector<uint32_t>().swap(Slots);
-        cNames = 0;
+        iNext = 0;
+        cOpen = 0;
+        cMaxOpen = 0;
     }
 
 private:
-    static const uint32_t CLAIMED = 0x80000000u;
+    struct File
+    {
+        uint32_t ofsName = 0;
+        int fd = -1;
+        State state = WAITING;
+        bool fClaimed = false;   // claimed while CREATING
+    };
+    static const uint32_t NONE = ~0u;
 
     static size_t Hash(const char *pcsz)
     {
@@ -164,13 +262,24 @@ private:
         return h;
     }
 
-    void Place(uint32_t slot)
+    uint32_t Find(const char *pcszPath) const
+    {
+        if (Slots.empty())
+            return NONE;
+        size_t mask = Slots.size() - 1;
+        for (size_t i = Hash(pcszPath) & mask; Slots[i]; i = (i + 1) & mask)
+            if (!strcmp(strText.c_str() + Files[Slots[i] - 1].ofsName, pcszPath))
+                return Slots[i] - 1;
+        return NONE;
+    }
+
+    void Place(uint32_t iFile)
     {
         size_t mask = Slots.size() - 1;
-        size_t i = Hash(strText.c_str() + (slot & ~CLAIMED) - 1) & mask;
+        size_t i = Hash(strText.c_str() + Files[iFile].ofsName) & mask;
         while (Slots[i])
             i = (i + 1) & mask;
-        Slots[i] = slot;
+        Slots[i] = iFile + 1;
     }
 
     void Grow()
@@ -179,21 +288,19 @@ private:
         Old.swap(Slots);
         for (uint32_t slot : Old)
             if (slot)
-                Place(slot);
+                Place(slot - 1);
     }
 
     std::string strText;
+    std::vector<File> Files;
     std::vector<uint32_t> Slots;
-    size_t cNames = 0;
+    size_t iNext = 0;        // Files before this are no longer WAITING
+    size_t cOpen = 0;
+    size_t cMaxOpen = 0;
 };
 
-CreatedFiles G_Created;
+AheadFiles G_Ahead;
 bool G_fAheadStopped = false;    // a creation ahead failed: no more of them
-
-// Names handed to the writer to create ahead, each ended by a zero byte,
-// and how far the writer has taken them (under G_Mutex).
-std::string G_strAhead;
-size_t G_ofsAhead = 0;
 
 // On the calling thread: the folder of ForeseeOutputFolder, whether it was
 // made there, whether CreateOutputFolder has come for it since, and the
@@ -221,7 +328,6 @@ void WritePage(Job &job)
         ulrc = hostCreateOutputFile(job.strPath.c_str(), &job.fd);
     if (ulrc == NO_ERROR)
     {
-        G_Created.Claim(job.strPath.c_str());
         ulrc = hostWriteFile(job.fd, job.pBuf, job.cb);
         ULONG ulClose = hostCloseFile(job.fd);
         if (ulrc == NO_ERROR)
@@ -248,74 +354,77 @@ void Run(Job &job)
     free(job.pBuf);
 }
 
-// Creates names handed over (zero-ended) ahead, until one fails for any
-// other reason than an entry that is there already.
-void CreateAhead(const std::string &strNames)
+bool CanCreateAhead()
 {
-    if (G_fAheadStopped
-        || !hostHasRoom(G_strAheadFolder.c_str(), AHEAD_MIN_FREE_BYTES, AHEAD_MIN_FREE_FILES))
-    {
-        G_fAheadStopped = true;
-        return;
-    }
-    for (size_t ofs = 0; ofs < strNames.size(); ofs += strlen(strNames.c_str() + ofs) + 1)
-    {
-        const char *pcszPath = strNames.c_str() + ofs;
-        BOOL fExisted = FALSE;
-        if (hostCreateEmptyFile(pcszPath, &fExisted) == NO_ERROR)
-            G_Created.Add(pcszPath);
-        else if (!fExisted)
-        {
-            G_fAheadStopped = true;
-            return;
-        }
-    }
+    return !G_fAheadStopped && G_Ahead.HasWaiting() && G_Ahead.Room();
 }
 
-// Takes the next few names of the hand-over (under G_Mutex), so that an
-// output queued meanwhile waits for a few creations only.
-std::string TakeAheadNames()
+// Takes the file created ahead for an output (under G_Mutex): *pfd is its
+// descriptor, or stays -1 when the output creates the file itself. A
+// creator that waits for a free descriptor may go on.
+void ClaimAhead(const char *pcszPath, int &fd)
+{
+    fd = G_Ahead.Claim(pcszPath);
+    if (fd >= 0 && G_fAheadWaits && CanCreateAhead())
+        G_cvAhead.notify_one();
+}
+
+// Creates the next few names ahead (called and returning with G_Mutex
+// locked, unlocked meanwhile), so that an output queued meanwhile waits
+// for a few creations only. A creation that fails for any other reason
+// than an entry that is there already ends the creating ahead.
+void CreateAhead(std::unique_lock<std::mutex> &Lock)
 {
     const size_t NAMES_AT_ONCE = 16;
-    size_t ofsEnd = G_ofsAhead;
-    for (size_t c = 0; c < NAMES_AT_ONCE && ofsEnd < G_strAhead.size(); ++c)
-        ofsEnd += strlen(G_strAhead.c_str() + ofsEnd) + 1;
-    std::string strNames(G_strAhead, G_ofsAhead, ofsEnd - G_ofsAhead);
-    G_ofsAhead = ofsEnd;
-    if (G_ofsAhead == G_strAhead.size())
+    std::string strNames;
+    size_t iFile = G_Ahead.TakeNames(std::min(NAMES_AT_ONCE, G_Ahead.Room()), strNames);
+    if (strNames.empty())
+        return;
+    Lock.unlock();
+    bool fRoom = hostHasRoom(G_strAheadFolder.c_str(), AHEAD_MIN_FREE_BYTES, AHEAD_MIN_FREE_FILES);
+    int Fds[NAMES_AT_ONCE];
+    size_t cFds = 0;
+    bool fStop = !fRoom;
+    for (size_t ofs = 0; ofs < strNames.size(); ofs += strlen(strNames.c_str() + ofs) + 1)
     {
-        G_strAhead.clear();
-        G_ofsAhead = 0;
+        int fd = -1;
+        BOOL fExisted = FALSE;
+        if (!fStop && hostCreateNewFile(strNames.c_str() + ofs, &fd, &fExisted) != NO_ERROR
+            && !fExisted)
+            fStop = true;
+        Fds[cFds++] = fd;
     }
-    return strNames;
+    Lock.lock();
+    if (fStop)
+        G_fAheadStopped = true;
+    for (size_t i = 0; i < cFds; ++i)
+        Fds[i] = G_Ahead.Created(iFile, Fds[i]);
+    Lock.unlock();
+    for (size_t i = 0; i < cFds; ++i)
+        if (Fds[i] >= 0)
+            hostCloseFile(Fds[i]);
+    Lock.lock();
 }
 
+// The writer: the queued outputs in their order.
 void WriterLoop()
 {
     std::unique_lock<std::mutex> Lock(G_Mutex);
     while (true)
     {
-        while (!G_fStop && G_Queue.empty() && G_strAhead.empty())
+        while (!G_fStop && G_Queue.empty())
         {
             G_fWriterWaits = true;
             G_cvWork.wait(Lock);
             G_fWriterWaits = false;
         }
         if (G_Queue.empty())
-        {
-            // Outputs come first; names to create ahead only while the
-            // queue is empty, and none once the end is asked for.
-            if (G_fStop)
-                return;
-            std::string strNames = TakeAheadNames();
-            Lock.unlock();
-            CreateAhead(strNames);
-            Lock.lock();
-            continue;
-        }
+            return;
         Job job = std::move(G_Queue.front());
         G_Queue.pop_front();
         G_cbQueued -= job.cb;
+        if (!job.strPath.empty() && !job.ulReport && job.fd < 0)
+            ClaimAhead(job.strPath.c_str(), job.fd);
         // Waking a thread is a system call: only when it sleeps, and the
         // caller only once half the queue is free, so that it does not
         // wake for every page.
@@ -328,11 +437,35 @@ void WriterLoop()
     }
 }
 
+// The thread that creates ahead, beside the writer: the kernel's adding of
+// a file to its folder is most of the cost of an output, and it goes on
+// here while the writer fills and closes the files created before. It
+// stops when the end is asked for.
+void AheadLoop()
+{
+    std::unique_lock<std::mutex> Lock(G_Mutex);
+    while (true)
+    {
+        while (!G_fStop && !CanCreateAhead())
+        {
+            G_fAheadWaits = true;
+            G_cvAhead.wait(Lock);
+            G_fAheadWaits = false;
+        }
+        if (G_fStop)
+            return;
+        CreateAhead(Lock);
+    }
+}
+
 void StartWriter()
 {
     // Writes that a file-size limit stops fail like any other write.
     hostIgnoreFileSizeSignal();
-    G_fStop = false;
+    {
+        std::lock_guard<std::mutex> Lock(G_Mutex);
+        G_fStop = false;
+    }
     G_pWriter = new std::thread(WriterLoop);
 }
 
@@ -407,13 +540,26 @@ void CreateForeseenOutputs()
 {
     if (!G_fForesee || G_strAheadBatch.empty())
         return;
-    if (!G_pWriter)
-        StartWriter();
+    size_t cNames = 0;
+    for (char c : G_strAheadBatch)
+        cNames += c == '\0';
+    // Half the descriptors the process may hold stay free for the pages'
+    // own and the program's; the room for the rest is made before the
+    // thread runs.
+    size_t cMaxOpen = std::min<size_t>(cNames, AHEAD_MAX_OPEN);
+    cMaxOpen = std::min<size_t>(cMaxOpen, hostMakeRoomForOpenFiles(cMaxOpen + 64) / 2);
     std::lock_guard<std::mutex> Lock(G_Mutex);
-    G_strAhead += G_strAheadBatch;
+    G_Ahead.RaiseMaxOpen(cMaxOpen);
+    for (size_t ofs = 0; ofs < G_strAheadBatch.size(); ofs += strlen(G_strAheadBatch.c_str() + ofs) + 1)
+        G_Ahead.Add(G_strAheadBatch.c_str() + ofs);
     G_strAheadBatch.clear();
-    if (G_fWriterWaits)
-        G_cvWork.notify_one();
+    if (!G_pAhead)
+    {
+        G_fStop = false;
+        G_pAhead = new std::thread(AheadLoop);
+    }
+    else if (G_fAheadWaits)
+        G_cvAhead.notify_one();
 }
 
 ULONG CreateOutputFolder(PCSZ pcszFolder)
@@ -432,7 +578,14 @@ FILE *OpenOutputFile(const char *pcszPath, bool fCreateNow)
     std::unique_ptr<Composing> pNew(new Composing);
     if (fCreateNow)
     {
-        ULONG ulrc = hostCreateOutputFile(pcszPath, &pNew->fd);
+        ULONG ulrc = NO_ERROR;
+        if (G_fForesee)
+        {
+            std::lock_guard<std::mutex> Lock(G_Mutex);
+            ClaimAhead(pcszPath, pNew->fd);
+        }
+        if (pNew->fd < 0)
+            ulrc = hostCreateOutputFile(pcszPath, &pNew->fd);
         if (ulrc != NO_ERROR)
         {
             Job job;
@@ -528,23 +681,26 @@ void OutputPrintf(bool fFlush, const char *pcszFormat, ...)
 
 ULONG FinishOutput(ULONG *pcFailed)
 {
-    if (G_pWriter)
+    if (G_pWriter || G_pAhead)
     {
         {
             std::lock_guard<std::mutex> Lock(G_Mutex);
             G_fStop = true;
         }
-        G_cvWork.notify_one();
-        G_pWriter->join();
-        delete G_pWriter;
-        G_pWriter = nullptr;
+        for (std::thread **ppThread : {&G_pWriter, &G_pAhead})
+            if (*ppThread)
+            {
+                G_cvWork.notify_one();
+                G_cvAhead.notify_one();
+                (*ppThread)->join();
+                delete *ppThread;
+                *ppThread = nullptr;
+            }
     }
     // What was created ahead and not written goes again.
-    G_Created.RemoveUnclaimed();
     {
         std::lock_guard<std::mutex> Lock(G_Mutex);
-        std::string().swap(G_strAhead);
-        G_ofsAhead = 0;
+        G_Ahead.RemoveUnclaimed();
     }
     std::string().swap(G_strAheadBatch);
     if (G_fFolderMadeAhead && !G_fFolderClaimed)

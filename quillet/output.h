@@ -28,8 +28,10 @@ void SetOutputWriters(unsigned cWriters);
 // the passes still run: ForeseeOutputFolder makes the folder (if it is
 // missing) and allows it when the file system has ample room and writer
 // threads are used; ForeseeOutputFile notes a path inside it and
-// CreateForeseenOutputs hands the noted paths to the writer, which creates
-// the ones where nothing is yet, empty, while it has nothing else to do.
+// CreateForeseenOutputs hands the noted paths to a thread of their own,
+// which creates the ones where nothing is yet, empty, in the order noted,
+// and keeps them open for their outputs (as many as half the descriptors
+// the process may hold; it raises its limit for them).
 // The outputs come out the same: a file created ahead and never written is
 // removed by FinishOutput, and so is the folder unless CreateOutputFolder
 // came for it. Only what the passes no longer read may be foreseen.
