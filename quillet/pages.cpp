@@ -4,6 +4,8 @@
 #include "quillet/pages.h"
 
 #include <cctype>
+#include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -24,11 +26,28 @@ BSString PagePath(const BSString &strFile)
 
 void ForeseePages()
 {
+    // The class pages join their files' declarations only when the class
+    // hierarchies are resolved, at the end of each file's list.
+    std::unordered_map<const QLSourceFile *, std::vector<const QLClass *>> ClassesOf;
+    for (const QLClass *pClass : G_Classes)
+        ClassesOf[pClass->pSourceFile].push_back(pClass);
+    std::string strPath(G_pcszOutputDir);
+    strPath += '/';
+    const size_t cchFolder = strPath.size();
+    auto Foresee = [&](const QLBase *pEntity) {
+        strPath.resize(cchFolder);
+        strPath.append(pEntity->strOutputFile.c_str(), pEntity->strOutputFile.length());
+        ForeseeOutputFile(strPath.c_str());
+    };
     for (QLSourceFile *pFile : G_SourceFiles)
     {
-        ForeseeOutputFile(PagePath(pFile->strOutputFile).c_str());
+        Foresee(pFile);
         for (QLDeclBase *pDecl : pFile->Declarations)
-            ForeseeOutputFile(PagePath(pDecl->strOutputFile).c_str());
+            Foresee(pDecl);
+        auto it = ClassesOf.find(pFile);
+        if (it != ClassesOf.end())
+            for (const QLClass *pClass : it->second)
+                Foresee(pClass);
     }
 }
 

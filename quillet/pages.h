@@ -28,8 +28,8 @@ extern const char G_pcszOutputDir[];   // "HTML"
 // targets inside pages stay bare file names.
 BSString PagePath(const BSString &strFile);
 
-// Foresees (ForeseeOutputFile) the page of every source file and of every
-// declaration, in about the order they are written.
+// Foresees (ForeseeOutputFile) the page of every source file, of every
+// declaration and of every class, in about the order they are written.
 void ForeseePages();
 
 // Writes the texts one after the other, each up to its first NUL: what
