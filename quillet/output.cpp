@@ -310,6 +310,8 @@ bool G_fForesee = false;
 bool G_fFolderMadeAhead = false;
 bool G_fFolderClaimed = false;
 std::string G_strAheadBatch;
+size_t G_cAheadBatch = 0;        // names in it
+bool G_fAheadExpected = false;   // ExpectForeseenOutputs came
 
 void Report(const std::string &strPath, ULONG ulCode)
 {
@@ -530,29 +532,43 @@ void ForeseeOutputFolder(PCSZ pcszFolder)
     G_fForesee = true;
 }
 
+void ExpectForeseenOutputs(size_t cFiles)
+{
+    if (!G_fForesee)
+        return;
+    G_fAheadExpected = true;
+    // Half the descriptors the process may hold stay free for the pages'
+    // own and the program's; the room for the rest is made before the
+    // thread runs.
+    size_t cMaxOpen = std::min<size_t>(cFiles, AHEAD_MAX_OPEN);
+    cMaxOpen = std::min<size_t>(cMaxOpen, hostMakeRoomForOpenFiles(0) / 2);
+    hostMakeRoomForOpenFiles(cMaxOpen + 64);
+    std::lock_guard<std::mutex> Lock(G_Mutex);
+    G_Ahead.RaiseMaxOpen(cMaxOpen);
+}
+
 void ForeseeOutputFile(PCSZ pcszPath)
 {
-    if (G_fForesee)
-        G_strAheadBatch.append(pcszPath).push_back('\0');
+    if (!G_fForesee)
+        return;
+    G_strAheadBatch.append(pcszPath).push_back('\0');
+    // The first names are created while the rest are still noted.
+    const size_t NAMES_HANDED_OVER = 256;
+    if (++G_cAheadBatch >= NAMES_HANDED_OVER)
+        CreateForeseenOutputs();
 }
 
 void CreateForeseenOutputs()
 {
     if (!G_fForesee || G_strAheadBatch.empty())
         return;
-    size_t cNames = 0;
-    for (char c : G_strAheadBatch)
-        cNames += c == '\0';
-    // Half the descriptors the process may hold stay free for the pages'
-    // own and the program's; the room for the rest is made before the
-    // thread runs.
-    size_t cMaxOpen = std::min<size_t>(cNames, AHEAD_MAX_OPEN);
-    cMaxOpen = std::min<size_t>(cMaxOpen, hostMakeRoomForOpenFiles(cMaxOpen + 64) / 2);
+    if (!G_fAheadExpected)
+        ExpectForeseenOutputs(G_cAheadBatch);
     std::lock_guard<std::mutex> Lock(G_Mutex);
-    G_Ahead.RaiseMaxOpen(cMaxOpen);
     for (size_t ofs = 0; ofs < G_strAheadBatch.size(); ofs += strlen(G_strAheadBatch.c_str() + ofs) + 1)
         G_Ahead.Add(G_strAheadBatch.c_str() + ofs);
     G_strAheadBatch.clear();
+    G_cAheadBatch = 0;
     if (!G_pAhead)
     {
         G_fStop = false;
@@ -703,6 +719,8 @@ ULONG FinishOutput(ULONG *pcFailed)
         G_Ahead.RemoveUnclaimed();
     }
     std::string().swap(G_strAheadBatch);
+    G_cAheadBatch = 0;
+    G_fAheadExpected = false;
     if (G_fFolderMadeAhead && !G_fFolderClaimed)
         hostRemoveDir(G_strAheadFolder.c_str());
     G_fFolderMadeAhead = false;

@@ -28,7 +28,8 @@ void SetOutputWriters(unsigned cWriters);
 // the passes still run: ForeseeOutputFolder makes the folder (if it is
 // missing) and allows it when the file system has ample room and writer
 // threads are used; ForeseeOutputFile notes a path inside it and
-// CreateForeseenOutputs hands the noted paths to a thread of their own,
+// CreateForeseenOutputs hands the noted paths (the first ones are handed
+// over while the rest are noted) to a thread of their own,
 // which creates the ones where nothing is yet, empty, in the order noted,
 // and keeps them open for their outputs (as many as half the descriptors
 // the process may hold; it raises its limit for them).
@@ -38,6 +39,10 @@ void SetOutputWriters(unsigned cWriters);
 void ForeseeOutputFolder(PCSZ pcszFolder);
 void ForeseeOutputFile(PCSZ pcszPath);
 void CreateForeseenOutputs();
+// Tells, before the first ForeseeOutputFile, about how many files will be
+// foreseen, so that room for all of them to be kept open is made at once
+// (else it is made for the first names handed over).
+void ExpectForeseenOutputs(size_t cFiles);
 
 // Creates the output folder: 0 or the code of hostCreateDir (5 if it is
 // there already), where a folder made by ForeseeOutputFolder for this run

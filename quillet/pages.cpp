@@ -28,6 +28,8 @@ void ForeseePages()
 {
     // The class pages join their files' declarations only when the class
     // hierarchies are resolved, at the end of each file's list.
+    ExpectForeseenOutputs(G_SourceFiles.Count() + G_Declarations.Count() + G_Classes.Count()
+                          + G_Categories.Count() + 16);
     std::unordered_map<const QLSourceFile *, std::vector<const QLClass *>> ClassesOf;
     for (const QLClass *pClass : G_Classes)
         ClassesOf[pClass->pSourceFile].push_back(pClass);
