@@ -112,6 +112,24 @@ BOOL strxIsWord(PCSZ pcszStart, PCSZ pFound, ULONG cbFound,
     return (d != c || d == ' ' || d == '\0') ? TRUE : FALSE;
 }
 
+PCSZ strxFindCommentOpen(PCSZ psz)
+{
+    for (PCSZ p = psz; (p = strchr(p, '/')) != nullptr; p++)
+        if (p[1] == '*')
+            return p;
+    return nullptr;
+}
+
+PCSZ strxFindCommentClose(PCSZ psz)
+{
+    if (!*psz)
+        return nullptr;
+    for (PCSZ p = psz + 1; (p = strchr(p, '/')) != nullptr; p++)
+        if (p[-1] == '*')
+            return p - 1;
+    return nullptr;
+}
+
 PSZ strxFindEOL(PCSZ psz, PULONG pulOfs)
 {
     if (!psz) {

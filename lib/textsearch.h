@@ -18,6 +18,11 @@ PSZ strxMemFind(PCSZ pHay, ULONG cbHay, PCSZ pNeedle, ULONG cbNeedle,
 // doubled ("::", "..").
 BOOL strxIsWord(PCSZ pcszStart, PCSZ pFound, ULONG cbFound,
                 PCSZ pcszBeginChars, PCSZ pcszEndChars);
+// First "/*" (strxFindCommentOpen) or "*/" (strxFindCommentClose) of a
+// zero-terminated text, or null: strstr's answers, found by jumping from
+// one "/" to the next, which is rare in code and in comment text.
+PCSZ strxFindCommentOpen(PCSZ psz);
+PCSZ strxFindCommentClose(PCSZ psz);
 // First byte that is NUL, LF or CR; *pulOfs (optional) = its offset.
 PSZ strxFindEOL(PCSZ psz, PULONG pulOfs);
 // Copies at most cbMax bytes of the source (up to its NUL) and terminates;

@@ -57,6 +57,25 @@ TEST(MemFind, AgreesWithPlainSearchOnRandomTexts)
     }
 }
 
+// The comment marks are found where strstr finds them, also when they
+// share a byte ("/*/"), stand at either end or do not come at all.
+TEST(CommentMarks, FoundWhereStrstrFindsThem)
+{
+    const char *apszTexts[] = {
+        "", "/", "*", "/*", "*/", "/*/", "*/*", "//**//", "a / b * c",
+        "x = *p / 2; /* c */ y", "/ * /", "**/", "s = \"/\"; /**/", "* /* */",
+    };
+    for (const char *psz : apszTexts) {
+        EXPECT_EQ(strxFindCommentOpen(psz), strstr(psz, "/*")) << psz;
+        EXPECT_EQ(strxFindCommentClose(psz), strstr(psz, "*/")) << psz;
+        size_t cb = strlen(psz);
+        for (size_t ofs = 1; ofs <= cb; ofs++) {
+            EXPECT_EQ(strxFindCommentOpen(psz + ofs), strstr(psz + ofs, "/*")) << psz << "+" << ofs;
+            EXPECT_EQ(strxFindCommentClose(psz + ofs), strstr(psz + ofs, "*/")) << psz << "+" << ofs;
+        }
+    }
+}
+
 TEST(MemFind, ShiftTableIsBuiltOnceAndKeyedByLastPosition)
 {
     ULONG aTable[256];

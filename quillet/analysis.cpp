@@ -13,6 +13,7 @@
 
 #include "lib/dosfile.h"
 #include "lib/host.h"
+#include "lib/textsearch.h"
 #include "quillet/declparse.h"
 #include "quillet/diagnostics.h"
 #include "quillet/format.h"
@@ -192,10 +193,10 @@ void QLSourceFile::ParseText(const char *pcszText, QLClass *pClass)
 {
     const char *pcszPos = pcszText;
     const char *pOpen;
-    while ((pOpen = strstr(pcszPos, "/*")) != nullptr)
+    while ((pOpen = strxFindCommentOpen(pcszPos)) != nullptr)
     {
         // Searching from behind the opener keeps "/*/" from closing itself.
-        const char *pClose = strstr(pOpen + 2, "*/");
+        const char *pClose = strxFindCommentClose(pOpen + 2);
         if (!pClose)
         {
             printf("--> Warning: Matching end-of-comment not found for: %.*s\n"
@@ -237,7 +238,7 @@ void QLSourceFile::ParseText(const char *pcszText, QLClass *pClass)
 // up to the next comment is searched, so the walk stays linear.
 static bool FindDeclarationText(const char *pcszAfter, BSString &strDeclText)
 {
-    const char *pNextComment = strstr(pcszAfter, "/*");
+    const char *pNextComment = strxFindCommentOpen(pcszAfter);
     const char *pBrace =
         pNextComment
             ? (const char *)memchr(pcszAfter, '{', pNextComment - pcszAfter)

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "lib/textsearch.h"
 #include "quillet/diagnostics.h"
 #include "quillet/format.h"
 #include "quillet/model.h"
@@ -235,7 +236,7 @@ static const char *ScanBraces(const char *p, FN fnBrace, const char **ppStop)
     {
         if (p[0] == '/' && p[1] == '*')
         {
-            const char *pEnd = strstr(p + 2, "*/");
+            const char *pEnd = strxFindCommentClose(p + 2);
             if (!pEnd)
                 break;
             p = pEnd + 1;

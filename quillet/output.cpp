@@ -76,9 +76,11 @@ struct Job
 };
 
 // Pending pages are held back when this much text waits, so a slow disk
-// cannot make the queue hold the whole output.
-const size_t MAX_QUEUED_BYTES = 4u << 20;
-const size_t MAX_QUEUED_JOBS = 1024;
+// cannot make the queue hold the whole output. While the files are still
+// being created, the passes run this far ahead of the writer, which lets
+// the index pages be composed before the last files are there.
+const size_t MAX_QUEUED_BYTES = 8u << 20;
+const size_t MAX_QUEUED_JOBS = 2048;
 const size_t WAKE_JOBS = 16;
 const size_t WAKE_BYTES = 256u << 10;
 
@@ -383,10 +385,19 @@ void CreateAhead(std::unique_lock<std::mutex> &Lock)
     if (strNames.empty())
         return;
     Lock.unlock();
-    bool fRoom = hostHasRoom(G_strAheadFolder.c_str(), AHEAD_MIN_FREE_BYTES, AHEAD_MIN_FREE_FILES);
+    // The room is looked at again after every few hundred files, far less
+    // than the margin asked for.
+    const size_t NAMES_PER_ROOM_CHECK = 256;
+    static size_t s_cSinceRoomCheck = 0;
+    bool fStop = false;
+    if (iFile == 0 || s_cSinceRoomCheck >= NAMES_PER_ROOM_CHECK)
+    {
+        fStop = !hostHasRoom(G_strAheadFolder.c_str(), AHEAD_MIN_FREE_BYTES, AHEAD_MIN_FREE_FILES);
+        s_cSinceRoomCheck = 0;
+    }
+    s_cSinceRoomCheck += NAMES_AT_ONCE;
     int Fds[NAMES_AT_ONCE];
     size_t cFds = 0;
-    bool fStop = !fRoom;
     for (size_t ofs = 0; ofs < strNames.size(); ofs += strlen(strNames.c_str() + ofs) + 1)
     {
         int fd = -1;

@@ -494,12 +494,34 @@ BSString::size_type BSString::find(char c, size_type ofs) const
     return position_of(memchr(pBuf->Text() + ofs, c, len - ofs));
 }
 
+// The searches of the programs look for short markers whose first byte is
+// rare in the text: jumping from one first byte to the next (memchr) finds
+// them faster than a general search. A text where the first byte keeps
+// coming without the rest goes on with the general search, so no text
+// costs more than a few extra probes.
 BSString::size_type BSString::find(const char *psz, size_type ofs) const
 {
     size_type len = length();
     if (!psz || !*psz || ofs >= len)
         return npos;
-    return position_of(memmem(pBuf->Text() + ofs, len - ofs, psz, strlen(psz)));
+    size_t cbPat = strlen(psz);
+    if (cbPat > len - ofs)
+        return npos;
+    const char *p = pBuf->Text() + ofs;
+    const char *pEnd = pBuf->Text() + len;
+    const char *pLastStart = pEnd - cbPat;
+    const int MAX_PROBES = 8;
+    for (int cProbes = 0; cProbes < MAX_PROBES; ++cProbes)
+    {
+        p = (const char *)memchr(p, psz[0], (size_t)(pLastStart - p) + 1);
+        if (!p)
+            return npos;
+        if (!memcmp(p + 1, psz + 1, cbPat - 1))
+            return position_of(p);
+        if (++p > pLastStart)
+            return npos;
+    }
+    return position_of(memmem(p, (size_t)(pEnd - p), psz, cbPat));
 }
 
 BSString::size_type BSString::find(const BSString &pat, size_type ofs) const

@@ -104,6 +104,31 @@ TEST(BSStringTest, SubstringRules)
     EXPECT_EQ(Bytes(n.substr(1, 3)), std::string("b\0c", 3));
 }
 
+// Markers found where their first byte comes often without the rest, or
+// only once: before, at and after the few probes of the quick search, at
+// the very end, and behind an embedded NUL of a counted text.
+TEST(BSStringTest, FindTextAmongFalseStarts)
+{
+    for (size_t cFalse : {0u, 1u, 7u, 8u, 9u, 30u})
+    {
+        std::string str;   // cFalse times an "@" without a second one
+        for (size_t i = 0; i < cFalse; ++i)
+            str += "@x";
+        BSString s(str.c_str());
+        EXPECT_EQ(s.find("@@"), BSString::npos) << cFalse;
+        BSString t((str + "@@x").c_str());
+        EXPECT_EQ(t.find("@@"), str.size()) << cFalse;
+        EXPECT_EQ(t.find("@@x"), str.size()) << cFalse;
+        EXPECT_EQ(t.find("@@x", str.size() + 1), BSString::npos) << cFalse;
+        EXPECT_EQ(t.find("@x", str.size()), str.size() + 1) << cFalse;
+    }
+    const char z[] = "a@b\0@@";
+    BSString n(z, z + 6);
+    EXPECT_EQ(n.find("@@"), 4u);
+    EXPECT_EQ(n.find("@@", 5), BSString::npos);
+    EXPECT_EQ(n.find("b@"), BSString::npos);
+}
+
 TEST(BSStringTest, Searches)
 {
     BSString s("abcabc"), pat("ca"), none;
