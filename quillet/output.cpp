@@ -121,8 +121,9 @@ ULONG G_cFailed = 0;
 // without this.
 const unsigned long long AHEAD_MIN_FREE_BYTES = 4ull << 30;
 const unsigned long long AHEAD_MIN_FREE_FILES = 1000000;
-// At most this many files created ahead are kept open, and at most half
-// of the descriptors the process may hold.
+// At most this many files created ahead are kept open, and never more
+// than leave the descriptors the rest of the program may need
+// (ExpectForeseenOutputs).
 const size_t AHEAD_MAX_OPEN = 1u << 16;
 
 // The names foreseen, in the order they were, with what became of each,
@@ -548,12 +549,17 @@ void ExpectForeseenOutputs(size_t cFiles)
     if (!G_fForesee)
         return;
     G_fAheadExpected = true;
-    // Half the descriptors the process may hold stay free for the pages'
-    // own and the program's; the room for the rest is made before the
-    // thread runs.
-    size_t cMaxOpen = std::min<size_t>(cFiles, AHEAD_MAX_OPEN);
-    cMaxOpen = std::min<size_t>(cMaxOpen, hostMakeRoomForOpenFiles(0) / 2);
-    hostMakeRoomForOpenFiles(cMaxOpen + 64);
+    // Files created ahead never take a descriptor that an output could
+    // need: all the rest of the program may hold (pages waiting in the
+    // queue with the files created for them at once, the streams being
+    // composed, the standard ones) stays free twice over. The room for
+    // them is made before the thread runs.
+    const size_t OTHER_DESCRIPTORS = MAX_QUEUED_JOBS + 128;
+    size_t cLimit = hostMakeRoomForOpenFiles(0);
+    size_t cMaxOpen = cLimit > 2 * OTHER_DESCRIPTORS ? cLimit / 2 - OTHER_DESCRIPTORS : 0;
+    cMaxOpen = std::min<size_t>(cMaxOpen, std::min<size_t>(cFiles, AHEAD_MAX_OPEN));
+    if (cMaxOpen)
+        hostMakeRoomForOpenFiles(cMaxOpen + 64);
     std::lock_guard<std::mutex> Lock(G_Mutex);
     G_Ahead.RaiseMaxOpen(cMaxOpen);
 }
