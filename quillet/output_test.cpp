@@ -81,7 +81,9 @@ TEST(OutputCallingThread, RunsGiveTheOutputOfTheWriterThread)
         quilletReset();
         EXPECT_EQ(strFresh, strHere);
         if (r.pInput == &Blocked && r.Args[0] != "-v0")
+        {
             EXPECT_NE(std::string::npos, strHere.find("Unable to create output file"));
+        }
     }
 }
 
@@ -156,6 +158,25 @@ TEST(OutputAhead, WhatIsNotWrittenGoesAgain)
     EXPECT_EQ(rerun::ReadWhole(Path("a.htm")), "<html>");
     EXPECT_FALSE(Exists(Path("b.htm")));
     EXPECT_EQ(rerun::ReadWhole(Path("old.htm")), "old");
+
+    // pages created at once and later take the files made ahead for them
+    ForeseeOutputFolder(strFolder.c_str());
+    ExpectForeseenOutputs(3);
+    for (const char *pcszName : {"c.htm", "d.htm", "e.htm"})
+        ForeseeOutputFile(Path(pcszName).c_str());
+    CreateForeseenOutputs();
+    ASSERT_TRUE(WaitFor(Path("e.htm")));
+    FILE *pNow = OpenOutputFile(Path("d.htm").c_str(), true);
+    FILE *pLater = OpenOutputFile(Path("c.htm").c_str());
+    ASSERT_TRUE(pNow && pLater);
+    fputs("<p>later", pLater);
+    fputs("<p>now", pNow);
+    CloseOutputFile(pLater, Path("c.htm").c_str());
+    CloseOutputFile(pNow, Path("d.htm").c_str());
+    EXPECT_EQ(FinishOutput(nullptr), 0u);
+    EXPECT_EQ(rerun::ReadWhole(Path("c.htm")), "<p>later");
+    EXPECT_EQ(rerun::ReadWhole(Path("d.htm")), "<p>now");
+    EXPECT_FALSE(Exists(Path("e.htm")));
 
     // without writer threads nothing is created ahead
     std::filesystem::remove_all(strFolder);
