@@ -345,6 +345,9 @@ void FormatParagraphs(BSString &str)
     // consecutive preformatted lines form one block
     static const BSString s_strPreJoint("</pre><pre>"), s_strNothing;
     ReplaceAll(st.strOut, s_strPreJoint, s_strNothing);
+    // Descriptions stay with the model until their page is written: the
+    // room reserved for growing goes back now.
+    st.strOut.shrink_to_fit();
     str = st.strOut;
 }
 
