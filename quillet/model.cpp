@@ -94,7 +94,8 @@ QLBase::QLBase(const BSClassRecord *pRecord, const BSString &strName)
       strName(strName),
       strHTMLName(strName),
       pSourceFile(nullptr),
-      pCategory(nullptr)
+      pCategory(nullptr),
+      fLinksPending(FALSE)
 {
     ReplaceEntities(strHTMLName);
 }
