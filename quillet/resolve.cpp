@@ -884,13 +884,18 @@ LinkIndex *G_pLinkIndex = nullptr;
 
 } // namespace
 
-void InsertCrossLinksIndexed(BSString &strText, const BSString *pstrSelfName)
+static void BuildCrossLinkIndex()
 {
     if (!G_pLinkIndex)
     {
         G_pLinkIndex = new LinkIndex;
         G_pLinkIndex->Build();
     }
+}
+
+void InsertCrossLinksIndexed(BSString &strText, const BSString *pstrSelfName)
+{
+    BuildCrossLinkIndex();
     G_pLinkIndex->Apply(strText, pstrSelfName);
 }
 
@@ -927,6 +932,10 @@ void ResolveCrossReferences()
     Heading("\nResolving cross-references in declarations");
     for (QLDeclBase *pDecl : G_Declarations)
         pDecl->ResolveReferences();
+    // The index is taken from the model as this pass leaves it: the pages
+    // sort some of its lists later. The change log needs no links.
+    if (!G_fChangeLogOnly)
+        BuildCrossLinkIndex();
 }
 
 void QLBase::LinkPageTexts()

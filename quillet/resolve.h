@@ -27,8 +27,8 @@ void ResolveMethodTables();
 // entity's texts are linked by its LinkPageTexts when its page is written,
 // so that a text is held either unlinked or linked, never both at once,
 // and only while its page needs it. The index of the keys is built at the
-// first text linked (the model stays as it is from this pass on) and kept
-// until ResetCrossLinkIndex.
+// end of the pass (unless only the change log is written) and kept until
+// ResetCrossLinkIndex.
 void ResolveCrossReferences();
 
 // The first class of G_Classes whose plain name or name is strName; null
