@@ -27,11 +27,12 @@ Short runs: in runs of a few tens of milliseconds the start of the process
 and the noise of a shared machine decide a doubling ratio, not the program.
 The sizes of the shapes are therefore chosen so that one run takes at
 least about 0.3 s (but for the HTML of the class chain, whose pages grow
-with the square of the chain). Where a run is still shorter than that
-(quillet -C at 12,500 declarations, for one), each sample of the size and
-doubling figures is the mean of as many back-to-back runs (each after its
-own sync) as a first, untimed run shows are needed to cover 0.3 s; the
-number of runs per sample is printed with the medians.
+with the square of the chain). And every sample of the size, doubling and
+shape figures covers at least 1 s of runs: where one run is shorter (quillet
+-C up to 100,000 declarations, for one), the sample is the mean of as many
+back-to-back runs (each after its own sync) as a first, untimed run shows
+are needed, so that the load of a shared machine evens out within each
+sample. The number of runs per sample is printed with the medians.
 """
 import os
 import resource
@@ -43,7 +44,7 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-MIN_SAMPLE = 0.3   # seconds that one timed sample covers at least
+MIN_SAMPLE = 1.0   # seconds that one timed sample covers at least
 ENV = dict(os.environ, LC_ALL='C', TZ='UTC', SOURCE_DATE_EPOCH='1767225600')
 
 
