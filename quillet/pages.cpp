@@ -92,6 +92,7 @@ void QLBase::WriteHTML()
     FILE *pFile = OpenOutputFile(strPath.c_str(), IsA(QLSourceFile::tClass));
     if (!pFile)
         return;
+    LinkPageTexts();
 
     BSString strTitle(QueryTypeName());
     if (strTitle.length())

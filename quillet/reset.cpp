@@ -11,6 +11,7 @@
 #include "quillet/model.h"
 #include "quillet/output.h"
 #include "quillet/resolve.h"
+#include "quillet/textpool.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ void quilletReset()
     ResetCrossLinkIndex();
     ResetClassLookup();
     ResetDeclarationScan();
+    ResetTextPool();
 
     {
         Deleter Model;
