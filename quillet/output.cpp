@@ -108,8 +108,8 @@ bool G_fSignalIgnored = false;
 ULONG G_ulFirstFailure = 0;
 ULONG G_cFailed = 0;
 
-// Files created ahead (ForeseeOutputFile): the writer makes them empty
-// while the passes still run, so that the kernel's work of adding them to
+// Files created ahead (ForeseeOutputFile): a thread of their own makes
+// them empty while the passes still run, so that the kernel's work of adding them to
 // the folder overlaps with the passes. A file created ahead stays open, so
 // that its output later only writes and closes it; past a share of the
 // descriptors the process may hold it is closed again and opened once more
@@ -128,16 +128,17 @@ const size_t AHEAD_MAX_OPEN = 1u << 16;
 
 // The names foreseen, in the order they were, with what became of each,
 // and a hash table of their places (plus one; 0 is an empty slot). Used
-// under G_Mutex only; the writer creates a few names at a time without the
-// lock (TakeNames, then Created for each).
+// under G_Mutex only; the creating thread makes a few files at a time
+// without the lock (TakeNames, then Created for each).
 class AheadFiles
 {
 public:
     enum State : uint8_t
     {
         WAITING,    // not created yet
-        CREATING,   // being created by the writer
+        CREATING,   // being created now
         OPEN,       // created ahead, fd open
+        CLOSED,     // created ahead and closed again: no descriptor to spare
         DONE        // claimed by an output, or never to be created
     };
 
@@ -158,8 +159,6 @@ public:
     }
 
     bool HasWaiting() const { return iNext < Files.size(); }
-    // How many more files created ahead may be held open.
-    size_t Room() const { return cOpen < cMaxOpen ? cMaxOpen - cOpen : 0; }
 
     // Copies up to cMax names still waiting into strNames (each ended by a
     // zero byte) and marks them as being created; returns the place of the
@@ -183,7 +182,7 @@ public:
     // The outcome of creating a name of TakeNames (the next one marked
     // CREATING from iFrom on, which is updated): fd is the open file or -1
     // if it was not created. Returns the descriptor to close now (the name
-    // was claimed meanwhile), or -1.
+    // was claimed meanwhile, or no more may be kept open), or -1.
     int Created(size_t &iFrom, int fd)
     {
         while (Files[iFrom].state != CREATING)
@@ -195,6 +194,11 @@ public:
             f.state = DONE;
             return fd;
         }
+        if (cOpen >= cMaxOpen)
+        {
+            f.state = CLOSED;
+            return fd;
+        }
         f.state = OPEN;
         f.fd = fd;
         ++cOpen;
@@ -202,8 +206,8 @@ public:
     }
 
     // Marks a name as taken by an output: the open file of a name created
-    // ahead (the output writes into it), else -1 (the output creates the
-    // file itself).
+    // ahead (the output writes into it), else -1 (the output creates or
+    // opens the file itself).
     int Claim(const char *pcszPath)
     {
         uint32_t i = Find(pcszPath);
@@ -234,9 +238,10 @@ public:
     void RemoveUnclaimed()
     {
         for (const File &f : Files)
-            if (f.state == OPEN)
+            if (f.state == OPEN || f.state == CLOSED)
             {
-                hostCloseFile(f.fd);
+                if (f.state == OPEN)
+                    hostCloseFile(f.fd);
                 hostDeleteFile(strText.c_str() + f.ofsName);
             }
         std::string().swap(strText);
@@ -361,17 +366,14 @@ void Run(Job &job)
 
 bool CanCreateAhead()
 {
-    return !G_fAheadStopped && G_Ahead.HasWaiting() && G_Ahead.Room();
+    return !G_fAheadStopped && G_Ahead.HasWaiting();
 }
 
-// Takes the file created ahead for an output (under G_Mutex): *pfd is its
-// descriptor, or stays -1 when the output creates the file itself. A
-// creator that waits for a free descriptor may go on.
+// Takes the file created ahead for an output (under G_Mutex): fd is its
+// descriptor, or stays -1 when the output creates or opens the file itself.
 void ClaimAhead(const char *pcszPath, int &fd)
 {
     fd = G_Ahead.Claim(pcszPath);
-    if (fd >= 0 && G_fAheadWaits && CanCreateAhead())
-        G_cvAhead.notify_one();
 }
 
 // Creates the next few names ahead (called and returning with G_Mutex
@@ -382,7 +384,7 @@ void CreateAhead(std::unique_lock<std::mutex> &Lock)
 {
     const size_t NAMES_AT_ONCE = 16;
     std::string strNames;
-    size_t iFile = G_Ahead.TakeNames(std::min(NAMES_AT_ONCE, G_Ahead.Room()), strNames);
+    size_t iFile = G_Ahead.TakeNames(NAMES_AT_ONCE, strNames);
     if (strNames.empty())
         return;
     Lock.unlock();

@@ -32,7 +32,8 @@ void SetOutputWriters(unsigned cWriters);
 // over while the rest are noted) to a thread of their own,
 // which creates the ones where nothing is yet, empty, in the order noted,
 // and keeps them open for their outputs (as many as leave the descriptors
-// the rest of the program may need free; it raises its limit for them).
+// the rest of the program may need free, the others are closed again; it
+// raises its limit for them).
 // The outputs come out the same: a file created ahead and never written is
 // removed by FinishOutput, and so is the folder unless CreateOutputFolder
 // came for it. Only what the passes no longer read may be foreseen.
