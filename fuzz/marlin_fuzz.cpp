@@ -6,12 +6,14 @@
 // are missing files. Option bits:
 //   0..2 verbosity: 0 to 4 as -v<n>, 5 to 7 as a bare -v
 //   3 -r   4 -s   5 no -idefs.h
-// The output goes into a scratch folder in memory that holds no file of an
-// earlier run. A processor
+// The inputs are files in a scratch folder in memory that holds no file of
+// an earlier run; the output file is written into memory, not into a file
+// (so a link to it finds nothing, as in a fresh folder). A processor
 // fault that the program's exception guard catches is a finding: under a
 // sanitizer it would have been reported as one.
 #include "fuzz/fuzz_support.h"
 #include "lib/guard.h"
+#include "lib/host.h"
 #include "marlin/marlin.h"
 #include "marlin/reset.h"
 #include "marlin/tags.h"
@@ -24,10 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t cb)
     std::vector<std::string> Files = fuzzSplit(pData + 1, cb - 1, 3);
     static const char *const apszNames[] = {"index.htm", "b.htm", "defs.h"};
     fuzzEnterScratch("marlin");
+    // The output file is written into memory, not into a file; each run
+    // starts with nothing in memory and frees what it wrote.
+    hostSetOutputInMemory(TRUE);
     for (size_t i = 0; i < 3; ++i)
         fuzzPutFile(apszNames[i], i < Files.size() ? &Files[i] : nullptr);
-    // A link may name the output file of the run before.
-    fuzzPutFile("index.ipf", nullptr);
 
     std::vector<std::string> Args;
     unsigned uVerbosity = bOptions & 7;
@@ -54,6 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t cb)
                  strOut.c_str());
 
     marlinReset();
+    hostSetOutputInMemory(TRUE);
     fuzzLeaveScratch();
     return 0;
 }

@@ -11,6 +11,8 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <map>
+#include <mutex>
 #include <strings.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -341,11 +343,68 @@ ULONG hostCreateDir(PCSZ pcszPath)
     return hostErrorFromErrno(errno);
 }
 
+// Output files in memory: the files by path, and the open descriptors,
+// numbered from a base far above any descriptor of the system. The flag is
+// set only between runs; the lists are taken under the lock, since a
+// program may write its outputs on a thread of its own.
+static bool G_fOutputInMemory = false;
+static std::mutex G_MemoryMutex;
+static std::map<std::string, std::string> G_MemoryFiles;
+static std::vector<std::string *> G_MemoryFds;
+static const int MEMORY_FD_BASE = 0x40000000;
+
+// The file in memory open on fd, or null (under G_MemoryMutex).
+static std::string *memoryFile(int fd)
+{
+    size_t i = size_t(fd) - size_t(MEMORY_FD_BASE);
+    return i < G_MemoryFds.size() ? G_MemoryFds[i] : nullptr;
+}
+
+void hostSetOutputInMemory(BOOL fOn)
+{
+    std::lock_guard<std::mutex> Lock(G_MemoryMutex);
+    G_fOutputInMemory = fOn != FALSE;
+    G_MemoryFiles.clear();
+    std::vector<std::string *>().swap(G_MemoryFds);
+}
+
+BOOL hostOutputInMemory(void)
+{
+    return G_fOutputInMemory ? TRUE : FALSE;
+}
+
+const std::string *hostMemoryFile(PCSZ pcszPath)
+{
+    std::lock_guard<std::mutex> Lock(G_MemoryMutex);
+    auto it = pcszPath ? G_MemoryFiles.find(pcszPath) : G_MemoryFiles.end();
+    return it == G_MemoryFiles.end() ? nullptr : &it->second;
+}
+
+// A new empty file in memory (the old bytes' room is kept for the new ones)
+// on a free descriptor.
+static int createMemoryFile(PCSZ pcszPath)
+{
+    std::lock_guard<std::mutex> Lock(G_MemoryMutex);
+    std::string *pstr = &G_MemoryFiles[pcszPath];
+    pstr->clear();
+    size_t i = 0;
+    while (i < G_MemoryFds.size() && G_MemoryFds[i])
+        ++i;
+    if (i == G_MemoryFds.size())
+        G_MemoryFds.push_back(nullptr);
+    G_MemoryFds[i] = pstr;
+    return MEMORY_FD_BASE + int(i);
+}
+
 ULONG hostCreateOutputFile(PCSZ pcszPath, int *pfd)
 {
     if (!pcszPath || !pfd)
         return ERROR_INVALID_PARAMETER;
     *pfd = -1;
+    if (G_fOutputInMemory) {
+        *pfd = createMemoryFile(pcszPath);
+        return NO_ERROR;
+    }
     // A new file needs no further look: it is plain and empty.
     int fd = open(pcszPath, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno == EEXIST) {
@@ -375,6 +434,13 @@ ULONG hostCreateOutputFile(PCSZ pcszPath, int *pfd)
 ULONG hostWriteFile(int fd, const void *pData, size_t cb)
 {
     const char *p = static_cast<const char *>(pData);
+    if (fd >= MEMORY_FD_BASE) {
+        std::lock_guard<std::mutex> Lock(G_MemoryMutex);
+        if (std::string *pstr = memoryFile(fd)) {
+            pstr->append(p, cb);
+            return NO_ERROR;
+        }
+    }
     while (cb) {
         ssize_t cbDone = write(fd, p, cb);
         if (cbDone < 0) {
@@ -392,6 +458,13 @@ ULONG hostWriteFile(int fd, const void *pData, size_t cb)
 
 ULONG hostCloseFile(int fd)
 {
+    if (fd >= MEMORY_FD_BASE) {
+        std::lock_guard<std::mutex> Lock(G_MemoryMutex);
+        if (memoryFile(fd)) {
+            G_MemoryFds[size_t(fd - MEMORY_FD_BASE)] = nullptr;
+            return NO_ERROR;
+        }
+    }
     return close(fd) == 0 ? NO_ERROR : hostErrorFromErrno(errno);
 }
 
@@ -399,6 +472,17 @@ ULONG hostDeleteFile(PCSZ pcszPath)
 {
     if (!pcszPath)
         return ERROR_INVALID_PARAMETER;
+    if (G_fOutputInMemory) {
+        // Descriptors still open on the file write into nothing.
+        std::lock_guard<std::mutex> Lock(G_MemoryMutex);
+        auto it = G_MemoryFiles.find(pcszPath);
+        if (it == G_MemoryFiles.end())
+            return ERROR_FILE_NOT_FOUND;
+        std::replace(G_MemoryFds.begin(), G_MemoryFds.end(), &it->second,
+                     static_cast<std::string *>(nullptr));
+        G_MemoryFiles.erase(it);
+        return NO_ERROR;
+    }
     return unlink(pcszPath) == 0 ? NO_ERROR : hostErrorForPath(errno, pcszPath);
 }
 
@@ -408,6 +492,15 @@ ULONG hostCreateEmptyFile(PCSZ pcszPath, BOOL *pfExisted)
         *pfExisted = FALSE;
     if (!pcszPath)
         return ERROR_INVALID_PARAMETER;
+    if (G_fOutputInMemory) {
+        std::lock_guard<std::mutex> Lock(G_MemoryMutex);
+        if (!G_MemoryFiles.emplace(pcszPath, std::string()).second) {
+            if (pfExisted)
+                *pfExisted = TRUE;
+            return ERROR_ACCESS_DENIED;
+        }
+        return NO_ERROR;
+    }
     int fd = open(pcszPath, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
         if (errno == EEXIST) {

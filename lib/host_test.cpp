@@ -261,6 +261,40 @@ TEST_F(HostDir, EmptyFilesOnlyWhereNothingIs)
     EXPECT_FALSE(hostHasRoom((strDir + "/no").c_str(), 1, 1));
 }
 
+// In memory, output files leave the disk alone: a file of the same name
+// stays as it was, a path into a missing folder cannot fail, descriptors of
+// two open files keep their bytes apart, and turning it off forgets them.
+TEST_F(HostDir, OutputFilesInMemoryLeaveTheDiskAlone)
+{
+    std::string strOld = strDir + "/old", strMissing = strDir + "/no/x";
+    std::ofstream(strOld) << "previous text";
+    hostSetOutputInMemory(TRUE);
+    int fdOld = -1, fdMissing = -1;
+    ASSERT_EQ(hostCreateOutputFile(strOld.c_str(), &fdOld), 0u);
+    ASSERT_EQ(hostCreateOutputFile(strMissing.c_str(), &fdMissing), 0u);
+    EXPECT_EQ(hostWriteFile(fdOld, "new ", 4), 0u);
+    EXPECT_EQ(hostWriteFile(fdMissing, "other", 5), 0u);
+    EXPECT_EQ(hostWriteFile(fdOld, "text", 4), 0u);
+    EXPECT_EQ(hostCloseFile(fdOld), 0u);
+    EXPECT_EQ(hostCloseFile(fdMissing), 0u);
+    ASSERT_NE(hostMemoryFile(strOld.c_str()), nullptr);
+    EXPECT_EQ(*hostMemoryFile(strOld.c_str()), "new text");
+    EXPECT_EQ(*hostMemoryFile(strMissing.c_str()), "other");
+    // created again: empty again
+    ASSERT_EQ(hostCreateOutputFile(strOld.c_str(), &fdOld), 0u);
+    EXPECT_EQ(hostCloseFile(fdOld), 0u);
+    EXPECT_EQ(*hostMemoryFile(strOld.c_str()), "");
+    EXPECT_EQ(hostDeleteFile(strMissing.c_str()), 0u);
+    EXPECT_EQ(hostMemoryFile(strMissing.c_str()), nullptr);
+    hostSetOutputInMemory(FALSE);
+    EXPECT_EQ(hostMemoryFile(strOld.c_str()), nullptr);
+
+    std::ifstream In(strOld);
+    std::string strText((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(strText, "previous text");
+    EXPECT_FALSE(hostDirExists((strDir + "/no").c_str()));
+}
+
 TEST(Host, DateFromSourceDateEpoch)
 {
     struct {
