@@ -67,6 +67,7 @@ struct Job
     int fd = -1;             // created already, or -1
     char *pBuf = nullptr;    // the page's text (malloc'ed) or null
     size_t cb = 0;
+    size_t cbAlloc = 0;      // size of pBuf
     ULONG ulReport = 0;      // report this code for strPath, write nothing
     std::string strNote;     // text for standard output
     bool fFlush = false;
@@ -96,6 +97,17 @@ std::thread *G_pWriter = nullptr;
 const unsigned DEFAULT_WRITERS = 1;
 unsigned G_cWriters = DEFAULT_WRITERS;
 bool G_fSignalIgnored = false;
+
+// Written on the calling thread, a page's text buffer is kept for the next
+// page, so that a small page costs no large allocation (the largest one
+// written so far is kept; ResetOutput frees it).
+char *G_pSpare = nullptr;
+size_t G_cbSpare = 0;
+
+bool OnCallingThread()
+{
+    return !G_cWriters && !G_pWriter;
+}
 
 // Written by the writer only while it runs, read after it has ended.
 ULONG G_ulFirstFailure = 0;
@@ -245,7 +257,6 @@ void Run(Job &job)
     }
     else
         WritePage(job);
-    free(job.pBuf);
 }
 
 // Creates names handed over (zero-ended) ahead, until one fails for any
@@ -324,6 +335,7 @@ void WriterLoop()
             G_cvRoom.notify_one();
         Lock.unlock();
         Run(job);
+        free(job.pBuf);
         Lock.lock();
     }
 }
@@ -351,6 +363,12 @@ void Queue(Job &&job)
             }
             // Nothing is pending, so this job's place is now.
             Run(job);
+            if (job.cbAlloc > G_cbSpare)
+            {
+                std::swap(job.pBuf, G_pSpare);
+                G_cbSpare = job.cbAlloc;
+            }
+            free(job.pBuf);
             return;
         }
         StartWriter();
@@ -395,6 +413,11 @@ void ForeseeOutputFolder(PCSZ pcszFolder)
     G_strAheadFolder = pcszFolder;
     G_fFolderClaimed = false;
     G_fForesee = true;
+}
+
+bool OutputsForeseen()
+{
+    return G_fForesee;
 }
 
 void ForeseeOutputFile(PCSZ pcszPath)
@@ -448,6 +471,11 @@ FILE *OpenOutputFile(const char *pcszPath, bool fCreateNow)
         throw std::bad_alloc();
     // Only the calling thread composes into the stream: no locking.
     __fsetlocking(pNew->pStream, FSETLOCKING_BYCALLER);
+    if (OnCallingThread())
+    {
+        std::swap(pNew->pBuf, G_pSpare);
+        std::swap(pNew->cbAlloc, G_cbSpare);
+    }
     G_Composing.push_back(std::move(pNew));
     return G_Composing.back()->pStream;
 }
@@ -471,7 +499,7 @@ void CloseOutputFile(FILE *pFile, const char *pcszPath)
         throw std::bad_alloc();
     }
     // A page waiting in the queue holds no more memory than its text.
-    if (c.cb && c.cb < c.cbAlloc)
+    if (c.cb && c.cb < c.cbAlloc && !OnCallingThread())
         if (char *pFit = static_cast<char *>(realloc(c.pBuf, c.cb)))
             c.pBuf = pFit;
     Job job;
@@ -479,6 +507,7 @@ void CloseOutputFile(FILE *pFile, const char *pcszPath)
     job.fd = c.fd;
     job.pBuf = c.pBuf;
     job.cb = c.cb;
+    job.cbAlloc = c.cbAlloc;
     G_Composing.erase(G_Composing.begin() + (long)i);
     Queue(std::move(job));
 }
@@ -568,6 +597,9 @@ void ResetOutput()
             hostCloseFile(p->fd);
     }
     G_Composing.clear();
+    free(G_pSpare);
+    G_pSpare = nullptr;
+    G_cbSpare = 0;
     G_cWriters = DEFAULT_WRITERS;
     G_ulFirstFailure = 0;
     G_cFailed = 0;
