@@ -14,6 +14,7 @@
 #include "fuzz/fuzz_support.h"
 #include "lib/guard.h"
 #include "lib/host.h"
+#include "marlin/ipfwriter.h"
 #include "marlin/marlin.h"
 #include "marlin/reset.h"
 #include "marlin/tags.h"
@@ -47,6 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t cb)
     // bound; a run that reaches 1 MB costs as much as hundreds of others.
     // The same bound logic with a smaller fixed part keeps such inputs cheap.
     G_cbEntityGrowthBase = 16 * 1024;
+    // The output is written on this thread: a writer thread started and
+    // joined for every run would cost more than the run. (The reset below
+    // returns to the thread, so this is set for every run.)
+    G_fIpfWriterThread = false;
 
     std::string strOut;
     ULONG cFaults = excGuardFaultCount();

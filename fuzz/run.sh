@@ -46,11 +46,24 @@ flags_for() {
   esac
 }
 
-# A smaller quarantine of freed blocks than AddressSanitizer's 256 MB: each
-# run frees a few hundred kilobytes, so a use after free inside one run is
-# still caught, and the process does not walk through fresh memory (and its
-# page faults) all the time. FUZZ_ASAN_OPTIONS replaces it.
-export ASAN_OPTIONS=${FUZZ_ASAN_OPTIONS:-quarantine_size_mb=16}
+# AddressSanitizer settings for many small runs in one process (measured
+# on quillet's target; FUZZ_ASAN_OPTIONS replaces them all):
+# - quarantine_size_mb=4 instead of 256: a run frees a few hundred
+#   kilobytes, so the freed blocks of the run and of the few runs before it
+#   stay poisoned (a use after free, also of a block that a reset should
+#   have dropped, is still caught), and the allocator reuses memory that is
+#   still in the cache instead of walking through fresh pages. 16 MB costs
+#   about a sixth of the executions.
+# - malloc_context_size=5 instead of 30: every allocation records its
+#   stack, and unwinding and storing 30 frames cost about a tenth of the
+#   executions. A report shows the last 5 frames of the allocation and the
+#   free (and the whole stack of the bad access); replaying the finding
+#   with fuzz_<name> FILE, or fuzz_replay_<name> FILE of build-asan, shows
+#   them whole.
+# max_malloc_fill_size (new blocks filled with a pattern) stays at its
+# default: turning it off gained nothing measurable once the targets stopped
+# allocating a fresh page buffer for every page.
+export ASAN_OPTIONS=${FUZZ_ASAN_OPTIONS:-quarantine_size_mb=4:malloc_context_size=5}
 
 merge=0
 if [ "${1:-}" = "--merge" ]; then
