@@ -347,25 +347,31 @@ ULONG hostCreateDir(PCSZ pcszPath)
 // numbered from a base far above any descriptor of the system. The flag is
 // set only between runs; the lists are taken under the lock, since a
 // program may write its outputs on a thread of its own.
+struct MemoryFile {
+    std::string strData;     // the bytes, if they are kept
+    unsigned long long cb = 0;
+};
 static bool G_fOutputInMemory = false;
+static bool G_fKeepBytes = true;
 static std::mutex G_MemoryMutex;
-static std::map<std::string, std::string> G_MemoryFiles;
-static std::vector<std::string *> G_MemoryFds;
+static std::map<std::string, MemoryFile> G_MemoryFiles;
+static std::vector<MemoryFile *> G_MemoryFds;
 static const int MEMORY_FD_BASE = 0x40000000;
 
 // The file in memory open on fd, or null (under G_MemoryMutex).
-static std::string *memoryFile(int fd)
+static MemoryFile *memoryFile(int fd)
 {
     size_t i = size_t(fd) - size_t(MEMORY_FD_BASE);
     return i < G_MemoryFds.size() ? G_MemoryFds[i] : nullptr;
 }
 
-void hostSetOutputInMemory(BOOL fOn)
+void hostSetOutputInMemory(BOOL fOn, BOOL fKeepBytes)
 {
     std::lock_guard<std::mutex> Lock(G_MemoryMutex);
     G_fOutputInMemory = fOn != FALSE;
+    G_fKeepBytes = fKeepBytes != FALSE;
     G_MemoryFiles.clear();
-    std::vector<std::string *>().swap(G_MemoryFds);
+    std::vector<MemoryFile *>().swap(G_MemoryFds);
 }
 
 BOOL hostOutputInMemory(void)
@@ -373,11 +379,15 @@ BOOL hostOutputInMemory(void)
     return G_fOutputInMemory ? TRUE : FALSE;
 }
 
-const std::string *hostMemoryFile(PCSZ pcszPath)
+const std::string *hostMemoryFile(PCSZ pcszPath, unsigned long long *pcb)
 {
     std::lock_guard<std::mutex> Lock(G_MemoryMutex);
     auto it = pcszPath ? G_MemoryFiles.find(pcszPath) : G_MemoryFiles.end();
-    return it == G_MemoryFiles.end() ? nullptr : &it->second;
+    if (it == G_MemoryFiles.end())
+        return nullptr;
+    if (pcb)
+        *pcb = it->second.cb;
+    return &it->second.strData;
 }
 
 // A new empty file in memory (the old bytes' room is kept for the new ones)
@@ -385,8 +395,9 @@ const std::string *hostMemoryFile(PCSZ pcszPath)
 static int createMemoryFile(PCSZ pcszPath)
 {
     std::lock_guard<std::mutex> Lock(G_MemoryMutex);
-    std::string *pstr = &G_MemoryFiles[pcszPath];
-    pstr->clear();
+    MemoryFile *pstr = &G_MemoryFiles[pcszPath];
+    pstr->strData.clear();
+    pstr->cb = 0;
     size_t i = 0;
     while (i < G_MemoryFds.size() && G_MemoryFds[i])
         ++i;
@@ -436,8 +447,10 @@ ULONG hostWriteFile(int fd, const void *pData, size_t cb)
     const char *p = static_cast<const char *>(pData);
     if (fd >= MEMORY_FD_BASE) {
         std::lock_guard<std::mutex> Lock(G_MemoryMutex);
-        if (std::string *pstr = memoryFile(fd)) {
-            pstr->append(p, cb);
+        if (MemoryFile *pFile = memoryFile(fd)) {
+            if (G_fKeepBytes)
+                pFile->strData.append(p, cb);
+            pFile->cb += cb;
             return NO_ERROR;
         }
     }
@@ -479,7 +492,7 @@ ULONG hostDeleteFile(PCSZ pcszPath)
         if (it == G_MemoryFiles.end())
             return ERROR_FILE_NOT_FOUND;
         std::replace(G_MemoryFds.begin(), G_MemoryFds.end(), &it->second,
-                     static_cast<std::string *>(nullptr));
+                     static_cast<MemoryFile *>(nullptr));
         G_MemoryFiles.erase(it);
         return NO_ERROR;
     }
@@ -494,7 +507,7 @@ ULONG hostCreateEmptyFile(PCSZ pcszPath, BOOL *pfExisted)
         return ERROR_INVALID_PARAMETER;
     if (G_fOutputInMemory) {
         std::lock_guard<std::mutex> Lock(G_MemoryMutex);
-        if (!G_MemoryFiles.emplace(pcszPath, std::string()).second) {
+        if (!G_MemoryFiles.emplace(pcszPath, MemoryFile()).second) {
             if (pfExisted)
                 *pfExisted = TRUE;
             return ERROR_ACCESS_DENIED;

@@ -96,15 +96,17 @@ BOOL hostHasRoom(PCSZ pcszPath, unsigned long long cbFree, unsigned long long cF
 // only such a file; the new-file helpers of lib/dosfile write there too.
 // Nothing on disk is created, changed or removed by them, and a file in
 // memory is no file for the functions that look at the disk. Creating and
-// writing cannot fail. Every call of hostSetOutputInMemory forgets the
-// files in memory so far (and frees their room); it must not come while a
-// file in memory is open.
-void hostSetOutputInMemory(BOOL fOn);
+// writing cannot fail. Without fKeepBytes only the sizes are counted (for
+// a caller that looks at none of them: large outputs then take no memory).
+// Every call of hostSetOutputInMemory forgets the files in memory so far
+// (and frees their room); it must not come while a file in memory is open.
+void hostSetOutputInMemory(BOOL fOn, BOOL fKeepBytes = TRUE);
 // TRUE while output files go to memory.
 BOOL hostOutputInMemory(void);
-// The bytes written to the output file pcszPath in memory, or null if
-// there is none.
-const std::string *hostMemoryFile(PCSZ pcszPath);
+// The bytes written to the output file pcszPath in memory (empty unless
+// they are kept), or null if there is none; *pcb (optional) gets the
+// number of bytes written.
+const std::string *hostMemoryFile(PCSZ pcszPath, unsigned long long *pcb = nullptr);
 // Today's local date; SOURCE_DATE_EPOCH (decimal seconds, taken in UTC)
 // replaces the clock when set to a valid number.
 void hostLocalDate(PULONG pulYear, PULONG pulMonth, PULONG pulDay);

@@ -286,6 +286,17 @@ TEST_F(HostDir, OutputFilesInMemoryLeaveTheDiskAlone)
     EXPECT_EQ(*hostMemoryFile(strOld.c_str()), "");
     EXPECT_EQ(hostDeleteFile(strMissing.c_str()), 0u);
     EXPECT_EQ(hostMemoryFile(strMissing.c_str()), nullptr);
+    // only counted: the sizes without the bytes
+    hostSetOutputInMemory(TRUE, FALSE);
+    EXPECT_EQ(hostMemoryFile(strOld.c_str()), nullptr);
+    ASSERT_EQ(hostCreateOutputFile(strOld.c_str(), &fdOld), 0u);
+    EXPECT_EQ(hostWriteFile(fdOld, "counted", 7), 0u);
+    EXPECT_EQ(hostWriteFile(fdOld, "!", 1), 0u);
+    EXPECT_EQ(hostCloseFile(fdOld), 0u);
+    unsigned long long cb = 0;
+    ASSERT_NE(hostMemoryFile(strOld.c_str(), &cb), nullptr);
+    EXPECT_EQ(cb, 8u);
+    EXPECT_EQ(*hostMemoryFile(strOld.c_str()), "");
     hostSetOutputInMemory(FALSE);
     EXPECT_EQ(hostMemoryFile(strOld.c_str()), nullptr);
 
