@@ -16,6 +16,17 @@ const char FUZZ_SEPARATOR[] = "\n%%%%\n";
 
 static std::string G_strScratch;
 static int G_fdStart = -1;
+// What fuzzPutInput put into the scratch folder, by name. The entries stay
+// and keep their room, so that a run allocates for them no more than it
+// frees (libFuzzer looks for a leak after every run that does).
+struct PutInput
+{
+    std::string strName;
+    bool fKnown = false;     // the folder holds what the entry says
+    bool fPresent = false;   // a file with strData, or no file
+    std::string strData;
+};
+static std::vector<PutInput> G_Inputs;
 
 static void RemoveTree(const std::string &strPath)
 {
@@ -71,7 +82,11 @@ void fuzzLeaveScratch()
 {
     static unsigned s_cRuns = 0;
     if (++s_cRuns % 1024 == 0)
+    {
         RemoveTree(G_strScratch);
+        for (PutInput &Input : G_Inputs)
+            Input.fKnown = false;
+    }
     if (fchdir(G_fdStart) != 0)
         fuzzFail("cannot go back to the start folder");
 }
@@ -108,6 +123,27 @@ void fuzzPutFile(const char *pcszName, const std::string *pstrData)
         WriteFile(pcszName, *pstrData);
     else if (unlink(pcszName) != 0 && errno != ENOENT)
         fuzzFail("cannot remove %s", pcszName);
+}
+
+void fuzzPutInput(const char *pcszName, const std::string *pstrData)
+{
+    size_t i = 0;
+    while (i < G_Inputs.size() && G_Inputs[i].strName != pcszName)
+        ++i;
+    if (i == G_Inputs.size())
+    {
+        G_Inputs.emplace_back();
+        G_Inputs.back().strName = pcszName;
+    }
+    PutInput &Input = G_Inputs[i];
+    if (Input.fKnown && Input.fPresent == (pstrData != nullptr)
+        && (!pstrData || Input.strData == *pstrData))
+        return;
+    fuzzPutFile(pcszName, pstrData);
+    Input.fKnown = true;
+    Input.fPresent = pstrData != nullptr;
+    if (pstrData)
+        Input.strData = *pstrData;
 }
 
 std::string fuzzReadFile(const char *pcszName)

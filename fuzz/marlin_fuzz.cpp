@@ -27,11 +27,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t cb)
     std::vector<std::string> Files = fuzzSplit(pData + 1, cb - 1, 3);
     static const char *const apszNames[] = {"index.htm", "b.htm", "defs.h"};
     fuzzEnterScratch("marlin");
-    // The output file is written into memory, not into a file; each run
-    // starts with nothing in memory and frees what it wrote.
-    hostSetOutputInMemory(TRUE);
+    // The output file goes into memory, not into a file, and only its size
+    // is counted; each run starts with nothing in memory and frees what it
+    // took.
+    hostSetOutputInMemory(TRUE, FALSE);
     for (size_t i = 0; i < 3; ++i)
-        fuzzPutFile(apszNames[i], i < Files.size() ? &Files[i] : nullptr);
+        fuzzPutInput(apszNames[i], i < Files.size() ? &Files[i] : nullptr);
 
     std::vector<std::string> Args;
     unsigned uVerbosity = bOptions & 7;
@@ -62,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t cb)
                  strOut.c_str());
 
     marlinReset();
-    hostSetOutputInMemory(TRUE);
+    hostSetOutputInMemory(TRUE, FALSE);
     fuzzLeaveScratch();
     return 0;
 }

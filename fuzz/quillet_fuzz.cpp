@@ -50,15 +50,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t cb)
     Args.push_back((bOptions & 0x40) ? "*.*" : "a.c");
 
     fuzzEnterScratch("quillet");
-    // The pages and the change log are written into memory, not into files:
-    // creating and filling a dozen files would cost more than the run. (Each
-    // run starts with nothing in memory, and frees what it wrote.)
-    hostSetOutputInMemory(TRUE);
+    // The pages and the change log go into memory, not into files, and only
+    // their sizes are counted: creating and filling a dozen files would cost
+    // more than the run. (Each run starts with nothing in memory, and frees
+    // what it took.)
+    hostSetOutputInMemory(TRUE, FALSE);
     const std::string *pstrSecond = Files.size() > 1 ? &Files[1] : nullptr;
     mkdir("inc", 0700);
-    fuzzPutFile("a.c", &Files[0]);
-    fuzzPutFile("b.h", fInInc ? nullptr : pstrSecond);
-    fuzzPutFile("inc/b.h", fInInc ? pstrSecond : nullptr);
+    fuzzPutInput("a.c", &Files[0]);
+    fuzzPutInput("b.h", fInInc ? nullptr : pstrSecond);
+    fuzzPutInput("inc/b.h", fInInc ? pstrSecond : nullptr);
 
     // Pages are written on this thread: a writer thread started and joined
     // for every run would cost more than the run. (The reset below returns
@@ -72,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t cb)
                  strOut.c_str());
 
     quilletReset();
-    hostSetOutputInMemory(TRUE);
+    hostSetOutputInMemory(TRUE, FALSE);
     fuzzLeaveScratch();
     return 0;
 }
