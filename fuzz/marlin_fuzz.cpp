@@ -48,7 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t cb)
     // Define values that refer to each other grow a text up to the growth
     // bound; a run that reaches 1 MB costs as much as hundreds of others.
     // The same bound logic with a smaller fixed part keeps such inputs cheap.
-    G_cbEntityGrowthBase = 16 * 1024;
+    // With 16 KB the one input in a hundred whose output passed 100 KB took
+    // over a third of the target's time; with 8 KB it takes half as long,
+    // and one input in two hundred still grows the document past the
+    // megabyte at which it goes to the writer in pieces.
+    G_cbEntityGrowthBase = 8 * 1024;
     // The output is written on this thread: a writer thread started and
     // joined for every run would cost more than the run. (The reset below
     // returns to the thread, so this is set for every run.)

@@ -53,13 +53,13 @@ flags_for() {
 #   stay poisoned (a use after free, also of a block that a reset should
 #   have dropped, is still caught), and the allocator reuses memory that is
 #   still in the cache instead of walking through fresh pages. 16 MB costs
-#   about a sixth of the executions.
+#   about a seventh of the executions.
 # - malloc_context_size=5 instead of 30: every allocation records its
-#   stack, and unwinding and storing 30 frames cost about a tenth of the
-#   executions. A report shows the last 5 frames of the allocation and the
-#   free (and the whole stack of the bad access); replaying the finding
-#   with fuzz_<name> FILE, or fuzz_replay_<name> FILE of build-asan, shows
-#   them whole.
+#   stack; unwinding and storing 30 frames took an eighth of the time, 5
+#   frames take a twentieth. A report shows the 5 innermost frames of the
+#   allocation and of the free (and the whole stack of the bad access);
+#   replaying the finding with fuzz_<name> FILE, or with fuzz_replay_<name>
+#   FILE of build-asan, shows them whole.
 # max_malloc_fill_size (new blocks filled with a pattern) stays at its
 # default: turning it off gained nothing measurable once the targets stopped
 # allocating a fresh page buffer for every page.
