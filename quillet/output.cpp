@@ -83,6 +83,10 @@ const size_t WAKE_BYTES = 256u << 10;
 // Open streams, a few at most; each on the heap, because its stream keeps
 // its address.
 std::vector<std::unique_ptr<Composing>> G_Composing;
+// On the calling thread a closed stream is only flushed and kept here for
+// the next page, so that a page costs no stream and no stream buffer of its
+// own (ResetOutput closes them).
+std::vector<std::unique_ptr<Composing>> G_Idle;
 
 std::mutex G_Mutex;
 std::condition_variable G_cvWork, G_cvRoom;
@@ -452,7 +456,14 @@ ULONG CreateOutputFolder(PCSZ pcszFolder)
 
 FILE *OpenOutputFile(const char *pcszPath, bool fCreateNow)
 {
-    std::unique_ptr<Composing> pNew(new Composing);
+    std::unique_ptr<Composing> pNew;
+    if (OnCallingThread() && !G_Idle.empty())
+    {
+        pNew = std::move(G_Idle.back());
+        G_Idle.pop_back();
+    }
+    else
+        pNew.reset(new Composing);
     if (fCreateNow)
     {
         ULONG ulrc = hostCreateOutputFile(pcszPath, &pNew->fd);
@@ -461,16 +472,21 @@ FILE *OpenOutputFile(const char *pcszPath, bool fCreateNow)
             Job job;
             job.strPath = pcszPath;
             job.ulReport = ulrc;
+            if (pNew->pStream)
+                G_Idle.push_back(std::move(pNew));
             Queue(std::move(job));
             return nullptr;
         }
     }
-    cookie_io_functions_t Functions = {nullptr, AppendToText, nullptr, nullptr};
-    pNew->pStream = fopencookie(pNew.get(), "w", Functions);
     if (!pNew->pStream)
-        throw std::bad_alloc();
-    // Only the calling thread composes into the stream: no locking.
-    __fsetlocking(pNew->pStream, FSETLOCKING_BYCALLER);
+    {
+        cookie_io_functions_t Functions = {nullptr, AppendToText, nullptr, nullptr};
+        pNew->pStream = fopencookie(pNew.get(), "w", Functions);
+        if (!pNew->pStream)
+            throw std::bad_alloc();
+        // Only the calling thread composes into the stream: no locking.
+        __fsetlocking(pNew->pStream, FSETLOCKING_BYCALLER);
+    }
     if (OnCallingThread())
     {
         std::swap(pNew->pBuf, G_pSpare);
@@ -490,8 +506,11 @@ void CloseOutputFile(FILE *pFile, const char *pcszPath)
     Composing &c = *G_Composing[i];
     // The stream fails only when memory runs out.
     bool fFailed = ferror(pFile) != 0;
-    if (fclose(pFile) != 0 || fFailed)
+    bool fKeep = OnCallingThread() && !fFailed;
+    if ((fKeep ? fflush(pFile) : fclose(pFile)) != 0 || fFailed)
     {
+        if (fKeep)
+            fclose(pFile);
         free(c.pBuf);
         if (c.fd >= 0)
             hostCloseFile(c.fd);
@@ -508,6 +527,13 @@ void CloseOutputFile(FILE *pFile, const char *pcszPath)
     job.pBuf = c.pBuf;
     job.cb = c.cb;
     job.cbAlloc = c.cbAlloc;
+    if (fKeep)
+    {
+        c.pBuf = nullptr;
+        c.cb = c.cbAlloc = 0;
+        c.fd = -1;
+        G_Idle.push_back(std::move(G_Composing[i]));
+    }
     G_Composing.erase(G_Composing.begin() + (long)i);
     Queue(std::move(job));
 }
@@ -597,6 +623,9 @@ void ResetOutput()
             hostCloseFile(p->fd);
     }
     G_Composing.clear();
+    for (auto &p : G_Idle)
+        fclose(p->pStream);
+    G_Idle.clear();
     free(G_pSpare);
     G_pSpare = nullptr;
     G_cbSpare = 0;
