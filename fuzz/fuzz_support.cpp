@@ -160,6 +160,17 @@ std::string fuzzReadFile(const char *pcszName)
     return str;
 }
 
+// Standard output of the runs: a stream made once, whose text is emptied
+// for every run (a memory stream per run would cost its stream and the
+// growing of its buffer every time).
+static std::string G_strCaught;
+
+static ssize_t CatchOutput(void *, const char *pData, size_t cb)
+{
+    G_strCaught.append(pData, cb);
+    return (ssize_t)cb;
+}
+
 int fuzzRunMain(const std::function<int(int, char **)> &fnMain, const char *pcszProgram,
                 const std::vector<std::string> &Args, std::string *pstrOut)
 {
@@ -171,21 +182,25 @@ int fuzzRunMain(const std::function<int(int, char **)> &fnMain, const char *pcsz
         argv.push_back(&str[0]);
     argv.push_back(nullptr);
 
-    // The programs print through stdout; for the run it is a stream in
+    // The programs print through stdout; for the run it is a stream into
     // memory.
-    char *pBuf = nullptr;
-    size_t cbBuf = 0;
-    FILE *pMem = open_memstream(&pBuf, &cbBuf);
-    if (!pMem)
-        fuzzFail("open_memstream failed");
+    static FILE *s_pCatch = nullptr;
+    if (!s_pCatch)
+    {
+        cookie_io_functions_t Functions = {nullptr, CatchOutput, nullptr, nullptr};
+        s_pCatch = fopencookie(nullptr, "w", Functions);
+        if (!s_pCatch)
+            fuzzFail("cannot make the stream for standard output");
+    }
+    G_strCaught.clear();
     fflush(stdout);
     FILE *pSaved = stdout;
-    stdout = pMem;
+    stdout = s_pCatch;
     int iExit = fnMain((int)argv.size() - 1, argv.data());
+    fflush(s_pCatch);
+    clearerr(s_pCatch);
     stdout = pSaved;
-    fclose(pMem);
-    pstrOut->assign(pBuf, cbBuf);
-    free(pBuf);
+    *pstrOut = G_strCaught;
     return iExit;
 }
 
