@@ -22,6 +22,17 @@ rounds and the ratio of each pair within its round are printed):
     category path D levels deep.
 
 ROUNDS defaults to 3 (BENCH_ROUNDS in the environment also sets it).
+
+Short runs: in runs of a few tens of milliseconds the start of the process
+and the noise of a shared machine decide a doubling ratio, not the program.
+The sizes of the shapes are therefore chosen so that one run takes at
+least about 0.3 s (but for the HTML of the class chain, whose pages grow
+with the square of the chain). And every sample of the size, doubling and
+shape figures covers at least 1 s of runs: where one run is shorter (quillet
+-C up to 100,000 declarations, for one), the sample is the mean of as many
+back-to-back runs (each after its own sync) as a first, untimed run shows
+are needed, so that the load of a shared machine evens out within each
+sample. The number of runs per sample is printed with the medians.
 """
 import os
 import resource
@@ -33,6 +44,7 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+MIN_SAMPLE = 1.0   # seconds that one timed sample covers at least
 ENV = dict(os.environ, LC_ALL='C', TZ='UTC', SOURCE_DATE_EPOCH='1767225600')
 
 
@@ -96,6 +108,26 @@ class Bench:
         run = self.fresh(src, name)
         t, kb = timed([self.quillet, '-v0', *opts, '-i.', *masks(src)], run)
         return t, kb, run
+
+    def repeats(self, src, opts):
+        """Runs per sample for quillet on src: 1, or as many as cover
+        MIN_SAMPLE seconds by the time of one first run (not counted)."""
+        t, _, _ = self.run_quillet(src, opts)
+        return max(1, -int(-MIN_SAMPLE // t)) if t > 0 else 1
+
+    def sample(self, src, opts, runs):
+        """One sample: the mean time of runs back-to-back runs of quillet on
+        a fresh copy of src each, the highest peak memory, the last run."""
+        total, peak = 0.0, 0
+        for _ in range(runs):
+            t, kb, run = self.run_quillet(src, opts)
+            total += t
+            peak = max(peak, kb)
+        return total / runs, peak, run
+
+    @staticmethod
+    def runs_note(runs):
+        return ' (mean of %d runs per sample)' % runs if runs > 1 else ''
 
     def row(self, figure, measured, target, met):
         self.rows.append((figure, measured, target, met))
@@ -171,19 +203,22 @@ class Bench:
               '(sizes interleaved within a round)' % (sizes[0], sizes[-1], self.rounds))
         times = {(n, o): [] for n in sizes for o in ('', '-C')}
         peak = {n: 0 for n in sizes}
+        runs = {(n, o): self.repeats(self.project(n), [o] if o else [])
+                for n in sizes for o in ('', '-C')}
         for _ in range(self.rounds):
             for n in sizes:
                 src = self.project(n)
                 for o in ('', '-C'):
-                    t, kb, _ = self.run_quillet(src, [o] if o else [])
+                    t, kb, _ = self.sample(src, [o] if o else [], runs[(n, o)])
                     times[(n, o)].append(t)
                     peak[n] = max(peak[n], kb)
         for n in sizes:
             src_kb = tree_bytes(self.project(n)) / 1024
             limit = 3 * src_kb + 64 * 1024
-            print('  %6d declarations: HTML %.2f s, -C %.2f s; peak memory %.0f MB, sources %.1f MB, '
+            print('  %6d declarations: HTML %.2f s%s, -C %.3f s%s; peak memory %.0f MB, sources %.1f MB, '
                   'limit 3 x sources + 64 MB = %.0f MB'
-                  % (n, statistics.median(times[(n, '')]), statistics.median(times[(n, '-C')]),
+                  % (n, statistics.median(times[(n, '')]), self.runs_note(runs[(n, '')]),
+                     statistics.median(times[(n, '-C')]), self.runs_note(runs[(n, '-C')]),
                      peak[n] / 1024, src_kb / 1024, limit / 1024))
             self.row('quillet peak memory, %dk declarations' % (n // 1000),
                      '%.0f MB (sources %.1f MB)' % (peak[n] / 1024, src_kb / 1024),
@@ -203,13 +238,15 @@ class Bench:
         # (shape, title, sizes for -C, sizes for HTML). The pages of a class
         # chain hold every class above and below each one, so their bytes
         # grow with the square of the chain; there the HTML time is taken per
-        # byte written, at smaller sizes.
+        # byte written, at smaller sizes (whose pages stay below half a
+        # gigabyte). The other sizes make one run take at least about 0.3 s
+        # (see the doc comment).
         shapes = (('names', 'one comment line naming N declarations',
-                   (5000, 10000, 20000), (5000, 10000, 20000)),
+                   (125000, 250000, 500000), (10000, 20000, 40000)),
                   ('chain', 'a chain of N classes each overriding one method',
-                   (5000, 10000, 20000), (500, 1000, 2000)),
+                   (40000, 80000, 160000), (500, 1000, 2000)),
                   ('depth', 'a category path D levels deep',
-                   (4000, 8000, 16000), (1000, 2000, 4000)))
+                   (160000, 320000, 640000), (8000, 16000, 32000)))
         print('\ninput shapes, HTML and -C, %d rounds each' % self.rounds)
         for shape, title, sizes_c, sizes_html in shapes:
             for o, sizes in (('', sizes_html), ('-C', sizes_c)):
@@ -222,17 +259,18 @@ class Bench:
                 times = {n: [] for n in sizes}
                 peak = {n: 0 for n in sizes}
                 written = {n: 1 for n in sizes}
+                runs = {n: self.repeats(srcs[n], [o] if o else []) for n in sizes}
                 for _ in range(self.rounds):
                     for n in sizes:
-                        t, kb, run = self.run_quillet(srcs[n], [o] if o else [], 'shape')
+                        t, kb, run = self.sample(srcs[n], [o] if o else [], runs[n])
                         times[n].append(t)
                         peak[n] = max(peak[n], kb)
                         if not o:
                             written[n] = tree_bytes(os.path.join(run, 'HTML'))
                 per_byte = shape == 'chain' and not o
                 line = '  %s, %s: ' % (title, o or 'HTML')
-                line += ', '.join('%d: %.2f s %.0f MB%s' % (
-                    n, statistics.median(times[n]), peak[n] / 1024,
+                line += ', '.join('%d: %.3f s%s %.0f MB%s' % (
+                    n, statistics.median(times[n]), self.runs_note(runs[n]), peak[n] / 1024,
                     ' (%.0f MB of pages)' % (written[n] / 2 ** 20) if per_byte else '')
                     for n in sizes)
                 print(line)

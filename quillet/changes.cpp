@@ -9,6 +9,7 @@
 #include "quillet/diagnostics.h"
 #include "quillet/model.h"
 #include "quillet/pages.h"
+#include "quillet/textpool.h"
 
 DEFINE_CLASS(QLChangeLogEntry, BSRoot);
 DEFINE_CLASS(QLReviewEntry, QLChangeLogEntry);
@@ -268,6 +269,7 @@ static const char *ReadAuthorPart(const char *p, BSString &strAuthor, BOOL &fRes
         return p;
     }
     strAuthor.assign(p + 1, pClose);
+    PoolText(strAuthor);
     return pClose + 1;
 }
 

@@ -250,6 +250,8 @@ static int RunPasses()
         ResolveCrossReferences();
     s_pcszPass = G_fChangeLogOnly ? "change log" : "HTML output";
     WriteOutput();
+    // The pages have taken their links: the index goes.
+    ResetCrossLinkIndex();
     return EndOutput();
 }
 

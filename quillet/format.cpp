@@ -234,7 +234,9 @@ namespace {
 // State of one FormatParagraphs run.
 struct ParagraphState
 {
-    BSString strOut;
+    explicit ParagraphState(BSString &strOut) : strOut(strOut) {}
+
+    BSString &strOut;
     BOOL fListOpen = FALSE;
     ULONG ulListIndent = 0;     // indentation of the line that opened the list
     BOOL fParaPending = FALSE;
@@ -294,8 +296,14 @@ void FormatParagraphs(BSString &str)
     if (!len)
         return;
     const char *pcszText = str.c_str(), *pcszEnd = pcszText + len;
-    ParagraphState st;
-    st.strOut.reserve((size_type)((unsigned long long)len * 12 / 10));
+    // The text is built in a buffer kept from call to call and then copied
+    // at its exact size: descriptions stay with the model until their page
+    // is written, and room to grow would be held all that time.
+    static BSString s_strBuild;
+    // (a count short of npos empties the text and keeps the buffer)
+    s_strBuild.erase(0, s_strBuild.length());
+    s_strBuild.reserve((size_type)((unsigned long long)len * 12 / 10));
+    ParagraphState st(s_strBuild);
     st.strOut += '\n';
 
     const char *pLine = pcszText;
@@ -345,7 +353,7 @@ void FormatParagraphs(BSString &str)
     // consecutive preformatted lines form one block
     static const BSString s_strPreJoint("</pre><pre>"), s_strNothing;
     ReplaceAll(st.strOut, s_strPreJoint, s_strNothing);
-    str = st.strOut;
+    str.assign(st.strOut.c_str(), st.strOut.c_str() + st.strOut.length());
 }
 
 // ---------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "quillet/diagnostics.h"
 #include "quillet/format.h"
 #include "quillet/model.h"
+#include "quillet/textpool.h"
 
 static const ULONG npos = BSString::npos;
 
@@ -111,6 +112,8 @@ QLArgument::QLArgument(const BSString &strDeclaration, const BSString &strCommen
         strType.normalize_spaces();
         strName.normalize_spaces();
     }
+    PoolText(strType);
+    PoolText(strName);
     fCounts = strType.length() && strType != "VOID" && strType != "void";
     strDescription = strComment;
     FormatParagraphs(strDescription);

@@ -12,6 +12,7 @@
 #include "quillet/changes.h"
 #include "quillet/format.h"
 #include "quillet/funcparse.h"
+#include "quillet/textpool.h"
 
 // ---------------------------------------------------------------------------
 // Class records
@@ -93,7 +94,8 @@ QLBase::QLBase(const BSClassRecord *pRecord, const BSString &strName)
       strName(strName),
       strHTMLName(strName),
       pSourceFile(nullptr),
-      pCategory(nullptr)
+      pCategory(nullptr),
+      fLinksPending(FALSE)
 {
     ReplaceEntities(strHTMLName);
 }
@@ -230,6 +232,10 @@ QLFunction::QLFunction(QLSourceFile *pSourceFile, const BSString &strIdentifier,
     }
     if (strRefKey.length() < MIN_FUNCTION_KEY)
         strRefKey += "()";
+    PoolText(strReturnRaw);
+    PoolText(this->strReturn);
+    PoolText(this->strParams);
+    PoolText(strClassName);
 
     pSourceFile->Functions.Append(this);
     G_Functions.Append(this);

@@ -11,7 +11,7 @@
 //   funcparse.cpp QLFunction::CreateFunction, the QLArgument constructor
 //   declparse.cpp QLSourceFile::ParseCaseOrDefine
 //   changes.cpp   ParseChangeLogs, ParseReviews
-//   resolve.cpp   ResolveReferences
+//   resolve.cpp   ResolveReferences, LinkPageTexts
 //   pages.cpp     WriteHTML, QueryHTMLAttributes, QueryTypeName,
 //                 WriteHTMLDescription, WriteHTMLBody, WriteFileInfo,
 //                 IsDocumented
@@ -186,9 +186,15 @@ public:
                                // categories, during the analysis only)
     BSString strDescription;   // the comment formatted to HTML
     QLList<QLChangeLogEntry> ChangeLogs;
+    BOOL fLinksPending;        // the cross-reference pass has passed the
+                               // texts, which are linked when the page is
+                               // written (LinkPageTexts)
 
     virtual ~QLBase();
     virtual void WriteHTML();
+    // Puts the automatic links into the texts of the entity's page once the
+    // cross-reference pass has marked them (resolve.cpp).
+    virtual void LinkPageTexts();
     virtual const char *QueryHTMLAttributes();
     virtual const char *QueryTypeName();
     virtual void WriteHTMLDescription(FILE *pFile);
@@ -225,8 +231,11 @@ public:
     // Turns the "@@added" and "@@changed" lines of strDescription into
     // change-log entries.
     virtual void ParseChangeLogs();
-    // Inserts the automatic links into the description.
+    // The cross-reference pass at this declaration: shows its progress
+    // and marks the texts of the page for linking.
     virtual void ResolveReferences();
+    // Inserts the automatic links into the description.
+    void LinkPageTexts() override;
     // Frees the texts that only the declaration's own page shows, once
     // that page is written (or, for the CHANGELOG, once the change-log
     // entries are taken from the description).
@@ -338,6 +347,8 @@ public:
     const char *QueryTypeName() override;
     void WriteHTMLBody(FILE *pFile) override;
     void ResolveReferences() override;
+    // Links the definition, then the description.
+    void LinkPageTexts() override;
     void ReleasePageTexts() override;
 };
 

@@ -75,6 +75,7 @@ void QLBase::WriteHTML()
     FILE *pFile = OpenOutputFile(strPath.c_str(), IsA(QLSourceFile::tClass));
     if (!pFile)
         return;
+    LinkPageTexts();
 
     // the type name with a capital, a space and the name, put together in
     // one buffer

@@ -12,6 +12,7 @@
 #include "quillet/model.h"
 #include "quillet/output.h"
 #include "quillet/resolve.h"
+#include "quillet/textpool.h"
 
 namespace {
 
@@ -53,6 +54,7 @@ void quilletReset()
     ResetCrossLinkIndex();
     ResetClassLookup();
     ResetDeclarationScan();
+    ResetTextPool();
 
     {
         Deleter Model;

@@ -884,13 +884,18 @@ LinkIndex *G_pLinkIndex = nullptr;
 
 } // namespace
 
-void InsertCrossLinksIndexed(BSString &strText, const BSString *pstrSelfName)
+static void BuildCrossLinkIndex()
 {
     if (!G_pLinkIndex)
     {
         G_pLinkIndex = new LinkIndex;
         G_pLinkIndex->Build();
     }
+}
+
+void InsertCrossLinksIndexed(BSString &strText, const BSString *pstrSelfName)
+{
+    BuildCrossLinkIndex();
     G_pLinkIndex->Apply(strText, pstrSelfName);
 }
 
@@ -900,17 +905,16 @@ void ResetCrossLinkIndex()
     G_pLinkIndex = nullptr;
 }
 
-// Links one category or file description, after its progress line (the
-// name at -v2 and above, else a dot).
-static void ResolveDescription(const BSString &strShown, BSString &strDescription)
+// Marks the description of one category or file for linking, after its
+// progress line (the name at -v2 and above, else a dot).
+static void ResolveDescription(const BSString &strShown, QLBase *pEntity)
 {
     if (G_ulVerbosity >= 2)
         printf("\n%s", strShown.c_str());
     else
         printf(".");
     fflush(stdout);
-    if (strDescription.length())
-        InsertCrossLinksIndexed(strDescription, nullptr);
+    pEntity->fLinksPending = TRUE;
 }
 
 void ResolveCrossReferences()
@@ -919,28 +923,53 @@ void ResolveCrossReferences()
 
     Heading("\nResolving cross-references in categories");
     for (QLCategory *pCategory : G_Categories)
-        ResolveDescription(pCategory->strName, pCategory->strDescription);
+        ResolveDescription(pCategory->strName, pCategory);
 
     Heading("\nResolving cross-references in file comments");
     for (QLSourceFile *pFile : G_SourceFiles)
-        ResolveDescription(pFile->strHTMLName, pFile->strDescription);
+        ResolveDescription(pFile->strHTMLName, pFile);
 
     Heading("\nResolving cross-references in declarations");
     for (QLDeclBase *pDecl : G_Declarations)
         pDecl->ResolveReferences();
-    // The pages need the texts only; the index is not kept for them.
-    ResetCrossLinkIndex();
+    // The index is taken from the model as this pass leaves it: the pages
+    // sort some of its lists later. The change log needs no links.
+    if (!G_fChangeLogOnly)
+        BuildCrossLinkIndex();
+}
+
+void QLBase::LinkPageTexts()
+{
+    if (!fLinksPending)
+        return;
+    fLinksPending = FALSE;
+    if (strDescription.length())
+        InsertCrossLinksIndexed(strDescription, nullptr);
 }
 
 void QLDeclBase::ResolveReferences()
 {
     Dot();
+    fLinksPending = TRUE;
+}
+
+void QLDeclBase::LinkPageTexts()
+{
+    if (!fLinksPending)
+        return;
+    fLinksPending = FALSE;
     InsertCrossLinksIndexed(strDescription, &strName);
 }
 
 void QLClass::ResolveReferences()
 {
     printf("c");
-    InsertCrossLinksIndexed(strDefinition, &strName);
     QLDeclBase::ResolveReferences();
+}
+
+void QLClass::LinkPageTexts()
+{
+    if (fLinksPending)
+        InsertCrossLinksIndexed(strDefinition, &strName);
+    QLDeclBase::LinkPageTexts();
 }

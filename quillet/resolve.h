@@ -21,8 +21,14 @@ void ResolveClassHierarchies();
 // the members of its ancestor classes that it overrides.
 void ResolveMethodTables();
 
-// Turns the names of declarations and documented source files in every
-// category, file and declaration comment and class definition into links.
+// The pass that turns the names of declarations and documented source
+// files in every category, file and declaration comment and class
+// definition into links. It shows its progress and marks the texts; each
+// entity's texts are linked by its LinkPageTexts when its page is written,
+// so that a text is held either unlinked or linked, never both at once,
+// and only while its page needs it. The index of the keys is built at the
+// end of the pass (unless only the change log is written) and kept until
+// ResetCrossLinkIndex.
 void ResolveCrossReferences();
 
 // The first class of G_Classes whose plain name or name is strName; null

@@ -212,13 +212,21 @@ TEST(ResolveCrossReferences, PassesSelfNamesTypedefsAndProgress)
     pPoint->strDefinition = "typedef struct _POINT { int MAX; } POINT;";
     pPoint->strDescription = "A point.";
     QLTypedef *pTypedef = new QLTypedef(pFile, "POINT", pPoint);
-    (void)pTypedef;
 
     testing::internal::CaptureStdout();
     ResolveClassHierarchies();
     ResolveMethodTables();
     ResolveCrossReferences();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "..." "..c.");
+
+    // The pass only marks the texts; each is linked once, when its page
+    // asks for it.
+    EXPECT_EQ(std::string(pMax->strDescription.c_str()), "MAX is bigger than _POINT");
+    for (QLBase *pEntity : std::vector<QLBase *>{pCategory, pFile, pMax, pPoint, pTypedef})
+    {
+        pEntity->LinkPageTexts();
+        pEntity->LinkPageTexts();
+    }
 
     std::string strMax = "<a href=\"" + std::string(pMax->strOutputFile.c_str()) + "\">MAX</A>";
     std::string strPoint = "<a href=\"" + std::string(pPoint->strOutputFile.c_str()) + "\">";
