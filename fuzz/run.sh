@@ -61,8 +61,9 @@ flags_for() {
 #   replaying the finding with fuzz_<name> FILE, or with fuzz_replay_<name>
 #   FILE of build-asan, shows them whole.
 # max_malloc_fill_size (new blocks filled with a pattern) stays at its
-# default: turning it off gained nothing measurable once the targets stopped
-# allocating a fresh page buffer for every page.
+# default: once the targets stopped allocating a fresh page buffer and
+# stream for every page, turning it off gained a few per cent at most, and
+# the pattern makes a read of memory never written show.
 export ASAN_OPTIONS=${FUZZ_ASAN_OPTIONS:-quarantine_size_mb=4:malloc_context_size=5}
 
 merge=0

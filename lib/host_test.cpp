@@ -286,6 +286,14 @@ TEST_F(HostDir, OutputFilesInMemoryLeaveTheDiskAlone)
     EXPECT_EQ(*hostMemoryFile(strOld.c_str()), "");
     EXPECT_EQ(hostDeleteFile(strMissing.c_str()), 0u);
     EXPECT_EQ(hostMemoryFile(strMissing.c_str()), nullptr);
+    EXPECT_EQ(hostDeleteFile(strMissing.c_str()), 2u);
+    // an empty file only where there is none in memory
+    BOOL fExisted = FALSE;
+    EXPECT_EQ(hostCreateEmptyFile(strOld.c_str(), &fExisted), 5u);
+    EXPECT_TRUE(fExisted);
+    EXPECT_EQ(hostCreateEmptyFile(strMissing.c_str(), &fExisted), 0u);
+    EXPECT_FALSE(fExisted);
+    ASSERT_NE(hostMemoryFile(strMissing.c_str()), nullptr);
     // only counted: the sizes without the bytes
     hostSetOutputInMemory(TRUE, FALSE);
     EXPECT_EQ(hostMemoryFile(strOld.c_str()), nullptr);
