@@ -16,6 +16,17 @@ const char FUZZ_SEPARATOR[] = "\n%%%%\n";
 
 static std::string G_strScratch;
 static int G_fdStart = -1;
+// What fuzzPutInput put into the scratch folder, by name. The entries stay
+// and keep their room, so that a run allocates for them no more than it
+// frees (libFuzzer looks for a leak after every run that does).
+struct PutInput
+{
+    std::string strName;
+    bool fKnown = false;     // the folder holds what the entry says
+    bool fPresent = false;   // a file with strData, or no file
+    std::string strData;
+};
+static std::vector<PutInput> G_Inputs;
 
 static void RemoveTree(const std::string &strPath)
 {
@@ -71,7 +82,11 @@ void fuzzLeaveScratch()
 {
     static unsigned s_cRuns = 0;
     if (++s_cRuns % 1024 == 0)
+    {
         RemoveTree(G_strScratch);
+        for (PutInput &Input : G_Inputs)
+            Input.fKnown = false;
+    }
     if (fchdir(G_fdStart) != 0)
         fuzzFail("cannot go back to the start folder");
 }
@@ -110,6 +125,27 @@ void fuzzPutFile(const char *pcszName, const std::string *pstrData)
         fuzzFail("cannot remove %s", pcszName);
 }
 
+void fuzzPutInput(const char *pcszName, const std::string *pstrData)
+{
+    size_t i = 0;
+    while (i < G_Inputs.size() && G_Inputs[i].strName != pcszName)
+        ++i;
+    if (i == G_Inputs.size())
+    {
+        G_Inputs.emplace_back();
+        G_Inputs.back().strName = pcszName;
+    }
+    PutInput &Input = G_Inputs[i];
+    if (Input.fKnown && Input.fPresent == (pstrData != nullptr)
+        && (!pstrData || Input.strData == *pstrData))
+        return;
+    fuzzPutFile(pcszName, pstrData);
+    Input.fKnown = true;
+    Input.fPresent = pstrData != nullptr;
+    if (pstrData)
+        Input.strData = *pstrData;
+}
+
 std::string fuzzReadFile(const char *pcszName)
 {
     std::string str;
@@ -124,6 +160,17 @@ std::string fuzzReadFile(const char *pcszName)
     return str;
 }
 
+// Standard output of the runs: a stream made once, whose text is emptied
+// for every run (a memory stream per run would cost its stream and the
+// growing of its buffer every time).
+static std::string G_strCaught;
+
+static ssize_t CatchOutput(void *, const char *pData, size_t cb)
+{
+    G_strCaught.append(pData, cb);
+    return (ssize_t)cb;
+}
+
 int fuzzRunMain(const std::function<int(int, char **)> &fnMain, const char *pcszProgram,
                 const std::vector<std::string> &Args, std::string *pstrOut)
 {
@@ -135,21 +182,25 @@ int fuzzRunMain(const std::function<int(int, char **)> &fnMain, const char *pcsz
         argv.push_back(&str[0]);
     argv.push_back(nullptr);
 
-    // The programs print through stdout; for the run it is a stream in
+    // The programs print through stdout; for the run it is a stream into
     // memory.
-    char *pBuf = nullptr;
-    size_t cbBuf = 0;
-    FILE *pMem = open_memstream(&pBuf, &cbBuf);
-    if (!pMem)
-        fuzzFail("open_memstream failed");
+    static FILE *s_pCatch = nullptr;
+    if (!s_pCatch)
+    {
+        cookie_io_functions_t Functions = {nullptr, CatchOutput, nullptr, nullptr};
+        s_pCatch = fopencookie(nullptr, "w", Functions);
+        if (!s_pCatch)
+            fuzzFail("cannot make the stream for standard output");
+    }
+    G_strCaught.clear();
     fflush(stdout);
     FILE *pSaved = stdout;
-    stdout = pMem;
+    stdout = s_pCatch;
     int iExit = fnMain((int)argv.size() - 1, argv.data());
+    fflush(s_pCatch);
+    clearerr(s_pCatch);
     stdout = pSaved;
-    fclose(pMem);
-    pstrOut->assign(pBuf, cbBuf);
-    free(pBuf);
+    *pstrOut = G_strCaught;
     return iExit;
 }
 

@@ -30,6 +30,11 @@ void fuzzLeaveScratch();
 // remains; aborts on failure, since then the target tests nothing.
 void fuzzPutFile(const char *pcszName, const std::string *pstrData);
 
+// The same for an input file that the program only reads: the file is
+// written (or removed) only when that changes what an earlier call put
+// there, as most inputs differ from the one before in one of their files.
+void fuzzPutInput(const char *pcszName, const std::string *pstrData);
+
 // The input split at every FUZZ_SEPARATOR into at most cMax parts (the last
 // part keeps any further separators).
 std::vector<std::string> fuzzSplit(const uint8_t *pData, size_t cb, size_t cMax);

@@ -6,12 +6,15 @@
 // are missing files. Option bits:
 //   0..2 verbosity: 0 to 4 as -v<n>, 5 to 7 as a bare -v
 //   3 -r   4 -s   5 no -idefs.h
-// The output goes into a scratch folder in memory that holds no file of an
-// earlier run. A processor
+// The inputs are files in a scratch folder in memory that holds no file of
+// an earlier run; the output file is written into memory, not into a file
+// (so a link to it finds nothing, as in a fresh folder). A processor
 // fault that the program's exception guard catches is a finding: under a
 // sanitizer it would have been reported as one.
 #include "fuzz/fuzz_support.h"
 #include "lib/guard.h"
+#include "lib/host.h"
+#include "marlin/ipfwriter.h"
 #include "marlin/marlin.h"
 #include "marlin/reset.h"
 #include "marlin/tags.h"
@@ -24,10 +27,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t cb)
     std::vector<std::string> Files = fuzzSplit(pData + 1, cb - 1, 3);
     static const char *const apszNames[] = {"index.htm", "b.htm", "defs.h"};
     fuzzEnterScratch("marlin");
+    // The output file goes into memory, not into a file, and only its size
+    // is counted; each run starts with nothing in memory and frees what it
+    // took.
+    hostSetOutputInMemory(TRUE, FALSE);
     for (size_t i = 0; i < 3; ++i)
-        fuzzPutFile(apszNames[i], i < Files.size() ? &Files[i] : nullptr);
-    // A link may name the output file of the run before.
-    fuzzPutFile("index.ipf", nullptr);
+        fuzzPutInput(apszNames[i], i < Files.size() ? &Files[i] : nullptr);
 
     std::vector<std::string> Args;
     unsigned uVerbosity = bOptions & 7;
@@ -43,7 +48,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t cb)
     // Define values that refer to each other grow a text up to the growth
     // bound; a run that reaches 1 MB costs as much as hundreds of others.
     // The same bound logic with a smaller fixed part keeps such inputs cheap.
-    G_cbEntityGrowthBase = 16 * 1024;
+    // With 16 KB the one input in a hundred whose output passed 100 KB took
+    // over a third of the target's time; with 8 KB it takes half as long,
+    // and one input in two hundred still grows the document past the
+    // megabyte at which it goes to the writer in pieces.
+    G_cbEntityGrowthBase = 8 * 1024;
+    // The output is written on this thread: a writer thread started and
+    // joined for every run would cost more than the run. (The reset below
+    // returns to the thread, so this is set for every run.)
+    G_fIpfWriterThread = false;
 
     std::string strOut;
     ULONG cFaults = excGuardFaultCount();
@@ -54,6 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t cb)
                  strOut.c_str());
 
     marlinReset();
+    hostSetOutputInMemory(TRUE, FALSE);
     fuzzLeaveScratch();
     return 0;
 }

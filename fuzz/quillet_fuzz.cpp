@@ -7,16 +7,19 @@
 //   0 -H   1 -R   2..4 verbosity (value mod 6)   5 -C
 //   6 mask "*.*" (both files are sources) instead of "a.c"
 //   7 the second file in inc/ with -iinc
-// The run writes its pages or CHANGELOG into a scratch folder in memory,
-// which holds no input of an earlier run; an exception other than an
-// operating-system error is a finding.
+// The inputs are files in a scratch folder in memory, which holds no input
+// of an earlier run; the pages or the CHANGELOG are written into memory
+// without files. An exception other than an operating-system error is a
+// finding.
 #include <sys/stat.h>
 
 #include <cstdlib>
 #include <cstring>
 
 #include "fuzz/fuzz_support.h"
+#include "lib/host.h"
 #include "quillet/driver.h"
+#include "quillet/output.h"
 #include "quillet/reset.h"
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
@@ -47,14 +50,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t cb)
     Args.push_back((bOptions & 0x40) ? "*.*" : "a.c");
 
     fuzzEnterScratch("quillet");
+    // The pages and the change log go into memory, not into files, and only
+    // their sizes are counted: creating and filling a dozen files would cost
+    // more than the run. (Each run starts with nothing in memory, and frees
+    // what it took.)
+    hostSetOutputInMemory(TRUE, FALSE);
     const std::string *pstrSecond = Files.size() > 1 ? &Files[1] : nullptr;
     mkdir("inc", 0700);
-    fuzzPutFile("a.c", &Files[0]);
-    fuzzPutFile("b.h", fInInc ? nullptr : pstrSecond);
-    fuzzPutFile("inc/b.h", fInInc ? pstrSecond : nullptr);
-    // "*.*" would list the change log of an earlier run.
-    fuzzPutFile("CHANGELOG", nullptr);
+    fuzzPutInput("a.c", &Files[0]);
+    fuzzPutInput("b.h", fInInc ? nullptr : pstrSecond);
+    fuzzPutInput("inc/b.h", fInInc ? pstrSecond : nullptr);
 
+    // Pages are written on this thread: a writer thread started and joined
+    // for every run would cost more than the run. (The reset below returns
+    // to the writer thread, so this is set for every run.)
+    SetOutputWriters(0);
     // Operating-system errors end the run with their code (2 and above);
     // 1 is the handler of every other exception.
     std::string strOut;
@@ -63,6 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t cb)
                  strOut.c_str());
 
     quilletReset();
+    hostSetOutputInMemory(TRUE, FALSE);
     fuzzLeaveScratch();
     return 0;
 }

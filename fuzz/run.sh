@@ -46,11 +46,25 @@ flags_for() {
   esac
 }
 
-# A smaller quarantine of freed blocks than AddressSanitizer's 256 MB: each
-# run frees a few hundred kilobytes, so a use after free inside one run is
-# still caught, and the process does not walk through fresh memory (and its
-# page faults) all the time. FUZZ_ASAN_OPTIONS replaces it.
-export ASAN_OPTIONS=${FUZZ_ASAN_OPTIONS:-quarantine_size_mb=16}
+# AddressSanitizer settings for many small runs in one process (measured
+# on quillet's target; FUZZ_ASAN_OPTIONS replaces them all):
+# - quarantine_size_mb=4 instead of 256: a run frees a few hundred
+#   kilobytes, so the freed blocks of the run and of the few runs before it
+#   stay poisoned (a use after free, also of a block that a reset should
+#   have dropped, is still caught), and the allocator reuses memory that is
+#   still in the cache instead of walking through fresh pages. 16 MB costs
+#   about a seventh of the executions.
+# - malloc_context_size=5 instead of 30: every allocation records its
+#   stack; unwinding and storing 30 frames took an eighth of the time, 5
+#   frames take a twentieth. A report shows the 5 innermost frames of the
+#   allocation and of the free (and the whole stack of the bad access);
+#   replaying the finding with fuzz_<name> FILE, or with fuzz_replay_<name>
+#   FILE of build-asan, shows them whole.
+# max_malloc_fill_size (new blocks filled with a pattern) stays at its
+# default: once the targets stopped allocating a fresh page buffer and
+# stream for every page, turning it off gained a few per cent at most, and
+# the pattern makes a read of memory never written show.
+export ASAN_OPTIONS=${FUZZ_ASAN_OPTIONS:-quarantine_size_mb=4:malloc_context_size=5}
 
 merge=0
 if [ "${1:-}" = "--merge" ]; then

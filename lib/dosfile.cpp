@@ -209,7 +209,7 @@ struct DOSHNEWFILE {
     ULONG ulrc;          // first failure, sticky
     ULONG ulMode;        // permission bits the file gets
     uint64_t cbWritten;
-    std::string strTemp;
+    std::string strTemp;     // empty for a file in memory
     std::string strTarget;
 };
 
@@ -228,6 +228,18 @@ APIRET doshNewFileOpen(PCSZ pcszFile, HNEWFILE *phFile)
     *phFile = nullptr;
     if (!pcszFile || !*pcszFile)
         return ERROR_INVALID_PARAMETER;
+    if (hostOutputInMemory()) {
+        // No temporary file and no rename: the file in memory is the target.
+        int fd = -1;
+        hostCreateOutputFile(pcszFile, &fd);
+        *phFile = new (std::nothrow) DOSHNEWFILE{fd, NO_ERROR, 0, 0, "", pcszFile};
+        if (!*phFile) {
+            hostCloseFile(fd);
+            hostDeleteFile(pcszFile);
+            return ERROR_NOT_ENOUGH_MEMORY;
+        }
+        return NO_ERROR;
+    }
     ULONG ulMode;
     struct stat stLink;
     bool fExists = lstat(pcszFile, &stLink) == 0;
@@ -274,8 +286,11 @@ APIRET doshNewFileWrite(HNEWFILE hFile, const void *pData, ULONG cb)
         return hFile->ulrc;
     if (!pData && cb)
         return hFile->ulrc = ERROR_INVALID_PARAMETER;
-    size_t cbDone = 0;
-    hFile->ulrc = writeFully(hFile->fd, static_cast<const char *>(pData), cb, &cbDone);
+    size_t cbDone = cb;
+    if (hFile->strTemp.empty())
+        hFile->ulrc = hostWriteFile(hFile->fd, pData, cb);
+    else
+        hFile->ulrc = writeFully(hFile->fd, static_cast<const char *>(pData), cb, &cbDone);
     hFile->cbWritten += cbDone;
     return hFile->ulrc;
 }
@@ -283,6 +298,13 @@ APIRET doshNewFileWrite(HNEWFILE hFile, const void *pData, ULONG cb)
 // Closes and removes the temporary file and frees the handle.
 static void dropNewFile(HNEWFILE hFile)
 {
+    if (hFile->strTemp.empty()) {
+        if (hFile->fd >= 0)
+            hostCloseFile(hFile->fd);
+        hostDeleteFile(hFile->strTarget.c_str());
+        delete hFile;
+        return;
+    }
     if (hFile->fd >= 0)
         close(hFile->fd);
     unlink(hFile->strTemp.c_str());
@@ -296,14 +318,20 @@ APIRET doshNewFileCommit(HNEWFILE hFile, PULONG pcbWritten)
     if (!hFile)
         return ERROR_INVALID_PARAMETER;
     ULONG ulrc = hFile->ulrc;
-    if (ulrc == NO_ERROR && fchmod(hFile->fd, mode_t(hFile->ulMode)) != 0)
-        ulrc = hostErrorFromErrno(errno);
-    int fd = hFile->fd;
-    hFile->fd = -1;
-    if (close(fd) != 0 && ulrc == NO_ERROR)
-        ulrc = hostErrorFromErrno(errno);
-    if (ulrc == NO_ERROR && rename(hFile->strTemp.c_str(), hFile->strTarget.c_str()) != 0)
-        ulrc = hostErrorFromErrno(errno);
+    if (hFile->strTemp.empty()) {
+        // In memory: the bytes are in place already.
+        hostCloseFile(hFile->fd);
+        hFile->fd = -1;
+    } else {
+        if (ulrc == NO_ERROR && fchmod(hFile->fd, mode_t(hFile->ulMode)) != 0)
+            ulrc = hostErrorFromErrno(errno);
+        int fd = hFile->fd;
+        hFile->fd = -1;
+        if (close(fd) != 0 && ulrc == NO_ERROR)
+            ulrc = hostErrorFromErrno(errno);
+        if (ulrc == NO_ERROR && rename(hFile->strTemp.c_str(), hFile->strTarget.c_str()) != 0)
+            ulrc = hostErrorFromErrno(errno);
+    }
     if (ulrc != NO_ERROR) {
         dropNewFile(hFile);
         return ulrc;

@@ -38,6 +38,9 @@ APIRET doshReplaceFile(PCSZ pcszFile, const void *pData, ULONG cbData, PULONG pc
 // it keeps its permission bits, a new file gets those of a plain create.
 // Nothing is opened under the target's name, so a named pipe in its place
 // is refused without waiting for a reader.
+// While the host keeps output files in memory (hostSetOutputInMemory), the
+// parts go straight into the target's file in memory, and giving up drops
+// that file.
 typedef struct DOSHNEWFILE *HNEWFILE;
 // Starts the file; 0 and *phFile, or the error code (*phFile null).
 APIRET doshNewFileOpen(PCSZ pcszFile, HNEWFILE *phFile);

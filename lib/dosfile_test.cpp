@@ -1,4 +1,5 @@
 #include "lib/dosfile.h"
+#include "lib/host.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -253,6 +254,27 @@ TEST_F(DosFile, NewFileInPartsCreatesOrReplacesAsAWhole)
     doshNewFileAbandon(h);
     EXPECT_EQ(read(strOld), "one two");
     EXPECT_EQ(countEntries(), 3u); // no temporary file left behind
+}
+
+// With the output in memory the parts land in memory under the target's
+// name, the disk keeps the old file, and giving up drops the file.
+TEST_F(DosFile, NewFileInMemoryLeavesTheDiskAlone)
+{
+    std::string strOld = write("old.txt", "old content");
+    hostSetOutputInMemory(TRUE);
+    ULONG cbWritten = 0;
+    EXPECT_EQ(writeInParts(strOld, &cbWritten), 0u);
+    EXPECT_EQ(cbWritten, 7u);
+    ASSERT_NE(hostMemoryFile(strOld.c_str()), nullptr);
+    EXPECT_EQ(*hostMemoryFile(strOld.c_str()), "one two");
+    HNEWFILE h = nullptr;
+    ASSERT_EQ(doshNewFileOpen(path("new.txt").c_str(), &h), 0u);
+    doshNewFileWrite(h, "x", 1);
+    doshNewFileAbandon(h);
+    EXPECT_EQ(hostMemoryFile(path("new.txt").c_str()), nullptr);
+    hostSetOutputInMemory(FALSE);
+    EXPECT_EQ(read(strOld), "old content");
+    EXPECT_EQ(countEntries(), 1u);
 }
 
 TEST_F(DosFile, NewFileRefusesWhatIsNoPlainFile)

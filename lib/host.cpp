@@ -12,6 +12,8 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <map>
+#include <mutex>
 #include <strings.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -343,11 +345,84 @@ ULONG hostCreateDir(PCSZ pcszPath)
     return hostErrorFromErrno(errno);
 }
 
+// Output files in memory: the files by path, and the open descriptors,
+// numbered from a base far above any descriptor of the system. The flag is
+// set only between runs; the lists are taken under the lock, since a
+// program may write its outputs on a thread of its own.
+struct MemoryFile {
+    std::string strData;     // the bytes, if they are kept
+    unsigned long long cb = 0;
+};
+static bool G_fOutputInMemory = false;
+static bool G_fKeepBytes = true;
+static std::mutex G_MemoryMutex;
+static std::map<std::string, MemoryFile> G_MemoryFiles;
+static std::vector<MemoryFile *> G_MemoryFds;
+static const int MEMORY_FD_BASE = 0x40000000;
+
+// The file in memory open on fd, or null (under G_MemoryMutex).
+static MemoryFile *memoryFile(int fd)
+{
+    size_t i = size_t(fd) - size_t(MEMORY_FD_BASE);
+    return i < G_MemoryFds.size() ? G_MemoryFds[i] : nullptr;
+}
+
+void hostSetOutputInMemory(BOOL fOn, BOOL fKeepBytes)
+{
+    std::lock_guard<std::mutex> Lock(G_MemoryMutex);
+    G_fOutputInMemory = fOn != FALSE;
+    G_fKeepBytes = fKeepBytes != FALSE;
+    G_MemoryFiles.clear();
+    std::vector<MemoryFile *>().swap(G_MemoryFds);
+}
+
+BOOL hostOutputInMemory(void)
+{
+    return G_fOutputInMemory ? TRUE : FALSE;
+}
+
+const std::string *hostMemoryFile(PCSZ pcszPath, unsigned long long *pcb)
+{
+    std::lock_guard<std::mutex> Lock(G_MemoryMutex);
+    auto it = pcszPath ? G_MemoryFiles.find(pcszPath) : G_MemoryFiles.end();
+    if (it == G_MemoryFiles.end())
+        return nullptr;
+    if (pcb)
+        *pcb = it->second.cb;
+    return &it->second.strData;
+}
+
+// A new empty file in memory (the old bytes' room is kept for the new ones)
+// on a free descriptor (under G_MemoryMutex).
+static int createMemoryFileLocked(PCSZ pcszPath)
+{
+    MemoryFile *pstr = &G_MemoryFiles[pcszPath];
+    pstr->strData.clear();
+    pstr->cb = 0;
+    size_t i = 0;
+    while (i < G_MemoryFds.size() && G_MemoryFds[i])
+        ++i;
+    if (i == G_MemoryFds.size())
+        G_MemoryFds.push_back(nullptr);
+    G_MemoryFds[i] = pstr;
+    return MEMORY_FD_BASE + int(i);
+}
+
+static int createMemoryFile(PCSZ pcszPath)
+{
+    std::lock_guard<std::mutex> Lock(G_MemoryMutex);
+    return createMemoryFileLocked(pcszPath);
+}
+
 ULONG hostCreateOutputFile(PCSZ pcszPath, int *pfd)
 {
     if (!pcszPath || !pfd)
         return ERROR_INVALID_PARAMETER;
     *pfd = -1;
+    if (G_fOutputInMemory) {
+        *pfd = createMemoryFile(pcszPath);
+        return NO_ERROR;
+    }
     // A new file needs no further look: it is plain and empty.
     int fd = open(pcszPath, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno == EEXIST) {
@@ -377,6 +452,15 @@ ULONG hostCreateOutputFile(PCSZ pcszPath, int *pfd)
 ULONG hostWriteFile(int fd, const void *pData, size_t cb)
 {
     const char *p = static_cast<const char *>(pData);
+    if (fd >= MEMORY_FD_BASE) {
+        std::lock_guard<std::mutex> Lock(G_MemoryMutex);
+        if (MemoryFile *pFile = memoryFile(fd)) {
+            if (G_fKeepBytes)
+                pFile->strData.append(p, cb);
+            pFile->cb += cb;
+            return NO_ERROR;
+        }
+    }
     while (cb) {
         ssize_t cbDone = write(fd, p, cb);
         if (cbDone < 0) {
@@ -394,6 +478,13 @@ ULONG hostWriteFile(int fd, const void *pData, size_t cb)
 
 ULONG hostCloseFile(int fd)
 {
+    if (fd >= MEMORY_FD_BASE) {
+        std::lock_guard<std::mutex> Lock(G_MemoryMutex);
+        if (memoryFile(fd)) {
+            G_MemoryFds[size_t(fd - MEMORY_FD_BASE)] = nullptr;
+            return NO_ERROR;
+        }
+    }
     return close(fd) == 0 ? NO_ERROR : hostErrorFromErrno(errno);
 }
 
@@ -401,6 +492,17 @@ ULONG hostDeleteFile(PCSZ pcszPath)
 {
     if (!pcszPath)
         return ERROR_INVALID_PARAMETER;
+    if (G_fOutputInMemory) {
+        // Descriptors still open on the file write into nothing.
+        std::lock_guard<std::mutex> Lock(G_MemoryMutex);
+        auto it = G_MemoryFiles.find(pcszPath);
+        if (it == G_MemoryFiles.end())
+            return ERROR_FILE_NOT_FOUND;
+        std::replace(G_MemoryFds.begin(), G_MemoryFds.end(), &it->second,
+                     static_cast<MemoryFile *>(nullptr));
+        G_MemoryFiles.erase(it);
+        return NO_ERROR;
+    }
     return unlink(pcszPath) == 0 ? NO_ERROR : hostErrorForPath(errno, pcszPath);
 }
 
@@ -412,6 +514,16 @@ ULONG hostCreateNewFile(PCSZ pcszPath, int *pfd, BOOL *pfExisted)
         *pfd = -1;
     if (!pcszPath || !pfd)
         return ERROR_INVALID_PARAMETER;
+    if (G_fOutputInMemory) {
+        std::lock_guard<std::mutex> Lock(G_MemoryMutex);
+        if (G_MemoryFiles.count(pcszPath)) {
+            if (pfExisted)
+                *pfExisted = TRUE;
+            return ERROR_ACCESS_DENIED;
+        }
+        *pfd = createMemoryFileLocked(pcszPath);
+        return NO_ERROR;
+    }
     int fd = open(pcszPath, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
         if (errno == EEXIST) {

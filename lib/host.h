@@ -95,6 +95,26 @@ ULONG hostRemoveDir(PCSZ pcszPath);
 // cFilesFree file entries free for an ordinary user (a file system that
 // counts no file entries is judged by its bytes alone).
 BOOL hostHasRoom(PCSZ pcszPath, unsigned long long cbFree, unsigned long long cFilesFree);
+
+// Output files in memory, for a caller that runs a program many times in
+// one process and reads none of its output files (the fuzz targets). While
+// on, hostCreateOutputFile and hostCreateNewFile create no file but a
+// file in memory under the path (on a descriptor that hostWriteFile fills
+// and hostCloseFile ends), and hostDeleteFile removes
+// only such a file; the new-file helpers of lib/dosfile write there too.
+// Nothing on disk is created, changed or removed by them, and a file in
+// memory is no file for the functions that look at the disk. Creating and
+// writing cannot fail. Without fKeepBytes only the sizes are counted (for
+// a caller that looks at none of them: large outputs then take no memory).
+// Every call of hostSetOutputInMemory forgets the files in memory so far
+// (and frees their room); it must not come while a file in memory is open.
+void hostSetOutputInMemory(BOOL fOn, BOOL fKeepBytes = TRUE);
+// TRUE while output files go to memory.
+BOOL hostOutputInMemory(void);
+// The bytes written to the output file pcszPath in memory (empty unless
+// they are kept), or null if there is none; *pcb (optional) gets the
+// number of bytes written.
+const std::string *hostMemoryFile(PCSZ pcszPath, unsigned long long *pcb = nullptr);
 // Today's local date; SOURCE_DATE_EPOCH (decimal seconds, taken in UTC)
 // replaces the clock when set to a valid number.
 void hostLocalDate(PULONG pulYear, PULONG pulMonth, PULONG pulDay);

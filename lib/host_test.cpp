@@ -297,6 +297,64 @@ TEST(Host, RoomForOpenFilesUpToTheHardLimit)
     setrlimit(RLIMIT_NOFILE, &rlOld);
 }
 
+// In memory, output files leave the disk alone: a file of the same name
+// stays as it was, a path into a missing folder cannot fail, descriptors of
+// two open files keep their bytes apart, and turning it off forgets them.
+TEST_F(HostDir, OutputFilesInMemoryLeaveTheDiskAlone)
+{
+    std::string strOld = strDir + "/old", strMissing = strDir + "/no/x";
+    std::ofstream(strOld) << "previous text";
+    hostSetOutputInMemory(TRUE);
+    int fdOld = -1, fdMissing = -1;
+    ASSERT_EQ(hostCreateOutputFile(strOld.c_str(), &fdOld), 0u);
+    ASSERT_EQ(hostCreateOutputFile(strMissing.c_str(), &fdMissing), 0u);
+    EXPECT_EQ(hostWriteFile(fdOld, "new ", 4), 0u);
+    EXPECT_EQ(hostWriteFile(fdMissing, "other", 5), 0u);
+    EXPECT_EQ(hostWriteFile(fdOld, "text", 4), 0u);
+    EXPECT_EQ(hostCloseFile(fdOld), 0u);
+    EXPECT_EQ(hostCloseFile(fdMissing), 0u);
+    ASSERT_NE(hostMemoryFile(strOld.c_str()), nullptr);
+    EXPECT_EQ(*hostMemoryFile(strOld.c_str()), "new text");
+    EXPECT_EQ(*hostMemoryFile(strMissing.c_str()), "other");
+    // created again: empty again
+    ASSERT_EQ(hostCreateOutputFile(strOld.c_str(), &fdOld), 0u);
+    EXPECT_EQ(hostCloseFile(fdOld), 0u);
+    EXPECT_EQ(*hostMemoryFile(strOld.c_str()), "");
+    EXPECT_EQ(hostDeleteFile(strMissing.c_str()), 0u);
+    EXPECT_EQ(hostMemoryFile(strMissing.c_str()), nullptr);
+    EXPECT_EQ(hostDeleteFile(strMissing.c_str()), 2u);
+    // a new file only where there is none in memory, open for its text
+    BOOL fExisted = FALSE;
+    int fdNew = -1;
+    EXPECT_EQ(hostCreateNewFile(strOld.c_str(), &fdNew, &fExisted), 5u);
+    EXPECT_TRUE(fExisted);
+    EXPECT_EQ(fdNew, -1);
+    EXPECT_EQ(hostCreateNewFile(strMissing.c_str(), &fdNew, &fExisted), 0u);
+    EXPECT_FALSE(fExisted);
+    EXPECT_EQ(hostWriteFile(fdNew, "new", 3), 0u);
+    EXPECT_EQ(hostCloseFile(fdNew), 0u);
+    ASSERT_NE(hostMemoryFile(strMissing.c_str()), nullptr);
+    EXPECT_EQ(*hostMemoryFile(strMissing.c_str()), "new");
+    // only counted: the sizes without the bytes
+    hostSetOutputInMemory(TRUE, FALSE);
+    EXPECT_EQ(hostMemoryFile(strOld.c_str()), nullptr);
+    ASSERT_EQ(hostCreateOutputFile(strOld.c_str(), &fdOld), 0u);
+    EXPECT_EQ(hostWriteFile(fdOld, "counted", 7), 0u);
+    EXPECT_EQ(hostWriteFile(fdOld, "!", 1), 0u);
+    EXPECT_EQ(hostCloseFile(fdOld), 0u);
+    unsigned long long cb = 0;
+    ASSERT_NE(hostMemoryFile(strOld.c_str(), &cb), nullptr);
+    EXPECT_EQ(cb, 8u);
+    EXPECT_EQ(*hostMemoryFile(strOld.c_str()), "");
+    hostSetOutputInMemory(FALSE);
+    EXPECT_EQ(hostMemoryFile(strOld.c_str()), nullptr);
+
+    std::ifstream In(strOld);
+    std::string strText((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(strText, "previous text");
+    EXPECT_FALSE(hostDirExists((strDir + "/no").c_str()));
+}
+
 TEST(Host, DateFromSourceDateEpoch)
 {
     struct {

@@ -10,6 +10,8 @@
 // Pieces waiting for the thread, the one being written included.
 static const size_t MAX_QUEUED_PIECES = 2;
 
+bool G_fIpfWriterThread = true;
+
 IpfWriter::IpfWriter(const std::string &strOutput) : m_strOutput(strOutput) {}
 
 IpfWriter::~IpfWriter()
@@ -71,7 +73,7 @@ void IpfWriter::Write(PXSTRING pxstrIPF)
     {
         m_fStarted = true;
         m_ulrc = doshNewFileOpen(hostPathToFs(m_strOutput.c_str()).c_str(), &m_hFile);
-        if (m_ulrc == NO_ERROR)
+        if (m_ulrc == NO_ERROR && G_fIpfWriterThread)
             try
             {
                 m_thread = std::thread(&IpfWriter::Run, this);

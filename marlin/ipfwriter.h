@@ -20,6 +20,14 @@
 // once. Everything is written in the order it was handed over, and every
 // failure is reported when the writing is finished, as it would be without
 // the thread.
+//
+// G_fIpfWriterThread (true by default) lets the writers started from then
+// on use their thread; false writes every piece at once on the composing
+// thread, with the same file and the same reports, for a caller that runs
+// many small conversions in one process (the fuzz target), where starting
+// a thread costs more than the run. marlinReset returns it to true.
+extern bool G_fIpfWriterThread;
+
 class IpfWriter
 {
 public:

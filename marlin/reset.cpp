@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "marlin/articles.h"
+#include "marlin/ipfwriter.h"
 #include "marlin/marlin.h"
 #include "marlin/tags.h"
 
@@ -32,4 +33,5 @@ void marlinReset(void)
     xsClear(&G_strCrashContext);
     G_pfnPhaseHook = nullptr;
     G_cbEntityGrowthBase = ENTITY_GROWTH_BASE;
+    G_fIpfWriterThread = true;
 }

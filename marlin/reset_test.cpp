@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "lib/rerun_test.h"
+#include "marlin/ipfwriter.h"
 #include "marlin/marlin.h"
 
 namespace {
@@ -50,6 +51,20 @@ TEST(MarlinReset, EveryRunInOneProcessEqualsAFreshProcess)
         EXPECT_EQ(strFresh, strHere);
         EXPECT_NE(std::string::npos, strHere.find(".ipf\n:userdoc."));
     }
+}
+
+// Written on the composing thread, the output is the same; the reset
+// returns to the writer thread.
+TEST(MarlinReset, WithoutTheWriterThreadTheOutputIsTheSame)
+{
+    const std::vector<std::string> Args = {"-s", "-idefs.h", "index.htm"};
+    std::string strFresh = rerun::RunFresh("marlin/marlin", BOOK, Args);
+    G_fIpfWriterThread = false;
+    std::string strHere = rerun::RunHere(MarlinMain, "marlin", BOOK, Args);
+    marlinReset();
+    EXPECT_EQ(strFresh, strHere);
+    EXPECT_NE(std::string::npos, strHere.find(":userdoc."));
+    EXPECT_TRUE(G_fIpfWriterThread);
 }
 
 } // namespace

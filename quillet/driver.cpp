@@ -311,8 +311,9 @@ static int RunPasses()
     // Nothing reads files after the analysis: the pages can be created
     // while the references are resolved.
     if (!G_fChangeLogOnly)
-    {
         ForeseeOutputFolder(G_pcszOutputDir);
+    if (OutputsForeseen())
+    {
         ForeseePages();
         ForeseeIndices();
         CreateForeseenOutputs();

@@ -70,6 +70,7 @@ struct Job
     int fd = -1;             // created already, or -1
     char *pBuf = nullptr;    // the page's text (malloc'ed) or null
     size_t cb = 0;
+    size_t cbAlloc = 0;      // size of pBuf
     ULONG ulReport = 0;      // report this code for strPath, write nothing
     std::string strNote;     // text for standard output
     bool fFlush = false;
@@ -87,6 +88,10 @@ const size_t WAKE_BYTES = 256u << 10;
 // Open streams, a few at most; each on the heap, because its stream keeps
 // its address.
 std::vector<std::unique_ptr<Composing>> G_Composing;
+// On the calling thread a closed stream is only flushed and kept here for
+// the next page, so that a page costs no stream and no stream buffer of its
+// own (ResetOutput closes them).
+std::vector<std::unique_ptr<Composing>> G_Idle;
 
 std::mutex G_Mutex;
 std::condition_variable G_cvWork, G_cvRoom, G_cvAhead;
@@ -103,6 +108,17 @@ bool G_fAheadWaits = false;           // ... and sleeps
 const unsigned DEFAULT_WRITERS = 1;
 unsigned G_cWriters = DEFAULT_WRITERS;
 bool G_fSignalIgnored = false;
+
+// Written on the calling thread, a page's text buffer is kept for the next
+// page, so that a small page costs no large allocation (the largest one
+// written so far is kept; ResetOutput frees it).
+char *G_pSpare = nullptr;
+size_t G_cbSpare = 0;
+
+bool OnCallingThread()
+{
+    return !G_cWriters && !G_pWriter;
+}
 
 // Written by the writer only while it runs, read after it has ended.
 ULONG G_ulFirstFailure = 0;
@@ -361,7 +377,6 @@ void Run(Job &job)
     }
     else
         WritePage(job);
-    free(job.pBuf);
 }
 
 bool CanCreateAhead()
@@ -449,6 +464,7 @@ void WriterLoop()
             G_cvRoom.notify_one();
         Lock.unlock();
         Run(job);
+        free(job.pBuf);
         Lock.lock();
     }
 }
@@ -500,6 +516,12 @@ void Queue(Job &&job)
             }
             // Nothing is pending, so this job's place is now.
             Run(job);
+            if (job.cbAlloc > G_cbSpare)
+            {
+                std::swap(job.pBuf, G_pSpare);
+                G_cbSpare = job.cbAlloc;
+            }
+            free(job.pBuf);
             return;
         }
         StartWriter();
@@ -566,6 +588,11 @@ void ExpectForeseenOutputs(size_t cFiles)
     G_Ahead.RaiseMaxOpen(cMaxOpen);
 }
 
+bool OutputsForeseen()
+{
+    return G_fForesee;
+}
+
 void ForeseeOutputFile(PCSZ pcszPath)
 {
     if (!G_fForesee)
@@ -610,7 +637,14 @@ ULONG CreateOutputFolder(PCSZ pcszFolder)
 
 FILE *OpenOutputFile(const char *pcszPath, bool fCreateNow)
 {
-    std::unique_ptr<Composing> pNew(new Composing);
+    std::unique_ptr<Composing> pNew;
+    if (OnCallingThread() && !G_Idle.empty())
+    {
+        pNew = std::move(G_Idle.back());
+        G_Idle.pop_back();
+    }
+    else
+        pNew.reset(new Composing);
     if (fCreateNow)
     {
         ULONG ulrc = NO_ERROR;
@@ -626,16 +660,26 @@ FILE *OpenOutputFile(const char *pcszPath, bool fCreateNow)
             Job job;
             job.strPath = pcszPath;
             job.ulReport = ulrc;
+            if (pNew->pStream)
+                G_Idle.push_back(std::move(pNew));
             Queue(std::move(job));
             return nullptr;
         }
     }
-    cookie_io_functions_t Functions = {nullptr, AppendToText, nullptr, nullptr};
-    pNew->pStream = fopencookie(pNew.get(), "w", Functions);
     if (!pNew->pStream)
-        throw std::bad_alloc();
-    // Only the calling thread composes into the stream: no locking.
-    __fsetlocking(pNew->pStream, FSETLOCKING_BYCALLER);
+    {
+        cookie_io_functions_t Functions = {nullptr, AppendToText, nullptr, nullptr};
+        pNew->pStream = fopencookie(pNew.get(), "w", Functions);
+        if (!pNew->pStream)
+            throw std::bad_alloc();
+        // Only the calling thread composes into the stream: no locking.
+        __fsetlocking(pNew->pStream, FSETLOCKING_BYCALLER);
+    }
+    if (OnCallingThread())
+    {
+        std::swap(pNew->pBuf, G_pSpare);
+        std::swap(pNew->cbAlloc, G_cbSpare);
+    }
     G_Composing.push_back(std::move(pNew));
     return G_Composing.back()->pStream;
 }
@@ -650,8 +694,11 @@ void CloseOutputFile(FILE *pFile, const char *pcszPath)
     Composing &c = *G_Composing[i];
     // The stream fails only when memory runs out.
     bool fFailed = ferror(pFile) != 0;
-    if (fclose(pFile) != 0 || fFailed)
+    bool fKeep = OnCallingThread() && !fFailed;
+    if ((fKeep ? fflush(pFile) : fclose(pFile)) != 0 || fFailed)
     {
+        if (fKeep)
+            fclose(pFile);
         free(c.pBuf);
         if (c.fd >= 0)
             hostCloseFile(c.fd);
@@ -659,7 +706,7 @@ void CloseOutputFile(FILE *pFile, const char *pcszPath)
         throw std::bad_alloc();
     }
     // A page waiting in the queue holds no more memory than its text.
-    if (c.cb && c.cb < c.cbAlloc)
+    if (c.cb && c.cb < c.cbAlloc && !OnCallingThread())
         if (char *pFit = static_cast<char *>(realloc(c.pBuf, c.cb)))
             c.pBuf = pFit;
     Job job;
@@ -667,6 +714,14 @@ void CloseOutputFile(FILE *pFile, const char *pcszPath)
     job.fd = c.fd;
     job.pBuf = c.pBuf;
     job.cb = c.cb;
+    job.cbAlloc = c.cbAlloc;
+    if (fKeep)
+    {
+        c.pBuf = nullptr;
+        c.cb = c.cbAlloc = 0;
+        c.fd = -1;
+        G_Idle.push_back(std::move(G_Composing[i]));
+    }
     G_Composing.erase(G_Composing.begin() + (long)i);
     Queue(std::move(job));
 }
@@ -761,6 +816,12 @@ void ResetOutput()
             hostCloseFile(p->fd);
     }
     G_Composing.clear();
+    for (auto &p : G_Idle)
+        fclose(p->pStream);
+    G_Idle.clear();
+    free(G_pSpare);
+    G_pSpare = nullptr;
+    G_cbSpare = 0;
     G_cWriters = DEFAULT_WRITERS;
     G_ulFirstFailure = 0;
     G_cFailed = 0;

@@ -38,6 +38,9 @@ void SetOutputWriters(unsigned cWriters);
 // removed by FinishOutput, and so is the folder unless CreateOutputFolder
 // came for it. Only what the passes no longer read may be foreseen.
 void ForeseeOutputFolder(PCSZ pcszFolder);
+// True if ForeseeOutputFolder allowed it for this run; otherwise noting
+// paths is no use and may be left out.
+bool OutputsForeseen();
 void ForeseeOutputFile(PCSZ pcszPath);
 void CreateForeseenOutputs();
 // Tells, before the first ForeseeOutputFile, about how many files will be

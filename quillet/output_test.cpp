@@ -102,6 +102,21 @@ TEST(OutputCallingThread, PageIsWrittenWhenClosedUntilTheReset)
     CloseOutputFile(pFile, strPage.c_str());
     EXPECT_EQ(cThreads, ThreadCount());
     EXPECT_EQ(rerun::ReadWhole(strPage), "<html>");
+    // Two pages at once after a long one: each keeps its own text.
+    std::string strLong(40000, 'x'), strOther = std::string(szDir) + "/other.htm";
+    pFile = OpenOutputFile(strPage.c_str());
+    fputs(strLong.c_str(), pFile);
+    CloseOutputFile(pFile, strPage.c_str());
+    EXPECT_EQ(rerun::ReadWhole(strPage), strLong);
+    pFile = OpenOutputFile(strPage.c_str());
+    FILE *pOther = OpenOutputFile(strOther.c_str());
+    fputs("<b>", pOther);
+    fputs("<a>", pFile);
+    CloseOutputFile(pOther, strOther.c_str());
+    CloseOutputFile(pFile, strPage.c_str());
+    EXPECT_EQ(rerun::ReadWhole(strPage), "<a>");
+    EXPECT_EQ(rerun::ReadWhole(strOther), "<b>");
+    remove(strOther.c_str());
     EXPECT_EQ(FinishOutput(nullptr), 0u);
 
     ResetOutput();
@@ -135,6 +150,7 @@ TEST(OutputAhead, WhatIsNotWrittenGoesAgain)
 
     // a run that ends before its output: nothing stays
     ForeseeOutputFolder(strFolder.c_str());
+    EXPECT_TRUE(OutputsForeseen());
     for (const char *pcszName : {"a.htm", "b.htm"})
         ForeseeOutputFile(Path(pcszName).c_str());
     CreateForeseenOutputs();
@@ -182,6 +198,7 @@ TEST(OutputAhead, WhatIsNotWrittenGoesAgain)
     std::filesystem::remove_all(strFolder);
     SetOutputWriters(0);
     ForeseeOutputFolder(strFolder.c_str());
+    EXPECT_FALSE(OutputsForeseen());
     EXPECT_FALSE(Exists(strFolder));
     ResetOutput();
     rmdir(szDir);

@@ -4,6 +4,7 @@
 #include "quillet/pages.h"
 
 #include <cctype>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -18,7 +19,10 @@ const char G_pcszOutputDir[] = "HTML";
 
 BSString PagePath(const BSString &strFile)
 {
-    BSString strPath(G_pcszOutputDir);
+    // room for all of it at once: one allocation per path
+    BSString strPath;
+    strPath.reserve(sizeof(G_pcszOutputDir) + strFile.length() + 1);
+    strPath += G_pcszOutputDir;
     strPath += '/';
     strPath += strFile;
     return strPath;
@@ -94,11 +98,15 @@ void QLBase::WriteHTML()
         return;
     LinkPageTexts();
 
-    BSString strTitle(QueryTypeName());
-    if (strTitle.length())
+    // the type name with a capital, a space and the name, put together in
+    // one buffer
+    const char *pcszType = QueryTypeName();
+    BSString strTitle;
+    strTitle.reserve(strlen(pcszType) + 1 + strHTMLName.length() + 1);
+    if (*pcszType)
     {
-        char szFirst[2] = { (char)toupper((unsigned char)strTitle[0]), 0 };
-        strTitle.replace(0, 1, BSString(szFirst));
+        strTitle += (char)toupper((unsigned char)*pcszType);
+        strTitle += pcszType + 1;
     }
     strTitle += ' ';
     strTitle += strHTMLName;

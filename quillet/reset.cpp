@@ -1,7 +1,8 @@
 // The documenter's reset between runs in one process.
 #include "quillet/reset.h"
 
-#include <unordered_set>
+#include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "quillet/analysis.h"
@@ -19,7 +20,9 @@ namespace {
 // several (a header is a source file and a header file; a function is a
 // function and a declaration); each is deleted once. The items of owning
 // lists inside the entities (function arguments, base class names) go with
-// their owner.
+// their owner. No destructor looks at another entity, so the order does not
+// matter: the pointers are sorted to find the ones listed twice (which takes
+// no allocation per entity, as a set of the ones seen would).
 class Deleter
 {
 public:
@@ -27,18 +30,18 @@ public:
     void Take(QLList<T> &List)
     {
         for (T *p : List)
-            if (_Seen.insert(p).second)
-                _Entities.push_back(p);
+            _Entities.push_back(p);
         List.Clear();
     }
     ~Deleter()
     {
+        std::sort(_Entities.begin(), _Entities.end(), std::less<BSRoot *>());
+        _Entities.erase(std::unique(_Entities.begin(), _Entities.end()), _Entities.end());
         for (BSRoot *p : _Entities)
             delete p;
     }
 
 private:
-    std::unordered_set<const void *> _Seen;
     std::vector<BSRoot *> _Entities;
 };
 
