@@ -18,6 +18,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -498,14 +499,24 @@ void StartWriter()
         std::lock_guard<std::mutex> Lock(G_Mutex);
         G_fStop = false;
     }
-    G_pWriter = new std::thread(WriterLoop);
+    // Where no thread can be started (no room for its stack, say), the
+    // pages are written on the calling thread instead.
+    try
+    {
+        G_pWriter = new std::thread(WriterLoop);
+    }
+    catch (const std::system_error &)
+    {
+        G_cWriters = 0;
+    }
 }
 
 void Queue(Job &&job)
 {
+    if (!G_pWriter && G_cWriters)
+        StartWriter();
     if (!G_pWriter)
     {
-        if (!G_cWriters)
         {
             // Writes that a file-size limit stops fail like any other
             // write (the setting is the process's: made once).
@@ -514,7 +525,13 @@ void Queue(Job &&job)
                 hostIgnoreFileSizeSignal();
                 G_fSignalIgnored = true;
             }
-            // Nothing is pending, so this job's place is now.
+            // Nothing is pending, so this job's place is now; a file
+            // created ahead for it is taken as the writer would take it.
+            if (G_fForesee && !job.strPath.empty() && !job.ulReport && job.fd < 0)
+            {
+                std::lock_guard<std::mutex> Lock(G_Mutex);
+                ClaimAhead(job.strPath.c_str(), job.fd);
+            }
             Run(job);
             if (job.cbAlloc > G_cbSpare)
             {
@@ -524,7 +541,6 @@ void Queue(Job &&job)
             free(job.pBuf);
             return;
         }
-        StartWriter();
     }
     std::unique_lock<std::mutex> Lock(G_Mutex);
     while (!G_Queue.empty()
@@ -615,10 +631,18 @@ void CreateForeseenOutputs()
         G_Ahead.Add(G_strAheadBatch.c_str() + ofs);
     G_strAheadBatch.clear();
     G_cAheadBatch = 0;
-    if (!G_pAhead)
+    if (!G_pAhead && !G_fAheadStopped)
     {
         G_fStop = false;
-        G_pAhead = new std::thread(AheadLoop);
+        try
+        {
+            G_pAhead = new std::thread(AheadLoop);
+        }
+        catch (const std::system_error &)
+        {
+            // Nothing is created ahead then: every output makes its file.
+            G_fAheadStopped = true;
+        }
     }
     else if (G_fAheadWaits)
         G_cvAhead.notify_one();
@@ -708,7 +732,10 @@ void CloseOutputFile(FILE *pFile, const char *pcszPath)
     // A page waiting in the queue holds no more memory than its text.
     if (c.cb && c.cb < c.cbAlloc && !OnCallingThread())
         if (char *pFit = static_cast<char *>(realloc(c.pBuf, c.cb)))
+        {
             c.pBuf = pFit;
+            c.cbAlloc = c.cb;
+        }
     Job job;
     job.strPath = pcszPath;
     job.fd = c.fd;
