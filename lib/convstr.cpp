@@ -79,11 +79,6 @@ PSZ strxFindI(PCSZ pszIn, PCSZ pszFind)
 // The characters between the tokens of a tag text.
 static const char s_szTokenSeparators[] = " \n\r\t";
 
-static bool isTokenSeparator(char c)
-{
-    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
-}
-
 static bool isValueLead(char c)
 {
     return c == ' ' || c == '=' || c == '\n' || c == '\r';
@@ -99,8 +94,7 @@ PSZ strxFindAttr(PCSZ pszText, PCSZ pszAttr)
     size_t cbAttr = strlen(pszAttr);
     PCSZ p = pszText;
     for (;;) {
-        while (isTokenSeparator(*p))
-            p++;
+        p += strspn(p, s_szTokenSeparators);
         if (!*p)
             return nullptr;
         PCSZ pToken = p;

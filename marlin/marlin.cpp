@@ -87,15 +87,11 @@ void PrintMessageText(ULONG ulKind, PCSZ pcszSource, ULONG ulLine,
     if (G_ulVerbosity != 0)
     {
         char achLine[12];
-        size_t i = sizeof(achLine);
-        ULONG ul = ulLine;
-        do
-            achLine[--i] = char('0' + ul % 10);
-        while ((ul /= 10) != 0);
+        FormatDecimal((LONG)ulLine, achLine);
         str += " (";
         str += pcszSource;
         str += " line ";
-        str.append(achLine + i, sizeof(achLine) - i);
+        str += achLine;
         str += ", ";
         str += pcszFunction;
         str += ')';
@@ -729,8 +725,7 @@ int MarlinMain(int argc, char *argv[])
         excGuardLeave(&guard);
         if (s_pActiveWriter)
         {
-            s_pActiveWriter->Abandon();
-            delete s_pActiveWriter;
+            delete s_pActiveWriter;   // abandons what it had begun
             s_pActiveWriter = nullptr;
         }
         fflush(stdout);

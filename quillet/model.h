@@ -513,10 +513,6 @@ private:
 // that differ only in case give 1 both ways).
 int CompareEntities(void *pEntityA, void *pEntityB, void *pUser);
 
-// Sorts a list of entities into the order listQuickSort gives it with
-// CompareEntities.
-void SortEntitiesByName(PITEMLIST pList);
-
 // Entry order (change-log and review entries): version, then date, both
 // unsigned, field by field.
 int CompareEntries(void *pEntryA, void *pEntryB, void *pUser);

@@ -108,7 +108,21 @@ bool G_fAheadWaits = false;           // ... and sleeps
 // Writer threads to start; 0 writes on the calling thread.
 const unsigned DEFAULT_WRITERS = 1;
 unsigned G_cWriters = DEFAULT_WRITERS;
+// No writer thread could be started (no room for its stack, say): the
+// calling thread writes until the reset.
+bool G_fNoThread = false;
 bool G_fSignalIgnored = false;
+
+// Writes that a file-size limit stops fail like any other write (the
+// setting is the process's: made once).
+void IgnoreFileSizeSignal()
+{
+    if (!G_fSignalIgnored)
+    {
+        hostIgnoreFileSizeSignal();
+        G_fSignalIgnored = true;
+    }
+}
 
 // Written on the calling thread, a page's text buffer is kept for the next
 // page, so that a small page costs no large allocation (the largest one
@@ -118,7 +132,7 @@ size_t G_cbSpare = 0;
 
 bool OnCallingThread()
 {
-    return !G_cWriters && !G_pWriter;
+    return (!G_cWriters || G_fNoThread) && !G_pWriter;
 }
 
 // Written by the writer only while it runs, read after it has ended.
@@ -493,54 +507,43 @@ void AheadLoop()
 
 void StartWriter()
 {
-    // Writes that a file-size limit stops fail like any other write.
-    hostIgnoreFileSizeSignal();
+    IgnoreFileSizeSignal();
     {
         std::lock_guard<std::mutex> Lock(G_Mutex);
         G_fStop = false;
     }
-    // Where no thread can be started (no room for its stack, say), the
-    // pages are written on the calling thread instead.
     try
     {
         G_pWriter = new std::thread(WriterLoop);
     }
     catch (const std::system_error &)
     {
-        G_cWriters = 0;
+        G_fNoThread = true;
     }
 }
 
 void Queue(Job &&job)
 {
-    if (!G_pWriter && G_cWriters)
+    if (!G_pWriter && G_cWriters && !G_fNoThread)
         StartWriter();
     if (!G_pWriter)
     {
+        IgnoreFileSizeSignal();
+        // Nothing is pending, so this job's place is now; a file created
+        // ahead for it is taken as the writer would take it.
+        if (G_fForesee && !job.strPath.empty() && !job.ulReport && job.fd < 0)
         {
-            // Writes that a file-size limit stops fail like any other
-            // write (the setting is the process's: made once).
-            if (!G_fSignalIgnored)
-            {
-                hostIgnoreFileSizeSignal();
-                G_fSignalIgnored = true;
-            }
-            // Nothing is pending, so this job's place is now; a file
-            // created ahead for it is taken as the writer would take it.
-            if (G_fForesee && !job.strPath.empty() && !job.ulReport && job.fd < 0)
-            {
-                std::lock_guard<std::mutex> Lock(G_Mutex);
-                ClaimAhead(job.strPath.c_str(), job.fd);
-            }
-            Run(job);
-            if (job.cbAlloc > G_cbSpare)
-            {
-                std::swap(job.pBuf, G_pSpare);
-                G_cbSpare = job.cbAlloc;
-            }
-            free(job.pBuf);
-            return;
+            std::lock_guard<std::mutex> Lock(G_Mutex);
+            ClaimAhead(job.strPath.c_str(), job.fd);
         }
+        Run(job);
+        if (job.cbAlloc > G_cbSpare)
+        {
+            std::swap(job.pBuf, G_pSpare);
+            G_cbSpare = job.cbAlloc;
+        }
+        free(job.pBuf);
+        return;
     }
     std::unique_lock<std::mutex> Lock(G_Mutex);
     while (!G_Queue.empty()
@@ -568,7 +571,7 @@ void SetOutputWriters(unsigned cWriters)
 
 void ForeseeOutputFolder(PCSZ pcszFolder)
 {
-    if (!G_cWriters || G_fForesee)
+    if (!G_cWriters || G_fNoThread || G_fForesee)
         return;
     std::string strParent(pcszFolder);
     size_t ulSlash = strParent.rfind('/');
@@ -850,6 +853,7 @@ void ResetOutput()
     G_pSpare = nullptr;
     G_cbSpare = 0;
     G_cWriters = DEFAULT_WRITERS;
+    G_fNoThread = false;
     G_ulFirstFailure = 0;
     G_cFailed = 0;
 }

@@ -343,27 +343,6 @@ bool BSString::make_room(size_type cb)
     return true;
 }
 
-void BSString::shrink_to_fit()
-{
-    if (!pBuf || pBuf->cShared)
-        return;
-    if (!pBuf->ulLen)
-    {
-        release_buffer();
-        return;
-    }
-    if (pBuf->cbAlloc <= pBuf->ulLen + 1)
-        return;
-    pBuf->DiscardShiftTable();
-    // A smaller block is always found: failing that the old one stays.
-    void *pBlock = realloc(pBuf, sizeof(BSStringBuf) + pBuf->ulLen + 1);
-    if (pBlock)
-    {
-        pBuf = static_cast<BSStringBuf *>(pBlock);
-        pBuf->cbAlloc = pBuf->ulLen + 1;
-    }
-}
-
 // Room for cbNeeded bytes before an append. A buffer that must grow grows by
 // at least half its size, so that a string built by many small appends is
 // copied a logarithmic number of times rather than once per append.

@@ -147,9 +147,6 @@ public:
     // Makes the string writable (the copy-on-write step) and at least cb
     // bytes large; discards the shift table.
     void reserve(size_type cb);
-    // Gives back the storage beyond the text of a private buffer (for a
-    // text that is finished and kept).
-    void shrink_to_fit();
 
     // access
     const char *c_str() const                          // never null
