@@ -12,7 +12,6 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
-#include <map>
 #include <mutex>
 #include <strings.h>
 #include <sys/resource.h>
@@ -348,7 +347,9 @@ ULONG hostCreateDir(PCSZ pcszPath)
 // Output files in memory: the files by path, and the open descriptors,
 // numbered from a base far above any descriptor of the system. The flag is
 // set only between runs; the lists are taken under the lock, since a
-// program may write its outputs on a thread of its own.
+// program may write its outputs on a thread of its own. The files are
+// hashed, not kept in order: a tree of paths that share their folder
+// compares most of each path at every step.
 struct MemoryFile {
     std::string strData;     // the bytes, if they are kept
     unsigned long long cb = 0;
@@ -356,7 +357,7 @@ struct MemoryFile {
 static bool G_fOutputInMemory = false;
 static bool G_fKeepBytes = true;
 static std::mutex G_MemoryMutex;
-static std::map<std::string, MemoryFile> G_MemoryFiles;
+static std::unordered_map<std::string, MemoryFile> G_MemoryFiles;
 static std::vector<MemoryFile *> G_MemoryFds;
 static const int MEMORY_FD_BASE = 0x40000000;
 
@@ -597,40 +598,51 @@ BOOL hostDirExists(PCSZ pcszPath)
 }
 
 // SOURCE_DATE_EPOCH counts only when it is a plain decimal number that fits.
+// (Read for every page footer: the library's calls do the looking.)
 static bool sourceDateEpoch(time_t *pt)
 {
     PCSZ pcsz = getenv("SOURCE_DATE_EPOCH");
-    if (!pcsz || !*pcsz)
+    if (!pcsz || !*pcsz || pcsz[strspn(pcsz, "0123456789")] != '\0')
         return false;
-    uint64_t ull = 0;
-    for (PCSZ p = pcsz; *p; p++) {
-        if (*p < '0' || *p > '9')
-            return false;
-        ull = ull * 10 + uint64_t(*p - '0');
-        if (ull > uint64_t(1) << 40)
-            return false;
-    }
+    // Too large a number comes back as the largest value.
+    unsigned long long ull = strtoull(pcsz, nullptr, 10);
+    if (ull > 1ull << 40)
+        return false;
     *pt = time_t(ull);
     return true;
 }
 
 void hostLocalDate(PULONG pulYear, PULONG pulMonth, PULONG pulDay)
 {
+    // The date of the last instant asked for, by thread: a program asks
+    // once per page, many times in a second.
+    struct LastDate {
+        bool fKnown = false;
+        bool fUtc = false;
+        time_t t = 0;
+        struct tm tmDate;
+    };
+    static thread_local LastDate s_Last;
     time_t t;
-    struct tm tmDate;
-    memset(&tmDate, 0, sizeof(tmDate));
-    if (sourceDateEpoch(&t)) {
-        gmtime_r(&t, &tmDate);
-    } else {
+    bool fUtc = sourceDateEpoch(&t);
+    if (!fUtc)
         t = time(nullptr);
-        localtime_r(&t, &tmDate);
+    if (!s_Last.fKnown || s_Last.t != t || s_Last.fUtc != fUtc) {
+        memset(&s_Last.tmDate, 0, sizeof(s_Last.tmDate));
+        if (fUtc)
+            gmtime_r(&t, &s_Last.tmDate);
+        else
+            localtime_r(&t, &s_Last.tmDate);
+        s_Last.fKnown = true;
+        s_Last.fUtc = fUtc;
+        s_Last.t = t;
     }
     if (pulYear)
-        *pulYear = ULONG(tmDate.tm_year + 1900);
+        *pulYear = ULONG(s_Last.tmDate.tm_year + 1900);
     if (pulMonth)
-        *pulMonth = ULONG(tmDate.tm_mon + 1);
+        *pulMonth = ULONG(s_Last.tmDate.tm_mon + 1);
     if (pulDay)
-        *pulDay = ULONG(tmDate.tm_mday);
+        *pulDay = ULONG(s_Last.tmDate.tm_mday);
 }
 
 ULONG hostQueryDBCS(PBYTE pbRanges, ULONG cbRanges)

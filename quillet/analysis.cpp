@@ -9,6 +9,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "lib/dosfile.h"
@@ -38,12 +39,15 @@ static const POS npos = BSString::npos;
 
 // Maps keys to the first list item that had the key, for a list that only
 // grows while it is being searched. Each lookup first indexes the items
-// appended since the previous one, so every item is looked at once.
+// appended since the previous one, so every item is looked at once. A key
+// points into its item's name, which stays as it is while the item is
+// listed, so that neither indexing nor looking up copies a name.
+template <class KEY, class HASH>
 class GrowingListIndex
 {
 public:
     template <class T, class KEYFN>
-    void *Find(const QLList<T> &List, const std::string &strKey, KEYFN fnKey)
+    void *Find(const QLList<T> &List, const KEY &Key, KEYFN fnKey)
     {
         const void *pFirst = List.First();
         if (List.Count() < _cIndexed || (_cIndexed && pFirst != _pFirst))
@@ -51,7 +55,7 @@ public:
         for (; _cIndexed < List.Count(); ++_cIndexed)
             _Map.emplace(fnKey(List.At(_cIndexed)), List.At(_cIndexed));
         _pFirst = pFirst;
-        auto it = _Map.find(strKey);
+        auto it = _Map.find(Key);
         return it == _Map.end() ? nullptr : it->second;
     }
 
@@ -63,34 +67,51 @@ public:
     }
 
 private:
-    std::unordered_map<std::string, void *> _Map;
+    std::unordered_map<KEY, void *, HASH> _Map;
     const void *_pFirst = nullptr;
     ULONG _cIndexed = 0;
 };
 
-static GrowingListIndex G_SourceFileIndex;
-static GrowingListIndex G_CategoryIndex;
-
-static std::string CategoryKey(const QLCategory *pParent, const BSString &strName)
+static std::string_view NameView(const BSString &str)
 {
-    char szParent[2 * sizeof(void *) + 4];
-    snprintf(szParent, sizeof(szParent), "%p|", (const void *)pParent);
-    return std::string(szParent) + std::string(strName.c_str(), strName.length());
+    return std::string_view(str.c_str(), str.length());
 }
+
+// A category is known by its parent and its name.
+struct CategoryKey
+{
+    const QLCategory *pParent;
+    std::string_view Name;
+    bool operator==(const CategoryKey &Other) const
+    {
+        return pParent == Other.pParent && Name == Other.Name;
+    }
+};
+
+struct CategoryKeyHash
+{
+    size_t operator()(const CategoryKey &Key) const
+    {
+        return std::hash<std::string_view>()(Key.Name)
+               ^ (std::hash<const void *>()(Key.pParent) * 0x9E3779B97F4A7C15ull);
+    }
+};
+
+static GrowingListIndex<std::string_view, std::hash<std::string_view>> G_SourceFileIndex;
+static GrowingListIndex<CategoryKey, CategoryKeyHash> G_CategoryIndex;
 
 QLSourceFile *FindSourceFileByName(const BSString &strName)
 {
     return static_cast<QLSourceFile *>(G_SourceFileIndex.Find(
-        G_SourceFiles, std::string(strName.c_str(), strName.length()),
-        [](const QLSourceFile *p)
-        { return std::string(p->strName.c_str(), p->strName.length()); }));
+        G_SourceFiles, NameView(strName),
+        [](const QLSourceFile *p) { return NameView(p->strName); }));
 }
 
 QLCategory *FindCategoryByName(QLCategory *pParent, const BSString &strName)
 {
     return static_cast<QLCategory *>(G_CategoryIndex.Find(
-        G_Categories, CategoryKey(pParent, strName),
-        [](const QLCategory *p) { return CategoryKey(p->pParent, p->strName); }));
+        G_Categories, CategoryKey{pParent, NameView(strName)},
+        [](const QLCategory *p) { return CategoryKey{p->pParent, NameView(p->strName)}; }));
 }
 
 void ResetAnalysisLookups()

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "lib/memory.h"
@@ -86,6 +88,44 @@ Excpt::Excpt(int iErrorCode, const char *pcszContext)
 }
 
 // ---------------------------------------------------------------------------
+// Page names
+// ---------------------------------------------------------------------------
+
+// Puts ul in upper-case hexadecimal, at least cMinDigits digits, at p;
+// returns the end.
+static char *PutHex(char *p, unsigned long ul, int cMinDigits)
+{
+    char ach[2 * sizeof(unsigned long)];
+    int c = 0;
+    do
+    {
+        ach[c++] = "0123456789ABCDEF"[ul & 15];
+        ul >>= 4;
+    } while (ul);
+    while (c < cMinDigits--)
+        *p++ = '0';
+    while (c)
+        *p++ = ach[--c];
+    return p;
+}
+
+// Sets strFile to the prefix, the numbers in hexadecimal with at least
+// their digits, and ".htm": "xa0001.htm" from "xa", {1, 4}. (Made for every
+// entity: no format string to parse.)
+static void SetPageName(BSString &strFile, const char *pcszPrefix,
+                        std::initializer_list<std::pair<unsigned long, int>> Numbers)
+{
+    char ach[64];
+    char *p = ach;
+    while (*pcszPrefix)
+        *p++ = *pcszPrefix++;
+    for (const auto &Number : Numbers)
+        p = PutHex(p, Number.first, Number.second);
+    memcpy(p, ".htm", 4);
+    strFile.assign(ach, p + 4);
+}
+
+// ---------------------------------------------------------------------------
 // QLBase
 // ---------------------------------------------------------------------------
 
@@ -149,9 +189,10 @@ QLDeclBase::QLDeclBase(QLSourceFile *pSourceFile, char cTypeLetter,
         for (QLCategory *p = pCategory; p; p = p->pParent)
             p->cAllItems++;
     }
-    strOutputFile.assign_printf("x%c%02lX%04lX.htm", cTypeLetter,
-                                (unsigned long)(pSourceFile ? pSourceFile->ulIndex : 0),
-                                (unsigned long)G_cDeclarations++);
+    const char szPrefix[] = {'x', cTypeLetter, '\0'};
+    SetPageName(strOutputFile, szPrefix,
+                {{(unsigned long)(pSourceFile ? pSourceFile->ulIndex : 0), 2},
+                 {(unsigned long)G_cDeclarations++, 4}});
 }
 
 void QLDeclBase::ReleasePageTexts()
@@ -298,9 +339,13 @@ QLCategory::QLCategory(const BSString &strName, QLCategory *pParent,
       cItems(0),
       cAllItems(0)
 {
-    strOutputFile.assign_printf("xa%04lX.htm", (unsigned long)ulIndex);
-    strLink.assign_printf("<a href=\"%s\">%s</A>", strOutputFile.c_str(),
-                          strHTMLName.c_str());
+    SetPageName(strOutputFile, "xa", {{(unsigned long)ulIndex, 4}});
+    strLink.reserve(strOutputFile.length() + strHTMLName.length() + 17);
+    strLink += "<a href=\"";
+    strLink += strOutputFile;
+    strLink += "\">";
+    strLink += strHTMLName.c_str();   // up to a zero byte, as printed
+    strLink += "</A>";
     strComment = strDescription;
     FormatComment(this->strDescription, strDescription);
 
@@ -364,7 +409,7 @@ QLSourceFile::QLSourceFile(const BSString &strName, const BSString &strDirectory
       pCurrentCategory(nullptr)
 {
     strFullPath += strName;
-    strOutputFile.assign_printf("xi%03lX.htm", (unsigned long)ulIndex);
+    SetPageName(strOutputFile, "xi", {{(unsigned long)ulIndex, 3}});
     if (pIncludingFile)
     {
         fIsHeader = TRUE;

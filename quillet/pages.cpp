@@ -57,29 +57,57 @@ void ForeseePages()
     }
 }
 
-void PutUnsigned(FILE *pFile, unsigned long ulValue, int cchMin)
+// Puts ulValue in decimal, with leading zeros up to cchMin digits, into the
+// room that ends at pEnd (32 bytes are enough); returns where it starts.
+static char *FormatUnsigned(char *pEnd, unsigned long ulValue, int cchMin)
 {
-    char sz[32];
-    char *p = sz + sizeof(sz);
+    char *p = pEnd;
     do
         *--p = (char)('0' + ulValue % 10);
     while (ulValue /= 10);
-    while (sz + sizeof(sz) - p < cchMin && p > sz)
+    while (pEnd - p < cchMin && pEnd - p < 32)
         *--p = '0';
+    return p;
+}
+
+void PutUnsigned(FILE *pFile, unsigned long ulValue, int cchMin)
+{
+    char sz[32];
+    char *p = FormatUnsigned(sz + sizeof(sz), ulValue, cchMin);
     fwrite(p, 1, (size_t)(sz + sizeof(sz) - p), pFile);
 }
 
 void WriteFooter(FILE *pFile)
 {
+    // The line of the last date, made again when the date changes: every
+    // page has one.
+    struct Footer
+    {
+        ULONG ulYear = 0, ulMonth = 0, ulDay = 0;
+        std::string strLine;
+    };
+    static thread_local Footer s_Footer;
     ULONG ulYear, ulMonth, ulDay;
     hostLocalDate(&ulYear, &ulMonth, &ulDay);
-    fputs("<FONT SIZE=-1><I>Created ", pFile);
-    PutUnsigned(pFile, ulYear, 4);
-    fputc('-', pFile);
-    PutUnsigned(pFile, ulMonth, 2);
-    fputc('-', pFile);
-    PutUnsigned(pFile, ulDay, 2);
-    PutTexts(pFile, {" using quillet ", TOOLS_VERSION_TEXT, "</I></FONT>\n"});
+    Footer &f = s_Footer;
+    if (f.strLine.empty() || ulYear != f.ulYear || ulMonth != f.ulMonth || ulDay != f.ulDay)
+    {
+        char sz[32];
+        char *pEnd = sz + sizeof(sz);
+        f.strLine = "<FONT SIZE=-1><I>Created ";
+        f.strLine.append(FormatUnsigned(pEnd, ulYear, 4), pEnd);
+        f.strLine += '-';
+        f.strLine.append(FormatUnsigned(pEnd, ulMonth, 2), pEnd);
+        f.strLine += '-';
+        f.strLine.append(FormatUnsigned(pEnd, ulDay, 2), pEnd);
+        f.strLine += " using quillet ";
+        f.strLine += TOOLS_VERSION_TEXT;
+        f.strLine += "</I></FONT>\n";
+        f.ulYear = ulYear;
+        f.ulMonth = ulMonth;
+        f.ulDay = ulDay;
+    }
+    fwrite(f.strLine.data(), 1, f.strLine.size(), pFile);
 }
 
 // ---------------------------------------------------------------------------
@@ -98,25 +126,28 @@ void QLBase::WriteHTML()
         return;
     LinkPageTexts();
 
-    // the type name with a capital, a space and the name, put together in
-    // one buffer
+    // the title, twice: the type name with a capital, a space and the name
     const char *pcszType = QueryTypeName();
-    BSString strTitle;
-    strTitle.reserve(strlen(pcszType) + 1 + strHTMLName.length() + 1);
-    if (*pcszType)
+    auto PutTitle = [&]()
     {
-        strTitle += (char)toupper((unsigned char)*pcszType);
-        strTitle += pcszType + 1;
-    }
-    strTitle += ' ';
-    strTitle += strHTMLName;
+        if (*pcszType)
+        {
+            fputc(toupper((unsigned char)*pcszType), pFile);
+            fputs(pcszType + 1, pFile);
+        }
+        fputc(' ', pFile);
+        fputs(strHTMLName.c_str(), pFile);
+    };
 
     PutTexts(pFile, {"\n<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2//EN\">\n<html ",
-                     QueryHTMLAttributes(), ">\n<head>\n<title>", strTitle.c_str(),
-                     "\n</title>\n"
-                     "<META http-equiv=\"Content-Type\" content=\"text/html; charset=cp850\">\n"
-                     "</head>\n<body>\n<h2>",
-                     strTitle.c_str(), "</h2>"});
+                     QueryHTMLAttributes(), ">\n<head>\n<title>"});
+    PutTitle();
+    fputs("\n</title>\n"
+          "<META http-equiv=\"Content-Type\" content=\"text/html; charset=cp850\">\n"
+          "</head>\n<body>\n<h2>",
+          pFile);
+    PutTitle();
+    fputs("</h2>", pFile);
     WriteHTMLDescription(pFile);
     fputs("\n<p><hr>", pFile);
     WriteFooter(pFile);

@@ -360,6 +360,17 @@ static BSString::size_type GrowTarget(const BSStringBuf *pBuf,
 // Appends n bytes at p, which lie outside this string's buffer.
 void BSString::append_bytes(const char *p, size_type n)
 {
+    // Most appends go to a private buffer with room to spare.
+    if (pBuf && !pBuf->cShared && n < pBuf->cbAlloc - pBuf->ulLen)
+    {
+        if (pBuf->fHasShiftTable)
+            pBuf->DiscardShiftTable();
+        char *pEnd = pBuf->Text() + pBuf->ulLen;
+        memcpy(pEnd, p, n);
+        pEnd[n] = 0;
+        pBuf->ulLen += n;
+        return;
+    }
     size_type len = length();
     if ((unsigned long long)len + n + 1 > 0xFFFFFFF0ull)
     {
