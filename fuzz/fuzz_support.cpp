@@ -27,6 +27,8 @@ struct PutInput
     std::string strData;
 };
 static std::vector<PutInput> G_Inputs;
+// The folders fuzzPutFolder made since the scratch folder was last emptied.
+static std::vector<std::string> G_Folders;
 
 static void RemoveTree(const std::string &strPath)
 {
@@ -86,6 +88,7 @@ void fuzzLeaveScratch()
         RemoveTree(G_strScratch);
         for (PutInput &Input : G_Inputs)
             Input.fKnown = false;
+        G_Folders.clear();
     }
     if (fchdir(G_fdStart) != 0)
         fuzzFail("cannot go back to the start folder");
@@ -109,11 +112,26 @@ std::vector<std::string> fuzzSplit(const uint8_t *pData, size_t cb, size_t cMax)
     return Parts;
 }
 
+// Without a stream: a stream would take two allocations and a buffer for
+// every input of every run.
 static void WriteFile(const char *pcszName, const std::string &strData)
 {
-    FILE *pFile = fopen(pcszName, "wb");
-    if (!pFile || fwrite(strData.data(), 1, strData.size(), pFile) != strData.size()
-        || fclose(pFile) != 0)
+    int fd = open(pcszName, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        fuzzFail("cannot write %s", pcszName);
+    const char *p = strData.data();
+    size_t cb = strData.size();
+    while (cb)
+    {
+        ssize_t cbDone = write(fd, p, cb);
+        if (cbDone < 0 && errno == EINTR)
+            continue;
+        if (cbDone <= 0)
+            fuzzFail("cannot write %s", pcszName);
+        p += cbDone;
+        cb -= (size_t)cbDone;
+    }
+    if (close(fd) != 0)
         fuzzFail("cannot write %s", pcszName);
 }
 
@@ -144,6 +162,16 @@ void fuzzPutInput(const char *pcszName, const std::string *pstrData)
     Input.fPresent = pstrData != nullptr;
     if (pstrData)
         Input.strData = *pstrData;
+}
+
+void fuzzPutFolder(const char *pcszName)
+{
+    for (const std::string &strFolder : G_Folders)
+        if (strFolder == pcszName)
+            return;
+    if (mkdir(pcszName, 0700) != 0 && errno != EEXIST)
+        fuzzFail("cannot make the folder %s", pcszName);
+    G_Folders.emplace_back(pcszName);
 }
 
 std::string fuzzReadFile(const char *pcszName)

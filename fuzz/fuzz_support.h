@@ -39,6 +39,10 @@ void fuzzPutInput(const char *pcszName, const std::string *pstrData);
 // part keeps any further separators).
 std::vector<std::string> fuzzSplit(const uint8_t *pData, size_t cb, size_t cMax);
 
+// Makes sure the folder (in the current folder) exists; it is made only
+// when an earlier call has not made it since the folder was last emptied.
+void fuzzPutFolder(const char *pcszName);
+
 // The whole content of a file; empty if it cannot be read.
 std::string fuzzReadFile(const char *pcszName);
 

@@ -11,8 +11,6 @@
 // of an earlier run; the pages or the CHANGELOG are written into memory
 // without files. An exception other than an operating-system error is a
 // finding.
-#include <sys/stat.h>
-
 #include <cstdlib>
 #include <cstring>
 
@@ -56,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t cb)
     // what it took.)
     hostSetOutputInMemory(TRUE, FALSE);
     const std::string *pstrSecond = Files.size() > 1 ? &Files[1] : nullptr;
-    mkdir("inc", 0700);
+    fuzzPutFolder("inc");
     fuzzPutInput("a.c", &Files[0]);
     fuzzPutInput("b.h", fInInc ? nullptr : pstrSecond);
     fuzzPutInput("inc/b.h", fInInc ? pstrSecond : nullptr);

@@ -67,12 +67,14 @@ ssize_t AppendToText(void *pCookie, const char *pData, size_t cb)
 // print, or (ulReport set) a file already known to be unwritable.
 struct Job
 {
-    std::string strPath;     // page or reported file; empty for a note
+    std::string strPath;     // page or reported file, once queued
+    const char *pcszPath = nullptr;  // the same until then (no copy for a
+                                     // job that is run at once)
     int fd = -1;             // created already, or -1
     char *pBuf = nullptr;    // the page's text (malloc'ed) or null
     size_t cb = 0;
     size_t cbAlloc = 0;      // size of pBuf
-    ULONG ulReport = 0;      // report this code for strPath, write nothing
+    ULONG ulReport = 0;      // report this code for the path, write nothing
     std::string strNote;     // text for standard output
     bool fFlush = false;
 };
@@ -352,9 +354,20 @@ std::string G_strAheadBatch;
 size_t G_cAheadBatch = 0;        // names in it
 bool G_fAheadExpected = false;   // ExpectForeseenOutputs came
 
-void Report(const std::string &strPath, ULONG ulCode)
+// The page or reported file of a job; a note has none.
+const char *PathOf(const Job &job)
 {
-    printf("quillet: Unable to create output file \"%s\", skipping.", strPath.c_str());
+    return job.pcszPath ? job.pcszPath : job.strPath.c_str();
+}
+
+bool IsNote(const Job &job)
+{
+    return !*PathOf(job);
+}
+
+void Report(const char *pcszPath, ULONG ulCode)
+{
+    printf("quillet: Unable to create output file \"%s\", skipping.", pcszPath);
     fflush(stdout);
     if (!G_cFailed++)
         G_ulFirstFailure = ulCode;
@@ -366,7 +379,7 @@ void WritePage(Job &job)
 {
     ULONG ulrc = NO_ERROR;
     if (job.fd < 0)
-        ulrc = hostCreateOutputFile(job.strPath.c_str(), &job.fd);
+        ulrc = hostCreateOutputFile(PathOf(job), &job.fd);
     if (ulrc == NO_ERROR)
     {
         ulrc = hostWriteFile(job.fd, job.pBuf, job.cb);
@@ -374,17 +387,17 @@ void WritePage(Job &job)
         if (ulrc == NO_ERROR)
             ulrc = ulClose;
         if (ulrc != NO_ERROR)
-            hostDeleteFile(job.strPath.c_str());
+            hostDeleteFile(PathOf(job));
     }
     if (ulrc != NO_ERROR)
-        Report(job.strPath, ulrc);
+        Report(PathOf(job), ulrc);
 }
 
 void Run(Job &job)
 {
     if (job.ulReport)
-        Report(job.strPath, job.ulReport);
-    else if (job.strPath.empty())
+        Report(PathOf(job), job.ulReport);
+    else if (IsNote(job))
     {
         fputs(job.strNote.c_str(), stdout);
         if (job.fFlush)
@@ -469,8 +482,8 @@ void WriterLoop()
         Job job = std::move(G_Queue.front());
         G_Queue.pop_front();
         G_cbQueued -= job.cb;
-        if (!job.strPath.empty() && !job.ulReport && job.fd < 0)
-            ClaimAhead(job.strPath.c_str(), job.fd);
+        if (!IsNote(job) && !job.ulReport && job.fd < 0)
+            ClaimAhead(PathOf(job), job.fd);
         // Waking a thread is a system call: only when it sleeps, and the
         // caller only once half the queue is free, so that it does not
         // wake for every page.
@@ -531,10 +544,10 @@ void Queue(Job &&job)
         IgnoreFileSizeSignal();
         // Nothing is pending, so this job's place is now; a file created
         // ahead for it is taken as the writer would take it.
-        if (G_fForesee && !job.strPath.empty() && !job.ulReport && job.fd < 0)
+        if (G_fForesee && !IsNote(job) && !job.ulReport && job.fd < 0)
         {
             std::lock_guard<std::mutex> Lock(G_Mutex);
-            ClaimAhead(job.strPath.c_str(), job.fd);
+            ClaimAhead(PathOf(job), job.fd);
         }
         Run(job);
         if (job.cbAlloc > G_cbSpare)
@@ -544,6 +557,12 @@ void Queue(Job &&job)
         }
         free(job.pBuf);
         return;
+    }
+    // The path lives with the job from here on.
+    if (job.pcszPath)
+    {
+        job.strPath = job.pcszPath;
+        job.pcszPath = nullptr;
     }
     std::unique_lock<std::mutex> Lock(G_Mutex);
     while (!G_Queue.empty()
@@ -685,7 +704,7 @@ FILE *OpenOutputFile(const char *pcszPath, bool fCreateNow)
         if (ulrc != NO_ERROR)
         {
             Job job;
-            job.strPath = pcszPath;
+            job.pcszPath = pcszPath;
             job.ulReport = ulrc;
             if (pNew->pStream)
                 G_Idle.push_back(std::move(pNew));
@@ -740,7 +759,7 @@ void CloseOutputFile(FILE *pFile, const char *pcszPath)
             c.cbAlloc = c.cb;
         }
     Job job;
-    job.strPath = pcszPath;
+    job.pcszPath = pcszPath;
     job.fd = c.fd;
     job.pBuf = c.pBuf;
     job.cb = c.cb;
@@ -786,7 +805,7 @@ void OutputPrintf(bool fFlush, const char *pcszFormat, ...)
         // A note behind a note still waiting joins it: one job, printed
         // (and flushed) in the same place.
         std::lock_guard<std::mutex> Lock(G_Mutex);
-        if (!G_Queue.empty() && G_Queue.back().strPath.empty())
+        if (!G_Queue.empty() && IsNote(G_Queue.back()))
         {
             G_Queue.back().strNote += strNote;
             G_Queue.back().fFlush |= fFlush;

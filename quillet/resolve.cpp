@@ -430,8 +430,9 @@ void LinkIndex::Build()
         if (HoldsLineBreak(Entry.Key()) || HoldsLineBreak(QueryLink(Entry, nullptr))
             || (Entry.pDecl && HoldsLineBreak(Entry.pDecl->strRefText)))
             _fLineWise = false;
-    for (ULONG c = 0; c < 256; ++c)
-        _afBegin[c] = c && strchr(G_pcszLinkBeginChars, (int)c);
+    memset(_afBegin, 0, sizeof(_afBegin));
+    for (const char *p = G_pcszLinkBeginChars; *p; ++p)
+        _afBegin[(unsigned char)*p] = true;
     KeyList Keys = SortKeys();
     _KeySeen.assign(Keys.size(), 0);
     _KeySelfOverlap.assign(Keys.size(), -1);
