@@ -373,7 +373,11 @@ void hostSetOutputInMemory(BOOL fOn, BOOL fKeepBytes)
     std::lock_guard<std::mutex> Lock(G_MemoryMutex);
     G_fOutputInMemory = fOn != FALSE;
     G_fKeepBytes = fKeepBytes != FALSE;
-    G_MemoryFiles.clear();
+    // A table that once held many files would clear all its buckets.
+    if (G_MemoryFiles.bucket_count() > 64)
+        std::unordered_map<std::string, MemoryFile>().swap(G_MemoryFiles);
+    else
+        G_MemoryFiles.clear();
     std::vector<MemoryFile *>().swap(G_MemoryFds);
 }
 

@@ -61,7 +61,11 @@ public:
 
     void Reset()
     {
-        _Map.clear();
+        // A map that once held many keys would clear all its buckets.
+        if (_Map.bucket_count() > 64)
+            std::unordered_map<KEY, void *, HASH>().swap(_Map);
+        else
+            _Map.clear();
         _pFirst = nullptr;
         _cIndexed = 0;
     }
