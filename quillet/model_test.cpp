@@ -48,7 +48,8 @@ bool Contains(const QLList<T> &List, const void *pItem)
 TEST(ModelNames, PageNamesUseUpperCaseHexOfIndexAndNumber)
 {
     struct { ULONG ulIndex; const char *pcszPage; } aFiles[] = {
-        {0, "xi000.htm"}, {1, "xi001.htm"}, {10, "xi00A.htm"}, {255, "xi0FF.htm"}};
+        {0, "xi000.htm"}, {1, "xi001.htm"}, {10, "xi00A.htm"}, {255, "xi0FF.htm"},
+        {0xABCDE, "xiABCDE.htm"}};
     for (const auto &t : aFiles)
         EXPECT_EQ(Str(NewFile("a.c", t.ulIndex)->strOutputFile), t.pcszPage);
 
@@ -62,6 +63,10 @@ TEST(ModelNames, PageNamesUseUpperCaseHexOfIndexAndNumber)
     G_cDeclarations = 0;
     QLDefine *pDefine = new QLDefine(NewFile("d.c", 0), "MAX");
     EXPECT_EQ(Str(pDefine->strOutputFile), "xd000000.htm");
+    // numbers wider than their digits are written whole
+    G_cDeclarations = 0x12345;
+    QLDefine *pWide = new QLDefine(NewFile("w.c", 0x1FF), "MIN");
+    EXPECT_EQ(Str(pWide->strOutputFile), "xd1FF12345.htm");
 
     ULONG ulNext = G_cCategories + 1;
     QLCategory *pCat = new QLCategory("Top", nullptr, pFile, "");

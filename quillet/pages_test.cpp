@@ -205,10 +205,20 @@ TEST(DeclarationPage, HistoryIsSortedAndNamesTakenOverEntries)
 
 TEST(PageFrame, FooterTakesTheDateFromSourceDateEpoch)
 {
-    setenv("SOURCE_DATE_EPOCH", "951782400", 1);   // 2000-02-29 00:00 UTC
-    EXPECT_EQ(Capture([](FILE *f) { WriteFooter(f); }),
-              std::string("<FONT SIZE=-1><I>Created 2000-02-29 using quillet ")
-              + TOOLS_VERSION_TEXT + "</I></FONT>\n");
+    // each footer follows the date of its moment (the last one as well)
+    struct { const char *pcszEpoch, *pcszDate; } aCases[] = {
+        {"951782400", "2000-02-29"},        // 00:00 UTC
+        {"1099511627776", "36812-02-20"},   // a year of five digits
+        {"1767225600", "2026-01-01"},
+        {"951782400", "2000-02-29"},
+    };
+    for (const auto &c : aCases)
+    {
+        setenv("SOURCE_DATE_EPOCH", c.pcszEpoch, 1);
+        EXPECT_EQ(Capture([](FILE *f) { WriteFooter(f); }),
+                  std::string("<FONT SIZE=-1><I>Created ") + c.pcszDate + " using quillet "
+                  + TOOLS_VERSION_TEXT + "</I></FONT>\n") << c.pcszEpoch;
+    }
 }
 
 // Reports come in the order of the outputs, among the progress notes, and
