@@ -100,14 +100,18 @@ per_target=$(( jobs / n_targets ))
 
 # One worker: fuzzes until the time is up. libFuzzer stops at a finding;
 # the worker then starts it again (with the corpus grown so far), so that
-# one finding does not end the target's share of the run.
+# one finding does not end the target's share of the run. The workers of a
+# target share its corpus folder and take in each other's finds every 10 s
+# (-reload): libFuzzer looks at every file of the folder for that; every
+# second (its default) it took 3% of quillet's time with 2,500 inputs in
+# the folder, and a ten-minute run leaves about 10,000 there.
 worker() {
   local t=$1 w=$2 work=$3 end=$4 k=0
   while :; do
     local left=$(( end - $(date +%s) ))
     [ $left -lt 2 ] && break
     (cd "$work" &&
-     "$build/fuzz/fuzz_$t" -max_total_time=$left -timeout=10 -print_final_stats=1 \
+     "$build/fuzz/fuzz_$t" -max_total_time=$left -timeout=10 -reload=10 -print_final_stats=1 \
        -artifact_prefix="$work/" -dict="$(dict_for "$t")" $(flags_for "$t") \
        "$build/fuzz-corpus/$t" "$here/corpus/$t" > "$work/worker$w.run$k.log" 2>&1)
     k=$(( k + 1 ))

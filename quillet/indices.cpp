@@ -32,7 +32,7 @@ static void WriteIndexTail(FILE *pFile)
 // the category pages it would write).
 static void WriteIndexFile(const char *pcszName, void (*pfnWrite)(FILE *))
 {
-    BSString strPath = PagePath(pcszName);
+    PagePathText strPath(pcszName);
     FILE *pFile = OpenOutputFile(strPath.c_str(), true);
     if (!pFile)
         return;

@@ -28,6 +28,26 @@ BSString PagePath(const BSString &strFile)
     return strPath;
 }
 
+PagePathText::PagePathText(const char *pFile, size_t cbFile)
+{
+    const size_t cbDir = sizeof(G_pcszOutputDir) - 1;
+    char *p = _ach;
+    if (cbDir + 1 + cbFile >= sizeof(_ach))
+    {
+        _strLong.reserve(cbDir + 1 + cbFile);
+        _strLong.assign(G_pcszOutputDir, cbDir);
+        _strLong += '/';
+        _strLong.append(pFile, cbFile);
+        _psz = _strLong.c_str();
+        return;
+    }
+    memcpy(p, G_pcszOutputDir, cbDir);
+    p[cbDir] = '/';
+    memcpy(p + cbDir + 1, pFile, cbFile);
+    p[cbDir + 1 + cbFile] = '\0';
+    _psz = _ach;
+}
+
 void ForeseePages()
 {
     // The class pages join their files' declarations only when the class
@@ -116,7 +136,7 @@ void WriteFooter(FILE *pFile)
 
 void QLBase::WriteHTML()
 {
-    BSString strPath = PagePath(strOutputFile);
+    PagePathText strPath(strOutputFile);
     if (G_ulVerbosity >= 2)
         OutputPrintf(false, "Writing file \"%s\"\n", strPath.c_str());
     // A source file's page must be known to be writable before the pages

@@ -12,6 +12,8 @@
 
 #include <cstdio>
 #include <initializer_list>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "quillet/output.h"
@@ -27,6 +29,25 @@ extern const char G_pcszOutputDir[];   // "HTML"
 // The path of a page in the output directory: "HTML/" + file name. Link
 // targets inside pages stay bare file names.
 BSString PagePath(const BSString &strFile);
+
+// The same path held in place, for the page being written: page names are
+// short, and every page would cost an allocation for its path.
+class PagePathText
+{
+public:
+    explicit PagePathText(const char *pcszFile) : PagePathText(pcszFile, strlen(pcszFile)) {}
+    explicit PagePathText(const BSString &strFile)
+        : PagePathText(strFile.c_str(), strFile.length()) {}
+    PagePathText(const char *pFile, size_t cbFile);
+    PagePathText(const PagePathText &) = delete;
+    PagePathText &operator=(const PagePathText &) = delete;
+    const char *c_str() const { return _psz; }
+
+private:
+    char _ach[64];
+    std::string _strLong;    // a path that does not fit
+    const char *_psz;
+};
 
 // Foresees (ForeseeOutputFile) the page of every source file, of every
 // declaration and of every class, in about the order they are written.
