@@ -355,6 +355,50 @@ TEST_F(HostDir, OutputFilesInMemoryLeaveTheDiskAlone)
     EXPECT_FALSE(hostDirExists((strDir + "/no").c_str()));
 }
 
+// Many files in memory: each keeps its own bytes, a removed one is gone
+// until it is made again, and the next call forgets them all.
+TEST_F(HostDir, ManyOutputFilesInMemory)
+{
+    hostSetOutputInMemory(TRUE);
+    auto Path = [&](int i) { return strDir + "/HTML/x" + std::to_string(i) + ".htm"; };
+    for (int i = 0; i < 500; ++i)
+    {
+        int fd = -1;
+        ASSERT_EQ(hostCreateOutputFile(Path(i).c_str(), &fd), 0u);
+        std::string strText = std::to_string(i * 7);
+        EXPECT_EQ(hostWriteFile(fd, strText.data(), strText.size()), 0u);
+        EXPECT_EQ(hostCloseFile(fd), 0u);
+    }
+    for (int i = 0; i < 500; i += 3)
+        EXPECT_EQ(hostDeleteFile(Path(i).c_str()), 0u);
+    for (int i = 0; i < 500; ++i)
+    {
+        const std::string *pstr = hostMemoryFile(Path(i).c_str());
+        if (i % 3 == 0)
+        {
+            EXPECT_EQ(pstr, nullptr) << i;
+            EXPECT_EQ(hostDeleteFile(Path(i).c_str()), 2u) << i;
+        }
+        else
+        {
+            ASSERT_NE(pstr, nullptr) << i;
+            EXPECT_EQ(*pstr, std::to_string(i * 7));
+        }
+    }
+    BOOL fExisted = TRUE;
+    int fd = -1;
+    EXPECT_EQ(hostCreateNewFile(Path(3).c_str(), &fd, &fExisted), 0u);
+    EXPECT_FALSE(fExisted);
+    EXPECT_EQ(hostCloseFile(fd), 0u);
+    ASSERT_NE(hostMemoryFile(Path(3).c_str()), nullptr);
+    EXPECT_EQ(*hostMemoryFile(Path(3).c_str()), "");
+    EXPECT_EQ(hostCreateNewFile(Path(4).c_str(), &fd, &fExisted), 5u);
+    EXPECT_TRUE(fExisted);
+    hostSetOutputInMemory(TRUE);
+    EXPECT_EQ(hostMemoryFile(Path(4).c_str()), nullptr);
+    hostSetOutputInMemory(FALSE);
+}
+
 TEST(Host, DateFromSourceDateEpoch)
 {
     struct {

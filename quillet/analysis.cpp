@@ -4,13 +4,15 @@
 // declaration text behind it.
 #include "quillet/analysis.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "lib/dosfile.h"
 #include "lib/host.h"
@@ -41,7 +43,9 @@ static const POS npos = BSString::npos;
 // grows while it is being searched. Each lookup first indexes the items
 // appended since the previous one, so every item is looked at once. A key
 // points into its item's name, which stays as it is while the item is
-// listed, so that neither indexing nor looking up copies a name.
+// listed, so that neither indexing nor looking up copies a name. The items
+// are held in one table by the hash of their key (open addressing, at most
+// half full): no allocation per item.
 template <class KEY, class HASH>
 class GrowingListIndex
 {
@@ -53,25 +57,77 @@ public:
         if (List.Count() < _cIndexed || (_cIndexed && pFirst != _pFirst))
             Reset();
         for (; _cIndexed < List.Count(); ++_cIndexed)
-            _Map.emplace(fnKey(List.At(_cIndexed)), List.At(_cIndexed));
+            Add(List.At(_cIndexed), fnKey);
         _pFirst = pFirst;
-        auto it = _Map.find(Key);
-        return it == _Map.end() ? nullptr : it->second;
+        if (_Slots.empty())
+            return nullptr;
+        size_t iMask = _Slots.size() - 1;
+        for (size_t i = Hash(Key) & iMask; _Slots[i]; i = (i + 1) & iMask)
+            if (fnKey(static_cast<T *>(_Slots[i])) == Key)
+                return _Slots[i];
+        return nullptr;
     }
 
     void Reset()
     {
-        // A map that once held many keys would clear all its buckets.
-        if (_Map.bucket_count() > 64)
-            std::unordered_map<KEY, void *, HASH>().swap(_Map);
+        // A small table is kept for the next run.
+        if (_Slots.size() > SLOTS_KEPT)
+            std::vector<void *>().swap(_Slots);
         else
-            _Map.clear();
+            std::fill(_Slots.begin(), _Slots.end(), nullptr);
+        _cUsed = 0;
         _pFirst = nullptr;
         _cIndexed = 0;
     }
 
 private:
-    std::unordered_map<KEY, void *, HASH> _Map;
+    static const size_t SLOTS_KEPT = 1024;
+
+    static size_t Hash(const KEY &Key)
+    {
+        // the bits well mixed: the table takes the low ones
+        uint64_t h = HASH()(Key);
+        h ^= h >> 33;
+        h *= 0xFF51AFD7ED558CCDull;
+        h ^= h >> 33;
+        return (size_t)h;
+    }
+
+    // Puts the item in a free slot (none is equal to it).
+    template <class T, class KEYFN>
+    void Put(T *pItem, KEYFN fnKey)
+    {
+        size_t iMask = _Slots.size() - 1;
+        size_t i = Hash(fnKey(pItem)) & iMask;
+        while (_Slots[i])
+            i = (i + 1) & iMask;
+        _Slots[i] = pItem;
+    }
+
+    // Indexes the item unless an earlier one has its key.
+    template <class T, class KEYFN>
+    void Add(T *pItem, KEYFN fnKey)
+    {
+        if ((_cUsed + 1) * 2 > _Slots.size())
+        {
+            std::vector<void *> Old(_Slots.size() ? 2 * _Slots.size() : 64, nullptr);
+            Old.swap(_Slots);
+            for (void *p : Old)
+                if (p)
+                    Put(static_cast<T *>(p), fnKey);
+        }
+        KEY Key = fnKey(pItem);
+        size_t iMask = _Slots.size() - 1;
+        size_t i = Hash(Key) & iMask;
+        for (; _Slots[i]; i = (i + 1) & iMask)
+            if (fnKey(static_cast<T *>(_Slots[i])) == Key)
+                return;
+        _Slots[i] = pItem;
+        ++_cUsed;
+    }
+
+    std::vector<void *> _Slots;
+    size_t _cUsed = 0;
     const void *_pFirst = nullptr;
     ULONG _cIndexed = 0;
 };
@@ -97,7 +153,7 @@ struct CategoryKeyHash
     size_t operator()(const CategoryKey &Key) const
     {
         return std::hash<std::string_view>()(Key.Name)
-               ^ (std::hash<const void *>()(Key.pParent) * 0x9E3779B97F4A7C15ull);
+               ^ ((size_t)(uintptr_t)Key.pParent * 0x9E3779B97F4A7C15ull);
     }
 };
 

@@ -86,6 +86,43 @@ TEST_F(AnalysisTest, CategoriesAreSharedAcrossFilesAndKeepTheirFirstDescription)
     EXPECT_EQ(FindCategoryByName(nullptr, "Text"), pTopText);
 }
 
+// Many categories, and many with the same name under other parents: a path
+// named again finds every level it made, a level of its own name each.
+TEST_F(AnalysisTest, LongAndWidePathsAreFoundAgain)
+{
+    QLSourceFile *pFile = NewFile("deep.c");
+    std::string strDeep(300, '\\');   // 301 levels with empty names
+    std::string strText;
+    for (int iRound = 0; iRound < 2; ++iRound)
+    {
+        strText += "/*\n *@@category: " + strDeep + "\n */\n";
+        for (int i = 0; i < 200; ++i)
+            strText += "/*\n *@@category: Wide\\c" + std::to_string(i) + "\n */\n";
+    }
+    ULONG cBefore = G_Categories.Count();
+    pFile->ParseText(strText.c_str(), nullptr);
+    EXPECT_EQ(G_Categories.Count(), cBefore + 301 + 1 + 200);
+
+    QLCategory *pLevel = nullptr;
+    for (int i = 0; i <= 300; ++i)
+    {
+        QLCategory *pNext = FindCategoryByName(pLevel, "");
+        ASSERT_NE(pNext, nullptr) << i;
+        EXPECT_EQ(pNext->pParent, pLevel);
+        pLevel = pNext;
+    }
+    EXPECT_EQ(FindCategoryByName(pLevel, ""), nullptr);
+    QLCategory *pWide = FindCategoryByName(nullptr, "Wide");
+    ASSERT_NE(pWide, nullptr);
+    EXPECT_EQ(pWide->cSubcategories, 200u);
+    for (int i = 0; i < 200; ++i)
+    {
+        QLCategory *pSub = FindCategoryByName(pWide, BSString(("c" + std::to_string(i)).c_str()));
+        ASSERT_NE(pSub, nullptr) << i;
+        EXPECT_EQ(Str(pSub->strName), "c" + std::to_string(i));
+    }
+}
+
 TEST_F(AnalysisTest, FileCommentsCollectIncludesAndSomClasses)
 {
     QLSourceFile *pFile = NewFile("sf.c");

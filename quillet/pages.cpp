@@ -19,13 +19,7 @@ const char G_pcszOutputDir[] = "HTML";
 
 BSString PagePath(const BSString &strFile)
 {
-    // room for all of it at once: one allocation per path
-    BSString strPath;
-    strPath.reserve(sizeof(G_pcszOutputDir) + strFile.length() + 1);
-    strPath += G_pcszOutputDir;
-    strPath += '/';
-    strPath += strFile;
-    return strPath;
+    return BSString(PagePathText(strFile).c_str());
 }
 
 PagePathText::PagePathText(const char *pFile, size_t cbFile)
