@@ -24,6 +24,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "lib/hashindex.h"
+
 ULONG hostErrorFromErrno(int iErrno)
 {
     switch (iErrno) {
@@ -350,72 +352,42 @@ ULONG hostCreateDir(PCSZ pcszPath)
 // numbered from a base far above any descriptor of the system. The flag is
 // set only between runs; the lists are taken under the lock, since a
 // program may write its outputs on a thread of its own. The files are
-// found by a hash of their path in a table of their own (a tree of paths
-// that share their folder would compare most of each path at every step,
-// and a node per file would cost an allocation per page of a run); a file
-// that is removed keeps its entry, as no file.
+// found by a hash of their path (a tree of paths that share their folder
+// would compare most of each path at every step, and a node per file would
+// cost an allocation per page of a run); a file that is removed keeps its
+// entry, as no file.
 struct MemoryFile {
     std::string strPath;
     bool fExists = false;
     std::string strData;     // the bytes, if they are kept
     unsigned long long cb = 0;
 };
+struct MemoryFilePath {
+    std::string_view operator()(const MemoryFile *pFile) const { return pFile->strPath; }
+};
 static bool G_fOutputInMemory = false;
 static bool G_fKeepBytes = true;
 static std::mutex G_MemoryMutex;
 static std::deque<MemoryFile> G_MemoryFiles;       // in the order made
-static std::vector<MemoryFile *> G_MemoryTable;    // open addressing; a power of 2
+static HashIndex<MemoryFile, std::string_view, MemoryFilePath> G_MemoryIndex;
 static std::vector<MemoryFile *> G_MemoryFds;
 static const int MEMORY_FD_BASE = 0x40000000;
-static const size_t MEMORY_TABLE_KEPT = 1024;      // slots kept from run to run
 
-static size_t memoryPathHash(const std::string_view &Path)
+// The entry of pcszPath, made if there is none (under G_MemoryMutex).
+static MemoryFile *memoryFileEntry(PCSZ pcszPath)
 {
-    // the bits well mixed: the table takes the low ones
-    uint64_t h = std::hash<std::string_view>()(Path);
-    h ^= h >> 33;
-    h *= 0xFF51AFD7ED558CCDull;
-    h ^= h >> 33;
-    return size_t(h);
-}
-
-// The entry of pcszPath, or null (under G_MemoryMutex).
-static MemoryFile *findMemoryFile(PCSZ pcszPath)
-{
-    if (G_MemoryTable.empty() || !pcszPath)
-        return nullptr;
-    std::string_view Path(pcszPath);
-    size_t iMask = G_MemoryTable.size() - 1;
-    for (size_t i = memoryPathHash(Path) & iMask; G_MemoryTable[i]; i = (i + 1) & iMask)
-        if (G_MemoryTable[i]->strPath == Path)
-            return G_MemoryTable[i];
-    return nullptr;
-}
-
-static void putInMemoryTable(MemoryFile *pFile)
-{
-    size_t iMask = G_MemoryTable.size() - 1;
-    size_t i = memoryPathHash(pFile->strPath) & iMask;
-    while (G_MemoryTable[i])
-        i = (i + 1) & iMask;
-    G_MemoryTable[i] = pFile;
-}
-
-// A new entry for pcszPath, which has none (under G_MemoryMutex). The table
-// stays at most half full.
-static MemoryFile *addMemoryFile(PCSZ pcszPath)
-{
-    if ((G_MemoryFiles.size() + 1) * 2 > G_MemoryTable.size()) {
-        size_t cSlots = G_MemoryTable.empty() ? 64 : 2 * G_MemoryTable.size();
-        std::vector<MemoryFile *>(cSlots, nullptr).swap(G_MemoryTable);
-        for (MemoryFile &File : G_MemoryFiles)
-            putInMemoryTable(&File);
-    }
+    if (MemoryFile *pFile = G_MemoryIndex.Find(pcszPath))
+        return pFile;
     G_MemoryFiles.emplace_back();
-    MemoryFile *pFile = &G_MemoryFiles.back();
-    pFile->strPath = pcszPath;
-    putInMemoryTable(pFile);
-    return pFile;
+    G_MemoryFiles.back().strPath = pcszPath;
+    return G_MemoryIndex.Add(&G_MemoryFiles.back());
+}
+
+// The file in memory under pcszPath, or null (under G_MemoryMutex).
+static MemoryFile *existingMemoryFile(PCSZ pcszPath)
+{
+    MemoryFile *pFile = pcszPath ? G_MemoryIndex.Find(pcszPath) : nullptr;
+    return pFile && pFile->fExists ? pFile : nullptr;
 }
 
 // The file in memory open on fd, or null (under G_MemoryMutex).
@@ -430,11 +402,8 @@ void hostSetOutputInMemory(BOOL fOn, BOOL fKeepBytes)
     std::lock_guard<std::mutex> Lock(G_MemoryMutex);
     G_fOutputInMemory = fOn != FALSE;
     G_fKeepBytes = fKeepBytes != FALSE;
+    G_MemoryIndex.Clear();
     G_MemoryFiles.clear();
-    if (G_MemoryTable.size() > MEMORY_TABLE_KEPT)
-        std::vector<MemoryFile *>().swap(G_MemoryTable);
-    else
-        std::fill(G_MemoryTable.begin(), G_MemoryTable.end(), nullptr);
     std::vector<MemoryFile *>().swap(G_MemoryFds);
 }
 
@@ -446,8 +415,8 @@ BOOL hostOutputInMemory(void)
 const std::string *hostMemoryFile(PCSZ pcszPath, unsigned long long *pcb)
 {
     std::lock_guard<std::mutex> Lock(G_MemoryMutex);
-    MemoryFile *pFile = findMemoryFile(pcszPath);
-    if (!pFile || !pFile->fExists)
+    MemoryFile *pFile = existingMemoryFile(pcszPath);
+    if (!pFile)
         return nullptr;
     if (pcb)
         *pcb = pFile->cb;
@@ -458,9 +427,7 @@ const std::string *hostMemoryFile(PCSZ pcszPath, unsigned long long *pcb)
 // on a free descriptor (under G_MemoryMutex).
 static int createMemoryFileLocked(PCSZ pcszPath)
 {
-    MemoryFile *pstr = findMemoryFile(pcszPath);
-    if (!pstr)
-        pstr = addMemoryFile(pcszPath);
+    MemoryFile *pstr = memoryFileEntry(pcszPath);
     pstr->fExists = true;
     pstr->strData.clear();
     pstr->cb = 0;
@@ -560,8 +527,8 @@ ULONG hostDeleteFile(PCSZ pcszPath)
     if (G_fOutputInMemory) {
         // Descriptors still open on the file write into nothing.
         std::lock_guard<std::mutex> Lock(G_MemoryMutex);
-        MemoryFile *pFile = findMemoryFile(pcszPath);
-        if (!pFile || !pFile->fExists)
+        MemoryFile *pFile = existingMemoryFile(pcszPath);
+        if (!pFile)
             return ERROR_FILE_NOT_FOUND;
         std::replace(G_MemoryFds.begin(), G_MemoryFds.end(), pFile,
                      static_cast<MemoryFile *>(nullptr));
@@ -583,8 +550,7 @@ ULONG hostCreateNewFile(PCSZ pcszPath, int *pfd, BOOL *pfExisted)
         return ERROR_INVALID_PARAMETER;
     if (G_fOutputInMemory) {
         std::lock_guard<std::mutex> Lock(G_MemoryMutex);
-        MemoryFile *pFile = findMemoryFile(pcszPath);
-        if (pFile && pFile->fExists) {
+        if (existingMemoryFile(pcszPath)) {
             if (pfExisted)
                 *pfExisted = TRUE;
             return ERROR_ACCESS_DENIED;

@@ -4,7 +4,6 @@
 // declaration text behind it.
 #include "quillet/analysis.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -12,9 +11,9 @@
 #include <new>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "lib/dosfile.h"
+#include "lib/hashindex.h"
 #include "lib/host.h"
 #include "lib/textsearch.h"
 #include "quillet/declparse.h"
@@ -43,91 +42,31 @@ static const POS npos = BSString::npos;
 // grows while it is being searched. Each lookup first indexes the items
 // appended since the previous one, so every item is looked at once. A key
 // points into its item's name, which stays as it is while the item is
-// listed, so that neither indexing nor looking up copies a name. The items
-// are held in one table by the hash of their key (open addressing, at most
-// half full): no allocation per item.
-template <class KEY, class HASH>
+// listed, so that neither indexing nor looking up copies a name.
+template <class T, class KEY, class KEYOF, class HASH>
 class GrowingListIndex
 {
 public:
-    template <class T, class KEYFN>
-    void *Find(const QLList<T> &List, const KEY &Key, KEYFN fnKey)
+    T *Find(const QLList<T> &List, const KEY &Key)
     {
         const void *pFirst = List.First();
         if (List.Count() < _cIndexed || (_cIndexed && pFirst != _pFirst))
             Reset();
         for (; _cIndexed < List.Count(); ++_cIndexed)
-            Add(List.At(_cIndexed), fnKey);
+            _Index.Add(List.At(_cIndexed));
         _pFirst = pFirst;
-        if (_Slots.empty())
-            return nullptr;
-        size_t iMask = _Slots.size() - 1;
-        for (size_t i = Hash(Key) & iMask; _Slots[i]; i = (i + 1) & iMask)
-            if (fnKey(static_cast<T *>(_Slots[i])) == Key)
-                return _Slots[i];
-        return nullptr;
+        return _Index.Find(Key);
     }
 
     void Reset()
     {
-        // A small table is kept for the next run.
-        if (_Slots.size() > SLOTS_KEPT)
-            std::vector<void *>().swap(_Slots);
-        else
-            std::fill(_Slots.begin(), _Slots.end(), nullptr);
-        _cUsed = 0;
+        _Index.Clear();
         _pFirst = nullptr;
         _cIndexed = 0;
     }
 
 private:
-    static const size_t SLOTS_KEPT = 1024;
-
-    static size_t Hash(const KEY &Key)
-    {
-        // the bits well mixed: the table takes the low ones
-        uint64_t h = HASH()(Key);
-        h ^= h >> 33;
-        h *= 0xFF51AFD7ED558CCDull;
-        h ^= h >> 33;
-        return (size_t)h;
-    }
-
-    // Puts the item in a free slot (none is equal to it).
-    template <class T, class KEYFN>
-    void Put(T *pItem, KEYFN fnKey)
-    {
-        size_t iMask = _Slots.size() - 1;
-        size_t i = Hash(fnKey(pItem)) & iMask;
-        while (_Slots[i])
-            i = (i + 1) & iMask;
-        _Slots[i] = pItem;
-    }
-
-    // Indexes the item unless an earlier one has its key.
-    template <class T, class KEYFN>
-    void Add(T *pItem, KEYFN fnKey)
-    {
-        if ((_cUsed + 1) * 2 > _Slots.size())
-        {
-            std::vector<void *> Old(_Slots.size() ? 2 * _Slots.size() : 64, nullptr);
-            Old.swap(_Slots);
-            for (void *p : Old)
-                if (p)
-                    Put(static_cast<T *>(p), fnKey);
-        }
-        KEY Key = fnKey(pItem);
-        size_t iMask = _Slots.size() - 1;
-        size_t i = Hash(Key) & iMask;
-        for (; _Slots[i]; i = (i + 1) & iMask)
-            if (fnKey(static_cast<T *>(_Slots[i])) == Key)
-                return;
-        _Slots[i] = pItem;
-        ++_cUsed;
-    }
-
-    std::vector<void *> _Slots;
-    size_t _cUsed = 0;
+    HashIndex<T, KEY, KEYOF, HASH> _Index;
     const void *_pFirst = nullptr;
     ULONG _cIndexed = 0;
 };
@@ -136,6 +75,11 @@ static std::string_view NameView(const BSString &str)
 {
     return std::string_view(str.c_str(), str.length());
 }
+
+struct SourceFileName
+{
+    std::string_view operator()(const QLSourceFile *p) const { return NameView(p->strName); }
+};
 
 // A category is known by its parent and its name.
 struct CategoryKey
@@ -148,6 +92,14 @@ struct CategoryKey
     }
 };
 
+struct CategoryKeyOf
+{
+    CategoryKey operator()(const QLCategory *p) const
+    {
+        return CategoryKey{p->pParent, NameView(p->strName)};
+    }
+};
+
 struct CategoryKeyHash
 {
     size_t operator()(const CategoryKey &Key) const
@@ -157,21 +109,18 @@ struct CategoryKeyHash
     }
 };
 
-static GrowingListIndex<std::string_view, std::hash<std::string_view>> G_SourceFileIndex;
-static GrowingListIndex<CategoryKey, CategoryKeyHash> G_CategoryIndex;
+static GrowingListIndex<QLSourceFile, std::string_view, SourceFileName,
+                        std::hash<std::string_view>> G_SourceFileIndex;
+static GrowingListIndex<QLCategory, CategoryKey, CategoryKeyOf, CategoryKeyHash> G_CategoryIndex;
 
 QLSourceFile *FindSourceFileByName(const BSString &strName)
 {
-    return static_cast<QLSourceFile *>(G_SourceFileIndex.Find(
-        G_SourceFiles, NameView(strName),
-        [](const QLSourceFile *p) { return NameView(p->strName); }));
+    return G_SourceFileIndex.Find(G_SourceFiles, NameView(strName));
 }
 
 QLCategory *FindCategoryByName(QLCategory *pParent, const BSString &strName)
 {
-    return static_cast<QLCategory *>(G_CategoryIndex.Find(
-        G_Categories, CategoryKey{pParent, NameView(strName)},
-        [](const QLCategory *p) { return CategoryKey{p->pParent, NameView(p->strName)}; }));
+    return G_CategoryIndex.Find(G_Categories, CategoryKey{pParent, NameView(strName)});
 }
 
 void ResetAnalysisLookups()

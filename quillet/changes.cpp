@@ -80,18 +80,17 @@ static void WriteThree(FILE *pFile, const char *pcszFormat, int i1, int i2, int 
         }
         long long ll = ai[cUsed++];
         bool fNegative = ll < 0;
-        unsigned long long ull = fNegative ? (unsigned long long)-ll : (unsigned long long)ll;
-        char szDigits[24];
-        int cchDigits = 0;
-        do
-            szDigits[cchDigits++] = (char)('0' + ull % 10);
-        while (ull /= 10);
+        char szDigits[32];
+        char *pEnd = szDigits + sizeof(szDigits);
+        const char *pDigits = FormatUnsigned(
+            pEnd, fNegative ? (unsigned long)-ll : (unsigned long)ll, 1);
+        int cchDigits = (int)(pEnd - pDigits);
         if (fNegative)
             szOut[cb++] = '-';
         for (int c = cchDigits + (fNegative ? 1 : 0); c < cchWidth; ++c)
             szOut[cb++] = '0';
-        while (cchDigits)
-            szOut[cb++] = szDigits[--cchDigits];
+        memcpy(szOut + cb, pDigits, (size_t)cchDigits);
+        cb += (size_t)cchDigits;
         p = q;
     }
     if (cb > sizeof(szOut) - 40)

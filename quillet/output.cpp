@@ -18,10 +18,12 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <vector>
 
+#include "lib/hashindex.h"
 #include "lib/host.h"
 
 namespace
@@ -160,8 +162,7 @@ const unsigned long long AHEAD_MIN_FREE_FILES = 1000000;
 const size_t AHEAD_MAX_OPEN = 1u << 16;
 
 // The names foreseen, in the order they were, with what became of each,
-// and a hash table of their places (plus one; 0 is an empty slot). Used
-// under G_Mutex only; the creating thread makes a few files at a time
+// and their index by name. Used under G_Mutex only; the creating thread makes a few files at a time
 // without the lock (TakeNames, then Created for each).
 class AheadFiles
 {
@@ -180,15 +181,13 @@ public:
     // Adds a name (a name noted before stays as it is).
     void Add(const char *pcszPath)
     {
-        if (Find(pcszPath) != NONE)
+        if (Index.Find(pcszPath))
             return;
-        if ((Files.size() + 1) * 2 > Slots.size())
-            Grow();
         File f;
         f.ofsName = (uint32_t)strText.size();
         strText.append(pcszPath).push_back('\0');
         Files.push_back(f);
-        Place((uint32_t)Files.size() - 1);
+        Index.Add(&Files.back());
     }
 
     bool HasWaiting() const { return iNext < Files.size(); }
@@ -243,10 +242,10 @@ public:
     // opens the file itself).
     int Claim(const char *pcszPath)
     {
-        uint32_t i = Find(pcszPath);
-        if (i == NONE)
+        File *pFile = Index.Find(pcszPath);
+        if (!pFile)
             return -1;
-        File &f = Files[i];
+        File &f = *pFile;
         int fd = -1;
         switch (f.state)
         {
@@ -277,9 +276,11 @@ public:
                     hostCloseFile(f.fd);
                 hostDeleteFile(strText.c_str() + f.ofsName);
             }
+        Index.Clear(0);
         std::string().swap(strText);
-        std::vector<File>().swap(Files);
-        std::vector<uint32_t>().swap(Slots);
+        // (clear, not a new deque: making one allocates, and this runs
+        // where memory may have run out)
+        Files.clear();
         iNext = 0;
         cOpen = 0;
         cMaxOpen = 0;
@@ -293,48 +294,21 @@ private:
         State state = WAITING;
         bool fClaimed = false;   // claimed while CREATING
     };
-    static const uint32_t NONE = ~0u;
 
-    static size_t Hash(const char *pcsz)
+    // A name is found in the text of all names (which may move as it
+    // grows) by its offset there.
+    struct FileName
     {
-        size_t h = 14695981039346656037ull;
-        for (; *pcsz; ++pcsz)
-            h = (h ^ (unsigned char)*pcsz) * 1099511628211ull;
-        return h;
-    }
-
-    uint32_t Find(const char *pcszPath) const
-    {
-        if (Slots.empty())
-            return NONE;
-        size_t mask = Slots.size() - 1;
-        for (size_t i = Hash(pcszPath) & mask; Slots[i]; i = (i + 1) & mask)
-            if (!strcmp(strText.c_str() + Files[Slots[i] - 1].ofsName, pcszPath))
-                return Slots[i] - 1;
-        return NONE;
-    }
-
-    void Place(uint32_t iFile)
-    {
-        size_t mask = Slots.size() - 1;
-        size_t i = Hash(strText.c_str() + Files[iFile].ofsName) & mask;
-        while (Slots[i])
-            i = (i + 1) & mask;
-        Slots[i] = iFile + 1;
-    }
-
-    void Grow()
-    {
-        std::vector<uint32_t> Old(Slots.empty() ? 1024 : Slots.size() * 2, 0);
-        Old.swap(Slots);
-        for (uint32_t slot : Old)
-            if (slot)
-                Place(slot - 1);
-    }
+        const std::string *pstrText;
+        std::string_view operator()(const File *pFile) const
+        {
+            return std::string_view(pstrText->c_str() + pFile->ofsName);
+        }
+    };
 
     std::string strText;
-    std::vector<File> Files;
-    std::vector<uint32_t> Slots;
+    std::deque<File> Files;
+    HashIndex<File, std::string_view, FileName> Index{FileName{&strText}};
     size_t iNext = 0;        // Files before this are no longer WAITING
     size_t cOpen = 0;
     size_t cMaxOpen = 0;

@@ -71,9 +71,7 @@ void ForeseePages()
     }
 }
 
-// Puts ulValue in decimal, with leading zeros up to cchMin digits, into the
-// room that ends at pEnd (32 bytes are enough); returns where it starts.
-static char *FormatUnsigned(char *pEnd, unsigned long ulValue, int cchMin)
+char *FormatUnsigned(char *pEnd, unsigned long ulValue, int cchMin)
 {
     char *p = pEnd;
     do

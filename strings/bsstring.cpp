@@ -357,81 +357,70 @@ static BSString::size_type GrowTarget(const BSStringBuf *pBuf,
     return cbGrown > cbNeeded ? (BSString::size_type)cbGrown : cbNeeded;
 }
 
-// Appends n bytes at p, which lie outside this string's buffer.
-void BSString::append_bytes(const char *p, size_type n)
-{
-    // Most appends go to a private buffer with room to spare.
-    if (pBuf && !pBuf->cShared && n < pBuf->cbAlloc - pBuf->ulLen)
-    {
-        if (pBuf->fHasShiftTable)
-            pBuf->DiscardShiftTable();
-        char *pEnd = pBuf->Text() + pBuf->ulLen;
-        memcpy(pEnd, p, n);
-        pEnd[n] = 0;
-        pBuf->ulLen += n;
-        return;
-    }
-    size_type len = length();
-    if ((unsigned long long)len + n + 1 > 0xFFFFFFF0ull)
-    {
-        OutOfMemory();
-        return;
-    }
-    reserve(GrowTarget(pBuf, len + n + 1));
-    if (!pBuf || pBuf->cShared || pBuf->cbAlloc < len + n + 1)
-        return;
-    memcpy(pBuf->Text() + len, p, n);
-    pBuf->ulLen = len + n;
-    pBuf->Text()[len + n] = 0;
-}
-
-// Whether p points into this string's own storage (which an append may
+// Whether p points into this string's own storage (which growing may
 // move).
 bool BSString::points_inside(const char *p) const
 {
     return pBuf && p >= pBuf->Text() && p < pBuf->Text() + pBuf->cbAlloc;
 }
 
-void BSString::append(const char *psz)
+// Appends n bytes at p, which may lie in this string's own storage.
+void BSString::append_bytes(const char *p, size_type n)
 {
-    if (!psz || !*psz)
+    if (!n)
         return;
-    if (points_inside(psz))
+    if (points_inside(p))
     {
-        // a tail of this very string: reserve may move it
-        BSString strCopy(psz);
+        // a part of this very string: growing may move it
+        BSString strCopy(p, p + n);
         append_bytes(strCopy.c_str(), strCopy.length());
         return;
     }
-    append_bytes(psz, (size_type)strlen(psz));
+    // Most appends go to a private buffer with room to spare.
+    if (pBuf && !pBuf->cShared && n < pBuf->cbAlloc - pBuf->ulLen)
+    {
+        if (pBuf->fHasShiftTable)
+            pBuf->DiscardShiftTable();
+    }
+    else
+    {
+        size_type len = length();
+        if ((unsigned long long)len + n + 1 > 0xFFFFFFF0ull)
+        {
+            OutOfMemory();
+            return;
+        }
+        reserve(GrowTarget(pBuf, len + n + 1));
+        if (!pBuf || pBuf->cShared || pBuf->cbAlloc < len + n + 1)
+            return;
+    }
+    char *pEnd = pBuf->Text() + pBuf->ulLen;
+    memcpy(pEnd, p, n);
+    pEnd[n] = 0;
+    pBuf->ulLen += n;
+}
+
+void BSString::append(const char *psz)
+{
+    if (psz && *psz)
+        append_bytes(psz, (size_type)strlen(psz));
 }
 
 void BSString::append(const BSString &s)
 {
-    if (!s.length())
-        return;
-    BSString strKeep(s);       // keeps the source alive if it is this string
-    append_bytes(strKeep.pBuf->Text(), strKeep.length());
+    append_bytes(s.c_str(), s.length());
 }
 
 void BSString::append(const char *pBegin, const char *pEnd)
 {
-    if (!pBegin || pEnd <= pBegin)
-        return;
-    if (points_inside(pBegin))
-    {
-        BSString strCopy(pBegin, pEnd);
-        append_bytes(strCopy.c_str(), strCopy.length());
-        return;
-    }
-    append_bytes(pBegin, (size_type)(pEnd - pBegin));
+    if (pBegin && pEnd > pBegin)
+        append_bytes(pBegin, (size_type)(pEnd - pBegin));
 }
 
 void BSString::append(char c)
 {
-    if (!c)
-        return;
-    append_bytes(&c, 1);
+    if (c)
+        append_bytes(&c, 1);
 }
 
 BSString operator+(const BSString &s1, const char *psz2)
