@@ -20,6 +20,7 @@
 #include "quillet/diagnostics.h"
 #include "quillet/format.h"
 #include "quillet/model.h"
+#include "quillet/prototypes.h"
 
 static const char TAG_CATEGORY[] = "@@category";
 static const char TAG_GLOSS[] = "@@gloss:";
@@ -289,6 +290,8 @@ ULONG QLSourceFile::ParseDeclComment(QLClass *pClass, BSString &strComment,
     }
 
     QLDeclBase *pDecl = ParseCaseOrDefine(strComment, *ppcszPos);
+    if (G_fPrototypes)
+        pDecl = ParseWithPrototypes(this, pClass, strComment, ppcszPos, pDecl);
     BSString strDeclText;
     if (!pDecl && FindDeclarationText(*ppcszPos, strDeclText))
     {

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "lib/host.h"
@@ -44,12 +45,17 @@ struct Place
 
 static Place s_Place;
 
+// Where the comment of each declaration stands, for the passes after the
+// analysis.
+static std::unordered_map<const QLBase *, ULONG> s_DeclLines;
+
 void ResetDiagnostics()
 {
     G_fDiagnostics = FALSE;
     G_fDiagnosticsAreErrors = FALSE;
     G_cDiagnostics = 0;
     s_Place = Place();
+    s_DeclLines.clear();
 }
 
 void DiagEnable(BOOL fErrors)
@@ -465,6 +471,7 @@ void DiagDeclComment(const BSString &strComment, const char *pcszAfter,
         REPORT("tagged comment documents nothing: %s", WhyNothing(pcszAfter, pClass).c_str());
         return;
     }
+    s_DeclLines[pDecl] = s_Place.ulLine;
     CheckEntryTags(strComment, nullptr, false);
 }
 
@@ -574,4 +581,31 @@ void DiagOutputFolder(PCSZ pcszFolder, ULONG arc)
         return;
     ReportAt(pcszFolder, 1, "the output folder could not be created (DOS error %lu)",
              (unsigned long)arc);
+}
+
+void DiagReportAbout(const QLBase *pEntity, const char *pcszFormat, ...)
+{
+    if (!G_fDiagnostics)
+        return;
+    const QLSourceFile *pFile = pEntity->IsA(QLSourceFile::tClass)
+                                    ? static_cast<const QLSourceFile *>(pEntity)
+                                    : pEntity->pSourceFile;
+    if (!pFile)
+        return;
+    va_list Args, Copy;
+    va_start(Args, pcszFormat);
+    va_copy(Copy, Args);
+    int cch = vsnprintf(nullptr, 0, pcszFormat, Copy);
+    va_end(Copy);
+    std::string strText(cch > 0 ? (size_t)cch : 0, '\0');
+    if (cch > 0)
+        vsnprintf(&strText[0], strText.size() + 1, pcszFormat, Args);
+    va_end(Args);
+    ReportAt(pFile->strFullPath.c_str(), DiagLineOf(pEntity), "%s", strText.c_str());
+}
+
+ULONG DiagLineOf(const QLBase *pEntity)
+{
+    auto it = s_DeclLines.find(pEntity);
+    return it == s_DeclLines.end() ? 1 : it->second;
 }

@@ -16,6 +16,7 @@
 #include "lib/types.h"
 #include "strings/bsstring.h"
 
+class QLBase;
 class QLClass;
 class QLDeclBase;
 class QLFunction;
@@ -94,6 +95,15 @@ void DiagCollectLeftOut(const BSString &strBlanked, ULONG ulFrom, ULONG ulTo,
 // closing parenthesis of its parameter list in strDeclText.
 void DiagFunction(const QLFunction *pFunction, const std::vector<BSString> &LeftOut,
                   const BSString &strDeclText, ULONG ulClose);
+
+// --- Later passes -------------------------------------------------------
+
+// Prints a diagnostic about the text of pEntity after the analysis: at the
+// line of a declaration's comment, at line 1 of a source file (or of the
+// file of a declaration whose comment was not seen); nothing for others.
+void DiagReportAbout(const QLBase *pEntity, const char *pcszFormat, ...);
+// The line of a declaration's comment (with -W), or 1 when it was not seen.
+ULONG DiagLineOf(const QLBase *pEntity);
 
 // --- Output ---------------------------------------------------------------
 

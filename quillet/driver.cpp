@@ -21,7 +21,9 @@
 #include "quillet/model.h"
 #include "quillet/output.h"
 #include "quillet/pages.h"
+#include "quillet/prototypes.h"
 #include "quillet/resolve.h"
+#include "quillet/shortlinks.h"
 #include "version.h"
 
 static const char BANNER_TEXT[] =
@@ -117,6 +119,12 @@ static void ParseOptions(const char *pcszArg)
         case 'W':
         case 'E':
             DiagEnable(*p == 'E');
+            break;
+        case 'p':
+            G_fPrototypes = TRUE;
+            break;
+        case 'l':
+            G_fShortLinks = TRUE;
             break;
         case 'h':
             Explain(nullptr, TRUE);
@@ -307,6 +315,8 @@ static int RunPasses()
     s_pcszPass = "analysis";
     for (QLSourceFile *pFile : G_SourceFiles)
         pFile->Analyze();
+    if (G_fPrototypes)
+        MergePrototypes();
     ReleaseRawComments();
     // Nothing reads files after the analysis: the pages can be created
     // while the references are resolved.

@@ -415,7 +415,7 @@ BSString FormatComment(const BSString &strComment)
 
 // "<a href="target">text</A>", built in one string: links are made for
 // every occurrence the cross-reference pass finds.
-static BSString LinkTo(const BSString &strTarget, const BSString &strText)
+BSString LinkTo(const BSString &strTarget, const BSString &strText)
 {
     BSString strLink;
     strLink.reserve(strTarget.length() + strText.length() + 17);

@@ -50,6 +50,8 @@ void InsertCrossLinks(BSString &str, const BSString *pstrSelfName);
 // fSelf, a link to the target class's page for a typedef, else a link to
 // pDecl's own page.
 BSString QueryDeclLink(const QLDeclBase *pDecl, BOOL fSelf);
+// "<a href=\"target\">text</A>", the form of every automatic link.
+BSString LinkTo(const BSString &strTarget, const BSString &strText);
 // The replacement text for an occurrence of pFile's name.
 BSString QueryFileLink(const QLSourceFile *pFile);
 // Replaces every whole-word occurrence of strKey (link delimiter sets) from

@@ -26,6 +26,7 @@ DEFINE_CLASS(QLIndexableBase, QLDeclBase);
 DEFINE_CLASS(QLGlossary, QLDeclBase);
 DEFINE_CLASS(QLTypedef, QLDeclBase);
 DEFINE_CLASS(QLDefine, QLIndexableBase);
+DEFINE_CLASS(QLEnumeration, QLIndexableBase);
 DEFINE_CLASS(QLFunction, QLIndexableBase);
 DEFINE_CLASS(QLClass, QLIndexableBase);
 DEFINE_CLASS(QLSomClass, QLClass);
@@ -238,6 +239,13 @@ QLDefine::QLDefine(QLSourceFile *pSourceFile, const BSString &strName)
     G_Declarations.Append(this);
 }
 
+QLEnumeration::QLEnumeration(QLSourceFile *pSourceFile, const BSString &strName)
+    : QLIndexableBase(pSourceFile, 'e', strName, strName, &tClass)
+{
+    pSourceFile->Declarations.Append(this);
+    G_Declarations.Append(this);
+}
+
 // Keys this short would match too many words of a comment, so short
 // function keys carry an extra "()".
 static const ULONG MIN_FUNCTION_KEY = 6;
@@ -253,6 +261,7 @@ QLFunction::QLFunction(QLSourceFile *pSourceFile, const BSString &strIdentifier,
       Arguments(true),
       strParams(strParams),
       pClass(nullptr),
+      fPrototype(FALSE),
       pOverridden(nullptr),
       ulOrder(0),
       fCyclicChain(FALSE)

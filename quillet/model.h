@@ -284,6 +284,7 @@ public:
     BSString strParams;        // "(" + types joined by ", " + ")"
     BSString strClassName;     // part of strName before "::", or empty
     QLClass *pClass;           // set by ResolveMethodTables
+    BOOL fPrototype;           // read from a prototype (-p), not a definition
 
     // What ResolveMethodTables found about overrides. In a class chain that
     // ends (the usual case) each function keeps only the nearest function
@@ -384,10 +385,42 @@ class QLDefine : public QLIndexableBase
     DECLARE_CLASS(QLDefine);
 
 public:
+    // With -p, what the "#define" line holds behind the name, as written
+    // (quillet/macrovalues.cpp): the parameter list of a function-like
+    // macro and the value; both empty otherwise.
+    BSString strMacroParams;
+    BSString strValue;
+
     QLDefine(QLSourceFile *pSourceFile, const BSString &strName);
 
     const char *QueryTypeName() override;
     void WriteHTMLBody(FILE *pFile) override;
+};
+
+// An enumeration (-p): "enum", "enum class" or "typedef enum { } X",
+// with its enumerators in their order (quillet/enumerations.cpp).
+class QLEnumeration : public QLIndexableBase
+{
+    DECLARE_CLASS(QLEnumeration);
+
+public:
+    struct Enumerator
+    {
+        BSString strName;
+        BSString strValue;        // as written behind "=", or empty
+        BSString strDescription;  // its comment, formatted
+    };
+    BSString strKeyword;          // "enum", "enum class", "enum struct"
+                                  // or "typedef enum"
+    BSString strTag;              // of "typedef enum TAG { }", or empty
+    BSString strUnderlyingType;   // as written behind ":", or empty
+    std::vector<Enumerator> Enumerators;
+
+    QLEnumeration(QLSourceFile *pSourceFile, const BSString &strName);
+
+    const char *QueryTypeName() override;
+    void WriteHTMLBody(FILE *pFile) override;
+    void ReleasePageTexts() override;
 };
 
 // A glossary entry; found by automatic links under "@" + identifier and

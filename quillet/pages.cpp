@@ -13,6 +13,7 @@
 #include "lib/host.h"
 #include "quillet/changes.h"
 #include "quillet/model.h"
+#include "quillet/prototypes.h"
 #include "version.h"
 
 const char G_pcszOutputDir[] = "HTML";
@@ -252,7 +253,10 @@ const char *QLDefine::QueryTypeName()
 
 void QLDefine::WriteHTMLBody(FILE *pFile)
 {
-    PutTexts(pFile, {"\n\n<p><pre>", strIdentifier.c_str(), "</pre>"});
+    if (strMacroParams.length() || strValue.length())
+        WriteMacroDefinition(pFile, this);
+    else
+        PutTexts(pFile, {"\n\n<p><pre>", strIdentifier.c_str(), "</pre>"});
     QLDeclBase::WriteHTMLBody(pFile);
 }
 

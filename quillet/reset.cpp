@@ -11,7 +11,9 @@
 #include "quillet/diagnostics.h"
 #include "quillet/model.h"
 #include "quillet/output.h"
+#include "quillet/prototypes.h"
 #include "quillet/resolve.h"
+#include "quillet/shortlinks.h"
 #include "quillet/textpool.h"
 
 namespace {
@@ -55,6 +57,8 @@ void quilletReset()
     ResetClassLookup();
     ResetDeclarationScan();
     ResetTextPool();
+    ResetShortLinks();
+    ResetPrototypes();
 
     {
         Deleter Model;
@@ -81,6 +85,8 @@ void quilletReset()
     G_fResolveRefs = TRUE;
     G_fHeadersInIndex = FALSE;
     G_fChangeLogOnly = FALSE;
+    G_fPrototypes = FALSE;
+    G_fShortLinks = FALSE;
     // -W and -E, the count of diagnostics and the place of the last one.
     ResetDiagnostics();
     ResetOutput();

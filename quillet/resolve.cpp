@@ -15,6 +15,7 @@
 #include "lib/textsearch.h"
 #include "quillet/format.h"
 #include "quillet/model.h"
+#include "quillet/shortlinks.h"
 
 // ---------------------------------------------------------------------------
 // Class lookup
@@ -946,6 +947,8 @@ void QLBase::LinkPageTexts()
     fLinksPending = FALSE;
     if (strDescription.length())
         InsertCrossLinksIndexed(strDescription, nullptr);
+    if (G_fShortLinks)
+        InsertShortLinks(strDescription, this);
 }
 
 void QLDeclBase::ResolveReferences()
@@ -960,6 +963,8 @@ void QLDeclBase::LinkPageTexts()
         return;
     fLinksPending = FALSE;
     InsertCrossLinksIndexed(strDescription, &strName);
+    if (G_fShortLinks)
+        InsertShortLinks(strDescription, this);
 }
 
 void QLClass::ResolveReferences()

@@ -1,0 +1,296 @@
+// Prototypes (-p): a tagged comment before a function declaration that
+// ends in ";" documents the function as a definition would. The text up to
+// the ";" is read by the function reader itself, so a prototype gets the
+// same name, parameters, class and overrides as its definition would;
+// only what tells a prototype from other statements ending in ";" is
+// decided here.
+#include "quillet/prototypes.h"
+
+#include <cctype>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "quillet/changes.h"
+#include "quillet/diagnostics.h"
+#include "quillet/model.h"
+
+BOOL G_fPrototypes = FALSE;
+
+namespace
+{
+
+const ULONG npos = BSString::npos;
+
+bool IsNameChar(char c)
+{
+    return isalnum((unsigned char)c) || c == '_';
+}
+
+// The ";" that ends the statement at p, outside parentheses, brackets and
+// comments; null when a "{" outside parentheses, a block comment or the
+// end of the text comes first (a definition, a class, the next
+// declaration's comment).
+const char *FindStatementEnd(const char *p)
+{
+    int iDepth = 0;
+    for (; *p; ++p)
+    {
+        if (p[0] == '/' && p[1] == '/')
+        {
+            p = strchr(p, '\n');
+            if (!p)
+                return nullptr;
+        }
+        else if (p[0] == '/' && p[1] == '*')
+        {
+            if (!iDepth)
+                return nullptr;
+            p = strstr(p + 2, "*/");
+            if (!p)
+                return nullptr;
+            ++p;
+        }
+        else if (*p == '(' || *p == '[')
+            ++iDepth;
+        else if ((*p == ')' || *p == ']') && iDepth)
+            --iDepth;
+        else if (*p == '{' && !iDepth)
+            return nullptr;
+        else if (*p == ';' && !iDepth)
+            return p;
+    }
+    return nullptr;
+}
+
+// The text with its line comments left out and blanks normalized.
+std::string Flattened(const char *p, const char *pEnd)
+{
+    std::string str;
+    while (p < pEnd)
+    {
+        if (p + 1 < pEnd && p[0] == '/' && p[1] == '/')
+        {
+            while (p < pEnd && *p != '\n')
+                ++p;
+            continue;
+        }
+        char c = (*p == '\n' || *p == '\t' || *p == '\r') ? ' ' : *p;
+        if (!(c == ' ' && (str.empty() || str.back() == ' ')))
+            str += c;
+        ++p;
+    }
+    while (!str.empty() && str.back() == ' ')
+        str.pop_back();
+    return str;
+}
+
+bool HasWord(const std::string &str, const char *pcszWord)
+{
+    size_t cb = strlen(pcszWord);
+    for (size_t ul = str.find(pcszWord); ul != std::string::npos; ul = str.find(pcszWord, ul + 1))
+        if ((ul == 0 || !IsNameChar(str[ul - 1])) && !IsNameChar(str[ul + cb]))
+            return true;
+    return false;
+}
+
+// Whether the statement (flattened, without its ";") declares a function:
+// a head that ends in the function's name, then its parameter list. Left
+// out are variables and their initialisers, typedefs and using-
+// declarations, pointers to functions, and macro calls (a name alone,
+// which only a constructor or destructor in a class body may be).
+bool IsPrototype(const std::string &strStatement, const QLClass *pClass)
+{
+    size_t ulOpen = strStatement.find('(');
+    if (ulOpen == std::string::npos || ulOpen == 0)
+        return false;
+    std::string strHead = strStatement.substr(0, ulOpen);
+    while (!strHead.empty() && strHead.back() == ' ')
+        strHead.pop_back();
+    if (strHead.empty() || strHead.back() == '(' || strHead.back() == '*'
+        || strHead.back() == '&')
+        return false;
+    if (strHead.find('=') != std::string::npos && strHead.find("operator") == std::string::npos)
+        return false;
+    for (const char *pcszWord : {"typedef", "using", "return", "friend class", "static_assert"})
+        if (HasWord(strHead, pcszWord))
+            return false;
+    if (strHead.find_first_of("#;{}") != std::string::npos)
+        return false;
+    // Behind the parameter list, a second one makes a pointer to a
+    // function: "int (*pfn)(int)".
+    int iDepth = 0;
+    size_t ulClose = std::string::npos;
+    for (size_t ul = ulOpen; ul < strStatement.size(); ++ul)
+    {
+        if (strStatement[ul] == '(')
+            ++iDepth;
+        else if (strStatement[ul] == ')' && --iDepth == 0)
+        {
+            ulClose = ul;
+            break;
+        }
+    }
+    if (ulClose == std::string::npos)
+        return false;
+    size_t ulNext = strStatement.find_first_not_of(' ', ulClose + 1);
+    if (ulNext != std::string::npos && (strStatement[ulNext] == '(' || strStatement[ulNext] == '['))
+        return false;
+    if (strHead.find(' ') == std::string::npos && strHead.find("::") == std::string::npos)
+    {
+        // A name alone: a constructor or destructor of the class walked.
+        if (!pClass)
+            return false;
+        std::string strPlain(pClass->strPlainName.c_str());
+        return strHead == strPlain || strHead == "~" + strPlain;
+    }
+    return true;
+}
+
+// What MergePrototypes took out of the model.
+std::vector<QLFunction *> *G_pMerged = nullptr;
+
+template <class T, class Pred>
+void RemoveIf(QLList<T> &List, Pred fnRemove)
+{
+    std::vector<T *> Kept;
+    Kept.reserve(List.Count());
+    bool fRemoved = false;
+    for (T *p : List)
+    {
+        if (fnRemove(p))
+            fRemoved = true;
+        else
+            Kept.push_back(p);
+    }
+    if (!fRemoved)
+        return;
+    List.Clear();
+    for (T *p : Kept)
+        List.Append(p);
+}
+
+} // namespace
+
+QLDeclBase *ParseWithPrototypes(QLSourceFile *pSourceFile, QLClass *pClass,
+                                BSString &strComment, const char **ppcszPos,
+                                QLDeclBase *pDecl)
+{
+    if (pDecl)
+    {
+        if (pDecl->IsA(QLDefine::tClass))
+            ReadMacroValue(static_cast<QLDefine *>(pDecl), *ppcszPos);
+        return pDecl;
+    }
+    pDecl = ParseEnumeration(pSourceFile, ppcszPos);
+    if (!pDecl)
+        pDecl = ParsePrototype(pSourceFile, pClass, strComment, *ppcszPos);
+    return pDecl;
+}
+
+QLFunction *ParsePrototype(QLSourceFile *pSourceFile, QLClass *pClass,
+                           BSString &strComment, const char *pcszAfter)
+{
+    const char *pSemicolon = FindStatementEnd(pcszAfter);
+    if (!pSemicolon || !IsPrototype(Flattened(pcszAfter, pSemicolon), pClass))
+        return nullptr;
+    // Read as the text of a definition up to its body.
+    BSString strDeclText(pcszAfter, pSemicolon);
+    strDeclText += "{";
+    QLFunction *pFunction = QLFunction::CreateFunction(pSourceFile, pClass, strComment, strDeclText);
+    if (pFunction)
+        pFunction->fPrototype = TRUE;
+    return pFunction;
+}
+
+void MergePrototypes()
+{
+    std::unordered_map<std::string, QLFunction *> Definitions;
+    bool fAnyPrototype = false;
+    for (QLFunction *pFunction : G_Functions)
+    {
+        if (pFunction->fPrototype)
+            fAnyPrototype = true;
+        else
+            Definitions.emplace(pFunction->strName.c_str(), pFunction);
+    }
+    if (!fAnyPrototype || Definitions.empty())
+        return;
+
+    std::unordered_map<QLDeclBase *, QLFunction *> Merged;   // prototype -> definition
+    for (QLFunction *pFunction : G_Functions)
+    {
+        if (!pFunction->fPrototype)
+            continue;
+        auto it = Definitions.find(pFunction->strName.c_str());
+        if (it == Definitions.end())
+            continue;
+        Merged.emplace(pFunction, it->second);
+        DiagReportAbout(it->second,
+                        "\"%s\" is documented at its definition; the tagged comment of its "
+                        "prototype at %s:%lu is not used",
+                        it->second->strName.c_str(), pFunction->pSourceFile->strFullPath.c_str(),
+                        (unsigned long)DiagLineOf(pFunction));
+    }
+    if (Merged.empty())
+        return;
+
+    auto IsMerged = [&](QLDeclBase *p) { return Merged.count(p) != 0; };
+    auto IsMergedEntry = [&](QLChangeLogEntry *p) { return p->pDecl && Merged.count(p->pDecl); };
+    if (!G_pMerged)
+        G_pMerged = new std::vector<QLFunction *>;
+    for (auto &Pair : Merged)
+    {
+        QLFunction *pPrototype = static_cast<QLFunction *>(Pair.first);
+        G_pMerged->push_back(pPrototype);
+        QLSourceFile *pFile = pPrototype->pSourceFile;
+        pFile->cDeclarations--;
+        for (QLCategory *p = pPrototype->pCategory; p; p = p->pParent)
+        {
+            if (p == pPrototype->pCategory)
+                p->cItems--;
+            p->cAllItems--;
+        }
+    }
+    RemoveIf(G_Functions, IsMerged);
+    RemoveIf(G_Declarations, IsMerged);
+    RemoveIf(G_ChangeLogEntries, IsMergedEntry);
+    for (QLSourceFile *pFile : G_SourceFiles)
+    {
+        RemoveIf(pFile->Functions, IsMerged);
+        RemoveIf(pFile->Declarations, IsMerged);
+        RemoveIf(pFile->FileChangeLogs, IsMergedEntry);
+    }
+    for (QLCategory *pCategory : G_Categories)
+        RemoveIf(pCategory->Declarations, IsMerged);
+}
+
+BSString EscapeCode(const BSString &strCode)
+{
+    BSString str;
+    str.reserve(strCode.length() + 16);
+    for (ULONG ul = 0; ul < strCode.length(); ++ul)
+    {
+        char c = strCode[ul];
+        if (c == '<')
+            str.append("&lt;");
+        else if (c == '>')
+            str.append("&gt;");
+        else if (c == '&')
+            str.append("&amp;");
+        else
+            str += c;
+    }
+    return str;
+}
+
+void ResetPrototypes()
+{
+    if (!G_pMerged)
+        return;
+    for (QLFunction *p : *G_pMerged)
+        delete p;
+    delete G_pMerged;
+    G_pMerged = nullptr;
+}

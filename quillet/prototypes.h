@@ -1,0 +1,66 @@
+// What -p documents besides definitions: function prototypes (a tagged
+// comment before a declaration that ends in ";", also in a class body),
+// enumerations, and the values of defines. Without -p none of this runs,
+// and the reading of the source files is the one without it.
+//
+//   prototypes.cpp   prototypes, and one page for a function tagged at its
+//                    prototype and at its definition
+//   enumerations.cpp enumerations and their pages (QLEnumeration)
+//   macrovalues.cpp  the values of defines
+#ifndef QUILLET_PROTOTYPES_H
+#define QUILLET_PROTOTYPES_H
+
+#include <cstdio>
+
+#include "lib/types.h"
+#include "strings/bsstring.h"
+
+class QLClass;
+class QLDeclBase;
+class QLDefine;
+class QLEnumeration;
+class QLFunction;
+class QLSourceFile;
+
+extern BOOL G_fPrototypes;   // -p
+
+// The declaration comment's reading with -p, after the case label or
+// define that was found (pDecl, or null): a define gets its value; where
+// nothing was found, an enumeration or else a prototype is looked for.
+// Returns what documents the comment, or null for the reading without -p.
+QLDeclBase *ParseWithPrototypes(QLSourceFile *pSourceFile, QLClass *pClass,
+                                BSString &strComment, const char **ppcszPos,
+                                QLDeclBase *pDecl);
+
+// An enumeration right behind a comment: "enum", "enum class", "enum
+// struct" or "typedef enum", with its body. Returns the new enumeration
+// and moves *ppcszPos behind its ";", or returns null and leaves it.
+QLEnumeration *ParseEnumeration(QLSourceFile *pSourceFile, const char **ppcszPos);
+
+// A prototype right behind a comment, where nothing else was found: the
+// text up to its ";" read as a function definition is read, the function
+// marked as a prototype. pClass is the class whose body is walked, or
+// null. Returns the new function or null.
+QLFunction *ParsePrototype(QLSourceFile *pSourceFile, QLClass *pClass,
+                           BSString &strComment, const char *pcszAfter);
+
+// Reads the value of the "#define" behind a comment into pDefine (nothing
+// for a case label).
+void ReadMacroValue(QLDefine *pDefine, const char *pcszAfter);
+
+// The define's line on its page, with its value: "NAME(a, b) value".
+void WriteMacroDefinition(FILE *pFile, QLDefine *pDefine);
+
+// After the analysis: a function documented both at a prototype and at
+// its definition keeps the definition alone; the prototype leaves every
+// list (with -W a diagnostic at the definition names it).
+void MergePrototypes();
+
+// Code shown on a page: "<", ">" and "&" as entities.
+BSString EscapeCode(const BSString &strCode);
+
+// Frees what MergePrototypes took out of the model (for runs that start
+// over).
+void ResetPrototypes();
+
+#endif

@@ -1,0 +1,27 @@
+// Links by the names people write (-l): "name()", "Class::name" and
+// "Class::name()" in a comment link to the documented function of that
+// name, where the name leaves no doubt which one it is.
+//
+// The pass runs on a text after the automatic links are in it and never
+// looks inside a link or an underlined self name, so every link that the
+// full reference keys give stays as it is and takes precedence.
+#ifndef QUILLET_SHORTLINKS_H
+#define QUILLET_SHORTLINKS_H
+
+#include "lib/types.h"
+#include "strings/bsstring.h"
+
+class QLBase;
+
+extern BOOL G_fShortLinks;   // -l
+
+// Links the short names in strText, the description of pOwner (whose own
+// name is underlined rather than linked). A name that several functions
+// share stays as it is; with -W a diagnostic at pOwner's comment names
+// them. The table of names is made from G_Functions on first use.
+void InsertShortLinks(BSString &strText, const QLBase *pOwner);
+
+// Forgets the table of names (for runs that start over).
+void ResetShortLinks();
+
+#endif
