@@ -9,7 +9,7 @@ static const STDOPTION G_aAddedOptions[] = {
     {"-W", "write diagnostics as FILE:LINE: warning: TEXT."},
     {"-E", "with -W (implied): exit code 65 when a diagnostic was printed."},
     {"-p", "document prototypes, enumerations and the values of defines."},
-    {"-l", "link name(), Class::name and Class::name() to the one function so named."},
+    {"-l", "link name(), Class::name and Class::name() to their function."},
 };
 
 int QuilletStdOptions(int argc, char *argv[])
