@@ -1,0 +1,231 @@
+// Tests of what -p reads: enumerations of every form, the statements that
+// are and are not prototypes, the values of defines, and one page for a
+// function documented at its prototype and at its definition.
+#include "quillet/prototypes.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "quillet/model.h"
+#include "quillet/testsupport.h"
+
+namespace {
+
+QLSourceFile *NewFile(const char *pcszName = "p.h")
+{
+    QLSourceFile *pFile = new QLSourceFile(pcszName, "", G_cSourceFiles++, nullptr);
+    G_SourceFiles.Append(pFile);
+    return pFile;
+}
+
+// The enumerators as "name=value:comment" joined by "|".
+std::string Enumerators(const QLEnumeration *p)
+{
+    std::string str;
+    for (const QLEnumeration::Enumerator &E : p->Enumerators)
+    {
+        if (!str.empty())
+            str += "|";
+        str += E.strName.c_str();
+        if (E.strValue.length())
+            str += std::string("=") + E.strValue.c_str();
+        if (E.strDescription.length())
+            str += std::string(":") + E.strDescription.c_str();
+    }
+    return str;
+}
+
+struct EnumCase
+{
+    const char *pcszText;      // behind the comment
+    const char *pcszName;      // null: nothing made
+    const char *pcszKeyword;
+    const char *pcszUnderlying;
+    const char *pcszEnumerators;
+    const char *pcszRest;      // what the walk reads next
+};
+
+const EnumCase G_aEnums[] = {
+    {"\nenum Color { Red, Green, Blue };\nint x;", "Color", "enum", "", "Red|Green|Blue",
+     "\nint x;"},
+    {"\nenum class Mode : unsigned char\n{\n  Read = 1,   // may read\n  Write = 1 << 1 /* may write */\n};",
+     "Mode", "enum class", "unsigned char", "Read=1:may read|Write=1 << 1:may write", ""},
+    {"\nenum struct S : int { A = F(1, 2), B };", "S", "enum struct", "int", "A=F(1, 2)|B", ""},
+    {"\ntypedef enum _LEVEL {\n  LOW,    ///< low\n  HIGH    /**< high */\n} LEVEL, *PLEVEL;",
+     "LEVEL", "typedef enum", "", "LOW:low|HIGH:high", ""},
+    {"\ntypedef enum { X_A = -1, X_B, } X;", "X", "typedef enum", "", "X_A=-1|X_B", ""},
+    // comments above an enumerator, continued trailing comments, a
+    // preprocessor line inside
+    {"\nenum E {\n  // the first\n  // of all\n  E1,\n#ifdef MORE\n  E2,  // the second,\n       // continued\n#endif\n  E3\n};",
+     "E", "enum", "", "E1:the first of all|E2:the second, continued|E3", ""},
+    {"\nenum { ONE = 1, TWO };", "enum { ONE, ... }", "enum", "", "ONE=1|TWO", ""},
+    {"\nenum { ONLY };", "enum { ONLY }", "enum", "", "ONLY", ""},
+    {"\nenum class Fwd : int;", nullptr, nullptr, nullptr, nullptr, nullptr},
+    {"\nenum Color c = Red;", nullptr, nullptr, nullptr, nullptr, nullptr},
+    {"\nenumerate(x);", nullptr, nullptr, nullptr, nullptr, nullptr},
+    {"\nenum Open { A,", nullptr, nullptr, nullptr, nullptr, nullptr},
+    {"\nenum {};", nullptr, nullptr, nullptr, nullptr, nullptr},
+};
+
+TEST(ParseEnumeration, Forms)
+{
+    ResetModel();
+    QLSourceFile *pFile = NewFile();
+    for (const EnumCase &c : G_aEnums)
+    {
+        SCOPED_TRACE(c.pcszText);
+        const char *pcszPos = c.pcszText;
+        QLEnumeration *p = ParseEnumeration(pFile, &pcszPos);
+        if (!c.pcszName)
+        {
+            EXPECT_EQ(p, nullptr);
+            EXPECT_EQ(pcszPos, c.pcszText);
+            continue;
+        }
+        ASSERT_NE(p, nullptr);
+        EXPECT_STREQ(p->strName.c_str(), c.pcszName);
+        EXPECT_STREQ(p->strKeyword.c_str(), c.pcszKeyword);
+        EXPECT_STREQ(p->strUnderlyingType.c_str(), c.pcszUnderlying);
+        EXPECT_EQ(Enumerators(p), c.pcszEnumerators);
+        EXPECT_STREQ(pcszPos, c.pcszRest);
+        EXPECT_EQ(p->strOutputFile[1], 'e');
+    }
+}
+
+TEST(QLEnumeration, Page)
+{
+    ResetModel();
+    QLSourceFile *pFile = NewFile();
+    const char *pcsz = "\ntypedef enum _F { F_A = 1 << 2, // a & b\n F_B } F;";
+    QLEnumeration *p = ParseEnumeration(pFile, &pcsz);
+    ASSERT_NE(p, nullptr);
+    EXPECT_STREQ(p->QueryTypeName(), "enumeration");
+    std::string strPage = CaptureFile([&](FILE *pPage) { p->WriteHTMLBody(pPage); });
+    EXPECT_EQ(strPage,
+              "\n\n<pre>typedef enum _F { ... } F</pre>\n"
+              "\n<p><b>Enumerators:</b><dl>\n"
+              "<dt><CODE>F_A = 1 &lt;&lt; 2</CODE>\n<dd>a & b\n"
+              "<dt><CODE>F_B</CODE>\n"
+              "\n</dl>");
+}
+
+struct PrototypeCase
+{
+    const char *pcszText;
+    bool fInClass;             // walked in the body of class "Buffer"
+    const char *pcszName;      // null: no prototype
+};
+
+const PrototypeCase G_aPrototypes[] = {
+    {"\nint Parse(const char *psz);", false, "Parse(const char *)"},
+    {"\nstatic Store* Default();\n", true, "Buffer::Default()"},
+    {"\nvirtual int Get(int key) const = 0;", true, "Buffer::Get(int)"},
+    {"\nBuffer(const Buffer &);", true, "Buffer::Buffer(const Buffer &)"},
+    {"\n~Buffer();", true, "Buffer::~Buffer()"},
+    {"\nint Size(int a, // the (first; only) one\n         int b);", false, "Size(int, int)"},
+    {"\nint x;", false, nullptr},
+    {"\nint x = f(3);", false, nullptr},
+    {"\nint (*pfn)(int);", false, nullptr},
+    {"\ntypedef int FN(int);", false, nullptr},
+    {"\nusing F = int(int);", false, nullptr},
+    {"\nDECLARE_THING(x);", false, nullptr},
+    {"\nDECLARE_THING(x);", true, nullptr},
+    {"\nint f(int a) { return a; }", false, nullptr},
+    {"\nint f(int a)\n/* a comment */ ;", false, nullptr},
+    {"\nstruct X;", false, nullptr},
+};
+
+TEST(ParsePrototype, Statements)
+{
+    ResetModel();
+    QLSourceFile *pFile = NewFile();
+    QLClass *pClass = new QLClass(pFile, "Buffer", "Buffer", "");
+    BSString strComment;
+    for (const PrototypeCase &c : G_aPrototypes)
+    {
+        SCOPED_TRACE(c.pcszText);
+        QLFunction *p = ParsePrototype(pFile, c.fInClass ? pClass : nullptr, strComment, c.pcszText);
+        if (!c.pcszName)
+        {
+            EXPECT_EQ(p, nullptr);
+            continue;
+        }
+        ASSERT_NE(p, nullptr);
+        EXPECT_STREQ(p->strName.c_str(), c.pcszName);
+        EXPECT_TRUE(p->fPrototype);
+    }
+}
+
+struct MacroCase
+{
+    const char *pcszText;
+    const char *pcszName;
+    const char *pcszParams;
+    const char *pcszValue;
+};
+
+const MacroCase G_aMacros[] = {
+    {"\n#define MAX 20\n", "MAX", "", "20"},
+    {"\n#define MAX   (64 * 4)   // bytes\nint x;", "MAX", "", "(64 * 4)"},
+    {"\n#define MIN(a, b) ((a) < (b) ? (a) : (b))\n", "MIN", "(a, b)", "((a) < (b) ? (a) : (b))"},
+    {"\n#define URL \"http://x\" /* the site */\n", "URL", "", "\"http://x\""},
+    {"\n#define SWAP(a,b) do { \\\n    t = a; a = b; b = t; \\\n  } while (0)\nint y;", "SWAP", "(a,b)",
+     "do { \\\n    t = a; a = b; b = t; \\\n  } while (0)"},
+    {"\n#ifndef GUARD_H\n#  define GUARD_H 1\n", "GUARD_H", "", "1"},
+    {"\n#define NEG (X)\n", "NEG", "", "(X)"},
+    {"\nint MAX = 3;", "MAX", "", ""},
+};
+
+TEST(ReadMacroValue, AsWritten)
+{
+    ResetModel();
+    QLSourceFile *pFile = NewFile();
+    for (const MacroCase &c : G_aMacros)
+    {
+        SCOPED_TRACE(c.pcszText);
+        QLDefine *p = new QLDefine(pFile, c.pcszName);
+        ReadMacroValue(p, c.pcszText);
+        EXPECT_STREQ(p->strMacroParams.c_str(), c.pcszParams);
+        EXPECT_STREQ(p->strValue.c_str(), c.pcszValue);
+    }
+    QLDefine *p = new QLDefine(pFile, "MIN");
+    ReadMacroValue(p, "\n#define MIN(a, b) ((a) < (b))\n");
+    EXPECT_EQ(CaptureFile([&](FILE *pPage) { WriteMacroDefinition(pPage, p); }),
+              "\n\n<p><pre>MIN(a, b) ((a) &lt; (b))</pre>");
+}
+
+TEST(MergePrototypes, DefinitionKeepsThePage)
+{
+    ResetModel();
+    QLSourceFile *pHeader = NewFile("m.h");
+    QLSourceFile *pSource = NewFile("m.c");
+    QLCategory *pTop = new QLCategory("Top", nullptr, pHeader, "");
+    QLCategory *pSub = new QLCategory("Sub", pTop, pHeader, "");
+    pHeader->pCurrentCategory = pSub;
+    BSString strComment;
+    QLFunction *pBoth = ParsePrototype(pHeader, nullptr, strComment, "\nint Both(int a);");
+    QLFunction *pOnly = ParsePrototype(pHeader, nullptr, strComment, "\nint Only(int a);");
+    ASSERT_TRUE(pBoth && pOnly);
+    pHeader->cDeclarations = 2;
+    BSString strDecl("\nint Both(int x)\n{");
+    QLFunction *pDefinition = QLFunction::CreateFunction(pSource, nullptr, strComment, strDecl);
+    ASSERT_NE(pDefinition, nullptr);
+    pSource->cDeclarations = 1;
+
+    MergePrototypes();
+    ASSERT_EQ(G_Functions.Count(), 2u);
+    EXPECT_EQ(G_Functions.At(0), pOnly);
+    EXPECT_EQ(G_Functions.At(1), pDefinition);
+    EXPECT_EQ(G_Declarations.Count(), 2u);
+    EXPECT_EQ(pHeader->Functions.Count(), 1u);
+    EXPECT_EQ(pHeader->Declarations.Count(), 1u);
+    EXPECT_EQ(pHeader->cDeclarations, 1u);
+    EXPECT_EQ(pSub->Declarations.Count(), 1u);
+    EXPECT_EQ(pSub->cItems, 1u);
+    EXPECT_EQ(pSub->cAllItems, 1u);
+    EXPECT_EQ(pTop->cAllItems, 1u);
+    ResetPrototypes();
+}
+
+} // namespace
