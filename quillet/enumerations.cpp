@@ -373,18 +373,18 @@ void QLEnumeration::WriteHTMLBody(FILE *pFile)
         strHead += " " + strIdentifier;
     if (strUnderlyingType.length())
         strHead += " : " + strUnderlyingType;
-    PutTexts(pFile, {"\n\n<pre>", EscapeCode(strHead).c_str(), "</pre>\n"});
+    PutTexts(pFile, {"\n\n<pre>", EscapedCode(strHead).c_str(), "</pre>\n"});
     if (strUnderlyingType.length())
         PutTexts(pFile, {"\n<p><b>Underlying type:</b> <CODE>",
-                         EscapeCode(strUnderlyingType).c_str(), "</CODE>\n"});
+                         EscapedCode(strUnderlyingType).c_str(), "</CODE>\n"});
     if (!Enumerators.empty())
     {
         PutTexts(pFile, {"\n<p><b>Enumerators:</b><dl>\n"});
         for (const Enumerator &E : Enumerators)
         {
-            PutTexts(pFile, {"<dt><CODE>", EscapeCode(E.strName).c_str()});
+            PutTexts(pFile, {"<dt><CODE>", EscapedCode(E.strName).c_str()});
             if (E.strValue.length())
-                PutTexts(pFile, {" = ", EscapeCode(E.strValue).c_str()});
+                PutTexts(pFile, {" = ", EscapedCode(E.strValue).c_str()});
             PutTexts(pFile, {"</CODE>\n"});
             if (E.strDescription.length())
                 PutTexts(pFile, {"<dd>", E.strDescription.c_str(), "\n"});

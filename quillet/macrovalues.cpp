@@ -118,5 +118,5 @@ void WriteMacroDefinition(FILE *pFile, QLDefine *pDefine)
     BSString strShown = pDefine->strIdentifier + pDefine->strMacroParams;
     if (pDefine->strValue.length())
         strShown += " " + pDefine->strValue;
-    PutTexts(pFile, {"\n\n<p><pre>", EscapeCode(strShown).c_str(), "</pre>"});
+    PutTexts(pFile, {"\n\n<p><pre>", EscapedCode(strShown).c_str(), "</pre>"});
 }

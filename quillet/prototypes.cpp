@@ -14,6 +14,7 @@
 
 #include "quillet/changes.h"
 #include "quillet/diagnostics.h"
+#include "quillet/format.h"
 #include "quillet/model.h"
 
 BOOL G_fPrototypes = FALSE;
@@ -266,22 +267,10 @@ void MergePrototypes()
         RemoveIf(pCategory->Declarations, IsMerged);
 }
 
-BSString EscapeCode(const BSString &strCode)
+BSString EscapedCode(const BSString &strCode)
 {
-    BSString str;
-    str.reserve(strCode.length() + 16);
-    for (ULONG ul = 0; ul < strCode.length(); ++ul)
-    {
-        char c = strCode[ul];
-        if (c == '<')
-            str.append("&lt;");
-        else if (c == '>')
-            str.append("&gt;");
-        else if (c == '&')
-            str.append("&amp;");
-        else
-            str += c;
-    }
+    BSString str = strCode;
+    EscapeCode(str);
     return str;
 }
 

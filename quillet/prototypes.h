@@ -56,8 +56,8 @@ void WriteMacroDefinition(FILE *pFile, QLDefine *pDefine);
 // list (with -W a diagnostic at the definition names it).
 void MergePrototypes();
 
-// Code shown on a page: "<", ">" and "&" as entities.
-BSString EscapeCode(const BSString &strCode);
+// A copy of code to be shown on a page, through EscapeCode.
+BSString EscapedCode(const BSString &strCode);
 
 // Frees what MergePrototypes took out of the model (for runs that start
 // over).
