@@ -264,6 +264,23 @@ const char *FindBodyEnd(const char *pOpen)
     return nullptr;
 }
 
+// The name on the title line of a comment: the word between "@@" and the
+// colon ("@@ Flags:"), or empty.
+std::string TitleName(const BSString &strComment)
+{
+    const char *p = strstr(strComment.c_str(), "@@");
+    if (!p)
+        return std::string();
+    p += 2;
+    while (*p == ' ' || *p == '\t')
+        ++p;
+    std::string strWord = WordAt(p);
+    const char *q = p + strWord.size();
+    while (*q == ' ' || *q == '\t')
+        ++q;
+    return *q == ':' ? strWord : std::string();
+}
+
 BSString ToBS(const std::string &str)
 {
     return BSString(str.data(), str.data() + str.size());
@@ -271,7 +288,8 @@ BSString ToBS(const std::string &str)
 
 } // namespace
 
-QLEnumeration *ParseEnumeration(QLSourceFile *pSourceFile, const char **ppcszPos)
+QLEnumeration *ParseEnumeration(QLSourceFile *pSourceFile, const BSString &strComment,
+                                const char **ppcszPos)
 {
     const char *p = SkipSpace(*ppcszPos);
     bool fTypedef = SkipKeyword(p, "typedef");
@@ -313,7 +331,7 @@ QLEnumeration *ParseEnumeration(QLSourceFile *pSourceFile, const char **ppcszPos
     AssignComments(Items, Comments);
 
     // The name: the typedef's, else the tag; an enumeration without either
-    // is named after its first enumerator.
+    // takes the name its comment gives it, or that of its first enumerator.
     std::string strName = strTag;
     if (fTypedef)
     {
@@ -336,6 +354,8 @@ QLEnumeration *ParseEnumeration(QLSourceFile *pSourceFile, const char **ppcszPos
         Enumerators.push_back(E);
     }
     if (strName.empty())
+        strName = TitleName(strComment);
+    if (strName.empty())
     {
         if (Enumerators.empty())
             return nullptr;
@@ -346,6 +366,7 @@ QLEnumeration *ParseEnumeration(QLSourceFile *pSourceFile, const char **ppcszPos
     QLEnumeration *pEnum = new QLEnumeration(pSourceFile, ToBS(strName));
     pEnum->strKeyword = ToBS(fTypedef ? "typedef enum" : strKeyword);
     pEnum->strUnderlyingType = ToBS(strUnderlying);
+    pEnum->fAnonymous = strTag.empty() && !fTypedef;
     pEnum->Enumerators = std::move(Enumerators);
     if (fTypedef && !strTag.empty())
         pEnum->strTag = ToBS(strTag);
@@ -369,7 +390,9 @@ void QLEnumeration::WriteHTMLBody(FILE *pFile)
             strHead += " " + strTag;
         strHead += " { ... } " + strIdentifier;
     }
-    else if (strIdentifier.find("enum {") != 0)
+    else if (fAnonymous)
+        strHead += " { ... }";
+    else
         strHead += " " + strIdentifier;
     if (strUnderlyingType.length())
         strHead += " : " + strUnderlyingType;

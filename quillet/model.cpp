@@ -254,7 +254,7 @@ QLDefine::QLDefine(QLSourceFile *pSourceFile, const BSString &strName)
 }
 
 QLEnumeration::QLEnumeration(QLSourceFile *pSourceFile, const BSString &strName)
-    : QLIndexableBase(pSourceFile, 'e', strName, strName, &tClass)
+    : QLIndexableBase(pSourceFile, 'e', strName, strName, &tClass), fAnonymous(FALSE)
 {
     pSourceFile->Declarations.Append(this);
     G_Declarations.Append(this);

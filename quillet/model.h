@@ -419,6 +419,7 @@ public:
     BSString strKeyword;          // "enum", "enum class", "enum struct"
                                   // or "typedef enum"
     BSString strTag;              // of "typedef enum TAG { }", or empty
+    BOOL fAnonymous;              // "enum { }": named by its comment
     BSString strUnderlyingType;   // as written behind ":", or empty
     std::vector<Enumerator> Enumerators;
 

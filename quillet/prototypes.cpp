@@ -184,7 +184,7 @@ QLDeclBase *ParseWithPrototypes(QLSourceFile *pSourceFile, QLClass *pClass,
             ReadMacroValue(static_cast<QLDefine *>(pDecl), *ppcszPos);
         return pDecl;
     }
-    pDecl = ParseEnumeration(pSourceFile, ppcszPos);
+    pDecl = ParseEnumeration(pSourceFile, strComment, ppcszPos);
     if (!pDecl)
         pDecl = ParsePrototype(pSourceFile, pClass, strComment, *ppcszPos);
     return pDecl;

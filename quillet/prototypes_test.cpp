@@ -44,6 +44,7 @@ struct EnumCase
     const char *pcszUnderlying;
     const char *pcszEnumerators;
     const char *pcszRest;      // what the walk reads next
+    const char *pcszComment = "/*\n *@@ E:\n */";
 };
 
 const EnumCase G_aEnums[] = {
@@ -59,13 +60,16 @@ const EnumCase G_aEnums[] = {
     // preprocessor line inside
     {"\nenum E {\n  // the first\n  // of all\n  E1,\n#ifdef MORE\n  E2,  // the second,\n       // continued\n#endif\n  E3\n};",
      "E", "enum", "", "E1:the first of all|E2:the second, continued|E3", ""},
-    {"\nenum { ONE = 1, TWO };", "enum { ONE, ... }", "enum", "", "ONE=1|TWO", ""},
-    {"\nenum { ONLY };", "enum { ONLY }", "enum", "", "ONLY", ""},
+    // without a name: the one on the comment's title line, or the first
+    // enumerator's
+    {"\nenum { ONE = 1, TWO };", "Flags", "enum", "", "ONE=1|TWO", "", "/*@@ Flags:\n */"},
+    {"\nenum { ONE = 1, TWO };", "enum { ONE, ... }", "enum", "", "ONE=1|TWO", "", "/*@@added V1.0 */"},
+    {"\nenum { ONLY };", "enum { ONLY }", "enum", "", "ONLY", "", "/* @@ */"},
     {"\nenum class Fwd : int;", nullptr, nullptr, nullptr, nullptr, nullptr},
     {"\nenum Color c = Red;", nullptr, nullptr, nullptr, nullptr, nullptr},
     {"\nenumerate(x);", nullptr, nullptr, nullptr, nullptr, nullptr},
     {"\nenum Open { A,", nullptr, nullptr, nullptr, nullptr, nullptr},
-    {"\nenum {};", nullptr, nullptr, nullptr, nullptr, nullptr},
+    {"\nenum {};", nullptr, nullptr, nullptr, nullptr, nullptr, "/* @@ */"},
 };
 
 TEST(ParseEnumeration, Forms)
@@ -76,7 +80,7 @@ TEST(ParseEnumeration, Forms)
     {
         SCOPED_TRACE(c.pcszText);
         const char *pcszPos = c.pcszText;
-        QLEnumeration *p = ParseEnumeration(pFile, &pcszPos);
+        QLEnumeration *p = ParseEnumeration(pFile, BSString(c.pcszComment), &pcszPos);
         if (!c.pcszName)
         {
             EXPECT_EQ(p, nullptr);
@@ -98,7 +102,7 @@ TEST(QLEnumeration, Page)
     ResetModel();
     QLSourceFile *pFile = NewFile();
     const char *pcsz = "\ntypedef enum _F { F_A = 1 << 2, // a & b\n F_B } F;";
-    QLEnumeration *p = ParseEnumeration(pFile, &pcsz);
+    QLEnumeration *p = ParseEnumeration(pFile, BSString("/*@@ F: */"), &pcsz);
     ASSERT_NE(p, nullptr);
     EXPECT_STREQ(p->QueryTypeName(), "enumeration");
     std::string strPage = CaptureFile([&](FILE *pPage) { p->WriteHTMLBody(pPage); });
