@@ -19,8 +19,8 @@ links to make.
 
 Run quillet on it from inside OUTDIR, e.g. quillet -v0 -i. "*.c" "*.cpp".
 The same NDECLS and SEED always give the same files. With QUILLET_PLAIN=1
-in the environment the structures come without typedefs (a form quillet
-reads differently since issue 19).
+in the environment the structures come without typedefs (a form newer
+builds of quillet read differently).
 """
 import os
 import random

@@ -16,7 +16,7 @@ names glued to punctuation, and carriage returns. The same SEED always
 gives the same files.
 
 With QUILLET_PLAIN=1 in the environment the project leaves out the forms
-that quillet reads differently since issue 19 (code with "<", ">" or "&" in
+that newer builds of quillet read differently (code with "<", ">" or "&" in
 its names, structures with typedefs), so that a build from before reads it
 as it is read now.
 """

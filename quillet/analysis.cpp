@@ -16,6 +16,7 @@
 #include "lib/hashindex.h"
 #include "lib/host.h"
 #include "lib/textsearch.h"
+#include "quillet/ctext.h"
 #include "quillet/declparse.h"
 #include "quillet/diagnostics.h"
 #include "quillet/format.h"
@@ -230,9 +231,11 @@ void QLSourceFile::ParseText(const char *pcszText, QLClass *pClass)
         const char *pClose = strxFindCommentClose(pOpen + 2);
         if (!pClose)
         {
-            printf("--> Warning: Matching end-of-comment not found for: %.*s\n"
-                   " skipping source file",
-                   (int)strnlen(pOpen, MAX_UNTERMINATED_SHOWN), pOpen);
+            if (!DiagWarningAt(pOpen, "matching end-of-comment not found; skipping the rest "
+                                      "of the source file"))
+                printf("--> Warning: Matching end-of-comment not found for: %.*s\n"
+                       " skipping source file",
+                       (int)strnlen(pOpen, MAX_UNTERMINATED_SHOWN), pOpen);
             return;
         }
         pcszPos = pClose + 2;
@@ -280,6 +283,29 @@ static bool FindDeclarationText(const char *pcszAfter, BSString &strDeclText)
     return true;
 }
 
+// Whether a declaration text holds a ";" outside comments, literals and
+// brackets before its "{": a declaration ends there.
+static bool HasStatementEnd(const BSString &strDeclText)
+{
+    std::string strCode = ctext::BlankComments(strDeclText.c_str(), strDeclText.length());
+    for (size_t ul = 0; ul < strCode.size(); ++ul)
+    {
+        char c = strCode[ul];
+        if (c == ';')
+            return true;
+        if (c == '(' || c == '[')
+        {
+            size_t ulEnd = ctext::FindGroupEnd(strCode, ul);
+            if (ulEnd == ctext::npos)
+                return false;
+            ul = ulEnd;
+        }
+        else if (c == '"' || (c == '\'' && !ctext::IsDigitSeparator(strCode.c_str(), ul)))
+            ul = ctext::SkipLiteral(strCode.c_str(), strCode.size(), ul) - 1;
+    }
+    return false;
+}
+
 ULONG QLSourceFile::ParseDeclComment(QLClass *pClass, BSString &strComment,
                                      const char **ppcszPos)
 {
@@ -296,9 +322,10 @@ ULONG QLSourceFile::ParseDeclComment(QLClass *pClass, BSString &strComment,
     if (!pDecl && FindDeclarationText(*ppcszPos, strDeclText))
     {
         pDecl = QLFunction::CreateFunction(this, pClass, strComment, strDeclText);
-        // Class bodies hold no nested classes.
-        if (!pDecl && !pClass)
-            pDecl = ParseClass(this, strComment, strDeclText, ppcszPos);
+        // A class in a class body is one only where it is the declaration
+        // behind the comment, not behind a member that ends before it.
+        if (!pDecl && (!pClass || !HasStatementEnd(strDeclText)))
+            pDecl = ParseClass(this, strComment, strDeclText, ppcszPos, pClass);
     }
 
     ULONG ulResult = 0;
@@ -378,7 +405,8 @@ ULONG QLSourceFile::ParseGlossComment(BSString &strComment, ULONG ulTagPos)
     POS ulPos = SkipBlanks(strComment, ulTagPos + sizeof(TAG_GLOSS) - 1);
     if (ulPos >= strComment.length() || strComment[ulPos] == '\n')
     {
-        printf("\n  --> Warning: invalid syntax for @@gloss entry.");
+        if (!DiagReportedElsewhere())
+            printf("\n  --> Warning: invalid syntax for @@gloss entry.");
         return 1;
     }
     POS ulEnd = LineEnd(strComment, ulPos);
@@ -386,16 +414,18 @@ ULONG QLSourceFile::ParseGlossComment(BSString &strComment, ULONG ulTagPos)
     if (ulBlank == npos || ulBlank >= ulEnd)
     {
         BSString strLine = Slice(strComment, ulPos, ulEnd);
-        printf("\n  --> Warning: cannot get identifier for @@gloss entry %s.",
-               strLine.c_str());
+        if (!DiagReportedElsewhere())
+            printf("\n  --> Warning: cannot get identifier for @@gloss entry %s.",
+                   strLine.c_str());
         return 1;
     }
     BSString strIdentifier = Slice(strComment, ulPos, ulBlank);
     POS ulName = SkipBlanks(strComment, ulBlank);
     if (ulName >= ulEnd)
     {
-        printf("\n  --> Warning: cannot get readable name for @@gloss entry %s.",
-               strIdentifier.c_str());
+        if (!DiagReportedElsewhere())
+            printf("\n  --> Warning: cannot get readable name for @@gloss entry %s.",
+                   strIdentifier.c_str());
         return 1;
     }
     BSString strReadable = Slice(strComment, ulName, ulEnd);
@@ -468,7 +498,9 @@ private:
 
 ULONG QLSourceFile::ParseSourceFileComment(BSString &strComment)
 {
-    if (strDescription.length())
+    if (strDescription.length()
+        && !DiagWarning("file \"%s\" has more than one @@sourcefile flag, overwriting",
+                        strFullPath.c_str()))
         printf("\n  --> Warning: file \"%s\" has more than one @@sourcefile flag, overwriting.",
                strFullPath.c_str());
 
@@ -599,7 +631,8 @@ void QLSourceFile::ParseHeaderTags(BSString &strComment)
     {
         if (G_ulVerbosity >= 3)
             printf("\n  Found header %s", strOld.c_str() + ulTag);
-        if (strHeaderName.length())
+        if (strHeaderName.length()
+            && !DiagWarning("file \"%s\" has more than one @@header flag", strFullPath.c_str()))
             printf("\n  --> Warning: file \"%s\" has more than one @@header flag.",
                    strFullPath.c_str());
 
@@ -607,8 +640,9 @@ void QLSourceFile::ParseHeaderTags(BSString &strComment)
         BSString strName = ReadHeaderName(strOld, SkipBlanks(strOld, ulAfterTag));
         if (!strName.length())
         {
-            printf("\n  --> Warning: Syntax error in @@header tag (file \"%s\").\n",
-                   strFullPath.c_str());
+            if (!DiagWarning("syntax error in @@header tag (file \"%s\")", strFullPath.c_str()))
+                printf("\n  --> Warning: Syntax error in @@header tag (file \"%s\").\n",
+                       strFullPath.c_str());
             ulTag = ulAfterTag;
             continue;
         }
@@ -617,8 +651,9 @@ void QLSourceFile::ParseHeaderTags(BSString &strComment)
         BSString strPath;
         if (!FindHeader(strName, strPath))
         {
-            printf("\n  --> Warning: header \"%s\" not found; specify -i option.\n",
-                   strName.c_str());
+            if (!DiagWarning("header \"%s\" not found; specify -i option", strName.c_str()))
+                printf("\n  --> Warning: header \"%s\" not found; specify -i option.\n",
+                       strName.c_str());
             break;
         }
 

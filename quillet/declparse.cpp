@@ -3,6 +3,7 @@
 #include "quillet/declparse.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "lib/textsearch.h"
+#include "quillet/ctext.h"
 #include "quillet/diagnostics.h"
 #include "quillet/format.h"
 #include "quillet/model.h"
@@ -163,13 +165,71 @@ static QLDefine *ParseCase(QLSourceFile *pSourceFile, const char *p)
     return new QLDefine(pSourceFile, strLabel);
 }
 
+// The words of the preprocessor lines that may stand between a comment and
+// the define it documents: the guard of a default ("#ifndef MAX_LINE") and
+// the branches of a condition.
+static bool IsConditionWord(const char *p, size_t cb)
+{
+    static const char *const apcsz[] = {"if", "ifdef", "ifndef", "elif", "else"};
+    for (const char *pcsz : apcsz)
+        if (strlen(pcsz) == cb && memcmp(p, pcsz, cb) == 0)
+            return true;
+    return false;
+}
+
+// The start of the next line behind the line of p, with the lines that a
+// backslash at the end continues.
+static const char *SkipPreprocessorLine(const char *p)
+{
+    for (;;)
+    {
+        const char *pEOL = strchr(p, '\n');
+        if (!pEOL)
+            return p + strlen(p);
+        const char *pLast = pEOL;
+        while (pLast > p && (pLast[-1] == ' ' || pLast[-1] == '\t'))
+            --pLast;
+        bool fContinued = pLast > p && pLast[-1] == '\\';
+        p = pEOL + 1;
+        if (!fContinued)
+            return p;
+    }
+}
+
+const char *FindDefine(const char *pcszAfter)
+{
+    const char *p = SkipBlanksAndBreaks(pcszAfter);
+    // "#define" at once: the word need not end there.
+    if (strncmp(p, "#define", 7) == 0)
+        return p + 7;
+    while (*p == '#')
+    {
+        const char *pWord = p + 1;
+        while (*pWord == ' ' || *pWord == '\t')
+            ++pWord;
+        size_t cb = 0;
+        while (isalpha((unsigned char)pWord[cb]))
+            ++cb;
+        const char cAfter = pWord[cb];
+        bool fWordEnds = !(isalnum((unsigned char)cAfter) || cAfter == '_');
+        if (cb == 6 && memcmp(pWord, "define", 6) == 0 && (cAfter == ' ' || cAfter == '\t'))
+            return pWord + 6;
+        if (!fWordEnds || !IsConditionWord(pWord, cb))
+            return nullptr;
+        p = SkipBlanksAndBreaks(SkipPreprocessorLine(pWord + cb));
+    }
+    return nullptr;
+}
+
 // "#define NAME value" or "#define NAME(args) ..."; a define without a
 // value documents nothing. The line is read only up to its first "(" or
-// blank (for a macro, up to a ")"), not to its end.
-static QLDefine *ParseDefine(QLSourceFile *pSourceFile, const char *p)
+// blank (for a macro, up to a ")"), not to its end; a tab counts as a blank.
+static QLDefine *ParseDefine(QLSourceFile *pSourceFile, const char *pAfterWord)
 {
-    p = SkipBlanksAndBreaks(p + 7);
-    const char *pFirst = p + strcspn(p, "( \n");
+    const char *p = pAfterWord;
+    while (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')
+        ++p;
+    const char *pFirst = p + strcspn(p, "( \t\n");
     BSString strName;
     if (*pFirst == '(')
     {
@@ -177,7 +237,7 @@ static QLDefine *ParseDefine(QLSourceFile *pSourceFile, const char *p)
         if (p[strcspn(p, ")\n")] == ')')
             strName.assign(p, pFirst);
     }
-    else if (*pFirst == ' ')
+    else if (*pFirst == ' ' || *pFirst == '\t')
         strName.assign(p, pFirst);
     if (!strName.length())
         return nullptr;
@@ -192,8 +252,9 @@ QLDefine *QLSourceFile::ParseCaseOrDefine(BSString &strComment, const char *pcsz
     const char *p = SkipBlanksAndBreaks(pcszAfter);
     if (strncmp(p, "case", 4) == 0)
         return ParseCase(this, p);
-    if (strncmp(p, "#define", 7) == 0)
-        return ParseDefine(this, p);
+    const char *pDefine = FindDefine(p);
+    if (pDefine)
+        return ParseDefine(this, pDefine);
     return nullptr;
 }
 
@@ -205,7 +266,7 @@ QLDefine *QLSourceFile::ParseCaseOrDefine(BSString &strComment, const char *pcsz
 // colon): every word but "public" and "virtual", cut at its first "<".
 // The words are those that nth_word numbers, taken in one walk instead of
 // one search from the start per word.
-static void ReadBaseNames(const BSString &strBases, QLClass *pClass)
+static void ReadBaseWords(const BSString &strBases, QLClass *pClass)
 {
     ULONG ulPos = 0;
     while (ulPos != npos)
@@ -221,6 +282,62 @@ static void ReadBaseNames(const BSString &strBases, QLClass *pClass)
         ULONG ulAngle = strWord.find('<');
         BSString *pName = new BSString(ulAngle == npos ? strWord : BSString(strWord.c_str(), strWord.c_str() + ulAngle));
         pClass->ParentNames.Append(pName);
+    }
+}
+
+// Appends the base-class names of a whole base list (the code from behind
+// the colon to the "{", comments blanked): one name per base, the bases
+// separated by the commas outside brackets. "public" and "virtual" before
+// a base are skipped, "private" and "protected" are taken as names of
+// their own, as the word reading above does. A base that is one word
+// ("Base<T>") loses its template arguments as there; a name that word
+// reading would have split ("std::streambuf", "Map<int, char>") is kept
+// whole.
+static void ReadBaseList(const std::string &strBases, QLClass *pClass)
+{
+    static const char s_szSplitChars[] = " ():/\\-,.;*&'";
+    size_t ulStart = 0;
+    ULONG cAngles = 0;
+    for (size_t ul = 0; ul <= strBases.size(); ++ul)
+    {
+        if (ul < strBases.size())
+        {
+            char c = strBases[ul];
+            if (c == '(' || c == '[' || c == '{')
+            {
+                size_t ulEnd = ctext::FindGroupEnd(strBases, ul);
+                ul = ulEnd == ctext::npos ? strBases.size() - 1 : ulEnd;
+                continue;
+            }
+            if (c == '<')
+                ++cAngles;
+            else if (c == '>' && cAngles)
+                --cAngles;
+            if (c != ',' || cAngles)
+                continue;
+        }
+        BSString strBase(strBases.c_str() + ulStart, strBases.c_str() + ul);
+        ulStart = ul + 1;
+        strBase.normalize_spaces();
+        // the access and virtual words in front
+        for (;;)
+        {
+            ULONG ulBlank = strBase.find(' ');
+            if (ulBlank == npos)
+                break;
+            BSString strWord(strBase.c_str(), strBase.c_str() + ulBlank);
+            if (strWord == "private" || strWord == "protected")
+                pClass->ParentNames.Append(new BSString(strWord));
+            else if (strWord != "public" && strWord != "virtual")
+                break;
+            strBase = BSString(strBase, ulBlank + 1);
+        }
+        if (!strBase.length() || strBase == "public" || strBase == "virtual")
+            continue;
+        ULONG ulAngle = strBase.find('<');
+        if (ulAngle != npos && strBase.find_first_of(s_szSplitChars) == npos)
+            strBase = BSString(strBase.c_str(), strBase.c_str() + ulAngle);
+        pClass->ParentNames.Append(new BSString(strBase));
     }
 }
 
@@ -356,7 +473,8 @@ static bool ReadTemplate(const BSString &strDeclText, const BSString &strHead,
         ulKeyword = FindKeyword(strDeclText, ulClose, cbKeyword);
     if (ulOpen == npos || ulClose == npos || ulKeyword == npos)
     {
-        printf("\n:Cannot handle template \"%s\"", strHead.c_str());
+        if (!DiagReportedElsewhere())
+            printf("\n:Cannot handle template \"%s\"", strHead.c_str());
         return false;
     }
     if (ulClose > ulOpen)
@@ -381,7 +499,8 @@ static bool ReadClassName(const BSString &strDeclText, ULONG ulKeyword, ULONG cb
     }
     if (!strName.length())
     {
-        printf("\n  warning: cannot handle class/struct \"%s\"", strDeclText.c_str());
+        if (!DiagReportedElsewhere())
+            printf("\n  warning: cannot handle class/struct \"%s\"", strDeclText.c_str());
         return false;
     }
     return true;
@@ -408,7 +527,8 @@ static void ReadTypedef(QLSourceFile *pSourceFile, const BSString &strClassText,
 QLClass *ParseClass(QLSourceFile *pSourceFile,
                     BSString &strComment,
                     BSString &strDeclText,
-                    const char **ppcszPos)
+                    const char **ppcszPos,
+                    QLClass *pOuter)
 {
     (void)strComment;
     if (G_ulVerbosity >= 4)
@@ -431,11 +551,27 @@ QLClass *ParseClass(QLSourceFile *pSourceFile,
     if (fTemplate && !ReadTemplate(strDeclText, strHead, strArgs, ulKeyword, cbKeyword))
         return nullptr;
 
+    // The head as C++ reads it; a head that does not read so (or has no
+    // name) is taken word by word.
     BSString strName;
     ULONG ulNameEnd = 0;
-    if (!ReadClassName(strDeclText, ulKeyword, cbKeyword, ulBrace, strName, ulNameEnd))
+    ULONG ulAfterKeyword = ulKeyword + cbKeyword;
+    std::string strHeadCode = ctext::BlankComments(strDeclText.c_str() + ulAfterKeyword,
+                                                   ulBrace - ulAfterKeyword);
+    ctext::ClassHead Head;
+    bool fHeadRead = ctext::ReadClassHead(strHeadCode, Head) && Head.ulNameBegin != ctext::npos;
+    if (fHeadRead)
+    {
+        strName.assign(strHeadCode.c_str() + Head.ulNameBegin, strHeadCode.c_str() + Head.ulNameEnd);
+        strName.normalize_spaces();
+    }
+    else if (!ReadClassName(strDeclText, ulKeyword, cbKeyword, ulBrace, strName, ulNameEnd))
         return nullptr;
+    if (pOuter)
+        strName = pOuter->strName + "::" + strName;
     BSString strPlainName(strName);
+    if (pOuter)
+        strPlainName = pOuter->strPlainName + "::" + BSString(strName, pOuter->strName.length() + 2);
     if (fTemplate)
         strName = strPlainName + "<" + strArgs + ">";
 
@@ -448,7 +584,7 @@ QLClass *ParseClass(QLSourceFile *pSourceFile,
     }
 
     BSString strBases;
-    ULONG ulColon = strDeclText.find(':', ulNameEnd);
+    ULONG ulColon = fHeadRead ? npos : strDeclText.find(':', ulNameEnd);
     if (ulColon != npos && ulColon < ulBrace)
     {
         ULONG ulBases = strDeclText.find_first_not_of(' ', ulColon + 1);
@@ -469,7 +605,10 @@ QLClass *ParseClass(QLSourceFile *pSourceFile,
     BSString strDefinition(strClassText);
     FormatDefinition(strDefinition);
     QLClass *pClass = new QLClass(pSourceFile, strName, strPlainName, strDefinition);
-    ReadBaseNames(strBases, pClass);
+    if (fHeadRead && Head.ulColon != ctext::npos)
+        ReadBaseList(strHeadCode.substr(Head.ulColon + 1), pClass);
+    else
+        ReadBaseWords(strBases, pClass);
     ReadTypedef(pSourceFile, strClassText, (ULONG)(pClose - pStart), pClass);
 
     // The members' comments are walked here, with the class, and not again

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "lib/host.h"
+#include "quillet/declparse.h"
 #include "quillet/model.h"
 
 BOOL G_fDiagnostics = FALSE;
@@ -45,8 +46,8 @@ struct Place
 
 static Place s_Place;
 
-// Where the comment of each declaration stands, for the passes after the
-// analysis.
+// Where the comment of each declaration stands, for the diagnostics of
+// the passes after the analysis, when the texts are gone.
 static std::unordered_map<const QLBase *, ULONG> s_DeclLines;
 
 void ResetDiagnostics()
@@ -85,18 +86,23 @@ int DiagExitCode(int iExitCode)
 }
 
 // Prints one diagnostic for pcszFile at ulLine.
-static void ReportAt(const char *pcszFile, ULONG ulLine, const char *pcszFormat, ...)
+static void ReportArgs(const char *pcszFile, ULONG ulLine, const char *pcszFormat, va_list Args)
 {
     if (!hostStdoutAtLineStart())
         putchar('\n');
     printf("%s:%lu: warning: ", pcszFile, (unsigned long)ulLine);
-    va_list Args;
-    va_start(Args, pcszFormat);
     vprintf(pcszFormat, Args);
-    va_end(Args);
     putchar('\n');
     fflush(stdout);
     G_cDiagnostics++;
+}
+
+static void ReportAt(const char *pcszFile, ULONG ulLine, const char *pcszFormat, ...)
+{
+    va_list Args;
+    va_start(Args, pcszFormat);
+    ReportArgs(pcszFile, ulLine, pcszFormat, Args);
+    va_end(Args);
 }
 
 #define REPORT(...) \
@@ -212,9 +218,11 @@ static std::string DeclarationBehind(const char *pcszAfter)
         const char *pColon = strchr(p + 4, ':');
         return pColon ? Normalized(p + 4, pColon) : std::string();
     }
-    if (StartsWith(p, "#define"))
+    if (const char *pDefine = FindDefine(p))
     {
-        const char *pName = SkipBlanks(p + 7);
+        const char *pName = pDefine;
+        while (IsBlank(*pName) || *pName == '\t')
+            ++pName;
         const char *pNameEnd = pName;
         while (IsNameChar(*pNameEnd))
             ++pNameEnd;
@@ -292,12 +300,62 @@ void DiagTaggedComment(const char *pcszOpen)
     s_Place.cDeclarationsBefore = G_cDeclarations;
 }
 
+// ---------------------------------------------------------------------------
+// Warnings about the sources
+// ---------------------------------------------------------------------------
+
+BOOL DiagWarning(const char *pcszFormat, ...)
+{
+    if (!G_fDiagnostics || !s_Place.pFile)
+        return FALSE;
+    va_list Args;
+    va_start(Args, pcszFormat);
+    ReportArgs(s_Place.pFile->strFullPath.c_str(), s_Place.ulLine, pcszFormat, Args);
+    va_end(Args);
+    return TRUE;
+}
+
+BOOL DiagWarningAt(const char *pcszPos, const char *pcszFormat, ...)
+{
+    if (!G_fDiagnostics || !s_Place.pFile)
+        return FALSE;
+    ULONG ulLine = LineOf(pcszPos);
+    va_list Args;
+    va_start(Args, pcszFormat);
+    ReportArgs(s_Place.pFile->strFullPath.c_str(), ulLine, pcszFormat, Args);
+    va_end(Args);
+    return TRUE;
+}
+
+BOOL DiagClassWarning(const QLClass *pClass, const char *pcszFormat, ...)
+{
+    if (!G_fDiagnostics)
+        return FALSE;
+    auto it = s_DeclLines.find(pClass);
+    // (a pseudo-SOM class is named by the file comment)
+    ULONG ulLine = it == s_DeclLines.end() ? 1 : it->second;
+    va_list Args;
+    va_start(Args, pcszFormat);
+    ReportArgs(pClass->pSourceFile->strFullPath.c_str(), ulLine, pcszFormat, Args);
+    va_end(Args);
+    return TRUE;
+}
+
+BOOL DiagReportedElsewhere()
+{
+    return G_fDiagnostics && s_Place.pFile;
+}
+
 DiagTextCopy::DiagTextCopy(const char *pcszCopy, const char *pcszOriginal)
     : _pcszCopy(pcszCopy), _pcszCopyEnd(pcszCopy + strlen(pcszCopy)),
       _pcszOriginal(pcszOriginal), _pcszPrevCopy(s_Place.pcszCopy),
       _pcszPrevCopyEnd(s_Place.pcszCopyEnd), _pcszPrevOriginal(s_Place.pcszOriginal),
       _ulPrevLine(s_Place.ulLine)
 {
+    // A copy of a stretch of another copy (a class inside a class) maps
+    // through that one to the file's text.
+    if (_pcszPrevCopy && _pcszOriginal >= _pcszPrevCopy && _pcszOriginal <= _pcszPrevCopyEnd)
+        _pcszOriginal = _pcszPrevOriginal + (_pcszOriginal - _pcszPrevCopy);
     s_Place.pcszCopy = _pcszCopy;
     s_Place.pcszCopyEnd = _pcszCopyEnd;
     s_Place.pcszOriginal = _pcszOriginal;
@@ -429,7 +487,7 @@ static std::string WhyNothing(const char *pcszAfter, bool fInClass)
         }
         if (pFirst >= b.pEnd)
             return "no declaration follows";
-        if (StartsWith(pFirst, "#define"))
+        if (FindDefine(pFirst))
             return "the #define behind it has no value";
         if (StartsWith(pFirst, "case"))
             return "the case label behind it has no ':'";
@@ -452,12 +510,12 @@ static std::string WhyNothing(const char *pcszAfter, bool fInClass)
         if (strParams.find(')') == std::string::npos)
             return "the parameter list of \"" + LastWord(strHead) + "\" does not end";
     }
-    if (fInClass)
-        return "no member function, case label or define follows";
     std::string strDecl(b.pBegin, b.pBrace);
     if (strDecl.find("struct ") != std::string::npos || strDecl.find("class ") != std::string::npos)
         return "the structure or class behind it cannot be read (no name, a template "
                "that cannot be read, or no '}' and ';' at its end)";
+    if (fInClass)
+        return "no member function, case label or define follows";
     return "no function, class, case label or define follows";
 }
 
@@ -592,16 +650,10 @@ void DiagReportAbout(const QLBase *pEntity, const char *pcszFormat, ...)
                                     : pEntity->pSourceFile;
     if (!pFile)
         return;
-    va_list Args, Copy;
+    va_list Args;
     va_start(Args, pcszFormat);
-    va_copy(Copy, Args);
-    int cch = vsnprintf(nullptr, 0, pcszFormat, Copy);
-    va_end(Copy);
-    std::string strText(cch > 0 ? (size_t)cch : 0, '\0');
-    if (cch > 0)
-        vsnprintf(&strText[0], strText.size() + 1, pcszFormat, Args);
+    ReportArgs(pFile->strFullPath.c_str(), DiagLineOf(pEntity), pcszFormat, Args);
     va_end(Args);
-    ReportAt(pFile->strFullPath.c_str(), DiagLineOf(pEntity), "%s", strText.c_str());
 }
 
 ULONG DiagLineOf(const QLBase *pEntity)
