@@ -30,7 +30,7 @@ bool IsNameChar(char c)
 }
 
 // The ";" that ends the statement at p, outside parentheses, brackets and
-// comments; null when a "{" outside parentheses, a block comment or the
+// comments; null when a "{" outside parentheses, a tagged comment or the
 // end of the text comes first (a definition, a class, the next
 // declaration's comment).
 const char *FindStatementEnd(const char *p)
@@ -46,12 +46,15 @@ const char *FindStatementEnd(const char *p)
         }
         else if (p[0] == '/' && p[1] == '*')
         {
-            if (!iDepth)
+            // A plain comment may stand inside the statement; a tagged
+            // one starts the next declaration's documentation.
+            const char *pClose = strstr(p + 2, "*/");
+            if (!pClose)
                 return nullptr;
-            p = strstr(p + 2, "*/");
-            if (!p)
+            const char *pTag = strstr(p + 2, "@@");
+            if (!iDepth && pTag && pTag < pClose)
                 return nullptr;
-            ++p;
+            p = pClose + 1;
         }
         else if (*p == '(' || *p == '[')
             ++iDepth;
@@ -149,6 +152,194 @@ bool IsPrototype(const std::string &strStatement, const QLClass *pClass)
     return true;
 }
 
+// ---------------------------------------------------------------------------
+// Macros around the name
+//
+// Headers wrap return types and names in macros that take arguments:
+// "NCURSES_EXPORT(int) addch (const chtype);", "XMLPARSEAPI(XML_Parser)
+// XML_ParserCreate(...)", "BZ_API(BZ2_bzRead) (int *bzerror, ...)", or
+// the parameter list itself: "deflate OF((z_streamp strm, int flush))".
+// The function reader takes the first "(" for the parameter list, so the
+// parentheses of the macro calls in front of it are hidden from it (as
+// HIDDEN_OPEN and HIDDEN_CLOSE) and put back into the texts of the
+// function it made; the parentheses of a macro that only wraps the
+// parameter list are left out, as the compiler leaves them.
+// ---------------------------------------------------------------------------
+
+const char HIDDEN_OPEN = '\x01';
+const char HIDDEN_CLOSE = '\x02';
+
+struct Group
+{
+    size_t ulOpen, ulClose;
+    std::string strBefore;    // the word right before "(", or ")" behind a call
+};
+
+// Words before a "(" that do not name a function.
+bool IsNoFunctionName(const std::string &strWord)
+{
+    static const char *const apcszWords[] = {
+        "decltype", "alignas", "alignof", "__attribute__", "__declspec", "noexcept", "throw",
+        "sizeof", "typeof", "__typeof__", "_Alignas", "asm", "__asm__", "__asm", "_Pragma",
+        "void", "int", "char", "short", "long", "float", "double", "signed", "unsigned",
+        "bool", "const", "volatile", "auto", "return", "operator"};
+    for (const char *pcsz : apcszWords)
+        if (strWord == pcsz)
+            return true;
+    return false;
+}
+
+// A word written the way macros are: capitals, digits and underscores
+// only, or a leading "__".
+bool LooksLikeMacro(const std::string &strWord)
+{
+    if (strWord.compare(0, 2, "__") == 0)
+        return true;
+    bool fCapital = false;
+    for (char c : strWord)
+    {
+        if (islower((unsigned char)c))
+            return false;
+        fCapital = fCapital || isupper((unsigned char)c);
+    }
+    return fCapital;
+}
+
+// The parenthesised groups at the top level of a statement (outside
+// comments and template arguments), with the word before each.
+std::vector<Group> TopLevelGroups(const std::string &str)
+{
+    std::vector<Group> Groups;
+    int iDepth = 0, iAngles = 0;
+    size_t ulOpen = 0;
+    for (size_t ul = 0; ul < str.size(); ++ul)
+    {
+        char c = str[ul];
+        if (c == '/' && ul + 1 < str.size() && (str[ul + 1] == '/' || str[ul + 1] == '*'))
+        {
+            size_t ulEnd = str[ul + 1] == '/' ? str.find('\n', ul) : str.find("*/", ul + 2);
+            if (ulEnd == std::string::npos)
+                break;
+            ul = str[ul + 1] == '/' ? ulEnd : ulEnd + 1;
+            continue;
+        }
+        if (iDepth == 0 && c == '<' && ul && (IsNameChar(str[ul - 1]) || str[ul - 1] == ' ')
+            && str.compare(ul >= 8 ? ul - 8 : 0, 8, "operator") != 0)
+            ++iAngles;
+        else if (iDepth == 0 && c == '>' && iAngles)
+            --iAngles;
+        else if (c == '(' && iDepth++ == 0)
+            ulOpen = ul;
+        else if (c == ')' && iDepth && --iDepth == 0 && !iAngles)
+        {
+            Group g{ulOpen, ul, ""};
+            size_t ulEnd = ulOpen;
+            while (ulEnd && (str[ulEnd - 1] == ' ' || str[ulEnd - 1] == '\t' || str[ulEnd - 1] == '\n'))
+                --ulEnd;
+            size_t ulStart = ulEnd;
+            while (ulStart && IsNameChar(str[ulStart - 1]))
+                --ulStart;
+            if (ulStart < ulEnd)
+                g.strBefore = str.substr(ulStart, ulEnd - ulStart);
+            else if (ulEnd && str[ulEnd - 1] == ')')
+                g.strBefore = ")";
+            Groups.push_back(g);
+        }
+    }
+    return Groups;
+}
+
+// Whether a group is the call of a macro: a word before it, which is no
+// keyword, and no pointer inside it ("void (*pfn)(int)" is no call).
+bool IsMacroCall(const std::string &str, const Group &g)
+{
+    if (g.strBefore.empty() || g.strBefore == ")" || IsNoFunctionName(g.strBefore))
+        return false;
+    size_t ulFirst = str.find_first_not_of(" \t\n", g.ulOpen + 1);
+    return ulFirst == std::string::npos || !strchr("*&^", str[ulFirst]);
+}
+
+void HideParentheses(std::string &str, size_t ulFrom, size_t ulTo)
+{
+    for (size_t ul = ulFrom; ul <= ulTo; ++ul)
+        if (str[ul] == '(')
+            str[ul] = HIDDEN_OPEN;
+        else if (str[ul] == ')')
+            str[ul] = HIDDEN_CLOSE;
+}
+
+// Hides the parentheses in front of the parameter list (of macro calls and
+// inside template arguments). The list is the first group behind a word
+// that names a function (not a keyword, not written as a macro) or behind
+// a macro call; else the second group when the first is a macro's
+// ("MACRO(int) NAME(int)"). Without one, a macro written between the name
+// and a doubled parenthesis, "name OF((...))", is left out with its
+// parentheses.
+void HideMacroCalls(std::string &str)
+{
+    std::vector<Group> Groups = TopLevelGroups(str);
+    for (size_t i = 0; i < Groups.size(); ++i)
+    {
+        const Group &g = Groups[i];
+        bool fParams = g.strBefore == ")" ? i > 0 && IsMacroCall(str, Groups[i - 1])
+                                          : !g.strBefore.empty() && !IsNoFunctionName(g.strBefore)
+                                                && !LooksLikeMacro(g.strBefore);
+        // "operator()" is a name: the list follows it.
+        if (g.strBefore == "operator")
+            fParams = false;
+        if (!fParams)
+            continue;
+        if (g.ulOpen)
+            HideParentheses(str, 0, g.ulOpen - 1);
+        return;
+    }
+    if (Groups.empty())
+        return;
+    // "MACRO(type) NAME(...)": a name written like a macro after a call.
+    if (Groups.size() >= 2 && LooksLikeMacro(Groups[0].strBefore) && !Groups[1].strBefore.empty()
+        && Groups[1].strBefore != ")" && !IsNoFunctionName(Groups[1].strBefore))
+    {
+        HideParentheses(str, Groups[0].ulOpen, Groups[0].ulClose);
+        return;
+    }
+    const Group &g = Groups[0];
+    size_t ulInner = str.find_first_not_of(" \t\n", g.ulOpen + 1);
+    size_t ulLast = str.find_last_not_of(" \t\n", g.ulClose - 1);
+    if (LooksLikeMacro(g.strBefore) && ulInner != std::string::npos && str[ulInner] == '('
+        && ulLast != std::string::npos && str[ulLast] == ')')
+    {
+        size_t ulWord = g.ulOpen;
+        while (ulWord && str[ulWord - 1] != ' ' && str[ulWord - 1] != '\t' && str[ulWord - 1] != '\n')
+            --ulWord;
+        size_t ulBefore = str.find_last_not_of(" \t\n", ulWord ? ulWord - 1 : 0);
+        if (ulWord && ulBefore != std::string::npos && IsNameChar(str[ulBefore]))
+        {
+            str.replace(ulWord, g.ulOpen + 1 - ulWord, g.ulOpen + 1 - ulWord, ' ');
+            str[g.ulClose] = ' ';
+        }
+    }
+}
+
+void ShowIn(BSString &str)
+{
+    if (!str.length() || (!strchr(str.c_str(), HIDDEN_OPEN) && !strchr(str.c_str(), HIDDEN_CLOSE)))
+        return;
+    BSString strShown;
+    for (ULONG ul = 0; ul < str.length(); ++ul)
+        strShown += str[ul] == HIDDEN_OPEN ? '(' : str[ul] == HIDDEN_CLOSE ? ')' : str[ul];
+    str = strShown;
+}
+
+// Puts the hidden parentheses back into every text of the function.
+void ShowMacroCalls(QLFunction *pFunction)
+{
+    for (BSString *pstr : {&pFunction->strName, &pFunction->strHTMLName, &pFunction->strIdentifier,
+                           &pFunction->strRefKey, &pFunction->strRefText, &pFunction->strReturnRaw,
+                           &pFunction->strReturn, &pFunction->strMethodName,
+                           &pFunction->strClassName})
+        ShowIn(*pstr);
+}
+
 // What MergePrototypes took out of the model.
 std::vector<QLFunction *> *G_pMerged = nullptr;
 
@@ -194,14 +385,22 @@ QLFunction *ParsePrototype(QLSourceFile *pSourceFile, QLClass *pClass,
                            BSString &strComment, const char *pcszAfter)
 {
     const char *pSemicolon = FindStatementEnd(pcszAfter);
-    if (!pSemicolon || !IsPrototype(Flattened(pcszAfter, pSemicolon), pClass))
+    if (!pSemicolon)
+        return nullptr;
+    std::string strStatement(pcszAfter, pSemicolon);
+    HideMacroCalls(strStatement);
+    if (!IsPrototype(Flattened(strStatement.data(), strStatement.data() + strStatement.size()),
+                     pClass))
         return nullptr;
     // Read as the text of a definition up to its body.
-    BSString strDeclText(pcszAfter, pSemicolon);
+    BSString strDeclText(strStatement.data(), strStatement.data() + strStatement.size());
     strDeclText += "{";
     QLFunction *pFunction = QLFunction::CreateFunction(pSourceFile, pClass, strComment, strDeclText);
     if (pFunction)
+    {
         pFunction->fPrototype = TRUE;
+        ShowMacroCalls(pFunction);
+    }
     return pFunction;
 }
 

@@ -136,8 +136,21 @@ const PrototypeCase G_aPrototypes[] = {
     {"\nDECLARE_THING(x);", false, nullptr},
     {"\nDECLARE_THING(x);", true, nullptr},
     {"\nint f(int a) { return a; }", false, nullptr},
-    {"\nint f(int a)\n/* a comment */ ;", false, nullptr},
+    {"\nint f(int a)\n/* a plain comment */ ;", false, "f(int)"},
+    {"\nint f(int a)\n/* @@ g: a tagged one */ ;", false, nullptr},
     {"\nstruct X;", false, nullptr},
+    // macros around the name and the parameter list
+    {"\nextern NCURSES_EXPORT(int) addch (chtype c);", false, "addch(chtype)"},
+    {"\nXMLPARSEAPI(XML_Parser)\nXML_ParserCreate(const XML_Char *encoding);", false,
+     "XML_ParserCreate(const XML_Char *)"},
+    {"\nNCURSES_EXPORT(int) COLOR_PAIR (int n);", false, "COLOR_PAIR(int)"},
+    {"\nBZ_EXTERN int BZ_API(BZ2_bzRead) (int len);", false, "BZ_API(BZ2_bzRead)(int)"},
+    {"\nZEXTERN int ZEXPORT deflate OF((z_streamp strm));", false, "deflate(z_streamp)"},
+    {"\nint printf_like(const char *fmt) /* plain */ __attribute__((format(printf, 1, 2)));", false,
+     "printf_like(const char *)"},
+    {"\nstd::function<void(int)> Handler(int id);", false, "Handler(int)"},
+    {"\nvoid (*bzfree)(void *p);", true, nullptr},
+    {"\nDECLARE_X(int) ;", false, nullptr},
 };
 
 TEST(ParsePrototype, Statements)
@@ -158,6 +171,7 @@ TEST(ParsePrototype, Statements)
         ASSERT_NE(p, nullptr);
         EXPECT_STREQ(p->strName.c_str(), c.pcszName);
         EXPECT_TRUE(p->fPrototype);
+        EXPECT_EQ(strchr(p->strReturnRaw.c_str(), '\x01'), nullptr);
     }
 }
 
