@@ -340,6 +340,31 @@ void ShowMacroCalls(QLFunction *pFunction)
         ShowIn(*pstr);
 }
 
+// The plain block comments a statement may hold are no part of the
+// prototype: they become blanks (their line breaks stay, for the reading
+// of the parameters line by line).
+void BlankBlockComments(std::string &str)
+{
+    for (size_t ul = 0; ul + 1 < str.size(); ++ul)
+    {
+        if (str[ul] == '/' && str[ul + 1] == '/')
+        {
+            ul = str.find('\n', ul);
+            if (ul == std::string::npos)
+                return;
+        }
+        else if (str[ul] == '/' && str[ul + 1] == '*')
+        {
+            size_t ulEnd = str.find("*/", ul + 2);
+            ulEnd = ulEnd == std::string::npos ? str.size() : ulEnd + 2;
+            for (; ul < ulEnd; ++ul)
+                if (str[ul] != '\n')
+                    str[ul] = ' ';
+            --ul;
+        }
+    }
+}
+
 // What MergePrototypes took out of the model.
 std::vector<QLFunction *> *G_pMerged = nullptr;
 
@@ -388,6 +413,7 @@ QLFunction *ParsePrototype(QLSourceFile *pSourceFile, QLClass *pClass,
     if (!pSemicolon)
         return nullptr;
     std::string strStatement(pcszAfter, pSemicolon);
+    BlankBlockComments(strStatement);
     HideMacroCalls(strStatement);
     if (!IsPrototype(Flattened(strStatement.data(), strStatement.data() + strStatement.size()),
                      pClass))
