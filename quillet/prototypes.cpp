@@ -274,8 +274,8 @@ void HideParentheses(std::string &str, size_t ulFrom, size_t ulTo)
 // a macro call; else the second group when the first is a macro's
 // ("MACRO(int) NAME(int)"). Without one, a macro written between the name
 // and a doubled parenthesis, "name OF((...))", is left out with its
-// parentheses.
-void HideMacroCalls(std::string &str)
+// parentheses. Returns false for a variable whose type a macro call writes.
+bool HideMacroCalls(std::string &str)
 {
     std::vector<Group> Groups = TopLevelGroups(str);
     for (size_t i = 0; i < Groups.size(); ++i)
@@ -291,16 +291,16 @@ void HideMacroCalls(std::string &str)
             continue;
         if (g.ulOpen)
             HideParentheses(str, 0, g.ulOpen - 1);
-        return;
+        return true;
     }
     if (Groups.empty())
-        return;
+        return true;
     // "MACRO(type) NAME(...)": a name written like a macro after a call.
     if (Groups.size() >= 2 && LooksLikeMacro(Groups[0].strBefore) && !Groups[1].strBefore.empty()
         && Groups[1].strBefore != ")" && !IsNoFunctionName(Groups[1].strBefore))
     {
         HideParentheses(str, Groups[0].ulOpen, Groups[0].ulClose);
-        return;
+        return true;
     }
     const Group &g = Groups[0];
     size_t ulInner = str.find_first_not_of(" \t\n", g.ulOpen + 1);
@@ -316,8 +316,25 @@ void HideMacroCalls(std::string &str)
         {
             str.replace(ulWord, g.ulOpen + 1 - ulWord, g.ulOpen + 1 - ulWord, ' ');
             str[g.ulClose] = ' ';
+            return true;
         }
     }
+    // "MACRO(type) name;", "MACRO(type) name[];": a variable of a type
+    // that a macro writes.
+    if (LooksLikeMacro(g.strBefore))
+    {
+        size_t ulNext = str.find_first_not_of(" \t\n", g.ulClose + 1);
+        if (ulNext != std::string::npos && IsNameChar(str[ulNext]))
+        {
+            size_t ulEnd = ulNext;
+            while (ulEnd < str.size() && IsNameChar(str[ulEnd]))
+                ++ulEnd;
+            size_t ulAfter = str.find_first_not_of(" \t\n", ulEnd);
+            if (ulAfter == std::string::npos || str[ulAfter] == '[' || str[ulAfter] == '=')
+                return false;
+        }
+    }
+    return true;
 }
 
 void ShowIn(BSString &str)
@@ -414,8 +431,8 @@ QLFunction *ParsePrototype(QLSourceFile *pSourceFile, QLClass *pClass,
         return nullptr;
     std::string strStatement(pcszAfter, pSemicolon);
     BlankBlockComments(strStatement);
-    HideMacroCalls(strStatement);
-    if (!IsPrototype(Flattened(strStatement.data(), strStatement.data() + strStatement.size()),
+    if (!HideMacroCalls(strStatement)
+        || !IsPrototype(Flattened(strStatement.data(), strStatement.data() + strStatement.size()),
                      pClass))
         return nullptr;
     // Read as the text of a definition up to its body.

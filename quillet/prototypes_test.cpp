@@ -151,6 +151,8 @@ const PrototypeCase G_aPrototypes[] = {
     {"\nstd::function<void(int)> Handler(int id);", false, "Handler(int)"},
     {"\nvoid (*bzfree)(void *p);", true, nullptr},
     {"\nDECLARE_X(int) ;", false, nullptr},
+    {"\nextern NCURSES_EXPORT_VAR(chtype) acs_map[];", false, nullptr},
+    {"\nextern NCURSES_EXPORT_VAR(int) COLORS;", false, nullptr},
 };
 
 TEST(ParsePrototype, Statements)
