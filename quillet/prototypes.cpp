@@ -435,8 +435,20 @@ QLFunction *ParsePrototype(QLSourceFile *pSourceFile, QLClass *pClass,
         || !IsPrototype(Flattened(strStatement.data(), strStatement.data() + strStatement.size()),
                      pClass))
         return nullptr;
-    // Read as the text of a definition up to its body.
+    // Read as the text of a definition up to its body; a "//" comment
+    // behind the ";" on its line is the last parameter's, as one behind
+    // the ")" of a definition is.
     BSString strDeclText(strStatement.data(), strStatement.data() + strStatement.size());
+    const char *p = pSemicolon + 1;
+    while (*p == ' ' || *p == '\t')
+        ++p;
+    if (p[0] == '/' && p[1] == '/')
+    {
+        const char *pEOL = strchr(p, '\n');
+        strDeclText += " ";
+        strDeclText.append(p, pEOL ? pEOL : p + strlen(p));
+        strDeclText += "\n";
+    }
     strDeclText += "{";
     QLFunction *pFunction = QLFunction::CreateFunction(pSourceFile, pClass, strComment, strDeclText);
     if (pFunction)

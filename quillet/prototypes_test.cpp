@@ -197,6 +197,20 @@ const MacroCase G_aMacros[] = {
     {"\nint MAX = 3;", "MAX", "", ""},
 };
 
+TEST(ParsePrototype, CommentBehindTheSemicolon)
+{
+    ResetModel();
+    QLSourceFile *pFile = NewFile();
+    BSString strComment;
+    QLFunction *p = ParsePrototype(pFile, nullptr, strComment, "\nRING *ringCreate(unsigned cb);  // in: size\nint x;");
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->Arguments.Count(), 1u);
+    EXPECT_NE(strstr(p->Arguments.First()->strDescription.c_str(), "in: size"), nullptr);
+    p = ParsePrototype(pFile, nullptr, strComment, "\nint f(int a);\n// not the parameter's\nint y;");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->Arguments.First()->strDescription.length(), 0u);
+}
+
 TEST(ReadMacroValue, AsWritten)
 {
     ResetModel();
