@@ -11,6 +11,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 #include "lib/dosfile.h"
 #include "lib/hashindex.h"
@@ -115,6 +116,54 @@ static GrowingListIndex<QLSourceFile, std::string_view, SourceFileName,
                         std::hash<std::string_view>> G_SourceFileIndex;
 static GrowingListIndex<QLCategory, CategoryKey, CategoryKeyOf, CategoryKeyHash> G_CategoryIndex;
 
+// The files of G_SourceFiles as the file system knows them, so that a
+// header named by another path than the mask's (or another file's header
+// tag) is still the same file. Each file is looked up once, when the first
+// header tag after it is met.
+namespace {
+struct FileIdHash
+{
+    size_t operator()(const HOSTFILEID &Id) const
+    {
+        return std::hash<unsigned long long>()(Id.ullFile)
+               ^ (std::hash<unsigned long long>()(Id.ullDevice) * 0x9E3779B97F4A7C15ull);
+    }
+};
+struct FileIdEqual
+{
+    bool operator()(const HOSTFILEID &a, const HOSTFILEID &b) const
+    {
+        return a.ullDevice == b.ullDevice && a.ullFile == b.ullFile;
+    }
+};
+struct SourceFileIds
+{
+    std::unordered_set<HOSTFILEID, FileIdHash, FileIdEqual> Ids;
+    const void *pFirst = nullptr;
+    ULONG cKnown = 0;
+};
+}   // namespace
+
+static SourceFileIds G_SourceFileIds;
+
+static bool IsKnownSourceFile(const BSString &strPath)
+{
+    SourceFileIds &Known = G_SourceFileIds;
+    if (G_SourceFiles.Count() < Known.cKnown
+        || (Known.cKnown && G_SourceFiles.First() != Known.pFirst))
+        Known = SourceFileIds();
+    for (; Known.cKnown < G_SourceFiles.Count(); ++Known.cKnown)
+    {
+        HOSTFILEID Id;
+        const QLSourceFile *pFile = G_SourceFiles.At(Known.cKnown);
+        if (hostQueryFileId(hostPathToFs(pFile->strFullPath.c_str()).c_str(), &Id))
+            Known.Ids.insert(Id);
+    }
+    Known.pFirst = G_SourceFiles.First();
+    HOSTFILEID Id;
+    return hostQueryFileId(hostPathToFs(strPath.c_str()).c_str(), &Id) && Known.Ids.count(Id);
+}
+
 QLSourceFile *FindSourceFileByName(const BSString &strName)
 {
     return G_SourceFileIndex.Find(G_SourceFiles, NameView(strName));
@@ -129,6 +178,7 @@ void ResetAnalysisLookups()
 {
     G_SourceFileIndex.Reset();
     G_CategoryIndex.Reset();
+    G_SourceFileIds = SourceFileIds();
 }
 
 void ReleaseRawComments()
@@ -664,7 +714,8 @@ void QLSourceFile::ParseHeaderTags(BSString &strComment)
             Flush();
         }
 
-        if (!FindSourceFileByName(strName))
+        // One file is analysed once, whatever the names it is reached by.
+        if (!FindSourceFileByName(strName) && !IsKnownSourceFile(strPath + strName))
         {
             QLSourceFile *pHeader = new QLSourceFile(strName, strPath, G_cSourceFiles++, this);
             G_SourceFiles.Append(pHeader);

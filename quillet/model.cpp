@@ -236,7 +236,9 @@ QLGlossary::QLGlossary(QLSourceFile *pSourceFile, const BSString &strIdentifier,
 
 QLTypedef::QLTypedef(QLSourceFile *pSourceFile, const BSString &strName,
                      QLClass *pClass)
-    : QLDeclBase(pSourceFile, 'y', strName, strName, &tClass), pClass(pClass)
+    : QLDeclBase(pSourceFile, 'y', strName, strName, &tClass),
+      pClass(pClass),
+      ulClassNamePos(BSString::npos)
 {
     UseCodeName();
     pSourceFile->Declarations.Append(this);

@@ -382,9 +382,17 @@ class QLTypedef : public QLDeclBase
 
 public:
     QLClass *pClass;
+    // The typedef's declaration without the structure's body, as code
+    // ("typedef struct _POINT POINT, *PPOINT;"), and where the name of the
+    // structure stands in it (npos: nowhere); empty when it is not known.
+    BSString strDeclaration;
+    ULONG ulClassNamePos;
 
     QLTypedef(QLSourceFile *pSourceFile, const BSString &strName,
               QLClass *pClass);
+
+    const char *QueryTypeName() override;
+    void WriteHTMLBody(FILE *pFile) override;
 };
 
 // A "#define" or a case label.

@@ -256,6 +256,35 @@ void QLDeclBase::WriteHTMLBody(FILE *pFile)
     fputs("\n</ul>", pFile);
 }
 
+const char *QLTypedef::QueryTypeName()
+{
+    return "typedef";
+}
+
+// The declaration of the typedef, the structure's name linked to its page.
+void QLTypedef::WriteHTMLBody(FILE *pFile)
+{
+    if (strDeclaration.length())
+    {
+        fputs("\n<p><b>Definition:</b>\n<pre>", pFile);
+        const char *pcsz = strDeclaration.c_str();
+        ULONG ulName = ulClassNamePos;
+        ULONG cbName = pClass ? pClass->strPlainName.length() : 0;
+        if (pClass && ulName != BSString::npos && ulName + cbName <= strDeclaration.length())
+        {
+            PutCode(pFile, BSString(pcsz, pcsz + ulName));
+            PutTexts(pFile, {"<a href=\"", pClass->strOutputFile.c_str(), "\">"});
+            PutCode(pFile, pClass->strPlainName);
+            fputs("</A>", pFile);
+            PutCode(pFile, BSString(pcsz + ulName + cbName, pcsz + strDeclaration.length()));
+        }
+        else
+            PutCode(pFile, strDeclaration);
+        fputs("</pre>", pFile);
+    }
+    QLDeclBase::WriteHTMLBody(pFile);
+}
+
 const char *QLDefine::QueryTypeName()
 {
     return "define";
