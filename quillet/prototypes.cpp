@@ -468,7 +468,7 @@ void MergePrototypes()
         if (pFunction->fPrototype)
             fAnyPrototype = true;
         else
-            Definitions.emplace(pFunction->strName.c_str(), pFunction);
+            Definitions.emplace(PlainFunctionName(pFunction->strName), pFunction);
     }
     if (!fAnyPrototype || Definitions.empty())
         return;
@@ -478,7 +478,7 @@ void MergePrototypes()
     {
         if (!pFunction->fPrototype)
             continue;
-        auto it = Definitions.find(pFunction->strName.c_str());
+        auto it = Definitions.find(PlainFunctionName(pFunction->strName));
         if (it == Definitions.end())
             continue;
         Merged.emplace(pFunction, it->second);
@@ -519,6 +519,28 @@ void MergePrototypes()
     }
     for (QLCategory *pCategory : G_Categories)
         RemoveIf(pCategory->Declarations, IsMerged);
+}
+
+std::string PlainFunctionName(const BSString &strName)
+{
+    std::string str;
+    str.reserve(strName.length());
+    const char *p = strName.c_str();
+    bool fNameStart = true;   // at the start, or behind "::"
+    for (; *p && *p != '('; ++p)
+    {
+        if (fNameStart && (*p == '*' || *p == '&'))
+            continue;
+        fNameStart = p[0] == ':' && p[1] == ':';
+        if (fNameStart)
+        {
+            str += "::";
+            ++p;
+            continue;
+        }
+        str += *p;
+    }
+    return str + p;
 }
 
 BSString EscapedCode(const BSString &strCode)

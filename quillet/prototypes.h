@@ -11,6 +11,7 @@
 #define QUILLET_PROTOTYPES_H
 
 #include <cstdio>
+#include <string>
 
 #include "lib/types.h"
 #include "strings/bsstring.h"
@@ -58,6 +59,12 @@ void WriteMacroDefinition(FILE *pFile, QLDefine *pDefine);
 // its definition keeps the definition alone; the prototype leaves every
 // list (with -W a diagnostic at the definition names it).
 void MergePrototypes();
+
+// A function's name without the "*" and "&" that the reading of its head
+// leaves before the name or after a "::" ("*Store::Open(int)" and
+// "Store::*Open(int)" are both "Store::Open(int)"): the name by which a
+// prototype and its definition, and a short link, find a function.
+std::string PlainFunctionName(const BSString &strName);
 
 // A copy of code to be shown on a page, through EscapeCode.
 BSString EscapedCode(const BSString &strCode);

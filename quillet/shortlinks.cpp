@@ -15,6 +15,7 @@
 #include "quillet/diagnostics.h"
 #include "quillet/format.h"
 #include "quillet/model.h"
+#include "quillet/prototypes.h"
 
 BOOL G_fShortLinks = FALSE;
 
@@ -31,10 +32,11 @@ typedef std::unordered_map<std::string, std::vector<ShortName>> ShortNameTable;
 
 ShortNameTable *G_pTable = nullptr;
 
-// The qualified name of a function: its name without the parameter types.
+// The qualified name of a function: its name without the parameter types
+// (and without the marks of PlainFunctionName).
 std::string QualifiedName(const QLFunction *pFunction)
 {
-    std::string strName(pFunction->strName.c_str(), pFunction->strName.length());
+    std::string strName = PlainFunctionName(pFunction->strName);
     ULONG cbParams = pFunction->strParams.length();
     if (cbParams <= strName.size()
         && strName.compare(strName.size() - cbParams, cbParams, pFunction->strParams.c_str()) == 0)
