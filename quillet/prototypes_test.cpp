@@ -229,6 +229,19 @@ TEST(ReadMacroValue, AsWritten)
               "\n\n<p><pre>MIN(a, b) ((a) &lt; (b))</pre>");
 }
 
+TEST(PlainFunctionName, MarksBeforeTheName)
+{
+    const char *aapcsz[][2] = {
+        {"*Store::Open(const char *)", "Store::Open(const char *)"},
+        {"Store::*Open(const char *)", "Store::Open(const char *)"},
+        {"&A::B::**f(int &)", "A::B::f(int &)"},
+        {"operator*(int)", "operator*(int)"},
+        {"f()", "f()"},
+    };
+    for (auto &a : aapcsz)
+        EXPECT_EQ(PlainFunctionName(BSString(a[0])), a[1]) << a[0];
+}
+
 TEST(MergePrototypes, DefinitionKeepsThePage)
 {
     ResetModel();
