@@ -262,6 +262,9 @@ public:
     BSString strType;
     BSString strName;
     BSString strDescription;   // the parameter's comment, formatted
+    BSString strDisplay;       // the parameter as the prototype shows it, where
+                               // that is not type and name (a default argument,
+                               // a function pointer); else empty
 
     // Splits the parameter text into type and name; sets fCounts when the
     // argument belongs into the parameter-type list.

@@ -295,7 +295,10 @@ void QLFunction::WriteHTMLBody(FILE *pFile)
     for (auto it = Arguments.begin(); it != Arguments.end();)
     {
         QLArgument *pArg = *it;
-        PutTexts(pFile, {pArg->strType.c_str(), " ", pArg->strName.c_str()});
+        if (pArg->strDisplay.length())
+            fputs(pArg->strDisplay.c_str(), pFile);
+        else
+            PutTexts(pFile, {pArg->strType.c_str(), " ", pArg->strName.c_str()});
         if (++it != Arguments.end())
         {
             fputs(",\n", pFile);
@@ -312,8 +315,11 @@ void QLFunction::WriteHTMLBody(FILE *pFile)
         fputs("\n<p><b>Parameters:</b><dl>\n", pFile);
         for (QLArgument *pArg : Arguments)
         {
-            PutTexts(pFile, {"<dt><CODE>", pArg->strType.c_str(), " ",
-                             pArg->strName.c_str(), "</CODE>\n"});
+            if (pArg->strDisplay.length())
+                PutTexts(pFile, {"<dt><CODE>", pArg->strDisplay.c_str(), "</CODE>\n"});
+            else
+                PutTexts(pFile, {"<dt><CODE>", pArg->strType.c_str(), " ",
+                                 pArg->strName.c_str(), "</CODE>\n"});
             if (pArg->strDescription.length())
                 PutTexts(pFile, {"<dd>", pArg->strDescription.c_str(), "\n"});
         }

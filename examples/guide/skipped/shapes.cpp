@@ -26,16 +26,6 @@ typedef struct
     int cx, cy;
 } SIZE;
 
-/*
- *@@ sortAll:
- *      a parameter that is a function pointer.
- */
-
-void sortAll(void **ppItems,                  // in/out: the items
-             int (*pfnCompare)(void *, void *)) // in: the order
-{
-}
-
 //@@ Helper: a line comment is no documentation.
 int Helper(void)
 {
