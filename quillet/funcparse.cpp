@@ -611,7 +611,8 @@ static bool SplitHead(const BSString &strHead, BSString &strReturn, BSString &st
 // Everything from the name on: qualification, parameters, construction.
 static QLFunction *BuildFunction(QLSourceFile *pSourceFile, QLClass *pClass,
                                  BSString &strDeclText, ULONG ulOpen,
-                                 const BSString &strReturn, const BSString &strName)
+                                 const BSString &strReturn, const BSString &strName,
+                                 const QLDeclPlace *pPlace)
 {
     if (G_ulVerbosity >= 3)
         printf("\n  Found function: \"%s\"", strName.c_str());
@@ -662,7 +663,26 @@ static QLFunction *BuildFunction(QLSourceFile *pSourceFile, QLClass *pClass,
         strParams = strCopy;
     }
     else
-        strParams = Between(strDeclText, ulOpen + 1, SkipToNextToken(strDeclText, ulClose));
+    {
+        ulStop = SkipToNextToken(strDeclText, ulClose);
+        strParams = Between(strDeclText, ulOpen + 1, ulStop);
+    }
+    // "int b) {   // in: b": a comment behind the "{" on the line of the
+    // closing parenthesis describes the last parameter too.
+    ULONG ulBrace = strDeclText.length() - 1;
+    if (pPlace && pPlace->pcszAfterBrace && ulStop == ulBrace && pDecl[ulBrace] == '{'
+        && !memchr(pDecl + ulClose, '\n', ulBrace - ulClose))
+    {
+        const char *p = pPlace->pcszAfterBrace;
+        while (*p == ' ' || *p == '\t')
+            ++p;
+        if (p[0] == '/' && p[1] == '/')
+        {
+            const char *pEOL = strchr(p, '\n');
+            strParams += " ";
+            strParams += BSString(p, pEOL ? pEOL : p + strlen(p));
+        }
+    }
     if (G_ulVerbosity >= 4)
     {
         printf("\n    Checking params \"%s\"...", strParams.c_str());
@@ -689,7 +709,8 @@ static QLFunction *BuildFunction(QLSourceFile *pSourceFile, QLClass *pClass,
 QLFunction *QLFunction::CreateFunction(QLSourceFile *pSourceFile,
                                        QLClass *pClass,
                                        BSString &strComment,
-                                       BSString &strDeclText)
+                                       BSString &strDeclText,
+                                       const QLDeclPlace *pPlace)
 {
     (void)strComment;   // the caller attaches it
     Trace(4, "\n  Entering QLFunction::CreateFunction(QLSourceFile*,QLClass*,string&,string&)");
@@ -723,7 +744,8 @@ QLFunction *QLFunction::CreateFunction(QLSourceFile *pSourceFile,
     QLFunction *pFunction = nullptr;
     BSString strReturn, strName;
     if (SplitHead(strHead, strReturn, strName))
-        pFunction = BuildFunction(pSourceFile, pClass, strDeclText, ulOpen, strReturn, strName);
+        pFunction = BuildFunction(pSourceFile, pClass, strDeclText, ulOpen, strReturn, strName,
+                                  pPlace);
 
     Trace(3, " FuncDone");
     Trace(4, "\n  Leaving QLFunction::CreateFunction(QLSourceFile*,QLClass*,string&,string&)");
