@@ -371,7 +371,9 @@ ULONG QLSourceFile::ParseDeclComment(QLClass *pClass, BSString &strComment,
     BSString strDeclText;
     if (!pDecl && FindDeclarationText(*ppcszPos, strDeclText))
     {
-        pDecl = QLFunction::CreateFunction(this, pClass, strComment, strDeclText);
+        QLDeclPlace Place;
+        Place.pcszAfterBrace = *ppcszPos + strDeclText.length();
+        pDecl = QLFunction::CreateFunction(this, pClass, strComment, strDeclText, &Place);
         // A class in a class body is one only where it is the declaration
         // behind the comment, not behind a member that ends before it.
         if (!pDecl && (!pClass || !HasStatementEnd(strDeclText)))

@@ -9,6 +9,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "quillet/ctext.h"
 #include "quillet/diagnostics.h"
@@ -91,27 +93,218 @@ static void ReplaceAll(BSString &str, const char *pcszFrom, const char *pcszTo)
     }
 }
 
+static bool FindParameterCommas(const std::string &strCode, bool fAngles,
+                                std::vector<size_t> &Commas);
+
+// The last c of str outside brackets ((), [], <>), or npos; the plain
+// rfind where str has no brackets.
+static ULONG RFindOutsideBrackets(const BSString &str, char c)
+{
+    const char *p = str.c_str();
+    ULONG ulFound = npos;
+    LONG lDepth = 0;
+    for (ULONG ul = 0; ul < str.length(); ++ul)
+    {
+        char ch = p[ul];
+        if (ch == '(' || ch == '[' || ch == '<')
+            ++lDepth;
+        else if ((ch == ')' || ch == ']' || ch == '>') && lDepth > 0)
+            --lDepth;
+        else if (ch == c && lDepth == 0)
+            ulFound = ul;
+    }
+    return ulFound;
+}
+
+// Splits a declaration into type and name: pointer and reference marks
+// stick to the name ("char* p" and "char * p" both give "char *" and
+// "p"); the name is what follows the last "*", else the last "&", else
+// the last blank, outside brackets.
+static void SplitTypeAndName(const BSString &strDeclaration, BSString &strType, BSString &strName)
+{
+    if (strDeclaration.find(' ') == npos)
+    {
+        strType = strDeclaration;
+        strName = BSString();
+        return;
+    }
+    BSString strCopy(strDeclaration);
+    ReplaceAll(strCopy, "* ", " *");
+    ReplaceAll(strCopy, "& ", " &");
+    ULONG ulSplit = RFindOutsideBrackets(strCopy, '*');
+    if (ulSplit == npos)
+        ulSplit = RFindOutsideBrackets(strCopy, '&');
+    if (ulSplit == npos)
+        ulSplit = RFindOutsideBrackets(strCopy, ' ');
+    if (ulSplit == npos)
+    {
+        strType = strDeclaration;
+        strName = BSString();
+        return;
+    }
+    strType.assign(strCopy.c_str(), strCopy.c_str() + ulSplit + 1);
+    strName.assign(strCopy.c_str() + ulSplit + 1, strCopy.c_str() + strCopy.length());
+    strType.normalize_spaces();
+    strName.normalize_spaces();
+}
+
+// The "=" of a default argument: the first one outside brackets and
+// literals that is no part of a comparison; npos if none.
+static size_t FindDefault(const std::string &str)
+{
+    for (size_t ul = 0; ul < str.size(); ++ul)
+    {
+        char c = str[ul];
+        if (c == '(' || c == '[' || c == '{' || c == '<')
+        {
+            size_t ulEnd = c == '<' ? str.find('>', ul) : ctext::FindGroupEnd(str, ul);
+            if (ulEnd == ctext::npos)
+                return ctext::npos;
+            ul = ulEnd;
+        }
+        else if (c == '=' && (ul + 1 >= str.size() || str[ul + 1] != '=')
+                 && !(ul && strchr("<>!=", str[ul - 1])))
+            return ul;
+    }
+    return ctext::npos;
+}
+
+static bool IsTypeWord(const BSString &strWord)
+{
+    static const char *const apcsz[] = {"void", "char", "short", "int", "long", "float",
+                                        "double", "signed", "unsigned", "bool", "const",
+                                        "volatile", "wchar_t"};
+    for (const char *pcsz : apcsz)
+        if (strWord == pcsz)
+            return true;
+    return false;
+}
+
+// A parameter of a function type, as written, without its name: "void*
+// arg" gives "void*", "int" stays "int".
+static BSString WithoutName(const BSString &strParam)
+{
+    BSString strType, strName;
+    SplitTypeAndName(strParam, strType, strName);
+    if (!strName.length() || IsTypeWord(strName) || !ctext::IsIdentStart(strName[0]))
+        return strParam;
+    for (ULONG ul = 0; ul < strName.length(); ++ul)
+        if (!ctext::IsIdentChar(strName[ul]))
+            return strParam;
+    ULONG ulEnd = strParam.length() - strName.length();
+    if (strcmp(strParam.c_str() + ulEnd, strName.c_str()) != 0)
+        return strParam;
+    BSString strRest(strParam.c_str(), strParam.c_str() + ulEnd);
+    strRest.normalize_spaces();
+    return strRest;
+}
+
+// A declarator in parentheses: "void (*function)(void* arg)" is the name
+// "function" of the type "void (*)(void*)" (the names of its parameters
+// left out); also "int (&a)[3]" and "void (C::*pm)(int)". False for any
+// other declaration.
+static bool SplitParenthesizedDeclarator(const BSString &strDecl, BSString &strType,
+                                         BSString &strName)
+{
+    std::string str(strDecl.c_str(), strDecl.length());
+    size_t ulOpen = str.find('(');
+    if (ulOpen == std::string::npos || str.find('<') < ulOpen)
+        return false;
+    size_t ulClose = ctext::FindGroupEnd(str, ulOpen);
+    if (ulClose == ctext::npos)
+        return false;
+    size_t ulNext = ulClose + 1;
+    while (ulNext < str.size() && str[ulNext] == ' ')
+        ++ulNext;
+    if (ulNext >= str.size() || (str[ulNext] != '(' && str[ulNext] != '['))
+        return false;
+    std::string strInner = str.substr(ulOpen + 1, ulClose - ulOpen - 1);
+    size_t ulMark = strInner.find_first_of("*&^");
+    if (ulMark == std::string::npos)
+        return false;
+    for (size_t ul = 0; ul < ulMark; ++ul)
+        if (!(ctext::IsIdentChar(strInner[ul]) || strInner[ul] == ':' || strInner[ul] == ' '))
+            return false;
+    size_t ulNameEnd = strInner.size();
+    while (ulNameEnd > 0 && strInner[ulNameEnd - 1] == ' ')
+        --ulNameEnd;
+    size_t ulName = ulNameEnd;
+    while (ulName > ulMark && ctext::IsIdentChar(strInner[ulName - 1]))
+        --ulName;
+    std::string strNameText = strInner.substr(ulName, ulNameEnd - ulName);
+    if (strNameText == "const" || strNameText == "volatile")
+        strNameText.clear(), ulName = ulNameEnd;
+    std::string strPrefix = strInner.substr(0, ulName);
+    while (!strPrefix.empty() && strPrefix.back() == ' ')
+        strPrefix.pop_back();
+
+    // the parameters of the function type, without their names
+    std::string strSuffix;
+    size_t ul = ulNext;
+    while (ul < str.size())
+    {
+        if (str[ul] != '(')
+        {
+            strSuffix += str[ul++];
+            continue;
+        }
+        size_t ulEnd = ctext::FindGroupEnd(str, ul);
+        if (ulEnd == ctext::npos)
+            return false;
+        std::string strList = str.substr(ul + 1, ulEnd - ul - 1);
+        std::vector<size_t> Commas;
+        if (!FindParameterCommas(strList, true, Commas))
+            FindParameterCommas(strList, false, Commas);
+        strSuffix += '(';
+        for (size_t i = 0; i <= Commas.size(); ++i)
+        {
+            size_t ulBegin = i ? Commas[i - 1] + 1 : 0;
+            size_t ulStop = i < Commas.size() ? Commas[i] : strList.size();
+            BSString strParam(strList.c_str() + ulBegin, strList.c_str() + ulStop);
+            strParam.normalize_spaces();
+            if (i)
+                strSuffix += ", ";
+            strSuffix += WithoutName(strParam).c_str();
+        }
+        strSuffix += ')';
+        ul = ulEnd + 1;
+    }
+    std::string strTypeText = str.substr(0, ulOpen) + "(" + strPrefix + ")" + strSuffix;
+    strType = BSString(strTypeText.c_str());
+    strType.normalize_spaces();
+    strName = BSString(strNameText.c_str());
+    return true;
+}
+
 QLArgument::QLArgument(const BSString &strDeclaration, const BSString &strComment, BOOL &fCounts)
     : BSRoot(&tClass)
 {
-    if (strDeclaration.find(' ') == npos)
-        strType = strDeclaration;
-    else
+    // A default argument stays with its parameter: "Range b = Range()" is
+    // the parameter b of the type Range.
+    std::string strText(strDeclaration.c_str(), strDeclaration.length());
+    size_t ulDefault = strText.find('=') == std::string::npos ? ctext::npos : FindDefault(strText);
+    BSString strDecl(strDeclaration), strDefault;
+    if (ulDefault != ctext::npos)
     {
-        // Pointer and reference marks stick to the name: "char* p" and
-        // "char * p" both split into "char *" and "p".
-        BSString strCopy(strDeclaration);
-        ReplaceAll(strCopy, "* ", " *");
-        ReplaceAll(strCopy, "& ", " &");
-        ULONG ulSplit = strCopy.rfind('*');
-        if (ulSplit == npos)
-            ulSplit = strCopy.rfind('&');
-        if (ulSplit == npos)
-            ulSplit = strCopy.rfind(' ');
-        strType.assign(strCopy.c_str(), strCopy.c_str() + ulSplit + 1);
-        strName.assign(strCopy.c_str() + ulSplit + 1, strCopy.c_str() + strCopy.length());
-        strType.normalize_spaces();
-        strName.normalize_spaces();
+        strDecl.assign(strText.c_str(), strText.c_str() + ulDefault);
+        strDecl.normalize_spaces();
+        strDefault.assign(strText.c_str() + ulDefault + 1, strText.c_str() + strText.size());
+        strDefault.normalize_spaces();
+    }
+    if (SplitParenthesizedDeclarator(strDecl, strType, strName))
+        strDisplay = strDecl;
+    else
+        SplitTypeAndName(strDecl, strType, strName);
+    if (ulDefault != ctext::npos)
+    {
+        if (!strDisplay.length())
+        {
+            strDisplay = strType;
+            strDisplay += " ";
+            strDisplay += strName;
+        }
+        strDisplay += " = ";
+        strDisplay += strDefault;
     }
     PoolText(strType);
     PoolText(strName);
@@ -135,121 +328,116 @@ static BSString Between(const BSString &str, ULONG ulBegin, ULONG ulEnd)
     return BSString(str.c_str() + ulBegin, str.c_str() + ulEnd);
 }
 
-// Appends the "//" lines that continue a parameter's comment. ulLine is the
-// start of the line after the parameter's line; returns the end of the
-// last line read (npos when it had no line break), or ulLineEnd unchanged
-// when nothing was appended.
-static ULONG ReadContinuation(const BSString &strParams, const BSString &strBlanked,
-                              ULONG ulLine, ULONG ulLineEnd, bool fLast, BSString &strComment)
+// The commas that separate the parameters in a parameter text without
+// comments: outside literals and ()[]{}; with fAngles also outside the
+// template arguments of a name ("std::map<int, char>").
+static bool FindParameterCommas(const std::string &strCode, bool fAngles,
+                                std::vector<size_t> &Commas)
 {
-    while (ulLine != npos && ulLine < strParams.length())
+    Commas.clear();
+    ULONG cAngles = 0;
+    const char *p = strCode.c_str();
+    for (size_t ul = 0; ul < strCode.size(); ++ul)
     {
-        ULONG ulSlash = strParams.find("//", ulLine);
-        if (ulSlash == npos)
-            break;
-        ULONG ulComma = strBlanked.find(',', ulLine);
-        if (ulComma == npos)
+        char c = p[ul];
+        if (c == '(' || c == '[' || c == '{')
         {
-            // The last parameter takes everything behind the first
-            // continuation "//", further lines included.
-            if (fLast)
-                strComment.append(Between(strParams, ulSlash + 2, npos));
-            break;
+            size_t ulEnd = ctext::FindGroupEnd(strCode, ul);
+            if (ulEnd == ctext::npos)
+                return false;
+            ul = ulEnd;
         }
-        if (ulSlash > ulComma)
-            break;          // the comment of a later parameter
-        ULONG ulEOL = strParams.find('\n', ulSlash);
-        strComment.append(Between(strParams, ulSlash + 2, ulEOL));
-        ulLineEnd = ulEOL;
-        if (ulEOL == npos)
-            break;
-        ulLine = ulEOL + 1;
+        else if (c == '"' || (c == '\'' && !ctext::IsDigitSeparator(p, ul)))
+            ul = ctext::SkipLiteral(p, strCode.size(), ul) - 1;
+        else if (fAngles && c == '<' && ul && ctext::IsIdentChar(p[ul - 1]))
+            ++cAngles;
+        else if (fAngles && c == '>' && cAngles && !(ul && p[ul - 1] == '-'))
+            --cAngles;
+        else if (c == ',' && !cAngles)
+            Commas.push_back(ul);
     }
-    return ulLineEnd;
+    return cAngles == 0;
 }
 
-// The first "//" that starts in [ulFrom, ulTo) of str (ulTo npos: up to
-// the end), or npos.
-static ULONG FindSlashes(const BSString &str, ULONG ulFrom, ULONG ulTo)
-{
-    if (ulTo == npos || ulTo > str.length())
-        ulTo = str.length();
-    const char *p = str.c_str();
-    for (ULONG ul = ulFrom; ul < ulTo; ++ul)
-        if (p[ul] == '/' && p[ul + 1] == '/')
-            return ul;
-    return npos;
-}
-
-// Reads the parameters, one per line, into Arguments and builds the
-// parameter-type list "(type, type)".
+// Reads the parameters into Arguments and builds the parameter-type list
+// "(type, type)".
 //
-// Every search starts at the beginning of a line, where no line comment
-// is open, so one copy with the line comments blanked out serves all the
-// comma searches; and a comment is looked for on the parameter's own line
-// only. Each step thus looks at the text up to the next comma or line
-// end, and a long parameter list is read in one pass.
-//
-// With diagnostics on, LeftOut receives the parameters written behind a
-// comma on a parameter's own line, which this reading skips.
+// Parameters are separated by the commas outside brackets, literals and
+// template arguments, so several may stand on one line and one may hold
+// a function pointer, a default argument or template arguments with
+// commas. A "//" comment describes the parameter whose text (or comma)
+// stands last before it: the last one on its line, or, on a line of its
+// own, the one before it, whose comment it continues (joined without a
+// blank). The last parameter's comment takes, from its first continuation
+// "//" on, the rest of the text as it stands.
 static void ReadParameters(const BSString &strParams, QLList<QLArgument> &Arguments,
                            BSString &strTypes, std::vector<BSString> &LeftOut)
 {
+    (void)LeftOut;   // every parameter is read
     strTypes = "(";
-    bool fFirstType = true;
-    BSString strBlanked = BlankLineComments(strParams, 0);
-    ULONG ulPos = 0;
-    for (;;)
-    {
-        ULONG ulComma = strBlanked.find(',', ulPos);
-        ULONG ulEOL = strParams.find('\n', ulPos);
-        bool fLast = (ulComma == npos);
-        // The comment of a parameter counts only on its own line, except
-        // for the last one, which runs to the end of the text.
-        ULONG ulSlash = FindSlashes(strParams, ulPos, fLast ? npos : ulEOL);
+    const char *p = strParams.c_str();
+    size_t cb = strParams.length();
+    std::string strCode = ctext::BlankComments(p, cb);
+    std::vector<size_t> Commas;
+    if (!FindParameterCommas(strCode, true, Commas))
+        FindParameterCommas(strCode, false, Commas);
+    size_t cParams = Commas.size() + 1;
 
-        BSString strParam, strComment;
-        ULONG ulLineEnd = ulEOL;   // end of the last line read
-        if (fLast)
+    // the comments, each with the parameter it describes
+    std::vector<BSString> Comments(cParams);
+    std::vector<bool> HasComment(cParams, false);
+    size_t ulParam = 0;          // parameter of the last text seen
+    size_t ulCode = 0;           // where the search for text goes on
+    for (size_t ul = 0; ul + 1 < cb; ++ul)
+    {
+        if (!(p[ul] == '/' && p[ul + 1] == '/' && strCode[ul] == ' '))
+            continue;
+        for (; ulCode < ul; ++ulCode)
         {
-            strParam = Between(strParams, ulPos, ulSlash);
-            if (ulSlash != npos)
-            {
-                ulLineEnd = strParams.find('\n', ulSlash);
-                strComment = Between(strParams, ulSlash + 2, ulLineEnd);
-            }
+            char c = strCode[ulCode];
+            if (c == ' ' || c == '\t' || c == '\n')
+                continue;
+            // a comma belongs to the parameter before it
+            while (ulParam < Commas.size() && ulCode > Commas[ulParam])
+                ++ulParam;
+        }
+        size_t ulEOL = strParams.find('\n', ul);
+        if (!HasComment[ulParam])
+        {
+            Comments[ulParam] = Between(strParams, ul + 2, ulEOL);
+            HasComment[ulParam] = true;
+        }
+        else if (ulParam + 1 == cParams)
+        {
+            Comments[ulParam].append(Between(strParams, ul + 2, npos));
+            break;
         }
         else
-        {
-            strParam = Between(strParams, ulPos, ulComma);
-            if (ulSlash != npos)
-                strComment = Between(strParams, ulSlash + 2, ulEOL);
-        }
-        strParam.normalize_spaces();
-
-        if (strComment.length() && ulLineEnd != npos)
-            ulLineEnd = ReadContinuation(strParams, strBlanked, ulLineEnd + 1, ulLineEnd, fLast,
-                                         strComment);
-
-        if (strParam.length())
-        {
-            BOOL fCounts = FALSE;
-            QLArgument *pArg = new QLArgument(strParam, strComment, fCounts);
-            Arguments.Append(pArg);
-            if (fCounts)
-            {
-                if (!fFirstType)
-                    strTypes += ", ";
-                strTypes += pArg->strType;
-                fFirstType = false;
-            }
-        }
-
-        if (!fLast)
-            DiagCollectLeftOut(strBlanked, ulComma + 1, ulLineEnd, LeftOut);
-        if (fLast || ulLineEnd == npos)
+            Comments[ulParam].append(Between(strParams, ul + 2, ulEOL));
+        if (ulEOL == npos)
             break;
-        ulPos = ulLineEnd + 1;
+        ul = ulEOL;
+    }
+
+    bool fFirstType = true;
+    for (size_t i = 0; i < cParams; ++i)
+    {
+        size_t ulBegin = i ? Commas[i - 1] + 1 : 0;
+        size_t ulEnd = i < Commas.size() ? Commas[i] : cb;
+        BSString strParam(strCode.c_str() + ulBegin, strCode.c_str() + ulEnd);
+        strParam.normalize_spaces();
+        if (!strParam.length())
+            continue;
+        BOOL fCounts = FALSE;
+        QLArgument *pArg = new QLArgument(strParam, Comments[i], fCounts);
+        Arguments.Append(pArg);
+        if (fCounts)
+        {
+            if (!fFirstType)
+                strTypes += ", ";
+            strTypes += pArg->strType;
+            fFirstType = false;
+        }
     }
     strTypes += ")";
 }
@@ -423,7 +611,8 @@ static bool SplitHead(const BSString &strHead, BSString &strReturn, BSString &st
 // Everything from the name on: qualification, parameters, construction.
 static QLFunction *BuildFunction(QLSourceFile *pSourceFile, QLClass *pClass,
                                  BSString &strDeclText, ULONG ulOpen,
-                                 const BSString &strReturn, const BSString &strName)
+                                 const BSString &strReturn, const BSString &strName,
+                                 const QLDeclPlace *pPlace)
 {
     if (G_ulVerbosity >= 3)
         printf("\n  Found function: \"%s\"", strName.c_str());
@@ -433,7 +622,11 @@ static QLFunction *BuildFunction(QLSourceFile *pSourceFile, QLClass *pClass,
 
     BSString strQualified = QualifyName(pSourceFile, pClass, strName);
 
-    ULONG ulClose = FindOutsideLineComments(strDeclText, ")", ulOpen + 1);
+    // the parenthesis that closes the list, with the brackets and literals
+    // of the parameters counted
+    std::string strCode = ctext::BlankComments(strDeclText.c_str(), strDeclText.length());
+    size_t ulGroupEnd = ctext::FindGroupEnd(strCode, ulOpen);
+    ULONG ulClose = ulGroupEnd == ctext::npos ? npos : (ULONG)ulGroupEnd;
     if (ulClose == npos)
     {
         printf("\nError in func \"%s\": Cannot find end of parameters. Skipping.\n",
@@ -470,7 +663,26 @@ static QLFunction *BuildFunction(QLSourceFile *pSourceFile, QLClass *pClass,
         strParams = strCopy;
     }
     else
-        strParams = Between(strDeclText, ulOpen + 1, SkipToNextToken(strDeclText, ulClose));
+    {
+        ulStop = SkipToNextToken(strDeclText, ulClose);
+        strParams = Between(strDeclText, ulOpen + 1, ulStop);
+    }
+    // "int b) {   // in: b": a comment behind the "{" on the line of the
+    // closing parenthesis describes the last parameter too.
+    ULONG ulBrace = strDeclText.length() - 1;
+    if (pPlace && pPlace->pcszAfterBrace && ulStop == ulBrace && pDecl[ulBrace] == '{'
+        && !memchr(pDecl + ulClose, '\n', ulBrace - ulClose))
+    {
+        const char *p = pPlace->pcszAfterBrace;
+        while (*p == ' ' || *p == '\t')
+            ++p;
+        if (p[0] == '/' && p[1] == '/')
+        {
+            const char *pEOL = strchr(p, '\n');
+            strParams += " ";
+            strParams += BSString(p, pEOL ? pEOL : p + strlen(p));
+        }
+    }
     if (G_ulVerbosity >= 4)
     {
         printf("\n    Checking params \"%s\"...", strParams.c_str());
@@ -497,7 +709,8 @@ static QLFunction *BuildFunction(QLSourceFile *pSourceFile, QLClass *pClass,
 QLFunction *QLFunction::CreateFunction(QLSourceFile *pSourceFile,
                                        QLClass *pClass,
                                        BSString &strComment,
-                                       BSString &strDeclText)
+                                       BSString &strDeclText,
+                                       const QLDeclPlace *pPlace)
 {
     (void)strComment;   // the caller attaches it
     Trace(4, "\n  Entering QLFunction::CreateFunction(QLSourceFile*,QLClass*,string&,string&)");
@@ -531,7 +744,8 @@ QLFunction *QLFunction::CreateFunction(QLSourceFile *pSourceFile,
     QLFunction *pFunction = nullptr;
     BSString strReturn, strName;
     if (SplitHead(strHead, strReturn, strName))
-        pFunction = BuildFunction(pSourceFile, pClass, strDeclText, ulOpen, strReturn, strName);
+        pFunction = BuildFunction(pSourceFile, pClass, strDeclText, ulOpen, strReturn, strName,
+                                  pPlace);
 
     Trace(3, " FuncDone");
     Trace(4, "\n  Leaving QLFunction::CreateFunction(QLSourceFile*,QLClass*,string&,string&)");

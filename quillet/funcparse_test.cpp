@@ -38,9 +38,28 @@ const FunctionCase G_aCases[] = {
     {"\nBOOL Show(HWND hwnd,   // the window\n          ULONG fl)    // flags\n{",
      "Show(HWND, ULONG)", "Show", "BOOL", "BOOL", false, false,
      {{"HWND", "hwnd", " the window"}, {"ULONG", "fl", " flags"}}, "."},
-    // on one line only the first parameter is read
-    {"\nBOOL Show(HWND hwnd, ULONG fl)\n{", "Show(HWND)", "Show", "BOOL", "BOOL", false, false,
-     {{"HWND", "hwnd", ""}}, "."},
+    // several on one line are all read; a comment goes with the last one
+    // on its line
+    {"\nBOOL Show(HWND hwnd, ULONG fl,   // flags\n     PSZ psz)\n{", "Show(HWND, ULONG, PSZ)",
+     "Show", "BOOL", "BOOL", false, false,
+     {{"HWND", "hwnd", ""}, {"ULONG", "fl", " flags"}, {"PSZ", "psz", ""}}, "."},
+    // a comment line before the last parameter continues the comment
+    // above it, and the last parameter is read
+    {"\nlong s(int h,   // one\n       long l,   // two\n                 // more\n"
+     "       int e)    // three\n{", "s(int, long, int)", "s", "long", "long", false, false,
+     {{"int", "h", " one"}, {"long", "l", " two more"}, {"int", "e", " three"}}, "."},
+    // brackets, literals and template arguments hold their commas; a
+    // default argument stays with its parameter
+    {"\nint find(std::map<int, char> m, const char *s = \",)\", Range r = Range(1, 2),\n"
+     "         void (*pfn)(void* arg, int))\n{",
+     "find(std::map<int, char>, const char *, Range, void (*)(void*, int))", "find", "int",
+     "int", false, false,
+     {{"std::map<int, char>", "m", ""}, {"const char *", "s", ""}, {"Range", "r", ""},
+      {"void (*)(void*, int)", "pfn", ""}}, "."},
+    {"\nvoid g(std::vector<char*> v, int (&a)[3], unsigned long n = 1 << 4)\n{",
+     "g(std::vector<char*>, int (&)[3], unsigned long)", "g", "void", "void", false, false,
+     {{"std::vector<char*>", "v", ""}, {"int (&)[3]", "a", ""}, {"unsigned long", "n", ""}},
+     "."},
     // continuation lines: joined without a blank; the last parameter takes
     // everything behind its first continuation "//"
     {"\nvoid f(int a,  // first\n       // more\n       int b,  // second\n"

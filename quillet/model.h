@@ -268,12 +268,23 @@ public:
     BSString strType;
     BSString strName;
     BSString strDescription;   // the parameter's comment, formatted
+    BSString strDisplay;       // the parameter as the prototype shows it, where
+                               // that is not type and name (a default argument,
+                               // a function pointer); else empty
 
     // Splits the parameter text into type and name; sets fCounts when the
     // argument belongs into the parameter-type list.
     QLArgument(const BSString &strDeclaration, const BSString &strComment,
                BOOL &fCounts);
     ~QLArgument() override;
+};
+
+// What the comment walk knows about a declaration beyond its text.
+struct QLDeclPlace
+{
+    // The rest of the line behind the declaration's "{", where the
+    // comment of a function's last parameter may stand.
+    const char *pcszAfterBrace = nullptr;
 };
 
 class QLFunction : public QLIndexableBase
@@ -321,11 +332,13 @@ public:
                const BSString &strParams, QLList<QLArgument> &Arguments);
 
     // Parses the declaration text up to the body's "{"; returns the new
-    // function, or null when the text is no function definition.
+    // function, or null when the text is no function definition. pPlace
+    // tells what the walk knows beyond the text, if anything.
     static QLFunction *CreateFunction(QLSourceFile *pSourceFile,
                                       QLClass *pClass,
                                       BSString &strComment,
-                                      BSString &strDeclText);
+                                      BSString &strDeclText,
+                                      const QLDeclPlace *pPlace = nullptr);
 
     const char *QueryTypeName() override;
     void WriteHTMLBody(FILE *pFile) override;

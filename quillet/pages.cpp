@@ -347,9 +347,14 @@ void QLFunction::WriteHTMLBody(FILE *pFile)
     for (auto it = Arguments.begin(); it != Arguments.end();)
     {
         QLArgument *pArg = *it;
-        PutCode(pFile, pArg->strType);
-        fputc(' ', pFile);
-        PutCode(pFile, pArg->strName);
+        if (pArg->strDisplay.length())
+            PutCode(pFile, pArg->strDisplay);
+        else
+        {
+            PutCode(pFile, pArg->strType);
+            fputc(' ', pFile);
+            PutCode(pFile, pArg->strName);
+        }
         if (++it != Arguments.end())
         {
             fputs(",\n", pFile);
@@ -367,9 +372,14 @@ void QLFunction::WriteHTMLBody(FILE *pFile)
         for (QLArgument *pArg : Arguments)
         {
             fputs("<dt><CODE>", pFile);
-            PutCode(pFile, pArg->strType);
-            fputc(' ', pFile);
-            PutCode(pFile, pArg->strName);
+            if (pArg->strDisplay.length())
+                PutCode(pFile, pArg->strDisplay);
+            else
+            {
+                PutCode(pFile, pArg->strType);
+                fputc(' ', pFile);
+                PutCode(pFile, pArg->strName);
+            }
             fputs("</CODE>\n", pFile);
             if (pArg->strDescription.length())
                 PutTexts(pFile, {"<dd>", pArg->strDescription.c_str(), "\n"});

@@ -26,16 +26,6 @@ struct
     int cx, cy;
 } g_Size;
 
-/*
- *@@ sortAll:
- *      a parameter that is a function pointer.
- */
-
-void sortAll(void **ppItems,                  // in/out: the items
-             int (*pfnCompare)(void *, void *)) // in: the order
-{
-}
-
 //@@ Helper: a line comment is no documentation.
 int Helper(void)
 {
