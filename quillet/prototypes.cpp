@@ -382,6 +382,103 @@ void BlankBlockComments(std::string &str)
     }
 }
 
+// ---------------------------------------------------------------------------
+// Parameters without a name
+//
+// Prototypes often leave their parameters unnamed. A parameter is split
+// into type and name at its last blank, so "const chtype" would be the
+// type "const" with the name "chtype", and "const unsigned" the name
+// "unsigned". Where the type is nothing but such words, or the name is a
+// word of a type, the whole text is the type, and the function's name
+// takes the parameter types anew.
+// ---------------------------------------------------------------------------
+
+bool IsOnlyQualifiers(const BSString &strType)
+{
+    static const char *const apcszWords[] = {"const", "volatile", "struct", "enum", "union",
+                                             "class"};
+    std::string str(strType.c_str());
+    size_t ulPos = 0;
+    bool fAny = false;
+    while (ulPos < str.size())
+    {
+        size_t ulEnd = str.find(' ', ulPos);
+        if (ulEnd == std::string::npos)
+            ulEnd = str.size();
+        std::string strWord = str.substr(ulPos, ulEnd - ulPos);
+        bool fQualifier = strWord.empty();
+        for (const char *pcsz : apcszWords)
+            fQualifier = fQualifier || strWord == pcsz;
+        if (!fQualifier)
+            return false;
+        fAny = fAny || !strWord.empty();
+        ulPos = ulEnd + 1;
+    }
+    return fAny;
+}
+
+bool IsTypeWord(const BSString &strName)
+{
+    for (const char *pcsz : {"unsigned", "signed", "int", "char", "short", "long", "float",
+                             "double", "bool", "void", "wchar_t"})
+        if (strName == pcsz)
+            return true;
+    return false;
+}
+
+void TypeUnnamedParameters(QLFunction *pFunction)
+{
+    bool fChanged = false;
+    for (QLArgument *pArg : pFunction->Arguments)
+    {
+        if (pArg->strDisplay.length() || !pArg->strName.length()
+            || !(IsOnlyQualifiers(pArg->strType) || IsTypeWord(pArg->strName)))
+            continue;
+        pArg->strType += " ";
+        pArg->strType += pArg->strName;
+        pArg->strName = BSString();
+        fChanged = true;
+    }
+    if (!fChanged)
+        return;
+    BSString strParams("(");
+    bool fFirst = true;
+    for (QLArgument *pArg : pFunction->Arguments)
+    {
+        if (!pArg->strType.length() || pArg->strType == "void" || pArg->strType == "VOID")
+            continue;
+        if (!fFirst)
+            strParams += ", ";
+        strParams += pArg->strType;
+        fFirst = false;
+    }
+    strParams += ")";
+    const BSString strOld = pFunction->strParams;
+    const BSString &strName = pFunction->strName;
+    if (strName.length() < strOld.length()
+        || BSString(strName, strName.length() - strOld.length()) != strOld)
+        return;
+    BSString strNewName(strName, 0, strName.length() - strOld.length());
+    strNewName += strParams;
+    if (pFunction->strMethodName.length() >= strOld.length())
+    {
+        BSString &strMethod = pFunction->strMethodName;
+        strMethod = BSString(strMethod, 0, strMethod.length() - strOld.length()) + strParams;
+    }
+    pFunction->strParams = strParams;
+    pFunction->strName = strNewName;
+    // Shown as the constructor shows a name of code.
+    BSString strHTML(strNewName);
+    EscapeCode(strHTML);
+    ReplaceEntities(strHTML);
+    pFunction->strHTMLName = strHTML;
+    pFunction->strRefText = strHTML;
+    // A short key carries "()", as the constructor gives it.
+    pFunction->strRefKey = strNewName;
+    if (strNewName.length() < 6)
+        pFunction->strRefKey += "()";
+}
+
 // What MergePrototypes took out of the model.
 std::vector<QLFunction *> *G_pMerged = nullptr;
 
@@ -455,6 +552,7 @@ QLFunction *ParsePrototype(QLSourceFile *pSourceFile, QLClass *pClass,
     {
         pFunction->fPrototype = TRUE;
         ShowMacroCalls(pFunction);
+        TypeUnnamedParameters(pFunction);
     }
     return pFunction;
 }

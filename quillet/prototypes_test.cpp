@@ -151,6 +151,10 @@ const PrototypeCase G_aPrototypes[] = {
     {"\nstd::function<void(int)> Handler(int id);", false, "Handler(int)"},
     {"\nvoid (*bzfree)(void *p);", true, nullptr},
     {"\nDECLARE_X(int) ;", false, nullptr},
+    // parameters without names
+    {"\nint addch(const chtype);", false, "addch(const chtype)"},
+    {"\nvoid trace(const unsigned, int);", false, "trace(const unsigned, int)"},
+    {"\nint put(struct node, unsigned n);", false, "put(struct node, unsigned)"},
     {"\nextern NCURSES_EXPORT_VAR(chtype) acs_map[];", false, nullptr},
     {"\nextern NCURSES_EXPORT_VAR(int) COLORS;", false, nullptr},
 };
