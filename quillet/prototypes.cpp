@@ -99,6 +99,15 @@ bool HasWord(const std::string &str, const char *pcszWord)
     return false;
 }
 
+// The name of a class without its outer classes ("Inner" of
+// "Outer::Inner"): the name of its constructors.
+std::string LastNamePart(const BSString &strName)
+{
+    std::string str(strName.c_str());
+    size_t ul = str.rfind("::");
+    return ul == std::string::npos ? str : str.substr(ul + 2);
+}
+
 // Whether the statement (flattened, without its ";") declares a function:
 // a head that ends in the function's name, then its parameter list. Left
 // out are variables and their initialisers, typedefs and using-
@@ -146,7 +155,7 @@ bool IsPrototype(const std::string &strStatement, const QLClass *pClass)
         // A name alone: a constructor or destructor of the class walked.
         if (!pClass)
             return false;
-        std::string strPlain(pClass->strPlainName.c_str());
+        std::string strPlain = LastNamePart(pClass->strPlainName);
         return strHead == strPlain || strHead == "~" + strPlain;
     }
     return true;
@@ -270,20 +279,24 @@ void HideParentheses(std::string &str, size_t ulFrom, size_t ulTo)
 
 // Hides the parentheses in front of the parameter list (of macro calls and
 // inside template arguments). The list is the first group behind a word
-// that names a function (not a keyword, not written as a macro) or behind
-// a macro call; else the second group when the first is a macro's
+// that names a function (the class's own name, the name of its
+// constructors, or a word that is no keyword and not written as a macro)
+// or behind a macro call or "operator()"; else the second group when the first is a macro's
 // ("MACRO(int) NAME(int)"). Without one, a macro written between the name
 // and a doubled parenthesis, "name OF((...))", is left out with its
 // parentheses. Returns false for a variable whose type a macro call writes.
-bool HideMacroCalls(std::string &str)
+bool HideMacroCalls(std::string &str, const std::string &strClass)
 {
     std::vector<Group> Groups = TopLevelGroups(str);
     for (size_t i = 0; i < Groups.size(); ++i)
     {
         const Group &g = Groups[i];
-        bool fParams = g.strBefore == ")" ? i > 0 && IsMacroCall(str, Groups[i - 1])
-                                          : !g.strBefore.empty() && !IsNoFunctionName(g.strBefore)
-                                                && !LooksLikeMacro(g.strBefore);
+        bool fParams = g.strBefore == ")"
+                           ? i > 0 && (IsMacroCall(str, Groups[i - 1])
+                                       || Groups[i - 1].strBefore == "operator")
+                           : g.strBefore == strClass
+                                 || (!g.strBefore.empty() && !IsNoFunctionName(g.strBefore)
+                                     && !LooksLikeMacro(g.strBefore));
         // "operator()" is a name: the list follows it.
         if (g.strBefore == "operator")
             fParams = false;
@@ -321,7 +334,7 @@ bool HideMacroCalls(std::string &str)
     }
     // "MACRO(type) name;", "MACRO(type) name[];": a variable of a type
     // that a macro writes.
-    if (LooksLikeMacro(g.strBefore))
+    if (LooksLikeMacro(g.strBefore) && g.strBefore != strClass)
     {
         size_t ulNext = str.find_first_not_of(" \t\n", g.ulClose + 1);
         if (ulNext != std::string::npos && IsNameChar(str[ulNext]))
@@ -528,7 +541,7 @@ QLFunction *ParsePrototype(QLSourceFile *pSourceFile, QLClass *pClass,
         return nullptr;
     std::string strStatement(pcszAfter, pSemicolon);
     BlankBlockComments(strStatement);
-    if (!HideMacroCalls(strStatement)
+    if (!HideMacroCalls(strStatement, pClass ? LastNamePart(pClass->strPlainName) : std::string())
         || !IsPrototype(Flattened(strStatement.data(), strStatement.data() + strStatement.size()),
                      pClass))
         return nullptr;

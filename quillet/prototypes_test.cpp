@@ -151,6 +151,9 @@ const PrototypeCase G_aPrototypes[] = {
     {"\nstd::function<void(int)> Handler(int id);", false, "Handler(int)"},
     {"\nvoid (*bzfree)(void *p);", true, nullptr},
     {"\nDECLARE_X(int) ;", false, nullptr},
+    // operators and constructors of a class written in capitals
+    {"\nint operator()(int a) const;", true, "Buffer::operator()(int)"},
+    {"\nbool operator<(const Buffer &o) const;", true, "Buffer::operator<(const Buffer &)"},
     // parameters without names
     {"\nint addch(const chtype);", false, "addch(const chtype)"},
     {"\nvoid trace(const unsigned, int);", false, "trace(const unsigned, int)"},
@@ -165,6 +168,10 @@ TEST(ParsePrototype, Statements)
     QLSourceFile *pFile = NewFile();
     QLClass *pClass = new QLClass(pFile, "Buffer", "Buffer", "");
     BSString strComment;
+    QLClass *pCaps = new QLClass(pFile, "Outer::URL", "Outer::URL", "");
+    QLFunction *pCtor = ParsePrototype(pFile, pCaps, strComment, "\nexplicit URL(int a = 0) noexcept;");
+    ASSERT_NE(pCtor, nullptr);
+    EXPECT_STREQ(pCtor->strName.c_str(), "Outer::URL::URL(int)");
     for (const PrototypeCase &c : G_aPrototypes)
     {
         SCOPED_TRACE(c.pcszText);
