@@ -333,29 +333,6 @@ static bool FindDeclarationText(const char *pcszAfter, BSString &strDeclText)
     return true;
 }
 
-// Whether a declaration text holds a ";" outside comments, literals and
-// brackets before its "{": a declaration ends there.
-static bool HasStatementEnd(const BSString &strDeclText)
-{
-    std::string strCode = ctext::BlankComments(strDeclText.c_str(), strDeclText.length());
-    for (size_t ul = 0; ul < strCode.size(); ++ul)
-    {
-        char c = strCode[ul];
-        if (c == ';')
-            return true;
-        if (c == '(' || c == '[')
-        {
-            size_t ulEnd = ctext::FindGroupEnd(strCode, ul);
-            if (ulEnd == ctext::npos)
-                return false;
-            ul = ulEnd;
-        }
-        else if (c == '"' || (c == '\'' && !ctext::IsDigitSeparator(strCode.c_str(), ul)))
-            ul = ctext::SkipLiteral(strCode.c_str(), strCode.size(), ul) - 1;
-    }
-    return false;
-}
-
 ULONG QLSourceFile::ParseDeclComment(QLClass *pClass, BSString &strComment,
                                      const char **ppcszPos)
 {
@@ -373,11 +350,19 @@ ULONG QLSourceFile::ParseDeclComment(QLClass *pClass, BSString &strComment,
     {
         QLDeclPlace Place;
         Place.pcszAfterBrace = *ppcszPos + strDeclText.length();
+        // An alias, typedef, friend declaration, static assertion or
+        // access label between the comment and the declaration is no part
+        // of it.
+        size_t ulStart = ctext::DeclarationStart(strDeclText.c_str(), strDeclText.length());
+        const char *pcszDecl = *ppcszPos + ulStart;
+        if (ulStart)
+            strDeclText.erase(0, (ULONG)ulStart);
         pDecl = QLFunction::CreateFunction(this, pClass, strComment, strDeclText, &Place);
-        // A class in a class body is one only where it is the declaration
-        // behind the comment, not behind a member that ends before it.
-        if (!pDecl && (!pClass || !HasStatementEnd(strDeclText)))
-            pDecl = ParseClass(this, strComment, strDeclText, ppcszPos, pClass);
+        // A class is the declaration behind the comment only where no
+        // declaration ends before it.
+        if (!pDecl && !ctext::HasStatementEnd(strDeclText.c_str(), strDeclText.length())
+            && (pDecl = ParseClass(this, strComment, strDeclText, &pcszDecl, pClass)) != nullptr)
+            *ppcszPos = pcszDecl;
     }
 
     ULONG ulResult = 0;

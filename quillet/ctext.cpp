@@ -293,4 +293,86 @@ bool IsClassHead(const char *p, size_t cb)
     return ReadClassHead(str.substr(ul), Head);
 }
 
+// The ";" that ends the statement from ulFrom on in a text without
+// comments, with brackets and literals skipped; npos if a "{" or the end
+// comes first.
+static size_t StatementEnd(const std::string &str, size_t ulFrom)
+{
+    const char *p = str.data();
+    for (size_t ul = ulFrom; ul < str.size(); ++ul)
+    {
+        char c = p[ul];
+        if (c == ';')
+            return ul;
+        if (c == '{')
+            return npos;
+        if (c == '(' || c == '[')
+        {
+            size_t ulEnd = FindGroupEnd(str, ul);
+            if (ulEnd == npos)
+                return npos;
+            ul = ulEnd;
+        }
+        else if (c == '"' || (c == '\'' && !IsDigitSeparator(p, ul)))
+            ul = SkipLiteral(p, str.size(), ul) - 1;
+    }
+    return npos;
+}
+
+size_t DeclarationStart(const char *p, size_t cb)
+{
+    std::string str = BlankComments(p, cb);
+    size_t ulStart = 0;
+    for (;;)
+    {
+        size_t ul = SkipBlanks(str, ulStart);
+        size_t ulWord = ul;
+        while (ul < str.size() && IsIdentChar(str[ul]))
+            ++ul;
+        std::string strWord = str.substr(ulWord, ul - ulWord);
+        if (strWord == "public" || strWord == "protected" || strWord == "private")
+        {
+            size_t ulColon = SkipBlanks(str, ul);
+            if (ulColon < str.size() && str[ulColon] == ':' && str.compare(ulColon, 2, "::") != 0)
+            {
+                ulStart = ulColon + 1;
+                continue;
+            }
+            break;
+        }
+        if (strWord == "using" || strWord == "typedef" || strWord == "friend"
+            || strWord == "static_assert")
+        {
+            size_t ulEnd = StatementEnd(str, ul);
+            if (ulEnd == npos)
+                break;
+            ulStart = ulEnd + 1;
+            continue;
+        }
+        break;
+    }
+    return ulStart;
+}
+
+bool HasStatementEnd(const char *p, size_t cb, size_t ulFrom)
+{
+    return StatementEnd(BlankComments(p, cb), ulFrom) != npos;
+}
+
+bool IsPrototype(const char *p, size_t cb, size_t ulOpen)
+{
+    std::string str = BlankComments(p, cb);
+    size_t ulClose = FindGroupEnd(str, ulOpen);
+    if (ulClose == npos)
+        return false;
+    size_t ulLast = npos;
+    for (size_t ul = ulClose + 1; (ul = StatementEnd(str, ul)) != npos; ++ul)
+        ulLast = ul;
+    if (ulLast == npos)
+        return false;
+    size_t ulBrace = str.find('{', ulLast);
+    size_t ulRest = SkipBlanks(str, ulLast + 1);
+    return ulRest < (ulBrace == std::string::npos ? str.size() : ulBrace);
+}
+
 }   // namespace ctext

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "lib/host.h"
+#include "quillet/ctext.h"
 #include "quillet/declparse.h"
 #include "quillet/model.h"
 
@@ -496,7 +497,11 @@ static std::string WhyNothing(const char *pcszAfter, bool fInClass)
         return "no function, class, case label or define follows";
     }
 
-    std::string strHead = FunctionHead(b.pBegin, b.pBrace);
+    // what stands before the declaration itself (an alias, an access
+    // label) is no part of it
+    const char *pDecl =
+        b.pBegin + ctext::DeclarationStart(b.pBegin, (size_t)(b.pBrace + 1 - b.pBegin));
+    std::string strHead = FunctionHead(pDecl, b.pBrace);
     if (!strHead.empty())
     {
         if (strHead.find_first_of(";#") != std::string::npos)
@@ -505,12 +510,15 @@ static std::string WhyNothing(const char *pcszAfter, bool fInClass)
         std::string strReturn = ulBlank == std::string::npos ? "" : strHead.substr(0, ulBlank);
         if (strReturn.find("//") != std::string::npos || strReturn.find("/*") != std::string::npos)
             return "the head \"" + strHead + "\" holds a comment";
-        const char *pOpen = strchr(b.pBegin, '(');
+        const char *pOpen = strchr(pDecl, '(');
         std::string strParams = WithoutLineComments(pOpen, b.pBrace);
         if (strParams.find(')') == std::string::npos)
             return "the parameter list of \"" + LastWord(strHead) + "\" does not end";
     }
-    std::string strDecl(b.pBegin, b.pBrace);
+    // a prototype or a variable, and the "{" of something later
+    if (ctext::HasStatementEnd(pDecl, (size_t)(b.pBrace - pDecl)))
+        return "the next declaration has no body";
+    std::string strDecl(pDecl, b.pBrace);
     if (strDecl.find("struct ") != std::string::npos || strDecl.find("class ") != std::string::npos)
         return "the structure or class behind it cannot be read (no name, a template "
                "that cannot be read, or no '}' and ';' at its end)";

@@ -743,9 +743,15 @@ QLFunction *QLFunction::CreateFunction(QLSourceFile *pSourceFile,
 
     QLFunction *pFunction = nullptr;
     BSString strReturn, strName;
+    // A prototype ("void f(int);") has no body: the "{" is a later one's.
     if (SplitHead(strHead, strReturn, strName))
-        pFunction = BuildFunction(pSourceFile, pClass, strDeclText, ulOpen, strReturn, strName,
-                                  pPlace);
+    {
+        if (ctext::IsPrototype(strDeclText.c_str(), strDeclText.length(), ulOpen))
+            Trace(4, "\n    a prototype; leaving ParseFunction");
+        else
+            pFunction = BuildFunction(pSourceFile, pClass, strDeclText, ulOpen, strReturn,
+                                      strName, pPlace);
+    }
 
     Trace(3, " FuncDone");
     Trace(4, "\n  Leaving QLFunction::CreateFunction(QLSourceFile*,QLClass*,string&,string&)");

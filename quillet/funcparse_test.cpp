@@ -98,6 +98,16 @@ const FunctionCase G_aCases[] = {
     {"\nvoid f(int a // no end)\n{", nullptr, nullptr, nullptr, nullptr, false, false, {},
      ".\nError in func \"f\": Cannot find end of parameters. Skipping.\n"},
     {"\nstruct S\n{", nullptr, nullptr, nullptr, nullptr, false, false, {}, ""},
+    // a prototype never takes a later brace as its body, an old-style
+    // definition with its parameters declared before the brace does
+    {"\nvoid f(int a) = 0;\nstruct Node {", nullptr, nullptr, nullptr, nullptr, false, false,
+     {}, ""},
+    {"\nint f(int);\nint g(int b)\n{", nullptr, nullptr, nullptr, nullptr, false, false, {}, ""},
+    {"\nint f(a, b)\n  int a;\n  char *b;\n{", "f(a, b)", "f", "int", "int", false, false,
+     {{"a", "", ""}, {"b", "", ""}}, "."},
+    // a class head with an attribute is no function
+    {"\nstruct __attribute__((packed)) S\n{", nullptr, nullptr, nullptr, nullptr, false, false,
+     {}, ""},
     {"(x)\n{", nullptr, nullptr, nullptr, nullptr, false, false, {}, ""},
 };
 
