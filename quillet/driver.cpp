@@ -340,7 +340,9 @@ static int RunPasses()
     WriteOutput();
     // The pages have taken their links: the index goes.
     ResetCrossLinkIndex();
-    return EndOutput();
+    int iExit = EndOutput();
+    ReportSharedShortNames();
+    return iExit;
 }
 
 static int ReportDosError(int iErrorCode, const char *pcszContext)

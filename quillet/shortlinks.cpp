@@ -32,6 +32,18 @@ typedef std::unordered_map<std::string, std::vector<ShortName>> ShortNameTable;
 
 ShortNameTable *G_pTable = nullptr;
 
+// A name that several functions share, met in the text of pOwner.
+struct SharedName
+{
+    const QLBase *pOwner;
+    std::string strText;
+};
+
+// They are reported once the pages are out: the texts are linked while
+// the pages are written, and the page writer's progress comes out in its
+// own time.
+std::vector<SharedName> *G_pShared = nullptr;
+
 // The qualified name of a function: its name without the parameter types
 // (and without the marks of PlainFunctionName).
 std::string QualifiedName(const QLFunction *pFunction)
@@ -149,10 +161,13 @@ QLFunction *Resolve(std::string_view strWritten, std::string_view strClass,
     // Overloads of one class, named with that class: the first of them.
     if (fOneClass)
         return FirstInIndex(Candidates);
-    std::string strShown(strWritten);
-    DiagReportAbout(pOwner, "\"%s\" is not linked: %lu functions have that name: %s",
-                    strShown.c_str(), (unsigned long)Candidates.size(),
-                    CandidateList(Candidates).c_str());
+    if (G_fDiagnostics)
+    {
+        std::string strText = "\"" + std::string(strWritten) + "\" is not linked: "
+                              + std::to_string(Candidates.size())
+                              + " functions have that name: " + CandidateList(Candidates);
+        G_pShared->push_back(SharedName{pOwner, strText});
+    }
     return nullptr;
 }
 
@@ -205,6 +220,8 @@ void InsertShortLinks(BSString &strText, const QLBase *pOwner)
 {
     if (!G_pTable)
         BuildTable();
+    if (!G_pShared)
+        G_pShared = new std::vector<SharedName>;
     if (G_pTable->empty() || strText.length() == 0)
         return;
 
@@ -274,8 +291,19 @@ void InsertShortLinks(BSString &strText, const QLBase *pOwner)
     strText.assign(strOut.data(), strOut.data() + strOut.size());
 }
 
+void ReportSharedShortNames()
+{
+    if (!G_pShared)
+        return;
+    for (const SharedName &Shared : *G_pShared)
+        DiagReportAbout(Shared.pOwner, "%s", Shared.strText.c_str());
+    G_pShared->clear();
+}
+
 void ResetShortLinks()
 {
     delete G_pTable;
     G_pTable = nullptr;
+    delete G_pShared;
+    G_pShared = nullptr;
 }

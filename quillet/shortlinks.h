@@ -17,9 +17,14 @@ extern BOOL G_fShortLinks;   // -l
 
 // Links the short names in strText, the description of pOwner (whose own
 // name is underlined rather than linked). A name that several functions
-// share stays as it is; with -W a diagnostic at pOwner's comment names
-// them. The table of names is made from G_Functions on first use.
+// share stays as it is; with -W it is noted for ReportSharedShortNames.
+// The table of names is made from G_Functions on first use.
 void InsertShortLinks(BSString &strText, const QLBase *pOwner);
+
+// With -W, a diagnostic at the comment of each text for every name noted
+// there that several functions share, naming them, in the order met.
+// Called once the pages are written.
+void ReportSharedShortNames();
 
 // Forgets the table of names (for runs that start over).
 void ResetShortLinks();

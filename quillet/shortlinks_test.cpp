@@ -100,6 +100,9 @@ TEST(InsertShortLinks, SharedNameDiagnostic)
     DiagEnable(FALSE);
     testing::internal::CaptureStdout();
     EXPECT_EQ(Linked("Open() or Get()", G_SourceFiles.First()), "Open() or Get()");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    testing::internal::CaptureStdout();
+    ReportSharedShortNames();
     std::string strOut = testing::internal::GetCapturedStdout();
     ResetDiagnostics();
     EXPECT_EQ(strOut,
