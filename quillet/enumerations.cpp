@@ -288,8 +288,8 @@ BSString ToBS(const std::string &str)
 
 } // namespace
 
-QLEnumeration *ParseEnumeration(QLSourceFile *pSourceFile, const BSString &strComment,
-                                const char **ppcszPos)
+QLEnumeration *ParseEnumeration(QLSourceFile *pSourceFile, QLClass *pClass,
+                                const BSString &strComment, const char **ppcszPos)
 {
     const char *p = SkipSpace(*ppcszPos);
     bool fTypedef = SkipKeyword(p, "typedef");
@@ -363,7 +363,11 @@ QLEnumeration *ParseEnumeration(QLSourceFile *pSourceFile, const BSString &strCo
                   + (Enumerators.size() > 1 ? ", ... }" : " }");
     }
 
-    QLEnumeration *pEnum = new QLEnumeration(pSourceFile, ToBS(strName));
+    // In a class body the enumeration is the class's, as a nested class is.
+    BSString strPlain = ToBS(strName);
+    QLEnumeration *pEnum =
+        new QLEnumeration(pSourceFile, pClass ? pClass->strName + "::" + strPlain : strPlain);
+    pEnum->strIdentifier = strPlain;
     pEnum->strKeyword = ToBS(fTypedef ? "typedef enum" : strKeyword);
     pEnum->strUnderlyingType = ToBS(strUnderlying);
     pEnum->fAnonymous = strTag.empty() && !fTypedef;

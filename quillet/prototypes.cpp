@@ -527,7 +527,7 @@ QLDeclBase *ParseWithPrototypes(QLSourceFile *pSourceFile, QLClass *pClass,
             ReadMacroValue(static_cast<QLDefine *>(pDecl), *ppcszPos);
         return pDecl;
     }
-    pDecl = ParseEnumeration(pSourceFile, strComment, ppcszPos);
+    pDecl = ParseEnumeration(pSourceFile, pClass, strComment, ppcszPos);
     if (!pDecl)
         pDecl = ParsePrototype(pSourceFile, pClass, strComment, *ppcszPos);
     return pDecl;

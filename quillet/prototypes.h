@@ -35,11 +35,11 @@ QLDeclBase *ParseWithPrototypes(QLSourceFile *pSourceFile, QLClass *pClass,
 
 // An enumeration right behind a comment: "enum", "enum class", "enum
 // struct" or "typedef enum", with its body. An enumeration without a name
-// takes the one on the comment's title line ("@@ Flags:"). Returns the new
-// enumeration and moves *ppcszPos behind its ";", or returns null and
-// leaves it.
-QLEnumeration *ParseEnumeration(QLSourceFile *pSourceFile, const BSString &strComment,
-                                const char **ppcszPos);
+// takes the one on the comment's title line ("@@ Flags:"); one in the body
+// of pClass (or null) is named "Class::Name". Returns the new enumeration
+// and moves *ppcszPos behind its ";", or returns null and leaves it.
+QLEnumeration *ParseEnumeration(QLSourceFile *pSourceFile, QLClass *pClass,
+                                const BSString &strComment, const char **ppcszPos);
 
 // A prototype right behind a comment, where nothing else was found: the
 // text up to its ";" read as a function definition is read, the function

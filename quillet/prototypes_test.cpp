@@ -80,7 +80,7 @@ TEST(ParseEnumeration, Forms)
     {
         SCOPED_TRACE(c.pcszText);
         const char *pcszPos = c.pcszText;
-        QLEnumeration *p = ParseEnumeration(pFile, BSString(c.pcszComment), &pcszPos);
+        QLEnumeration *p = ParseEnumeration(pFile, nullptr, BSString(c.pcszComment), &pcszPos);
         if (!c.pcszName)
         {
             EXPECT_EQ(p, nullptr);
@@ -97,12 +97,25 @@ TEST(ParseEnumeration, Forms)
     }
 }
 
+TEST(ParseEnumeration, InAClassBody)
+{
+    ResetModel();
+    QLSourceFile *pFile = NewFile();
+    QLClass *pClass = new QLClass(pFile, "Shape", "Shape", "");
+    const char *pcsz = "\n    enum Kind { Round, Square };\n";
+    QLEnumeration *p = ParseEnumeration(pFile, pClass, BSString("/*@@ Kind: */"), &pcsz);
+    ASSERT_NE(p, nullptr);
+    EXPECT_STREQ(p->strName.c_str(), "Shape::Kind");
+    std::string strPage = CaptureFile([&](FILE *pPage) { p->WriteHTMLBody(pPage); });
+    EXPECT_EQ(strPage.substr(0, 23), "\n\n<pre>enum Kind</pre>\n");
+}
+
 TEST(QLEnumeration, Page)
 {
     ResetModel();
     QLSourceFile *pFile = NewFile();
     const char *pcsz = "\ntypedef enum _F { F_A = 1 << 2, // a & b\n F_B } F;";
-    QLEnumeration *p = ParseEnumeration(pFile, BSString("/*@@ F: */"), &pcsz);
+    QLEnumeration *p = ParseEnumeration(pFile, nullptr, BSString("/*@@ F: */"), &pcsz);
     ASSERT_NE(p, nullptr);
     EXPECT_STREQ(p->QueryTypeName(), "enumeration");
     std::string strPage = CaptureFile([&](FILE *pPage) { p->WriteHTMLBody(pPage); });
