@@ -108,11 +108,15 @@ std::string LastNamePart(const BSString &strName)
     return ul == std::string::npos ? str : str.substr(ul + 2);
 }
 
+bool LooksLikeMacro(const std::string &strWord);
+bool IsNoFunctionName(const std::string &strWord);
+
 // Whether the statement (flattened, without its ";") declares a function:
 // a head that ends in the function's name, then its parameter list. Left
 // out are variables and their initialisers, typedefs and using-
-// declarations, pointers to functions, and macro calls (a name alone,
-// which only a constructor or destructor in a class body may be).
+// declarations, pointers to functions, and macro calls (a name alone
+// written as macros are, or another name than the class's in a class
+// body).
 bool IsPrototype(const std::string &strStatement, const QLClass *pClass)
 {
     size_t ulOpen = strStatement.find('(');
@@ -152,11 +156,16 @@ bool IsPrototype(const std::string &strStatement, const QLClass *pClass)
         return false;
     if (strHead.find(' ') == std::string::npos && strHead.find("::") == std::string::npos)
     {
-        // A name alone: a constructor or destructor of the class walked.
-        if (!pClass)
-            return false;
-        std::string strPlain = LastNamePart(pClass->strPlainName);
-        return strHead == strPlain || strHead == "~" + strPlain;
+        // A name alone: a constructor or destructor of the class walked,
+        // or of a class whose body is not walked (a class without a
+        // tagged comment of its own). A name written as macros are is a
+        // macro call.
+        if (pClass)
+        {
+            std::string strPlain = LastNamePart(pClass->strPlainName);
+            return strHead == strPlain || strHead == "~" + strPlain;
+        }
+        return strHead[0] == '~' || !(LooksLikeMacro(strHead) || IsNoFunctionName(strHead));
     }
     return true;
 }
@@ -190,6 +199,7 @@ bool IsNoFunctionName(const std::string &strWord)
     static const char *const apcszWords[] = {
         "decltype", "alignas", "alignof", "__attribute__", "__declspec", "noexcept", "throw",
         "sizeof", "typeof", "__typeof__", "_Alignas", "asm", "__asm__", "__asm", "_Pragma",
+        "_Static_assert", "static_assert", "if", "while", "for", "switch",
         "void", "int", "char", "short", "long", "float", "double", "signed", "unsigned",
         "bool", "const", "volatile", "auto", "return", "operator"};
     for (const char *pcsz : apcszWords)

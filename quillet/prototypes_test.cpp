@@ -148,6 +148,11 @@ const PrototypeCase G_aPrototypes[] = {
     {"\nusing F = int(int);", false, nullptr},
     {"\nDECLARE_THING(x);", false, nullptr},
     {"\nDECLARE_THING(x);", true, nullptr},
+    {"\nOther(int a);", true, nullptr},
+    {"\n_Static_assert(sizeof(int) == 4, \"int\");", false, nullptr},
+    // constructors of a class whose body is not walked
+    {"\nWidget(const Widget &) = delete;", false, "Widget(const Widget &)"},
+    {"\n~Widget();", false, "~Widget()"},
     {"\nint f(int a) { return a; }", false, nullptr},
     {"\nint f(int a)\n/* a plain comment */ ;", false, "f(int)"},
     {"\nint f(int a)\n/* @@ g: a tagged one */ ;", false, nullptr},
