@@ -85,18 +85,26 @@ bool IsNameChar(char c)
     return isalnum((unsigned char)c) || c == '_';
 }
 
+// Whether strLong ends with "::" and strPart ("ns::Outer::Inner" ends
+// with "Inner" and with "Outer::Inner").
+bool EndsWithPart(std::string_view strLong, std::string_view strPart)
+{
+    return strLong.size() > strPart.size() + 2
+           && strLong.substr(strLong.size() - strPart.size()) == strPart
+           && strLong.substr(strLong.size() - strPart.size() - 2, 2) == "::";
+}
+
 // Whether a link written as "strClass::name" means a function of the
-// class strFunctionClass: the qualifier as written, its last part (a
-// nested class named alone), or the class's name without template
+// class of Entry: its qualifier, the last parts of it (a nested class
+// named alone), the qualifier with namespaces in front (which the
+// functions' names do not hold), or the class's name without template
 // arguments.
 bool ClassMatches(const ShortName &Entry, std::string_view strClass)
 {
     std::string_view strOwn = Entry.strClass;
-    if (strOwn == strClass)
-        return true;
-    if (strOwn.size() > strClass.size() + 2
-        && strOwn.substr(strOwn.size() - strClass.size()) == strClass
-        && strOwn.substr(strOwn.size() - strClass.size() - 2, 2) == "::")
+    if (strOwn.empty())
+        return false;
+    if (strOwn == strClass || EndsWithPart(strOwn, strClass) || EndsWithPart(strClass, strOwn))
         return true;
     const QLClass *pClass = Entry.pFunction->pClass;
     return pClass && std::string_view(pClass->strPlainName.c_str(), pClass->strPlainName.length())

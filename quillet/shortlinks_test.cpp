@@ -80,6 +80,7 @@ TEST(InsertShortLinks, WrittenForms)
         {"Store::Open, File::Open()",
          Link(m.pStoreOpen, "Store::Open") + ", " + Link(m.pFileOpen, "File::Open()")},
         {"Store::~Store()", Link(m.pDestructor, "Store::~Store()")},
+        {"db::Store::Open", Link(m.pStoreOpen, "db::Store::Open")},
         {"List::Add and List<class T>::Add", Link(m.pTmpl, "List::Add") + " and List<class T>::Add"},
         // plain: shared names, no parentheses, other classes, parts of words
         {"Get() Open() parse Data::parse xparse() parse()x", "Get() Open() parse Data::parse xparse() parse()x"},
