@@ -588,6 +588,19 @@ static bool IsQualifierWord(const std::string &strWord)
     return false;
 }
 
+// Capitals, digits and underscores only, with at least one capital.
+static bool WrittenAsMacro(const std::string &strWord)
+{
+    bool fCapital = false;
+    for (char c : strWord)
+    {
+        if (!isupper((unsigned char)c) && !isdigit((unsigned char)c) && c != '_')
+            return false;
+        fCapital = fCapital || isupper((unsigned char)c);
+    }
+    return fCapital;
+}
+
 void DiagFunction(const QLFunction *pFunction, const std::vector<BSString> &LeftOut,
                   const BSString &strDeclText, ULONG ulClose)
 {
@@ -622,6 +635,10 @@ void DiagFunction(const QLFunction *pFunction, const std::vector<BSString> &Left
         ++ulWordEnd;
     std::string strWord = strRest.substr(0, ulWordEnd);
     if (IsQualifierWord(strWord))
+        return;
+    // A word in capitals behind a name that is none is an attribute macro
+    // ("f(int a) GCC_PRINTFLIKE(1, 2)"), not the real name.
+    if (WrittenAsMacro(strWord) && !WrittenAsMacro(pFunction->strIdentifier.c_str()))
         return;
     // The real name has its parameter list behind it, or the "function"
     // is a class or structure whose name a macro call precedes.
