@@ -158,14 +158,18 @@ bool IsPrototype(const std::string &strStatement, const QLClass *pClass)
     {
         // A name alone: a constructor or destructor of the class walked,
         // or of a class whose body is not walked (a class without a
-        // tagged comment of its own). A name written as macros are is a
-        // macro call.
+        // tagged comment of its own). A name written as macros are (in
+        // capitals, or with capitals and underscores) is a macro call.
         if (pClass)
         {
             std::string strPlain = LastNamePart(pClass->strPlainName);
             return strHead == strPlain || strHead == "~" + strPlain;
         }
-        return strHead[0] == '~' || !(LooksLikeMacro(strHead) || IsNoFunctionName(strHead));
+        if (strHead[0] == '~')
+            return true;
+        bool fCapital = strHead.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") != std::string::npos;
+        return !(LooksLikeMacro(strHead) || IsNoFunctionName(strHead)
+                 || (fCapital && strHead.find('_') != std::string::npos));
     }
     return true;
 }
@@ -416,6 +420,22 @@ void BlankBlockComments(std::string &str)
 // takes the parameter types anew.
 // ---------------------------------------------------------------------------
 
+// Gives the function a new name (with its parameter types), and the
+// texts made of it as its constructor makes them.
+void Rename(QLFunction *pFunction, const BSString &strNewName)
+{
+    pFunction->strName = strNewName;
+    BSString strHTML(strNewName);
+    EscapeCode(strHTML);
+    ReplaceEntities(strHTML);
+    pFunction->strHTMLName = strHTML;
+    pFunction->strRefText = strHTML;
+    // A short key carries "()", as the constructor gives it.
+    pFunction->strRefKey = strNewName;
+    if (strNewName.length() < 6)
+        pFunction->strRefKey += "()";
+}
+
 bool IsOnlyQualifiers(const BSString &strType)
 {
     static const char *const apcszWords[] = {"const", "volatile", "struct", "enum", "union",
@@ -489,17 +509,28 @@ void TypeUnnamedParameters(QLFunction *pFunction)
         strMethod = BSString(strMethod, 0, strMethod.length() - strOld.length()) + strParams;
     }
     pFunction->strParams = strParams;
-    pFunction->strName = strNewName;
-    // Shown as the constructor shows a name of code.
-    BSString strHTML(strNewName);
-    EscapeCode(strHTML);
-    ReplaceEntities(strHTML);
-    pFunction->strHTMLName = strHTML;
-    pFunction->strRefText = strHTML;
-    // A short key carries "()", as the constructor gives it.
-    pFunction->strRefKey = strNewName;
-    if (strNewName.length() < 6)
-        pFunction->strRefKey += "()";
+    Rename(pFunction, strNewName);
+}
+
+// "const char *name(...)" is read with the name "*name"; a prototype's
+// name is the name alone, and the marks belong to the return type.
+void MoveMarksToReturn(QLFunction *pFunction)
+{
+    const char *pcszIdentifier = pFunction->strIdentifier.c_str();
+    ULONG cchMarks = (ULONG)strspn(pcszIdentifier, "*&");
+    if (!cchMarks || !pcszIdentifier[cchMarks])
+        return;
+    BSString strMarks(pcszIdentifier, pcszIdentifier + cchMarks);
+    pFunction->strIdentifier = BSString(pFunction->strIdentifier, cchMarks);
+    // With a blank before them, as the parameters show theirs.
+    pFunction->strReturnRaw += " " + strMarks;
+    pFunction->strReturn += " " + strMarks;
+    std::string strPlain = PlainFunctionName(pFunction->strName);
+    std::string strMethod = PlainFunctionName(pFunction->strMethodName);
+    std::string strClass = PlainFunctionName(pFunction->strClassName);
+    pFunction->strMethodName = BSString(strMethod.data(), strMethod.data() + strMethod.size());
+    pFunction->strClassName = BSString(strClass.data(), strClass.data() + strClass.size());
+    Rename(pFunction, BSString(strPlain.data(), strPlain.data() + strPlain.size()));
 }
 
 // What MergePrototypes took out of the model.
@@ -576,6 +607,7 @@ QLFunction *ParsePrototype(QLSourceFile *pSourceFile, QLClass *pClass,
         pFunction->fPrototype = TRUE;
         ShowMacroCalls(pFunction);
         TypeUnnamedParameters(pFunction);
+        MoveMarksToReturn(pFunction);
     }
     return pFunction;
 }

@@ -137,6 +137,7 @@ struct PrototypeCase
 const PrototypeCase G_aPrototypes[] = {
     {"\nint Parse(const char *psz);", false, "Parse(const char *)"},
     {"\nstatic Store* Default();\n", true, "Buffer::Default()"},
+    {"\nconst Buffer &Get() const;", true, "Buffer::Get()"},
     {"\nvirtual int Get(int key) const = 0;", true, "Buffer::Get(int)"},
     {"\nBuffer(const Buffer &);", true, "Buffer::Buffer(const Buffer &)"},
     {"\n~Buffer();", true, "Buffer::~Buffer()"},
@@ -152,6 +153,10 @@ const PrototypeCase G_aPrototypes[] = {
     {"\n_Static_assert(sizeof(int) == 4, \"int\");", false, nullptr},
     // constructors of a class whose body is not walked
     {"\nWidget(const Widget &) = delete;", false, "Widget(const Widget &)"},
+    {"\nGTEST_DECLARE_string_(filter);", false, nullptr},
+    // marks before the name belong to the return type
+    {"\nSQLITE_API const char *sqlite3_sourceid(void);", false, "sqlite3_sourceid()"},
+    {"\nstatic Store *Default();", true, "Buffer::Default()"},
     {"\n~Widget();", false, "~Widget()"},
     {"\nint f(int a) { return a; }", false, nullptr},
     {"\nint f(int a)\n/* a plain comment */ ;", false, "f(int)"},

@@ -108,7 +108,7 @@ Declarations index for env&per.h:ehp2.
 :p.
 :link reftype=hd res=10016.Env:elink.
 .br
- :link reftype=hd res=10017.Env&colon.&colon.*Default():elink.
+ :link reftype=hd res=10017.Env&colon.&colon.Default():elink.
 .br
  :link reftype=hd res=10018.Env&colon.&colon.Env(const Env &amp.):elink.
 .br
@@ -187,7 +187,7 @@ Complete Index of All Declarations
 .br
 :link reftype=hd res=10016.Env:elink. (env&per.h) 
 .br
-:link reftype=hd res=10017.Env&colon.&colon.*Default():elink. (env&per.h) 
+:link reftype=hd res=10017.Env&colon.&colon.Default():elink. (env&per.h) 
 .br
 :link reftype=hd res=10018.Env&colon.&colon.Env(const Env &amp.):elink. (env&per.h) 
 .br
@@ -324,7 +324,7 @@ Members&colon.:ehp2.
 .br
 :link reftype=hd res=10018.Env&colon.&colon.Env(const Env &amp.):elink. 
 .br
-:link reftype=hd res=10017.Env&colon.&colon.*Default():elink. 
+:link reftype=hd res=10017.Env&colon.&colon.Default():elink. 
 .br
 :link reftype=hd res=10019.Env&colon.&colon.OpenFile(const std&colon.&colon.string
 &amp., File **):elink. 
@@ -340,18 +340,18 @@ Created 2026-01-01 using quillet V0&per.9&per.0:ehp1.
 .br
 :link reftype=hd res=10000.[Index]:elink. 
 .* Source file: "xf000002.htm"
-:h2 res=10017 group=2 x=30% width=70%.Function Env&colon.&colon.*Default()
+:h2 res=10017 group=2 x=30% width=70%.Function Env&colon.&colon.Default()
 :p.
-Function Env&colon.&colon.*Default():hp2.File&colon.:ehp2. :link reftype=hd res=10010.env&per.h:elink.
+Function Env&colon.&colon.Default():hp2.File&colon.:ehp2. :link reftype=hd res=10010.env&per.h:elink.
 
-:cgraphic.static Env *Default()
+:cgraphic.static Env * Default()
 :ecgraphic.
 :p.
 :hp2.
 :p.
 Member of&colon.:ehp2. :link reftype=hd res=10016.Env:elink. :hp2.
 :p.
-Returns&colon.:ehp2. :font facename='Courier' size=18x12.Env:font facename=default size=0x0. :hp2.
+Returns&colon.:ehp2. :font facename='Courier' size=18x12.Env *:font facename=default size=0x0. :hp2.
 :p.
 Description&colon.:ehp2. 
 :p.
@@ -670,7 +670,7 @@ Created 2026-01-01 using quillet V0&per.9&per.0:ehp1.
 :p.
 Index of All Functions 
 .br
-:link reftype=hd res=10017.Env&colon.&colon.*Default():elink. 
+:link reftype=hd res=10017.Env&colon.&colon.Default():elink. 
 .br
 :link reftype=hd res=10018.Env&colon.&colon.Env(const Env &amp.):elink. 
 .br
