@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "lib/host.h"
@@ -45,12 +46,24 @@ struct Place
 
 static Place s_Place;
 
+// Where the comment of each function with a class qualifier stands, for
+// the reports of the resolution, which comes after the texts are gone.
+namespace {
+struct FunctionPlace
+{
+    std::string strFile;
+    ULONG ulLine;
+};
+}   // namespace
+static std::unordered_map<const QLFunction *, FunctionPlace> s_FunctionPlaces;
+
 void ResetDiagnostics()
 {
     G_fDiagnostics = FALSE;
     G_fDiagnosticsAreErrors = FALSE;
     G_cDiagnostics = 0;
     s_Place = Place();
+    s_FunctionPlaces.clear();
 }
 
 void DiagEnable(BOOL fErrors)
@@ -477,6 +490,9 @@ void DiagDeclComment(const BSString &strComment, const char *pcszAfter,
         REPORT("tagged comment documents nothing: %s", WhyNothing(pcszAfter, pClass).c_str());
         return;
     }
+    if (pDecl->IsA(QLFunction::tClass) && static_cast<QLFunction *>(pDecl)->strClassName.length())
+        s_FunctionPlaces[static_cast<QLFunction *>(pDecl)] =
+            FunctionPlace{s_Place.pFile->strFullPath.c_str(), s_Place.ulLine};
     CheckEntryTags(strComment, nullptr, false);
 }
 
@@ -574,6 +590,23 @@ void DiagFunction(const QLFunction *pFunction, const std::vector<BSString> &Left
     REPORT("function name \"%s\" is taken from what looks like a macro call; "
            "the real name may be \"%s\"",
            pFunction->strName.c_str(), strWord.c_str());
+}
+
+// ---------------------------------------------------------------------------
+// Resolution
+// ---------------------------------------------------------------------------
+
+void DiagUntaggedClass(const QLFunction *pFunction)
+{
+    if (!G_fDiagnostics)
+        return;
+    auto it = s_FunctionPlaces.find(pFunction);
+    if (it == s_FunctionPlaces.end())
+        return;
+    ReportAt(it->second.strFile.c_str(), it->second.ulLine,
+             "\"%s\" is a member of class \"%s\", which has no tagged comment: its page "
+             "names the class without a link",
+             pFunction->strName.c_str(), pFunction->strClassName.c_str());
 }
 
 // ---------------------------------------------------------------------------

@@ -95,6 +95,12 @@ void DiagCollectLeftOut(const BSString &strBlanked, ULONG ulFrom, ULONG ulTo,
 void DiagFunction(const QLFunction *pFunction, const std::vector<BSString> &LeftOut,
                   const BSString &strDeclText, ULONG ulClose);
 
+// --- Resolution -----------------------------------------------------------
+
+// A function is a member of a class whose body was read but that has no
+// tagged comment (no page): reported at the function's comment.
+void DiagUntaggedClass(const QLFunction *pFunction);
+
 // --- Output ---------------------------------------------------------------
 
 // The output folder was to be created; arc is the result.

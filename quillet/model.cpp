@@ -253,6 +253,7 @@ QLFunction::QLFunction(QLSourceFile *pSourceFile, const BSString &strIdentifier,
       Arguments(true),
       strParams(strParams),
       pClass(nullptr),
+      fUntaggedClass(FALSE),
       pOverridden(nullptr),
       ulOrder(0),
       fCyclicChain(FALSE)

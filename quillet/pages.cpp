@@ -12,6 +12,7 @@
 
 #include "lib/host.h"
 #include "quillet/changes.h"
+#include "quillet/format.h"
 #include "quillet/model.h"
 #include "version.h"
 
@@ -335,6 +336,14 @@ void QLFunction::WriteHTMLBody(FILE *pFile)
         WriteFunctionList(pFile, "Overrides:", List);
         QueryOverriddenBy(List);
         WriteFunctionList(pFile, "Overridden by:", List);
+    }
+
+    else if (fUntaggedClass)
+    {
+        // the class has no page to link to
+        BSString strClass(strClassName);
+        ReplaceEntities(strClass);
+        PutTexts(pFile, {"\n<p><B>Member of:</B> ", strClass.c_str()});
     }
 
     if (strReturn.length())

@@ -12,6 +12,7 @@
 #include "quillet/model.h"
 #include "quillet/output.h"
 #include "quillet/resolve.h"
+#include "quillet/scopes.h"
 #include "quillet/textpool.h"
 
 namespace {
@@ -54,6 +55,7 @@ void quilletReset()
     ResetCrossLinkIndex();
     ResetClassLookup();
     ResetDeclarationScan();
+    ResetScopes();
     ResetTextPool();
 
     {
