@@ -16,6 +16,7 @@
 #include "quillet/diagnostics.h"
 #include "quillet/format.h"
 #include "quillet/model.h"
+#include "quillet/scopes.h"
 
 static const ULONG npos = BSString::npos;
 
@@ -594,7 +595,9 @@ QLClass *ParseClass(QLSourceFile *pSourceFile,
                     BSString &strComment,
                     BSString &strDeclText,
                     const char **ppcszPos,
-                    QLClass *pOuter)
+                    QLClass *pOuter,
+                    const BSString *pstrScope,
+                    const BSString *pstrPlainScope)
 {
     (void)strComment;
     if (G_ulVerbosity >= 4)
@@ -642,11 +645,17 @@ QLClass *ParseClass(QLSourceFile *pSourceFile,
     }
     else if (!ReadClassName(strDeclText, ulKeyword, cbKeyword, ulBrace, strName, ulNameEnd))
         return nullptr;
-    if (pOuter)
-        strName = pOuter->strName + "::" + strName;
     BSString strPlainName(strName);
-    if (pOuter)
-        strPlainName = pOuter->strPlainName + "::" + BSString(strName, pOuter->strName.length() + 2);
+    if (pstrScope && pstrPlainScope)
+    {
+        strName = *pstrScope + "::" + strName;
+        strPlainName = *pstrPlainScope + "::" + strPlainName;
+    }
+    else if (pOuter)
+    {
+        strName = pOuter->strName + "::" + strName;
+        strPlainName = pOuter->strPlainName + "::" + strPlainName;
+    }
     if (fTemplate)
         strName = strPlainName + "<" + strArgs + ">";
 
@@ -692,6 +701,7 @@ QLClass *ParseClass(QLSourceFile *pSourceFile,
     {
         NestedWalkCache Aside;
         DiagTextCopy Copy(strClassText.c_str(), pStart);
+        ScopeWalk Walk(strClassText.c_str(), strClassText.length(), pStart);
         pSourceFile->ParseText(strClassText.c_str(), pClass);
     }
     *ppcszPos = pSemicolon + 1;

@@ -655,6 +655,23 @@ void DiagFunction(const QLFunction *pFunction, const std::vector<BSString> &Left
 }
 
 // ---------------------------------------------------------------------------
+// Resolution
+// ---------------------------------------------------------------------------
+
+void DiagUntaggedClass(const QLFunction *pFunction)
+{
+    if (!G_fDiagnostics || !pFunction->pSourceFile)
+        return;
+    auto it = s_DeclLines.find(pFunction);
+    if (it == s_DeclLines.end())
+        return;
+    ReportAt(pFunction->pSourceFile->strFullPath.c_str(), it->second,
+             "\"%s\" is a member of class \"%s\", which has no tagged comment: its page "
+             "names the class without a link",
+             pFunction->strName.c_str(), pFunction->strClassName.c_str());
+}
+
+// ---------------------------------------------------------------------------
 // Output
 // ---------------------------------------------------------------------------
 

@@ -124,6 +124,11 @@ void DiagFunction(const QLFunction *pFunction, const std::vector<BSString> &Left
 void DiagReportAbout(const QLBase *pEntity, const char *pcszFormat, ...);
 // The line of a declaration's comment (with -W), or 1 when it was not seen.
 ULONG DiagLineOf(const QLBase *pEntity);
+// --- Resolution -----------------------------------------------------------
+
+// A function is a member of a class whose body was read but that has no
+// tagged comment (no page): reported at the function's comment.
+void DiagUntaggedClass(const QLFunction *pFunction);
 
 // --- Output ---------------------------------------------------------------
 

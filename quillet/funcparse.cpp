@@ -16,6 +16,7 @@
 #include "quillet/diagnostics.h"
 #include "quillet/format.h"
 #include "quillet/model.h"
+#include "quillet/scopes.h"
 #include "quillet/textpool.h"
 
 static const ULONG npos = BSString::npos;
@@ -131,11 +132,12 @@ static void SplitTypeAndName(const BSString &strDeclaration, BSString &strType, 
     BSString strCopy(strDeclaration);
     ReplaceAll(strCopy, "* ", " *");
     ReplaceAll(strCopy, "& ", " &");
-    ULONG ulSplit = RFindOutsideBrackets(strCopy, '*');
+    bool fBrackets = strCopy.find_first_of("([<") != npos;
+    ULONG ulSplit = fBrackets ? RFindOutsideBrackets(strCopy, '*') : strCopy.rfind('*');
     if (ulSplit == npos)
-        ulSplit = RFindOutsideBrackets(strCopy, '&');
+        ulSplit = fBrackets ? RFindOutsideBrackets(strCopy, '&') : strCopy.rfind('&');
     if (ulSplit == npos)
-        ulSplit = RFindOutsideBrackets(strCopy, ' ');
+        ulSplit = fBrackets ? RFindOutsideBrackets(strCopy, ' ') : strCopy.rfind(' ');
     if (ulSplit == npos)
     {
         strType = strDeclaration;
@@ -281,6 +283,19 @@ QLArgument::QLArgument(const BSString &strDeclaration, const BSString &strCommen
 {
     // A default argument stays with its parameter: "Range b = Range()" is
     // the parameter b of the type Range.
+    if (strDeclaration.find_first_of("=(") == npos)
+        SplitTypeAndName(strDeclaration, strType, strName);
+    else
+        SplitDeclaration(strDeclaration);
+    PoolText(strType);
+    PoolText(strName);
+    fCounts = strType.length() && strType != "VOID" && strType != "void";
+    strDescription = strComment;
+    FormatParagraphs(strDescription);
+}
+
+void QLArgument::SplitDeclaration(const BSString &strDeclaration)
+{
     std::string strText(strDeclaration.c_str(), strDeclaration.length());
     size_t ulDefault = strText.find('=') == std::string::npos ? ctext::npos : FindDefault(strText);
     BSString strDecl(strDeclaration), strDefault;
@@ -306,11 +321,6 @@ QLArgument::QLArgument(const BSString &strDeclaration, const BSString &strCommen
         strDisplay += " = ";
         strDisplay += strDefault;
     }
-    PoolText(strType);
-    PoolText(strName);
-    fCounts = strType.length() && strType != "VOID" && strType != "void";
-    strDescription = strComment;
-    FormatParagraphs(strDescription);
 }
 
 // ---------------------------------------------------------------------------
@@ -370,14 +380,17 @@ static bool FindParameterCommas(const std::string &strCode, bool fAngles,
 // own, the one before it, whose comment it continues (joined without a
 // blank). The last parameter's comment takes, from its first continuation
 // "//" on, the rest of the text as it stands.
-static void ReadParameters(const BSString &strParams, QLList<QLArgument> &Arguments,
-                           BSString &strTypes, std::vector<BSString> &LeftOut)
+//
+// strCode is the parameter text with its comments (and all that is not
+// the parameters' text) blanked.
+static void ReadParameters(const BSString &strParams, const std::string &strCode,
+                           QLList<QLArgument> &Arguments, BSString &strTypes,
+                           std::vector<BSString> &LeftOut)
 {
     (void)LeftOut;   // every parameter is read
     strTypes = "(";
     const char *p = strParams.c_str();
     size_t cb = strParams.length();
-    std::string strCode = ctext::BlankComments(p, cb);
     std::vector<size_t> Commas;
     if (!FindParameterCommas(strCode, true, Commas))
         FindParameterCommas(strCode, false, Commas);
@@ -457,8 +470,15 @@ static void Trace(ULONG ulLevel, const char *pcszText)
 
 // The name qualified by the class being walked or by the pseudo-SOM class
 // whose method prefix it carries.
-static BSString QualifyName(QLSourceFile *pSourceFile, QLClass *pClass, const BSString &strName)
+static BSString QualifyName(QLSourceFile *pSourceFile, QLClass *pClass, const BSString &strName,
+                            const QLDeclPlace *pPlace)
 {
+    if (pPlace && pPlace->pstrScope)
+    {
+        // a class without a page of its own is a class all the same
+        RememberClassWithBody(std::string(pPlace->pstrScope->c_str(), pPlace->pstrScope->length()));
+        return *pPlace->pstrScope + "::" + strName;
+    }
     if (pClass)
         return pClass->strName + "::" + strName;
     QLSomClass *pSom = nullptr;
@@ -508,11 +528,10 @@ static bool IsQualifierCall(const std::string &strWord)
 // list or "try". False when something else stands there (a parameter list
 // behind a macro call's name, a ";", a "#"), which is then read as
 // before.
-static bool ReadQualifiers(const BSString &strDeclText, ULONG ulClose, ULONG &ulStop)
+static bool ReadQualifiers(const std::string &strCode, ULONG ulClose, ULONG &ulStop)
 {
     ULONG ulFrom = ulClose + 1;
-    std::string str = ctext::BlankComments(strDeclText.c_str() + ulFrom,
-                                           strDeclText.length() - ulFrom);
+    std::string str = strCode.substr(ulFrom);
     size_t ul = 0;
     for (;;)
     {
@@ -614,17 +633,26 @@ static QLFunction *BuildFunction(QLSourceFile *pSourceFile, QLClass *pClass,
                                  const BSString &strReturn, const BSString &strName,
                                  const QLDeclPlace *pPlace)
 {
+    // the text without its comments, for the brackets and what follows
+    // the parameter list
+    std::string strCode = ctext::BlankComments(strDeclText.c_str(), strDeclText.length());
+    // A prototype ("void f(int);") has no body: the "{" is a later one's.
+    if (ctext::IsPrototypeCode(strCode, ulOpen))
+    {
+        Trace(4, "\n    a prototype; leaving ParseFunction");
+        return nullptr;
+    }
+
     if (G_ulVerbosity >= 3)
         printf("\n  Found function: \"%s\"", strName.c_str());
     else if (G_ulVerbosity >= 1)
         printf(".");
     fflush(stdout);
 
-    BSString strQualified = QualifyName(pSourceFile, pClass, strName);
+    BSString strQualified = QualifyName(pSourceFile, pClass, strName, pPlace);
 
     // the parenthesis that closes the list, with the brackets and literals
     // of the parameters counted
-    std::string strCode = ctext::BlankComments(strDeclText.c_str(), strDeclText.length());
     size_t ulGroupEnd = ctext::FindGroupEnd(strCode, ulOpen);
     ULONG ulClose = ulGroupEnd == ctext::npos ? npos : (ULONG)ulGroupEnd;
     if (ulClose == npos)
@@ -636,11 +664,9 @@ static QLFunction *BuildFunction(QLSourceFile *pSourceFile, QLClass *pClass,
     // The qualifiers behind the parameter list belong to the prototype.
     BSString strQualifiers;
     ULONG ulStop = npos;
-    if (ReadQualifiers(strDeclText, ulClose, ulStop))
+    if (ReadQualifiers(strCode, ulClose, ulStop))
     {
-        strQualifiers = Between(strDeclText, ulClose + 1, ulStop);
-        BSString strCode(ctext::BlankComments(strQualifiers.c_str(), strQualifiers.length()).c_str());
-        strQualifiers = strCode;
+        strQualifiers.assign(strCode.c_str() + ulClose + 1, strCode.c_str() + ulStop);
         strQualifiers.normalize_spaces();
     }
 
@@ -653,12 +679,11 @@ static QLFunction *BuildFunction(QLSourceFile *pSourceFile, QLClass *pClass,
     BSString strParams;
     if (strQualifiers.length())
     {
-        std::string strCode = ctext::BlankComments(pDecl + ulClose, ulStop - ulClose);
         BSString strCopy(strDeclText, ulOpen + 1, ulStop - ulOpen - 1);
         strCopy.reserve(0);
         char *pCopy = const_cast<char *>(strCopy.c_str());
         for (ULONG ul = ulClose; ul < ulStop; ++ul)
-            if (strCode[ul - ulClose] != ' ' && strCode[ul - ulClose] != '\n')
+            if (strCode[ul] != ' ' && strCode[ul] != '\n')
                 pCopy[ul - ulOpen - 1] = ' ';
         strParams = strCopy;
     }
@@ -667,6 +692,13 @@ static QLFunction *BuildFunction(QLSourceFile *pSourceFile, QLClass *pClass,
         ulStop = SkipToNextToken(strDeclText, ulClose);
         strParams = Between(strDeclText, ulOpen + 1, ulStop);
     }
+    // the parameters' code: the closing parenthesis and the qualifiers
+    // are blanks in it as in the text
+    std::string strParamCode = strCode.substr(ulOpen + 1, ulStop - ulOpen - 1);
+    for (ULONG ul = ulClose; ul < ulStop; ++ul)
+        if (strParamCode[ul - ulOpen - 1] != '\n')
+            strParamCode[ul - ulOpen - 1] = ' ';
+
     // "int b) {   // in: b": a comment behind the "{" on the line of the
     // closing parenthesis describes the last parameter too.
     ULONG ulBrace = strDeclText.length() - 1;
@@ -679,8 +711,10 @@ static QLFunction *BuildFunction(QLSourceFile *pSourceFile, QLClass *pClass,
         if (p[0] == '/' && p[1] == '/')
         {
             const char *pEOL = strchr(p, '\n');
+            BSString strAfter(p, pEOL ? pEOL : p + strlen(p));
             strParams += " ";
-            strParams += BSString(p, pEOL ? pEOL : p + strlen(p));
+            strParams += strAfter;
+            strParamCode.append(strAfter.length() + 1, ' ');
         }
     }
     if (G_ulVerbosity >= 4)
@@ -692,7 +726,7 @@ static QLFunction *BuildFunction(QLSourceFile *pSourceFile, QLClass *pClass,
     QLList<QLArgument> Arguments;
     BSString strTypes;
     std::vector<BSString> LeftOut;
-    ReadParameters(strParams, Arguments, strTypes, LeftOut);
+    ReadParameters(strParams, strParamCode, Arguments, strTypes, LeftOut);
     QLFunction *pFunction = new QLFunction(pSourceFile, strName, strQualified + strTypes,
                                            strReturn, strTypes, Arguments);
     if (strQualifiers.length())
@@ -745,13 +779,8 @@ QLFunction *QLFunction::CreateFunction(QLSourceFile *pSourceFile,
     BSString strReturn, strName;
     // A prototype ("void f(int);") has no body: the "{" is a later one's.
     if (SplitHead(strHead, strReturn, strName))
-    {
-        if (ctext::IsPrototype(strDeclText.c_str(), strDeclText.length(), ulOpen))
-            Trace(4, "\n    a prototype; leaving ParseFunction");
-        else
-            pFunction = BuildFunction(pSourceFile, pClass, strDeclText, ulOpen, strReturn,
-                                      strName, pPlace);
-    }
+        pFunction = BuildFunction(pSourceFile, pClass, strDeclText, ulOpen, strReturn, strName,
+                                  pPlace);
 
     Trace(3, " FuncDone");
     Trace(4, "\n  Leaving QLFunction::CreateFunction(QLSourceFile*,QLClass*,string&,string&)");

@@ -278,6 +278,7 @@ QLFunction::QLFunction(QLSourceFile *pSourceFile, const BSString &strIdentifier,
       strParams(strParams),
       pClass(nullptr),
       fPrototype(FALSE),
+      fUntaggedClass(FALSE),
       pOverridden(nullptr),
       ulOrder(0),
       fCyclicChain(FALSE)

@@ -277,6 +277,11 @@ public:
     QLArgument(const BSString &strDeclaration, const BSString &strComment,
                BOOL &fCounts);
     ~QLArgument() override;
+
+private:
+    // Type, name and display of a parameter with a default argument or
+    // parentheses.
+    void SplitDeclaration(const BSString &strDeclaration);
 };
 
 // What the comment walk knows about a declaration beyond its text.
@@ -285,6 +290,8 @@ struct QLDeclPlace
     // The rest of the line behind the declaration's "{", where the
     // comment of a function's last parameter may stand.
     const char *pcszAfterBrace = nullptr;
+    // The classes whose bodies hold it ("Outer::Inner"), or null.
+    const BSString *pstrScope = nullptr;
 };
 
 class QLFunction : public QLIndexableBase
@@ -304,6 +311,8 @@ public:
     BSString strClassName;     // part of strName before "::", or empty
     QLClass *pClass;           // set by ResolveMethodTables
     BOOL fPrototype;           // read from a prototype (-p), not a definition
+    BOOL fUntaggedClass;       // strClassName names a class with a body but
+                               // no page (set by ResolveMethodTables)
 
     // What ResolveMethodTables found about overrides. In a class chain that
     // ends (the usual case) each function keeps only the nearest function
@@ -536,7 +545,8 @@ public:
     // Analysis (analysis.cpp). Each Parse...Comment returns 1: the comment
     // counts as tagged.
     ULONG Analyze();
-    void ParseText(const char *pcszText, QLClass *pClass);
+    // cbText: the length of the text, where the caller knows it.
+    void ParseText(const char *pcszText, QLClass *pClass, size_t cbText = (size_t)-1);
     ULONG ParseCategoryComment(BSString &strComment, ULONG ulTagPos);
     ULONG ParseGlossComment(BSString &strComment, ULONG ulTagPos);
     ULONG ParseSourceFileComment(BSString &strComment);
@@ -546,8 +556,12 @@ public:
     // Ties a comment to the declaration behind it; *ppcszPos is the walk
     // position behind the comment and may be moved behind a class. Returns
     // 1 when a declaration was created.
+    // pstrScope and pstrPlainScope name the classes whose bodies hold the
+    // comment ("Outer::Inner", with and without template arguments), if
+    // any.
     ULONG ParseDeclComment(QLClass *pClass, BSString &strComment,
-                           const char **ppcszPos);
+                           const char **ppcszPos, const BSString *pstrScope = nullptr,
+                           const BSString *pstrPlainScope = nullptr);
 
     // Case label or define right behind a comment (declparse.cpp).
     QLDefine *ParseCaseOrDefine(BSString &strComment, const char *pcszAfter);

@@ -398,6 +398,14 @@ void QLFunction::WriteHTMLBody(FILE *pFile)
         WriteFunctionList(pFile, "Overridden by:", List);
     }
 
+    else if (fUntaggedClass)
+    {
+        // the class has no page to link to
+        BSString strClass(strClassName);
+        ReplaceEntities(strClass);
+        PutTexts(pFile, {"\n<p><B>Member of:</B> ", strClass.c_str()});
+    }
+
     if (strReturn.length())
     {
         fputs("\n<p><b>Returns:</b> <CODE>", pFile);

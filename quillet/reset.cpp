@@ -13,6 +13,7 @@
 #include "quillet/output.h"
 #include "quillet/prototypes.h"
 #include "quillet/resolve.h"
+#include "quillet/scopes.h"
 #include "quillet/shortlinks.h"
 #include "quillet/textpool.h"
 
@@ -56,6 +57,7 @@ void quilletReset()
     ResetCrossLinkIndex();
     ResetClassLookup();
     ResetDeclarationScan();
+    ResetScopes();
     ResetTextPool();
     ResetShortLinks();
     ResetPrototypes();
