@@ -382,7 +382,7 @@ ULONG QLSourceFile::ParseDeclComment(QLClass *pClass, BSString &strComment,
 
     QLDeclBase *pDecl = ParseCaseOrDefine(strComment, *ppcszPos);
     if (G_fPrototypes)
-        pDecl = ParseWithPrototypes(this, pClass, strComment, ppcszPos, pDecl);
+        pDecl = ParseWithPrototypes(this, pClass, pstrScope, strComment, ppcszPos, pDecl);
     BSString strDeclText;
     if (!pDecl && FindDeclarationText(*ppcszPos, strDeclText))
     {

@@ -288,7 +288,7 @@ BSString ToBS(const std::string &str)
 
 } // namespace
 
-QLEnumeration *ParseEnumeration(QLSourceFile *pSourceFile, QLClass *pClass,
+QLEnumeration *ParseEnumeration(QLSourceFile *pSourceFile, const BSString *pstrScope,
                                 const BSString &strComment, const char **ppcszPos)
 {
     const char *p = SkipSpace(*ppcszPos);
@@ -366,7 +366,7 @@ QLEnumeration *ParseEnumeration(QLSourceFile *pSourceFile, QLClass *pClass,
     // In a class body the enumeration is the class's, as a nested class is.
     BSString strPlain = ToBS(strName);
     QLEnumeration *pEnum =
-        new QLEnumeration(pSourceFile, pClass ? pClass->strName + "::" + strPlain : strPlain);
+        new QLEnumeration(pSourceFile, pstrScope ? *pstrScope + "::" + strPlain : strPlain);
     pEnum->strIdentifier = strPlain;
     pEnum->strKeyword = ToBS(fTypedef ? "typedef enum" : strKeyword);
     pEnum->strUnderlyingType = ToBS(strUnderlying);

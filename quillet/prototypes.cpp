@@ -117,7 +117,7 @@ bool IsNoFunctionName(const std::string &strWord);
 // declarations, pointers to functions, and macro calls (a name alone
 // written as macros are, or another name than the class's in a class
 // body).
-bool IsPrototype(const std::string &strStatement, const QLClass *pClass)
+bool IsPrototype(const std::string &strStatement, const std::string &strClass, bool fInClass)
 {
     size_t ulOpen = strStatement.find('(');
     if (ulOpen == std::string::npos || ulOpen == 0)
@@ -156,15 +156,13 @@ bool IsPrototype(const std::string &strStatement, const QLClass *pClass)
         return false;
     if (strHead.find(' ') == std::string::npos && strHead.find("::") == std::string::npos)
     {
-        // A name alone: a constructor or destructor of the class walked,
-        // or of a class whose body is not walked (a class without a
-        // tagged comment of its own). A name written as macros are (in
-        // capitals, or with capitals and underscores) is a macro call.
-        if (pClass)
-        {
-            std::string strPlain = LastNamePart(pClass->strPlainName);
-            return strHead == strPlain || strHead == "~" + strPlain;
-        }
+        // A name alone: a constructor or destructor of the class around
+        // it; outside the classes the walk knows of (a body it did not
+        // read), a name written as macros are (in capitals, or with
+        // capitals and underscores) is a macro call, any other one a
+        // constructor.
+        if (fInClass)
+            return strHead == strClass || strHead == "~" + strClass;
         if (strHead[0] == '~')
             return true;
         bool fCapital = strHead.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") != std::string::npos;
@@ -559,8 +557,8 @@ void RemoveIf(QLList<T> &List, Pred fnRemove)
 } // namespace
 
 QLDeclBase *ParseWithPrototypes(QLSourceFile *pSourceFile, QLClass *pClass,
-                                BSString &strComment, const char **ppcszPos,
-                                QLDeclBase *pDecl)
+                                const BSString *pstrScope, BSString &strComment,
+                                const char **ppcszPos, QLDeclBase *pDecl)
 {
     if (pDecl)
     {
@@ -568,23 +566,36 @@ QLDeclBase *ParseWithPrototypes(QLSourceFile *pSourceFile, QLClass *pClass,
             ReadMacroValue(static_cast<QLDefine *>(pDecl), *ppcszPos);
         return pDecl;
     }
-    pDecl = ParseEnumeration(pSourceFile, pClass, strComment, ppcszPos);
+    // The classes around the comment: those the walk knows of, else the
+    // class whose text is walked.
+    BSString strScope;
+    if (pstrScope)
+        strScope = *pstrScope;
+    else if (pClass)
+        strScope = pClass->strName;
+    pDecl = ParseEnumeration(pSourceFile, strScope.length() ? &strScope : nullptr, strComment,
+                             ppcszPos);
     if (!pDecl)
-        pDecl = ParsePrototype(pSourceFile, pClass, strComment, *ppcszPos);
+        pDecl = ParsePrototype(pSourceFile, pClass, pstrScope, strComment, *ppcszPos);
     return pDecl;
 }
 
 QLFunction *ParsePrototype(QLSourceFile *pSourceFile, QLClass *pClass,
-                           BSString &strComment, const char *pcszAfter)
+                           const BSString *pstrScope, BSString &strComment,
+                           const char *pcszAfter)
 {
     const char *pSemicolon = FindStatementEnd(pcszAfter);
     if (!pSemicolon)
         return nullptr;
     std::string strStatement(pcszAfter, pSemicolon);
     BlankBlockComments(strStatement);
-    if (!HideMacroCalls(strStatement, pClass ? LastNamePart(pClass->strPlainName) : std::string())
+    // The name of the constructors of the class around the comment.
+    std::string strClass = pstrScope ? LastNamePart(*pstrScope)
+                           : pClass  ? LastNamePart(pClass->strPlainName)
+                                     : std::string();
+    if (!HideMacroCalls(strStatement, strClass)
         || !IsPrototype(Flattened(strStatement.data(), strStatement.data() + strStatement.size()),
-                     pClass))
+                        strClass, pClass || pstrScope))
         return nullptr;
     // Read as the text of a definition up to its body; a "//" comment
     // behind the ";" on its line is the last parameter's, as one behind
@@ -601,7 +612,10 @@ QLFunction *ParsePrototype(QLSourceFile *pSourceFile, QLClass *pClass,
         strDeclText += "\n";
     }
     strDeclText += "{";
-    QLFunction *pFunction = QLFunction::CreateFunction(pSourceFile, pClass, strComment, strDeclText);
+    QLDeclPlace Place;
+    Place.pstrScope = pstrScope;
+    QLFunction *pFunction =
+        QLFunction::CreateFunction(pSourceFile, pClass, strComment, strDeclText, &Place);
     if (pFunction)
     {
         pFunction->fPrototype = TRUE;

@@ -28,25 +28,30 @@ extern BOOL G_fPrototypes;   // -p
 // The declaration comment's reading with -p, after the case label or
 // define that was found (pDecl, or null): a define gets its value; where
 // nothing was found, an enumeration or else a prototype is looked for.
-// Returns what documents the comment, or null for the reading without -p.
+// pClass is the class whose text is walked, pstrScope (or null) names the
+// classes whose bodies hold the comment ("Outer::Inner"). Returns what
+// documents the comment, or null for the reading without -p.
 QLDeclBase *ParseWithPrototypes(QLSourceFile *pSourceFile, QLClass *pClass,
-                                BSString &strComment, const char **ppcszPos,
-                                QLDeclBase *pDecl);
+                                const BSString *pstrScope, BSString &strComment,
+                                const char **ppcszPos, QLDeclBase *pDecl);
 
 // An enumeration right behind a comment: "enum", "enum class", "enum
 // struct" or "typedef enum", with its body. An enumeration without a name
-// takes the one on the comment's title line ("@@ Flags:"); one in the body
-// of pClass (or null) is named "Class::Name". Returns the new enumeration
-// and moves *ppcszPos behind its ";", or returns null and leaves it.
-QLEnumeration *ParseEnumeration(QLSourceFile *pSourceFile, QLClass *pClass,
+// takes the one on the comment's title line ("@@ Flags:"); one in a class
+// body is named "Class::Name" (pstrScope, the classes around it, or null).
+// Returns the new enumeration and moves *ppcszPos behind its ";", or
+// returns null and leaves it.
+QLEnumeration *ParseEnumeration(QLSourceFile *pSourceFile, const BSString *pstrScope,
                                 const BSString &strComment, const char **ppcszPos);
 
 // A prototype right behind a comment, where nothing else was found: the
 // text up to its ";" read as a function definition is read, the function
 // marked as a prototype. pClass is the class whose body is walked, or
-// null. Returns the new function or null.
+// null; pstrScope names the classes around the comment, or is null.
+// Returns the new function or null.
 QLFunction *ParsePrototype(QLSourceFile *pSourceFile, QLClass *pClass,
-                           BSString &strComment, const char *pcszAfter);
+                           const BSString *pstrScope, BSString &strComment,
+                           const char *pcszAfter);
 
 // Reads the value of the "#define" behind a comment into pDefine (nothing
 // for a case label).

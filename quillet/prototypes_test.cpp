@@ -101,9 +101,9 @@ TEST(ParseEnumeration, InAClassBody)
 {
     ResetModel();
     QLSourceFile *pFile = NewFile();
-    QLClass *pClass = new QLClass(pFile, "Shape", "Shape", "");
+    BSString strScope("Shape");
     const char *pcsz = "\n    enum Kind { Round, Square };\n";
-    QLEnumeration *p = ParseEnumeration(pFile, pClass, BSString("/*@@ Kind: */"), &pcsz);
+    QLEnumeration *p = ParseEnumeration(pFile, &strScope, BSString("/*@@ Kind: */"), &pcsz);
     ASSERT_NE(p, nullptr);
     EXPECT_STREQ(p->strName.c_str(), "Shape::Kind");
     std::string strPage = CaptureFile([&](FILE *pPage) { p->WriteHTMLBody(pPage); });
@@ -192,13 +192,13 @@ TEST(ParsePrototype, Statements)
     QLClass *pClass = new QLClass(pFile, "Buffer", "Buffer", "");
     BSString strComment;
     QLClass *pCaps = new QLClass(pFile, "Outer::URL", "Outer::URL", "");
-    QLFunction *pCtor = ParsePrototype(pFile, pCaps, strComment, "\nexplicit URL(int a = 0) noexcept;");
+    QLFunction *pCtor = ParsePrototype(pFile, pCaps, nullptr, strComment, "\nexplicit URL(int a = 0) noexcept;");
     ASSERT_NE(pCtor, nullptr);
     EXPECT_STREQ(pCtor->strName.c_str(), "Outer::URL::URL(int)");
     for (const PrototypeCase &c : G_aPrototypes)
     {
         SCOPED_TRACE(c.pcszText);
-        QLFunction *p = ParsePrototype(pFile, c.fInClass ? pClass : nullptr, strComment, c.pcszText);
+        QLFunction *p = ParsePrototype(pFile, c.fInClass ? pClass : nullptr, nullptr, strComment, c.pcszText);
         if (!c.pcszName)
         {
             EXPECT_EQ(p, nullptr);
@@ -236,11 +236,11 @@ TEST(ParsePrototype, CommentBehindTheSemicolon)
     ResetModel();
     QLSourceFile *pFile = NewFile();
     BSString strComment;
-    QLFunction *p = ParsePrototype(pFile, nullptr, strComment, "\nRING *ringCreate(unsigned cb);  // in: size\nint x;");
+    QLFunction *p = ParsePrototype(pFile, nullptr, nullptr, strComment, "\nRING *ringCreate(unsigned cb);  // in: size\nint x;");
     ASSERT_NE(p, nullptr);
     ASSERT_EQ(p->Arguments.Count(), 1u);
     EXPECT_NE(strstr(p->Arguments.First()->strDescription.c_str(), "in: size"), nullptr);
-    p = ParsePrototype(pFile, nullptr, strComment, "\nint f(int a);\n// not the parameter's\nint y;");
+    p = ParsePrototype(pFile, nullptr, nullptr, strComment, "\nint f(int a);\n// not the parameter's\nint y;");
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->Arguments.First()->strDescription.length(), 0u);
 }
@@ -285,8 +285,8 @@ TEST(MergePrototypes, DefinitionKeepsThePage)
     QLCategory *pSub = new QLCategory("Sub", pTop, pHeader, "");
     pHeader->pCurrentCategory = pSub;
     BSString strComment;
-    QLFunction *pBoth = ParsePrototype(pHeader, nullptr, strComment, "\nint Both(int a);");
-    QLFunction *pOnly = ParsePrototype(pHeader, nullptr, strComment, "\nint Only(int a);");
+    QLFunction *pBoth = ParsePrototype(pHeader, nullptr, nullptr, strComment, "\nint Both(int a);");
+    QLFunction *pOnly = ParsePrototype(pHeader, nullptr, nullptr, strComment, "\nint Only(int a);");
     ASSERT_TRUE(pBoth && pOnly);
     pHeader->cDeclarations = 2;
     BSString strDecl("\nint Both(int x)\n{");
