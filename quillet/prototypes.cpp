@@ -382,18 +382,37 @@ void ShowMacroCalls(QLFunction *pFunction)
         ShowIn(*pstr);
 }
 
-// The plain block comments a statement may hold are no part of the
-// prototype: they become blanks (their line breaks stay, for the reading
-// of the parameters line by line).
-void BlankBlockComments(std::string &str)
+// The plain block comments and the preprocessor lines ("#if ...") a
+// statement may hold are no part of the prototype: they become blanks
+// (their line breaks stay, for the reading of the parameters line by line).
+void BlankCommentsAndDirectives(std::string &str)
 {
-    for (size_t ul = 0; ul + 1 < str.size(); ++ul)
+    bool fLineStart = true;
+    for (size_t ul = 0; ul < str.size(); ++ul)
     {
+        if (str[ul] == '\n')
+        {
+            fLineStart = true;
+            continue;
+        }
+        if (fLineStart && str[ul] == '#')
+        {
+            for (; ul < str.size() && str[ul] != '\n'; ++ul)
+                str[ul] = ' ';
+            --ul;
+            continue;
+        }
+        if (str[ul] != ' ' && str[ul] != '\t')
+            fLineStart = false;
+        if (ul + 1 >= str.size())
+            break;
         if (str[ul] == '/' && str[ul + 1] == '/')
         {
+            // to the line break, which the loop meets next
             ul = str.find('\n', ul);
             if (ul == std::string::npos)
                 return;
+            --ul;
         }
         else if (str[ul] == '/' && str[ul + 1] == '*')
         {
@@ -588,7 +607,7 @@ QLFunction *ParsePrototype(QLSourceFile *pSourceFile, QLClass *pClass,
     if (!pSemicolon)
         return nullptr;
     std::string strStatement(pcszAfter, pSemicolon);
-    BlankBlockComments(strStatement);
+    BlankCommentsAndDirectives(strStatement);
     // The name of the constructors of the class around the comment.
     std::string strClass = pstrScope ? LastNamePart(*pstrScope)
                            : pClass  ? LastNamePart(pClass->strPlainName)

@@ -172,6 +172,8 @@ const PrototypeCase G_aPrototypes[] = {
     {"\nint printf_like(const char *fmt) /* plain */ __attribute__((format(printf, 1, 2)));", false,
      "printf_like(const char *)"},
     {"\nstd::function<void(int)> Handler(int id);", false, "Handler(int)"},
+    {"\nB& operator=(B const&) // no copies\n#if defined(CXX11)\n  = delete\n#endif\n  ;", true,
+     "Buffer::operator=(B const&)"},
     {"\nvoid (*bzfree)(void *p);", true, nullptr},
     {"\nDECLARE_X(int) ;", false, nullptr},
     // operators and constructors of a class written in capitals
