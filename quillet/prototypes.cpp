@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "quillet/changes.h"
+#include "quillet/ctext.h"
 #include "quillet/diagnostics.h"
 #include "quillet/format.h"
 #include "quillet/model.h"
@@ -23,6 +24,12 @@ namespace
 {
 
 const ULONG npos = BSString::npos;
+
+// Statements that stand between a comment and its prototype (an access
+// label, an alias, ...) that are looked behind; a run of them longer than
+// this ends the search, so that a comment costs little however long the
+// text behind it.
+const int MAX_SKIPPED_STATEMENTS = 8;
 
 bool IsNameChar(char c)
 {
@@ -603,7 +610,20 @@ QLFunction *ParsePrototype(QLSourceFile *pSourceFile, QLClass *pClass,
                            const BSString *pstrScope, BSString &strComment,
                            const char *pcszAfter)
 {
-    const char *pSemicolon = FindStatementEnd(pcszAfter);
+    // Access labels, aliases, typedefs, friend declarations and static
+    // assertions before it are no part of it, as for a definition.
+    const char *pSemicolon = nullptr;
+    for (int i = 0; i < MAX_SKIPPED_STATEMENTS; ++i)
+    {
+        pSemicolon = FindStatementEnd(pcszAfter);
+        if (!pSemicolon)
+            return nullptr;
+        size_t ulStart = ctext::DeclarationStart(pcszAfter, pSemicolon + 1 - pcszAfter);
+        if (!ulStart)
+            break;
+        pcszAfter += ulStart;
+        pSemicolon = nullptr;
+    }
     if (!pSemicolon)
         return nullptr;
     std::string strStatement(pcszAfter, pSemicolon);

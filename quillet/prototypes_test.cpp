@@ -179,6 +179,9 @@ const PrototypeCase G_aPrototypes[] = {
     // operators and constructors of a class written in capitals
     {"\nint operator()(int a) const;", true, "Buffer::operator()(int)"},
     {"\nbool operator<(const Buffer &o) const;", true, "Buffer::operator<(const Buffer &)"},
+    // what stands between the comment and the prototype
+    {"\npublic:\n    int Size() const;", true, "Buffer::Size()"},
+    {"\nusing Fn = void (*)(int);\nint Call(Fn fn);", false, "Call(Fn)"},
     // parameters without names
     {"\nint addch(const chtype);", false, "addch(const chtype)"},
     {"\nvoid trace(const unsigned, int);", false, "trace(const unsigned, int)"},
