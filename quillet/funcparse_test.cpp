@@ -105,6 +105,14 @@ const FunctionCase G_aCases[] = {
     {"\nint f(int);\nint g(int b)\n{", nullptr, nullptr, nullptr, nullptr, false, false, {}, ""},
     {"\nint f(a, b)\n  int a;\n  char *b;\n{", "f(a, b)", "f", "int", "int", false, false,
      {{"a", "", ""}, {"b", "", ""}}, "."},
+    // pointer marks before the name belong to the return type; an
+    // operator's name runs from "operator" on
+    {"\nT *Find(const K &k)\n{", "Find(const K &)", "Find", "T *", "T *", false, false,
+     {{"const K &", "k", ""}}, "."},
+    {"\noperator const char*() const\n{", "operator const char*()", "operator const char*", "",
+     "", false, false, {}, "."},
+    {"\nvoid* A::operator new(size_t cb)\n{", "A::operator new(size_t)", "A::operator new",
+     "void*", "void*", false, false, {{"size_t", "cb", ""}}, "."},
     // a class head with an attribute is no function
     {"\nstruct __attribute__((packed)) S\n{", nullptr, nullptr, nullptr, nullptr, false, false,
      {}, ""},
@@ -186,6 +194,7 @@ TEST(CreateFunction, QualifiersBehindTheParameterList)
         {"\nA::A(int x) noexcept // in: x\n    : m(x)\n{", "A::A(int)", "noexcept", " in: x"},
         {"\nA::A(int x) // in: x\n    : m(x)\n{", "A::A(int)", "", " in: x"},
         {"\nvoid g(int x) try {", "g(int)", "", ""},
+        {"\nbool operator()(int x) const   // in: x\n{", "operator()(int)", "const", " in: x"},
         {"\nEXPORT(int) ioOpen(const char *psz) // in: the file\n{", "EXPORT(int)", "", ""},
     };
     for (auto &c : aCases)
