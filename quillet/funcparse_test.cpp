@@ -210,6 +210,33 @@ TEST(CreateFunction, QualifiersBehindTheParameterList)
     }
 }
 
+// The rest of the line behind the "{" holds the last parameter's comment
+// when the "{" stands on the line of the closing parenthesis.
+TEST(CreateFunction, CommentBehindTheBrace)
+{
+    G_ulVerbosity = 0;
+    QLSourceFile *pFile = NewFile();
+    struct
+    {
+        const char *pcszDecl, *pcszAfterBrace, *pcszLastComment;
+    } aCases[] = {
+        {"\nint put(int a,   // in: a\n        int b) {", "    // in: b\n", " in: b"},
+        {"\nexplicit P(const V& x) : m(x) {", "}    // in: x\n", " in: x"},
+        {"\nvoid s(int b) {", " f(\"//\"); }  // in: b", " in: b"},
+        {"\nint take(int a)\n{", "   // the body\n", ""},
+    };
+    for (auto &c : aCases)
+    {
+        SCOPED_TRACE(c.pcszDecl);
+        BSString strComment, strDecl(c.pcszDecl);
+        QLDeclPlace Place;
+        Place.pcszAfterBrace = c.pcszAfterBrace;
+        QLFunction *p = QLFunction::CreateFunction(pFile, nullptr, strComment, strDecl, &Place);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->Arguments.Last()->strDescription.c_str(), Formatted(c.pcszLastComment));
+    }
+}
+
 TEST(CreateFunction, QualifiedByClassBodyOrSomPrefix)
 {
     G_ulVerbosity = 0;
