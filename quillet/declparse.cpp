@@ -492,8 +492,22 @@ static ULONG FindUnnamedKeyword(const BSString &str, ULONG &cbKeyword)
 static bool ReadTemplate(const BSString &strDeclText, const BSString &strHead,
                          BSString &strArgs, ULONG &ulKeyword, ULONG &cbKeyword)
 {
+    // the ">" that closes the template head, with "<" and ">" inside it
+    // counted ("class H = std::hash<K>")
     ULONG ulOpen = strHead.find('<');
     ULONG ulClose = strHead.find('>');
+    if (ulOpen != npos && ulClose != npos)
+    {
+        ULONG cDepth = 0;
+        for (ULONG ul = ulOpen; ul < strHead.length(); ++ul)
+            if (strHead[ul] == '<')
+                ++cDepth;
+            else if (strHead[ul] == '>' && --cDepth == 0)
+            {
+                ulClose = ul;
+                break;
+            }
+    }
     if (ulOpen != npos && ulClose != npos)
         ulKeyword = FindKeyword(strDeclText, ulClose, cbKeyword);
     if (ulOpen == npos || ulClose == npos || ulKeyword == npos)

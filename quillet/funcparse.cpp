@@ -613,11 +613,30 @@ static bool SplitHead(const BSString &strHead, BSString &strReturn, BSString &st
     if (fOK)
     {
         ULONG ulBlank = strHead.rfind(' ');
+        // An operator's name runs from its qualified "operator" on
+        // ("operator const char*", "A::operator new"); pointer and
+        // reference marks before a name belong to the return type
+        // ("char *Copy" returns "char *").
+        const char *p = strHead.c_str();
+        for (ULONG ul = strHead.find("operator"); ul != npos; ul = strHead.find("operator", ul + 1))
+        {
+            if ((ul && (ctext::IsIdentChar(p[ul - 1]) || p[ul - 1] == '~'))
+                || ctext::IsIdentChar(p[ul + 8]))
+                continue;
+            while (ul && (ctext::IsIdentChar(p[ul - 1]) || p[ul - 1] == ':'))
+                --ul;
+            if (ulBlank != npos && ulBlank >= ul)
+                ulBlank = ul ? ul - 1 : npos;
+            break;
+        }
+        if (ulBlank != npos)
+            while (ulBlank + 1 < strHead.length() && (p[ulBlank + 1] == '*' || p[ulBlank + 1] == '&'))
+                ++ulBlank;
         if (ulBlank == npos)
             strName = strHead;
         else
         {
-            strReturn.assign(strHead.c_str(), strHead.c_str() + ulBlank);
+            strReturn.assign(strHead.c_str(), strHead.c_str() + (p[ulBlank] == ' ' ? ulBlank : ulBlank + 1));
             strName.assign(strHead.c_str() + ulBlank + 1, strHead.c_str() + strHead.length());
         }
         fOK = strReturn.find("//") == npos && strReturn.find("/*") == npos && strName.length();
@@ -700,14 +719,23 @@ static QLFunction *BuildFunction(QLSourceFile *pSourceFile, QLClass *pClass,
             strParamCode[ul - ulOpen - 1] = ' ';
 
     // "int b) {   // in: b": a comment behind the "{" on the line of the
-    // closing parenthesis describes the last parameter too.
+    // closing parenthesis (also behind an initializer list or a body on
+    // that line) describes the last parameter too.
     ULONG ulBrace = strDeclText.length() - 1;
-    if (pPlace && pPlace->pcszAfterBrace && ulStop == ulBrace && pDecl[ulBrace] == '{'
+    if (pPlace && pPlace->pcszAfterBrace && pDecl[ulBrace] == '{'
         && !memchr(pDecl + ulClose, '\n', ulBrace - ulClose))
     {
         const char *p = pPlace->pcszAfterBrace;
-        while (*p == ' ' || *p == '\t')
-            ++p;
+        while (*p && *p != '\n' && !(p[0] == '/' && p[1] == '/'))
+        {
+            if (*p == '"' || (*p == '\'' && !ctext::IsDigitSeparator(p - 1, 1)))
+            {
+                size_t cbLine = strcspn(p, "\n");
+                p += ctext::SkipLiteral(p, cbLine, 0);
+            }
+            else
+                ++p;
+        }
         if (p[0] == '/' && p[1] == '/')
         {
             const char *pEOL = strchr(p, '\n');
@@ -750,6 +778,14 @@ QLFunction *QLFunction::CreateFunction(QLSourceFile *pSourceFile,
     Trace(4, "\n  Entering QLFunction::CreateFunction(QLSourceFile*,QLClass*,string&,string&)");
 
     ULONG ulOpen = strDeclText.find('(');
+    // "operator()(int x)": the parameter list is the second one
+    if (ulOpen != npos && ulOpen >= 8 && strncmp(strDeclText.c_str() + ulOpen - 8, "operator", 8) == 0
+        && strDeclText.c_str()[ulOpen + 1] == ')')
+    {
+        ULONG ulNext = strDeclText.find_first_not_of(" \t\n", ulOpen + 2);
+        if (ulNext != npos && strDeclText[ulNext] == '(')
+            ulOpen = ulNext;
+    }
     if (ulOpen == npos || ulOpen == 0)
     {
         if (G_ulVerbosity >= 4)

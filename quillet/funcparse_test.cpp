@@ -105,6 +105,14 @@ const FunctionCase G_aCases[] = {
     {"\nint f(int);\nint g(int b)\n{", nullptr, nullptr, nullptr, nullptr, false, false, {}, ""},
     {"\nint f(a, b)\n  int a;\n  char *b;\n{", "f(a, b)", "f", "int", "int", false, false,
      {{"a", "", ""}, {"b", "", ""}}, "."},
+    // pointer marks before the name belong to the return type; an
+    // operator's name runs from "operator" on
+    {"\nT *Find(const K &k)\n{", "Find(const K &)", "Find", "T *", "T *", false, false,
+     {{"const K &", "k", ""}}, "."},
+    {"\noperator const char*() const\n{", "operator const char*()", "operator const char*", "",
+     "", false, false, {}, "."},
+    {"\nvoid* A::operator new(size_t cb)\n{", "A::operator new(size_t)", "A::operator new",
+     "void*", "void*", false, false, {{"size_t", "cb", ""}}, "."},
     // a class head with an attribute is no function
     {"\nstruct __attribute__((packed)) S\n{", nullptr, nullptr, nullptr, nullptr, false, false,
      {}, ""},
@@ -186,6 +194,7 @@ TEST(CreateFunction, QualifiersBehindTheParameterList)
         {"\nA::A(int x) noexcept // in: x\n    : m(x)\n{", "A::A(int)", "noexcept", " in: x"},
         {"\nA::A(int x) // in: x\n    : m(x)\n{", "A::A(int)", "", " in: x"},
         {"\nvoid g(int x) try {", "g(int)", "", ""},
+        {"\nbool operator()(int x) const   // in: x\n{", "operator()(int)", "const", " in: x"},
         {"\nEXPORT(int) ioOpen(const char *psz) // in: the file\n{", "EXPORT(int)", "", ""},
     };
     for (auto &c : aCases)
@@ -198,6 +207,33 @@ TEST(CreateFunction, QualifiersBehindTheParameterList)
         EXPECT_STREQ(p->strQualifiers.c_str(), c.pcszQualifiers);
         QLArgument *pLast = p->Arguments.Last();
         EXPECT_EQ(pLast ? pLast->strDescription.c_str() : "", Formatted(c.pcszLastComment));
+    }
+}
+
+// The rest of the line behind the "{" holds the last parameter's comment
+// when the "{" stands on the line of the closing parenthesis.
+TEST(CreateFunction, CommentBehindTheBrace)
+{
+    G_ulVerbosity = 0;
+    QLSourceFile *pFile = NewFile();
+    struct
+    {
+        const char *pcszDecl, *pcszAfterBrace, *pcszLastComment;
+    } aCases[] = {
+        {"\nint put(int a,   // in: a\n        int b) {", "    // in: b\n", " in: b"},
+        {"\nexplicit P(const V& x) : m(x) {", "}    // in: x\n", " in: x"},
+        {"\nvoid s(int b) {", " f(\"//\"); }  // in: b", " in: b"},
+        {"\nint take(int a)\n{", "   // the body\n", ""},
+    };
+    for (auto &c : aCases)
+    {
+        SCOPED_TRACE(c.pcszDecl);
+        BSString strComment, strDecl(c.pcszDecl);
+        QLDeclPlace Place;
+        Place.pcszAfterBrace = c.pcszAfterBrace;
+        QLFunction *p = QLFunction::CreateFunction(pFile, nullptr, strComment, strDecl, &Place);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->Arguments.Last()->strDescription.c_str(), Formatted(c.pcszLastComment));
     }
 }
 
