@@ -16,6 +16,7 @@
 #include "quillet/ctext.h"
 #include "quillet/declparse.h"
 #include "quillet/model.h"
+#include "quillet/prototypes.h"
 
 BOOL G_fDiagnostics = FALSE;
 BOOL G_fDiagnosticsAreErrors = FALSE;
@@ -467,6 +468,16 @@ void DiagSourceFileComment(const BSString &strComment)
     CheckEntryTags(strComment, nullptr, true);
 }
 
+// A declaration that ends with ";": a prototype, unless -p reads
+// prototypes, which then refused it.
+static std::string NoBody()
+{
+    if (G_fPrototypes)
+        return "the declaration behind it ends with ';' and is no function prototype "
+               "(a variable, a pointer to a function, a macro call)";
+    return "the next declaration has no body";
+}
+
 // Why a declaration comment documents nothing, looking at the text behind
 // it as the declaration tie and the parsers do.
 static std::string WhyNothing(const char *pcszAfter, bool fInClass)
@@ -477,7 +488,7 @@ static std::string WhyNothing(const char *pcszAfter, bool fInClass)
     {
         std::string strGap(b.pBegin, b.pEnd);
         if (strGap.find(';') != std::string::npos)
-            return "the next declaration has no body";
+            return NoBody();
         if (b.pNextComment && pFirst == b.pNextComment)
         {
             const char *pClose = strstr(b.pNextComment + 2, "*/");
@@ -517,7 +528,7 @@ static std::string WhyNothing(const char *pcszAfter, bool fInClass)
     }
     // a prototype or a variable, and the "{" of something later
     if (ctext::HasStatementEnd(pDecl, (size_t)(b.pBrace - pDecl)))
-        return "the next declaration has no body";
+        return NoBody();
     std::string strDecl(pDecl, b.pBrace);
     if (strDecl.find("struct ") != std::string::npos || strDecl.find("class ") != std::string::npos)
         return "the structure or class behind it cannot be read (no name, a template "

@@ -34,3 +34,10 @@ int ringPut(RING *pRing,            // in: the ring
 void ringFree(RING *pRing);
 
 int ringUntagged(RING *pRing);
+
+/*
+ *@@ ringCount:
+ *      A variable: no prototype, said with -W.
+ */
+
+extern int ringCount;
