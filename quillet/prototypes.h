@@ -5,6 +5,9 @@
 //
 //   prototypes.cpp   prototypes, and one page for a function tagged at its
 //                    prototype and at its definition
+//   protoheads.cpp   the head of a prototype around the function reader:
+//                    macros around the name, unnamed parameters
+//                    (quillet/protoheads.h)
 //   enumerations.cpp enumerations and their pages (QLEnumeration)
 //   macrovalues.cpp  the values of defines
 #ifndef QUILLET_PROTOTYPES_H
