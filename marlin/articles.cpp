@@ -33,12 +33,17 @@ static ARTICLETREENODE s_Top;
 // others.
 static NameIndex s_indexArticles;
 
+// The folder every page is found from: that of the root file as named on
+// the command line ("" for a root in the current folder), with its "/".
+static std::string s_strRootFolder;
+
 void InitArticles(void)
 {
     rbInit(&G_treeArticles, &G_cArticles);
     listInit(&G_llArticles, FALSE);
     memset(&s_Top, 0, sizeof(s_Top));
     s_indexArticles.Clear();
+    s_strRootFolder.clear();
 }
 
 // Targets in one folder looked at one by one before the folder is listed.
@@ -63,36 +68,133 @@ static void AppendChild(PARTICLETREENODE pParent, PARTICLETREENODE pChild)
     pParent->pLastChild = pChild;
 }
 
-PARTICLETREENODE FindOrCreateArticle(PCSZ pcszName, LONG lParentLevel,
-                                     PARTICLETREENODE pLinkingArticle)
+static bool IsSeparator(char c)
 {
-    PARTICLETREENODE pArticle = (PARTICLETREENODE)s_indexArticles.Find(pcszName);
-    if (pArticle || lParentLevel == -1)
-        return pArticle;
+    return c == '/' || c == '\\';
+}
 
-    pArticle = (PARTICLETREENODE)memCalloc(1, sizeof(ARTICLETREENODE));
+// A name that does not go on from the folder of the page that links it: an
+// absolute path, or a name with a scheme ("https:", "news:"; a single
+// letter before the colon would be a drive).
+static bool StandsAlone(PCSZ pcszName)
+{
+    if (IsSeparator(pcszName[0]))
+        return true;
+    PCSZ p = pcszName;
+    while ((*p >= 'A' && *p <= 'Z') || (*p >= 'a' && *p <= 'z')
+           || (p > pcszName && ((*p >= '0' && *p <= '9') || *p == '+' || *p == '-'
+                                || *p == '.')))
+        ++p;
+    return *p == ':' && p - pcszName >= 2;
+}
+
+// The bytes of the folder part of a key: up to and including its last
+// separator, 0 for a key of the root's folder.
+static size_t FolderLength(PCSZ pcszKey)
+{
+    size_t cbFolder = 0;
+    for (PCSZ p = pcszKey; *p; ++p)
+        if (IsSeparator(*p))
+            cbFolder = (size_t)(p - pcszKey) + 1;
+    return cbFolder;
+}
+
+// The key of a target written in a page whose key is pcszLinkerKey (null:
+// the root's folder): the path of the target's file from the root's
+// folder. The name is joined to the linker's folder and the "." and empty
+// steps of the result are dropped, a ".." takes the step before it back
+// ("sub/" and "../a.htm" give "a.htm"), so that one file is one article
+// from every folder. A name linked from the root's folder, an absolute one
+// or one with a scheme is its own key, as written. Returns false for a
+// key that is the name itself, true with the key in *pstrKey otherwise.
+static bool MakeKey(PCSZ pcszLinkerKey, PCSZ pcszName, std::string *pstrKey)
+{
+    size_t cbFolder = pcszLinkerKey ? FolderLength(pcszLinkerKey) : 0;
+    if (cbFolder == 0 || StandsAlone(pcszName))
+        return false;
+    std::string strJoined(pcszLinkerKey, cbFolder);
+    strJoined += pcszName;
+    bool fAbsolute = IsSeparator(strJoined[0]);
+    std::vector<std::string> aSteps;
+    size_t ulStart = 0;
+    for (size_t i = 0; i <= strJoined.size(); ++i)
+    {
+        if (i < strJoined.size() && !IsSeparator(strJoined[i]))
+            continue;
+        std::string strStep = strJoined.substr(ulStart, i - ulStart);
+        ulStart = i + 1;
+        if (strStep.empty() || strStep == ".")
+            continue;
+        if (strStep == ".." && !aSteps.empty() && aSteps.back() != "..")
+            aSteps.pop_back();
+        else if (!(strStep == ".." && fAbsolute))   // nothing above "/"
+            aSteps.push_back(strStep);
+    }
+    pstrKey->assign(fAbsolute ? "/" : "");
+    for (size_t i = 0; i < aSteps.size(); ++i)
+    {
+        if (i)
+            *pstrKey += '/';
+        *pstrKey += aSteps[i];
+    }
+    return true;
+}
+
+// The path on this host of the file of a key.
+static std::string KeyPath(PCSZ pcszKey)
+{
+    if (s_strRootFolder.empty() || IsSeparator(pcszKey[0]))
+        return hostPathToFs(pcszKey);
+    return hostPathToFs((s_strRootFolder + pcszKey).c_str());
+}
+
+static PCSZ KeyOf(PARTICLETREENODE pArticle)
+{
+    return pArticle ? pArticle->pszKey : nullptr;
+}
+
+std::string ArticleTargetPath(PARTICLETREENODE pLinkingArticle, PCSZ pcszTarget)
+{
+    std::string strKey;
+    return KeyPath(MakeKey(KeyOf(pLinkingArticle), pcszTarget, &strKey) ? strKey.c_str()
+                                                                         : pcszTarget);
+}
+
+// Registers an article under pcszName (as written) and pcszKey (null: the
+// name); see FindOrCreateArticle.
+static PARTICLETREENODE CreateArticle(PCSZ pcszName, PCSZ pcszKey, LONG lParentLevel,
+                                      PARTICLETREENODE pLinkingArticle)
+{
+    PARTICLETREENODE pArticle = (PARTICLETREENODE)memCalloc(1, sizeof(ARTICLETREENODE));
     size_t cbName = strlen(pcszName);
     PSZ pszName = (PSZ)memAlloc(cbName + 1);
-    if (!pArticle || !pszName)
+    size_t cbKey = pcszKey ? strlen(pcszKey) : 0;
+    PSZ pszKey = pcszKey ? (PSZ)memAlloc(cbKey + 1) : pszName;
+    if (!pArticle || !pszName || !pszKey)
     {
         free(pArticle);
+        if (pszKey != pszName)
+            free(pszKey);
         free(pszName);
         return nullptr;
     }
     memcpy(pszName, pcszName, cbName + 1);
+    if (pcszKey)
+        memcpy(pszKey, pcszKey, cbKey + 1);
     pArticle->pszName = pszName;
-    pArticle->Tree.ulKey = (ULONG_PTR)pszName;
+    pArticle->pszKey = pszKey;
+    pArticle->Tree.ulKey = (ULONG_PTR)pszKey;
     pArticle->lLevel = lParentLevel + 1;
     pArticle->lResid = -1;
     pArticle->pParentArticle = pLinkingArticle;
     xsInit(&pArticle->strIPF, 0);
     xsInit(&pArticle->strTitle, 0);
     rbInsert(&G_treeArticles, &G_cArticles, &pArticle->Tree, CompareNamesI);
-    s_indexArticles.Insert(pszName, pArticle);
+    s_indexArticles.Insert(pszKey, pArticle);
 
     // A book names most of its pages from the same folder, so the folder is
     // listed once instead of every name being looked at.
-    if (!hostFileExistsListed(hostPathToFs(pszName).c_str(), LISTING_THRESHOLD))
+    if (!hostFileExistsListed(KeyPath(pszKey).c_str(), LISTING_THRESHOLD))
     {
         if (!IsInternetName(pszName) && G_ulVerbosity >= 1)
             printf("\n  Warning: Link from \"%s\" to \"%s\" was not found.",
@@ -103,6 +205,29 @@ PARTICLETREENODE FindOrCreateArticle(PCSZ pcszName, LONG lParentLevel,
         AppendChild(pLinkingArticle, pArticle);
     listAppend(&G_llArticles, pArticle);
     return pArticle;
+}
+
+PARTICLETREENODE FindOrCreateArticle(PCSZ pcszName, LONG lParentLevel,
+                                     PARTICLETREENODE pLinkingArticle)
+{
+    std::string strKey;
+    bool fKeyOfItsOwn = MakeKey(KeyOf(pLinkingArticle), pcszName, &strKey);
+    PCSZ pcszKey = fKeyOfItsOwn ? strKey.c_str() : pcszName;
+    PARTICLETREENODE pArticle = (PARTICLETREENODE)s_indexArticles.Find(pcszKey);
+    if (pArticle || lParentLevel == -1)
+        return pArticle;
+    return CreateArticle(pcszName, fKeyOfItsOwn ? pcszKey : nullptr, lParentLevel,
+                         pLinkingArticle);
+}
+
+PARTICLETREENODE RegisterRootArticle(PCSZ pcszRoot)
+{
+    size_t cbFolder = 0;
+    for (PCSZ p = pcszRoot; *p; ++p)
+        if (*p == '/')
+            cbFolder = (size_t)(p - pcszRoot) + 1;
+    s_strRootFolder.assign(pcszRoot, cbFolder);
+    return FindOrCreateArticle(pcszRoot + cbFolder, 0, nullptr);
 }
 
 void NoteLinkTarget(PARTICLETREENODE pArticle, PARTICLETREENODE pTarget, ULONG ulMarkerOfs,
@@ -146,7 +271,7 @@ static void FitToText(PXSTRING pxstr)
 static ULONG ReadArticle(PARTICLETREENODE pArticle)
 {
     PSZ pszContent = nullptr;
-    ULONG ulrc = doshLoadTextFileDBCS(hostPathToFs(pArticle->pszName).c_str(),
+    ULONG ulrc = doshLoadTextFileDBCS(KeyPath(pArticle->pszKey).c_str(),
                                       &pszContent, nullptr);
     if (ulrc != NO_ERROR)
         return ulrc;
@@ -243,20 +368,27 @@ struct LessI
     }
 };
 
-// Finds the article of a target as read between the markers. A name that
-// the entity conversion changed is found by its converted form, through an
-// index of those names built on the first need (the first registration of
-// a form wins, as in the article index).
+// Finds the article of a target as read between the markers of pArticle's
+// text. A name that the entity conversion changed is found by its
+// converted form, through an index of the converted keys built on the
+// first need (the first registration of a form wins, as in the article
+// index).
 class TargetLookup
 {
 public:
-    PARTICLETREENODE Find(const std::string &strTarget)
+    PARTICLETREENODE Find(PARTICLETREENODE pArticle, const std::string &strTarget)
     {
-        if (PARTICLETREENODE p = FindOrCreateArticle(strTarget.c_str(), -1, nullptr))
+        if (PARTICLETREENODE p = FindOrCreateArticle(strTarget.c_str(), -1, pArticle))
             return p;
         if (!m_fBuilt)
             Build();
-        auto it = m_converted.find(strTarget);
+        // The folder of the key, in the form the text shows.
+        std::string strFolder = IpfFormOfName(pArticle->pszKey);
+        strFolder.resize(FolderLength(strFolder.c_str()));
+        std::string strKey;
+        if (!MakeKey(strFolder.c_str(), strTarget.c_str(), &strKey))
+            strKey = strTarget;
+        auto it = m_converted.find(strKey);
         return it == m_converted.end() ? nullptr : it->second;
     }
 
@@ -267,10 +399,10 @@ private:
         for (PITEMNODE pNode = listFirst(&G_llArticles); pNode; pNode = pNode->pNext)
         {
             PARTICLETREENODE p = (PARTICLETREENODE)pNode->pItem;
-            if (!strchr(p->pszName, '&'))
+            if (!strchr(p->pszKey, '&'))
                 continue;
-            std::string strForm = IpfFormOfName(p->pszName);
-            if (strForm != p->pszName)
+            std::string strForm = IpfFormOfName(p->pszKey);
+            if (strForm != p->pszKey)
                 m_converted.emplace(strForm, p);
         }
     }
@@ -370,7 +502,7 @@ static ULONG ReplaceArticleLinks(PARTICLETREENODE pArticle, TargetLookup *pLooku
         if (!pTargetArticle)
         {
             strTarget.assign(pTarget, cbTarget);
-            pTargetArticle = pLookup->Find(strTarget);
+            pTargetArticle = pLookup->Find(pArticle, strTarget);
         }
         if (!pTargetArticle)
         {

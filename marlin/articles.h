@@ -21,11 +21,16 @@
 #define FIRST_AUTO_RESID 10000
 
 // One article, one per distinct link target. The key of the tree header
-// points to pszName.
+// points to pszKey.
 typedef struct _ARTICLETREENODE
 {
     RBNODE Tree;
-    PSZ pszName;              // target name as written (owned; the key)
+    PSZ pszName;              // target name as written (owned); for the
+                              // root its last path component
+    PSZ pszKey;               // the file's path from the root's folder, by
+                              // which the article is found: pszName itself
+                              // for a page of the root's folder (owned
+                              // only when it is another text)
     LONG lLevel;              // 1 for the root, linker's level + 1,
                               // -1 for an external target
     LONG lResid;              // resource id, -1 until assigned
@@ -74,12 +79,22 @@ extern ITEMLIST G_llArticles;    // all articles in order of registration
 // Prepares the empty article index and list; called once by the driver.
 void InitArticles(void);
 
-// Returns the article of a target name. With lParentLevel -1 it only looks
-// up (null for an unknown name); otherwise an unknown name is registered
-// with level lParentLevel + 1 and pLinkingArticle as its parent, and
-// becomes external (level -1) if no such file exists.
+// Returns the article of a target name linked from pLinkingArticle (null:
+// from the root's folder). With lParentLevel -1 it only looks up (null for
+// an unknown name); otherwise an unknown name is registered with level
+// lParentLevel + 1 and pLinkingArticle as its parent, and becomes external
+// (level -1) if no such file exists. A local name is read from the folder
+// of the linking page, as a browser reads it.
 PARTICLETREENODE FindOrCreateArticle(PCSZ pcszName, LONG lParentLevel,
                                      PARTICLETREENODE pLinkingArticle);
+// Registers the root file, as named on the command line, as the first
+// article: its folder becomes the folder that every other page is found
+// from, and its last path component its name, so that a run from another
+// folder writes the document of a run inside the root's folder.
+PARTICLETREENODE RegisterRootArticle(PCSZ pcszRoot);
+// The path on this host of the file that pcszTarget, linked from
+// pLinkingArticle (null: from the root's folder), names.
+std::string ArticleTargetPath(PARTICLETREENODE pLinkingArticle, PCSZ pcszTarget);
 
 // Hands the document composed so far to its writer, which may empty the
 // buffer; called after each article is appended.

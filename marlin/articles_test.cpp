@@ -304,6 +304,73 @@ TEST_F(ArticlesTest, TargetsInIpfEntityFormAreFound)
     EXPECT_STREQ("10001 10002 1000310001", pRoot->strIPF.pszText);
 }
 
+// A link is read from the folder of the page that holds it, the root's
+// folder being the one named on the command line; the name as written
+// stays the article's name.
+TEST_F(ArticlesTest, TargetsAreFoundFromTheLinkingPagesFolder)
+{
+    mkdir("book", 0755);
+    mkdir("book/sub", 0755);
+    Touch("book/index.htm");
+    Touch("book/b.htm");
+    Touch("book/sub/a.htm");
+    Touch("book/sub/b.htm");
+    Touch("above.htm");
+    Touch("b.htm");   // of the current folder: never the page linked
+    const std::string strAbs = m_strDir + "/above.htm";
+
+    testing::internal::CaptureStdout();
+    PARTICLETREENODE pRoot = RegisterRootArticle("book/index.htm");
+    PARTICLETREENODE pB = FindOrCreateArticle("b.htm", 1, pRoot);
+    PARTICLETREENODE pSubA = FindOrCreateArticle("sub/a.htm", 1, pRoot);
+    PARTICLETREENODE pAbs = FindOrCreateArticle(strAbs.c_str(), 2, pSubA);
+    PARTICLETREENODE pWeb = FindOrCreateArticle("http://x.org/a/", 1, pRoot);
+    testing::internal::GetCapturedStdout();
+    EXPECT_STREQ("index.htm", pRoot->pszName);
+    EXPECT_EQ(pRoot->pszName, pRoot->pszKey);
+    EXPECT_EQ("book/sub/b.htm", ArticleTargetPath(pSubA, "b.htm"));
+    EXPECT_EQ("book/b.htm", ArticleTargetPath(pRoot, "b.htm"));
+
+    struct { const char *pcszName; PARTICLETREENODE pSame; const char *pcszKey; LONG lLevel; }
+    aCases[] = {
+        { "../b.htm", pB, "b.htm", 2 },
+        { "..\\B.HTM", pB, "b.htm", 2 },
+        { "./a.htm", pSubA, "sub/a.htm", 2 },
+        { "../sub/./a.htm", pSubA, "sub/a.htm", 2 },
+        { "..//index.htm", pRoot, "index.htm", 1 },
+        { "b.htm", nullptr, "sub/b.htm", 3 },
+        { "../../above.htm", nullptr, "../above.htm", 3 },
+        { "../../../gone.htm", nullptr, "../../gone.htm", -1 },
+        { strAbs.c_str(), pAbs, strAbs.c_str(), 3 },
+        { "http://x.org/a/", pWeb, "http://x.org/a/", -1 },
+        { "https://x.org/", nullptr, "https://x.org/", -1 },
+    };
+    for (const auto &c : aCases)
+    {
+        testing::internal::CaptureStdout();
+        PARTICLETREENODE p = FindOrCreateArticle(c.pcszName, 2, pSubA);
+        std::string strOut = testing::internal::GetCapturedStdout();
+        ASSERT_NE(nullptr, p) << c.pcszName;
+        if (c.pSame)
+            EXPECT_EQ(c.pSame, p) << c.pcszName;
+        else
+            EXPECT_STREQ(c.pcszName, p->pszName);
+        EXPECT_STRCASEEQ(c.pcszKey, p->pszKey) << c.pcszName;
+        EXPECT_EQ(c.lLevel, p->lLevel) << c.pcszName;
+        EXPECT_EQ(p, FindOrCreateArticle(c.pcszName, -1, pSubA)) << c.pcszName;
+        // only the missing page and the unknown scheme are reported
+        EXPECT_EQ(c.lLevel == -1 && !c.pSame, !strOut.empty()) << c.pcszName;
+    }
+
+    // The markers of a page in another folder name targets from there.
+    SetText(pSubA, "@#!LINK1@#!../b.htm@#!LINK2@#! @#!LINK1@#!b.htm@#!LINK2@#!");
+    AssignResids();
+    EXPECT_EQ(0u, ReplaceLinks());
+    std::string strWant = std::to_string(pB->lResid) + " "
+        + std::to_string(FindOrCreateArticle("b.htm", -1, pSubA)->lResid);
+    EXPECT_EQ(strWant, pSubA->strIPF.pszText);
+}
+
 TEST_F(ArticlesTest, BrokenLinkMarkersFail)
 {
     struct { const char *pcszText; const char *pcszError; } aCases[] = {

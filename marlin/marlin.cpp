@@ -660,7 +660,7 @@ int RunConversion(int argc, char *argv[])
     strIPF.ulGrowBy = DRAIN_THRESHOLD;
     xsAppend(&strIPF, ":userdoc.\n:docprof toc=123456.\n"
                       ".* Converted from HTML to IPF by marlin " TOOLS_VERSION_TEXT "\n", 0);
-    FindOrCreateArticle(pcszRoot, 0, nullptr);
+    RegisterRootArticle(pcszRoot);
     ULONG ulResult = ProcessFiles(&strIPF, DrainToWriter, writer.p.get());
     if (ulResult == ERROR_NOT_ENOUGH_MEMORY)
     {

@@ -153,11 +153,12 @@ PCSZ QuoteInName(PCSZ pcszName)
     return G_strError.pszText;
 }
 
-// A link target whose name would go into the launch link of the
-// Internet-links chapter: one that is no local file.
-PCSZ QuoteInTarget(PCSZ pcszTarget)
+// A link target of pArticle whose name would go into the launch link of
+// the Internet-links chapter: one that is no local file.
+PCSZ QuoteInTarget(PARTICLETREENODE pArticle, PCSZ pcszTarget)
 {
-    if (!strchr(pcszTarget, '\'') || hostFileExists(hostPathToFs(pcszTarget).c_str()))
+    if (!strchr(pcszTarget, '\'')
+        || hostFileExists(ArticleTargetPath(pArticle, pcszTarget).c_str()))
         return nullptr;
     return QuoteInName(pcszTarget);
 }
@@ -287,7 +288,7 @@ HREFRESULT MakeHrefLink(PARTICLETREENODE pArticle, PSTATUS pStatus, PCSZ pcszHre
                      (int)ReadDecimal(pHlp + 5), strFile.c_str());
         return HREF_LINK;
     }
-    if ((*ppcszWarning = QuoteInTarget(pcszHref)))
+    if ((*ppcszWarning = QuoteInTarget(pArticle, pcszHref)))
         return HREF_LEFT_OUT;
     *ppTarget = RegisterTarget(pArticle, pcszHref);
     MakeTargetLink(pStatus, pcszHref, cbHref, ".", 1);
@@ -512,7 +513,7 @@ PCSZ HandleA(PARTICLETREENODE pArticle, PXSTRING pxstrIPF, PSTATUS pStatus,
     ULONG cbTarget = 0;
     if (PSZ pszAuto = TakeAttrValue(pszAttrs, "AUTO", &cbTarget))
     {
-        if (PCSZ pcszWarning = QuoteInTarget(pszAuto))
+        if (PCSZ pcszWarning = QuoteInTarget(pArticle, pszAuto))
             return LeaveLinkOut(pStatus, pcszWarning);
         PARTICLETREENODE pTarget = RegisterTarget(pArticle, pszAuto);
         static const char szAutoEnd[] = " auto dependent.";

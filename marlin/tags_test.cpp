@@ -55,6 +55,7 @@ protected:
         BuildTagsTable();
         memset(&m_Article, 0, sizeof(m_Article));
         m_Article.pszName = (PSZ) "t.htm";
+        m_Article.pszKey = m_Article.pszName;
         m_Article.lLevel = 1;
         m_Article.lResid = -1;
     }

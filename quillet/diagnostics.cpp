@@ -565,6 +565,22 @@ void DiagFunction(const QLFunction *pFunction, const std::vector<BSString> &Left
 }
 
 // ---------------------------------------------------------------------------
+// Command line
+// ---------------------------------------------------------------------------
+
+BOOL DiagMaskWithoutMatch(const char *pcszMask)
+{
+    if (!G_fDiagnostics)
+        return FALSE;
+    if (!hostStdoutAtLineStart())
+        putchar('\n');
+    printf("quillet: warning: no file matches \"%s\".\n", pcszMask);
+    fflush(stdout);
+    G_cDiagnostics++;
+    return TRUE;
+}
+
+// ---------------------------------------------------------------------------
 // Output
 // ---------------------------------------------------------------------------
 

@@ -95,6 +95,13 @@ void DiagCollectLeftOut(const BSString &strBlanked, ULONG ulFrom, ULONG ulTo,
 void DiagFunction(const QLFunction *pFunction, const std::vector<BSString> &LeftOut,
                   const BSString &strDeclText, ULONG ulClose);
 
+// --- Command line ---------------------------------------------------------
+
+// A file mask matched no file. With diagnostics on it is reported as
+// "quillet: warning: no file matches "MASK"." and counted, and the answer
+// is TRUE: the run goes on with the other masks. FALSE otherwise.
+BOOL DiagMaskWithoutMatch(const char *pcszMask);
+
 // --- Output ---------------------------------------------------------------
 
 // The output folder was to be created; arc is the result.
