@@ -38,8 +38,6 @@ typedef struct _ARTICLETREENODE
     PSZ pszXPos;              // XPOS attribute; null = none
     BOOL fHidden;             // HIDDEN attribute
     BOOL fWritten;            // written into the document
-    ULONG cbEntityValues;     // bytes of define values inserted into the
-                              // article's texts so far (file and titles)
 
     // Children in order of registration, so that the document is composed
     // in one walk of the tree.

@@ -93,11 +93,16 @@ void BuildTagsTable(void);
 PTAGNODE FindTag(PCSZ pcszName);
 
 // Inserted define values may add at most ENTITY_GROWTH_BASE bytes plus 16
-// times the length of the text to an article's texts. The fixed part is
+// times the length of the files read so far to all texts of the run (files
+// and titles): one budget for the run. The fixed part is
 // G_cbEntityGrowthBase, a setting of its own so that the fuzz target can
 // make the inputs that reach the bound cheap (marlinReset restores it).
+// G_cbEntityInput counts the bytes of the file texts resolved so far,
+// G_cbEntityInserted the bytes of values inserted into any text.
 #define ENTITY_GROWTH_BASE (1024 * 1024)
 extern ULONG G_cbEntityGrowthBase;
+extern uint64_t G_cbEntityInput;
+extern uint64_t G_cbEntityInserted;
 
 // Replaces the entity references "&NAME;" in pxstr by the values of the
 // defines of that name. A reference that no define resolves stays, and its

@@ -14,6 +14,8 @@
 #include "marlin/marlin.h"
 
 ULONG G_cbEntityGrowthBase = ENTITY_GROWTH_BASE;
+uint64_t G_cbEntityInput = 0;
+uint64_t G_cbEntityInserted = 0;
 
 namespace {
 
@@ -21,12 +23,14 @@ namespace {
 // that a define whose value refers to itself cannot recurse forever.
 const ULONG MAX_ENTITY_NESTING = 32;
 
-// Inserted values may add at most 1 MB plus 16 times the length of the text
-// to it. Branching definitions ("&A;&A;" in A's own value, or chains of them)
-// would otherwise grow exponentially within the nesting bound. What was
-// inserted into an article's earlier texts counts as well: the file's text
-// may expand into thousands of <TITLE> tags whose titles refer to such a
-// definition again, and each title must not get a budget of its own.
+// Inserted values may add at most 1 MB plus 16 times the length of the
+// files read to the run's texts. Branching definitions ("&A;&A;" in A's own
+// value, or chains of them) would otherwise grow exponentially within the
+// nesting bound. The budget is the run's, not a text's: a file's text may
+// expand into thousands of <TITLE> tags whose titles refer to such a
+// definition again, and many small pages may each use one, and neither a
+// title nor a page must get a budget of its own, so that the whole output
+// stays within a fixed multiple of the input.
 const ULONG ENTITY_GROWTH_FACTOR = 16;
 
 const char FN_RESOLVE[] = "ResolveEntities(PARTICLETREENODE,PXSTRING)";
@@ -178,9 +182,11 @@ void ResolveEntities(PARTICLETREENODE pArticle, PXSTRING pxstr,
     res.pText = pxstr->pszText;
     res.cbText = pxstr->ulLen;
     std::vector<PIECE> stack{{pxstr->pszText, 0}};
-    ULONG cbInserted = pArticle ? pArticle->cbEntityValues : 0;
-    const ULONG cbMaxInserted =
-        G_cbEntityGrowthBase + ENTITY_GROWTH_FACTOR * std::min(pxstr->ulLen, 0x8000000u);
+    // A file's text is input; a title was taken from one.
+    if (pUnresolved)
+        G_cbEntityInput += pxstr->ulLen;
+    uint64_t cbInserted = G_cbEntityInserted;
+    const uint64_t cbMaxInserted = G_cbEntityGrowthBase + ENTITY_GROWTH_FACTOR * G_cbEntityInput;
     BOOL fNoMoreReferences = FALSE;  // no ";" after the last "&" found
     BOOL fLimitReached = FALSE;      // values are no longer inserted
     BOOL fNestingReported = FALSE;   // in the spot being expanded
@@ -213,7 +219,7 @@ void ResolveEntities(PARTICLETREENODE pArticle, PXSTRING pxstr,
         PDEFINENODE pDef = FindDefine(strName.c_str());
 
         if (pDef && !fLimitReached && ulDepth <= MAX_ENTITY_NESTING
-            && (uint64_t)cbInserted + pDef->cbValue <= cbMaxInserted)
+            && cbInserted + pDef->cbValue <= cbMaxInserted)
         {
             if (G_ulVerbosity >= 3)
                 printf("\n   found entity \"%s\" --> \"%s\"", strName.c_str(),
@@ -251,9 +257,9 @@ void ResolveEntities(PARTICLETREENODE pArticle, PXSTRING pxstr,
         {
             MARLIN_MESSAGE(MSG_HTML_WARNING, FN_RESOLVE,
                            "Entities in file \"%s\" grow the text by more than "
-                           "%u bytes; \"%s;\" at line %d and all references "
+                           "%llu bytes; \"%s;\" at line %d and all references "
                            "after it are left as they stand.",
-                           ArticleName(pArticle), (unsigned)cbMaxInserted,
+                           ArticleName(pArticle), (unsigned long long)cbMaxInserted,
                            strRef.c_str(), (int)res.Line());
             fLimitReached = TRUE;
         }
@@ -265,8 +271,7 @@ void ResolveEntities(PARTICLETREENODE pArticle, PXSTRING pxstr,
         res.EmitUnresolved(strRef + ";");
     }
 
-    if (pArticle)
-        pArticle->cbEntityValues = cbInserted;
+    G_cbEntityInserted = cbInserted;
     if (res.fCopied)
         xsCopy(pxstr, res.strOut.c_str(), (ULONG)res.strOut.size());
 }
