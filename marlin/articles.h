@@ -45,15 +45,13 @@ typedef struct _ARTICLETREENODE
     struct _ARTICLETREENODE *pLastChild;
     struct _ARTICLETREENODE *pNextSibling;
 
-    // The targets of the links in strIPF in the order they were written, so
-    // that the link markers are resolved without a lookup each (see
-    // NoteLinkTarget); freed once the markers are replaced.
+    // The targets of the links in strIPF in the order they were written,
+    // with the places of their markers (see NoteLinkTarget): only these are
+    // replaced, so that page text that looks like a marker stays text.
+    // Freed once the markers are replaced.
     struct _LINKNOTE *paTargets;
     ULONG cTargets;
     ULONG cTargetsAlloc;
-    // The text still holds every noted link where it was written: nothing
-    // in it was rewritten after the parsing.
-    BOOL fNotesInPlace;
 } ARTICLETREENODE, *PARTICLETREENODE;
 
 // One link written into an article's text: its target, and where the first

@@ -45,6 +45,8 @@ typedef struct _STATUS
     BOOL fParagraphPending;  // a paragraph break is due before the next text
     ULONG ulLinkState;       // LINK_NONE, LINK_TEXT or LINK_AUTO
     XSTRING strLink;         // IPF link tag of the link being built
+    PARTICLETREENODE pLinkTarget;  // its target article, null if it has
+    ULONG cbLinkTarget;      // no markers; bytes of the name between them
     ITEMLIST llListStack;    // open lists, innermost last (LIST_* values)
     BOOL fFatal;             // a warning has ended the parsing of this file
     ULONG cIfdefDepth;       // open <IFDEF> blocks whose condition held
@@ -123,8 +125,10 @@ ULONG ParseFile(PARTICLETREENODE pArticle, PSZ pszSource,
                 const std::vector<ULONG> *pUnresolved = nullptr);
 
 // Turns "&amp;" into "&amp.", "&lt;" into "<" and "&gt;" into ">"; returns
-// the number of references replaced.
-ULONG ConvertEntitiesToIPF(PXSTRING pxstr);
+// the number of references replaced. The cNotes link notes at paNotes (in
+// the order of their markers) are moved with the text: their markers and
+// names stay where the notes say.
+ULONG ConvertEntitiesToIPF(PXSTRING pxstr, LINKNOTE *paNotes = nullptr, ULONG cNotes = 0);
 
 // Parser steps, exposed for the tests.
 void InitStatus(PSTATUS pStatus, PSZ pszSource);

@@ -279,10 +279,28 @@ void ResolveEntities(PARTICLETREENODE pArticle, PXSTRING pxstr,
 // The three kinds are replaced in one pass: no replacement makes or breaks
 // a reference of another kind, so this gives the text of one pass per kind.
 // Each "&" is found with the text's known length, so the pass is linear.
-ULONG ConvertEntitiesToIPF(PXSTRING pxstr)
+ULONG ConvertEntitiesToIPF(PXSTRING pxstr, LINKNOTE *paNotes, ULONG cNotes)
 {
     if (!pxstr || !pxstr->pszText)
         return 0;
+    // The places of the notes to move, each marker's start in turn (the
+    // first marker's, then the second's: ascending, as the links were
+    // written). A reference never spans a marker, which holds no "&", ";",
+    // "l", "g" or "t" at its ends, so a place moves by what the
+    // replacements before it shortened the text.
+    const ULONG cbMarker1 = sizeof(LINK_MARKER1) - 1;
+    ULONG iPlace = 0;
+    const ULONG cPlaces = paNotes ? 2 * cNotes : 0;
+    for (ULONG i = 0; i < cNotes && paNotes; ++i)
+        paNotes[i].cbName += paNotes[i].ulMarkerOfs + cbMarker1;  // second marker
+    auto Place = [&](ULONG i) -> ULONG & {
+        return i & 1 ? paNotes[i / 2].cbName : paNotes[i / 2].ulMarkerOfs;
+    };
+    ULONG cbShorter = 0;
+    auto MovePlaces = [&](size_t ofsUpTo) {
+        for (; iPlace < cPlaces && Place(iPlace) <= ofsUpTo; ++iPlace)
+            Place(iPlace) -= cbShorter;
+    };
     ULONG cReplaced = 0;
     PSZ pText = pxstr->pszText;
     PCSZ pEnd = pText + pxstr->ulLen;
@@ -305,6 +323,11 @@ ULONG ConvertEntitiesToIPF(PXSTRING pxstr)
             ++p;
             continue;
         }
+        if (cbFind != cbRepl)
+        {
+            MovePlaces((size_t)(p - pText));
+            cbShorter += (ULONG)(cbFind - cbRepl);
+        }
         // Every replacement is no longer than its reference, so the text is
         // rewritten in place behind the reading position.
         if (!pWrite)
@@ -320,6 +343,9 @@ ULONG ConvertEntitiesToIPF(PXSTRING pxstr)
         pCopied = p;
         ++cReplaced;
     }
+    MovePlaces(~(size_t)0);
+    for (ULONG i = 0; i < cNotes && paNotes; ++i)
+        paNotes[i].cbName -= paNotes[i].ulMarkerOfs + cbMarker1;
     if (!pWrite)
         return 0;
     size_t cbTail = (size_t)(pEnd - pCopied);
