@@ -71,11 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t cb)
         fuzzFail("marlin's guard caught a processor fault (run the input through "
                  "fuzz_replay_marlin in a debugger to see where):\n%s",
                  strOut.c_str());
-    for (const char *pcszError : {"Cannot find second LINK string",
-                                  "Cannot resolve cross reference"})
-        if (strOut.find(pcszError) != std::string::npos)
-            fuzzFail("marlin lost a link marker of its own (\"%s\"):\n%s", pcszError,
-                     strOut.c_str());
+    if (G_cLostLinkMarkers)
+        fuzzFail("marlin lost a link marker of its own:\n%s", strOut.c_str());
 
     marlinReset();
     hostSetOutputInMemory(TRUE, FALSE);

@@ -57,7 +57,7 @@ static std::string HeaderName(const std::string &strText)
     bool fPlain = !strName.empty() && strName.size() <= 64 && strName[0] != '.'
                   && strName != "a.c" && strName != "inc" && strName != "HTML";
     for (char c : strName)
-        fPlain = fPlain && (isalnum((unsigned char)c) || strchr("_.+-", c));
+        fPlain = fPlain && c && (isalnum((unsigned char)c) || strchr("_.+-", c));
     return fPlain ? strName : "b.h";
 }
 

@@ -22,6 +22,7 @@
 RBNODE *G_treeArticles = nullptr;
 ULONG G_cArticles = 0;
 ITEMLIST G_llArticles;
+ULONG G_cLostLinkMarkers = 0;
 
 static const char s_szProcessFiles[] = "ProcessFiles(PXSTRING)";
 
@@ -39,6 +40,7 @@ void InitArticles(void)
     listInit(&G_llArticles, FALSE);
     memset(&s_Top, 0, sizeof(s_Top));
     s_indexArticles.Clear();
+    G_cLostLinkMarkers = 0;
 }
 
 // Targets in one folder looked at one by one before the folder is listed.
@@ -276,6 +278,7 @@ static ULONG ReplaceArticleLinks(PARTICLETREENODE pArticle)
                            note.ulMarkerOfs >= ofsCopied && note.ulMarkerOfs < ulLen
                                ? pText + note.ulMarkerOfs : "",
                            pArticle->pszName);
+            ++G_cLostLinkMarkers;
             return 1;
         }
         PCSZ pMarker1 = pText + note.ulMarkerOfs;

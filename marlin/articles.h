@@ -66,6 +66,9 @@ typedef struct _LINKNOTE
 extern RBNODE *G_treeArticles;   // article index, by strxCompareI
 extern ULONG G_cArticles;        // nodes in G_treeArticles
 extern ITEMLIST G_llArticles;    // all articles in order of registration
+// Link markers the parser wrote and the replacement did not find where
+// their notes said: a fault of this program, whatever the pages hold.
+extern ULONG G_cLostLinkMarkers;
 
 // Prepares the empty article index and list; called once by the driver.
 void InitArticles(void);
