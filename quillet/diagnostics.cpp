@@ -14,6 +14,7 @@
 
 #include "lib/host.h"
 #include "quillet/ctext.h"
+#include "quillet/declparse.h"
 #include "quillet/model.h"
 
 BOOL G_fDiagnostics = FALSE;
@@ -56,6 +57,9 @@ struct FunctionPlace
 };
 }   // namespace
 static std::unordered_map<const QLFunction *, FunctionPlace> s_FunctionPlaces;
+// The line of the comment of every class made, for the warnings of the
+// class hierarchies, which come when the texts are gone.
+static std::unordered_map<const QLClass *, ULONG> s_ClassLines;
 
 void ResetDiagnostics()
 {
@@ -64,6 +68,7 @@ void ResetDiagnostics()
     G_cDiagnostics = 0;
     s_Place = Place();
     s_FunctionPlaces.clear();
+    s_ClassLines.clear();
 }
 
 void DiagEnable(BOOL fErrors)
@@ -93,18 +98,23 @@ int DiagExitCode(int iExitCode)
 }
 
 // Prints one diagnostic for pcszFile at ulLine.
-static void ReportAt(const char *pcszFile, ULONG ulLine, const char *pcszFormat, ...)
+static void ReportArgs(const char *pcszFile, ULONG ulLine, const char *pcszFormat, va_list Args)
 {
     if (!hostStdoutAtLineStart())
         putchar('\n');
     printf("%s:%lu: warning: ", pcszFile, (unsigned long)ulLine);
-    va_list Args;
-    va_start(Args, pcszFormat);
     vprintf(pcszFormat, Args);
-    va_end(Args);
     putchar('\n');
     fflush(stdout);
     G_cDiagnostics++;
+}
+
+static void ReportAt(const char *pcszFile, ULONG ulLine, const char *pcszFormat, ...)
+{
+    va_list Args;
+    va_start(Args, pcszFormat);
+    ReportArgs(pcszFile, ulLine, pcszFormat, Args);
+    va_end(Args);
 }
 
 #define REPORT(...) \
@@ -220,9 +230,11 @@ static std::string DeclarationBehind(const char *pcszAfter)
         const char *pColon = strchr(p + 4, ':');
         return pColon ? Normalized(p + 4, pColon) : std::string();
     }
-    if (StartsWith(p, "#define"))
+    if (const char *pDefine = FindDefine(p))
     {
-        const char *pName = SkipBlanks(p + 7);
+        const char *pName = pDefine;
+        while (IsBlank(*pName) || *pName == '\t')
+            ++pName;
         const char *pNameEnd = pName;
         while (IsNameChar(*pNameEnd))
             ++pNameEnd;
@@ -298,6 +310,52 @@ void DiagTaggedComment(const char *pcszOpen)
     s_Place.cTaggedComments++;
     s_Place.ulLine = LineOf(pcszOpen);
     s_Place.cDeclarationsBefore = G_cDeclarations;
+}
+
+// ---------------------------------------------------------------------------
+// Warnings about the sources
+// ---------------------------------------------------------------------------
+
+BOOL DiagWarning(const char *pcszFormat, ...)
+{
+    if (!G_fDiagnostics || !s_Place.pFile)
+        return FALSE;
+    va_list Args;
+    va_start(Args, pcszFormat);
+    ReportArgs(s_Place.pFile->strFullPath.c_str(), s_Place.ulLine, pcszFormat, Args);
+    va_end(Args);
+    return TRUE;
+}
+
+BOOL DiagWarningAt(const char *pcszPos, const char *pcszFormat, ...)
+{
+    if (!G_fDiagnostics || !s_Place.pFile)
+        return FALSE;
+    ULONG ulLine = LineOf(pcszPos);
+    va_list Args;
+    va_start(Args, pcszFormat);
+    ReportArgs(s_Place.pFile->strFullPath.c_str(), ulLine, pcszFormat, Args);
+    va_end(Args);
+    return TRUE;
+}
+
+BOOL DiagClassWarning(const QLClass *pClass, const char *pcszFormat, ...)
+{
+    if (!G_fDiagnostics)
+        return FALSE;
+    auto it = s_ClassLines.find(pClass);
+    // (a pseudo-SOM class is named by the file comment)
+    ULONG ulLine = it == s_ClassLines.end() ? 1 : it->second;
+    va_list Args;
+    va_start(Args, pcszFormat);
+    ReportArgs(pClass->pSourceFile->strFullPath.c_str(), ulLine, pcszFormat, Args);
+    va_end(Args);
+    return TRUE;
+}
+
+BOOL DiagReportedElsewhere()
+{
+    return G_fDiagnostics && s_Place.pFile;
 }
 
 DiagTextCopy::DiagTextCopy(const char *pcszCopy, const char *pcszOriginal)
@@ -441,7 +499,7 @@ static std::string WhyNothing(const char *pcszAfter, bool fInClass)
         }
         if (pFirst >= b.pEnd)
             return "no declaration follows";
-        if (StartsWith(pFirst, "#define"))
+        if (FindDefine(pFirst))
             return "the #define behind it has no value";
         if (StartsWith(pFirst, "case"))
             return "the case label behind it has no ':'";
@@ -493,6 +551,8 @@ void DiagDeclComment(const BSString &strComment, const char *pcszAfter,
     if (pDecl->IsA(QLFunction::tClass) && static_cast<QLFunction *>(pDecl)->strClassName.length())
         s_FunctionPlaces[static_cast<QLFunction *>(pDecl)] =
             FunctionPlace{s_Place.pFile->strFullPath.c_str(), s_Place.ulLine};
+    if (pDecl->IsA(QLClass::tClass))
+        s_ClassLines[static_cast<const QLClass *>(pDecl)] = s_Place.ulLine;
     CheckEntryTags(strComment, nullptr, false);
 }
 
@@ -607,6 +667,22 @@ void DiagUntaggedClass(const QLFunction *pFunction)
              "\"%s\" is a member of class \"%s\", which has no tagged comment: its page "
              "names the class without a link",
              pFunction->strName.c_str(), pFunction->strClassName.c_str());
+}
+
+// ---------------------------------------------------------------------------
+// Command line
+// ---------------------------------------------------------------------------
+
+BOOL DiagMaskWithoutMatch(const char *pcszMask)
+{
+    if (!G_fDiagnostics)
+        return FALSE;
+    if (!hostStdoutAtLineStart())
+        putchar('\n');
+    printf("quillet: warning: no file matches \"%s\".\n", pcszMask);
+    fflush(stdout);
+    G_cDiagnostics++;
+    return TRUE;
 }
 
 // ---------------------------------------------------------------------------
