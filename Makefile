@@ -13,6 +13,8 @@ CMAKE_EXTRA ?=
 
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
+# Longest time one test may take before it counts as hung and fails.
+TEST_TIMEOUT ?= 600
 
 .PHONY: all deps test-deps build build-asan test demo bench install package clean \
         fuzz fuzz-build fuzz-merge
@@ -35,9 +37,9 @@ build-asan: deps
 
 # Every test once in the plain build and once more under the sanitizers.
 test: test-deps build build-asan
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure --timeout $(TEST_TIMEOUT) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
-	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure --timeout $(TEST_TIMEOUT) -j $(JOBS)
 
 demo: build
 	@bash examples/demo.sh $(BUILD)

@@ -55,6 +55,7 @@ protected:
         BuildTagsTable();
         memset(&m_Article, 0, sizeof(m_Article));
         m_Article.pszName = (PSZ) "t.htm";
+        m_Article.pszKey = m_Article.pszName;
         m_Article.lLevel = 1;
         m_Article.lResid = -1;
     }
@@ -576,7 +577,7 @@ TEST_F(TagsTest, SelfReferringDefinesStop)
     EXPECT_NE(std::string::npos, strOut.find("is nested more than 32"));
     EXPECT_NE(std::string::npos, strOut.find("grow the text by more than"));
 
-    // The budget is the article's, not each text's: the file's text can
+    // The budget is the run's, not each text's: the file's text can
     // expand into thousands of titles that each refer to D again.
     EXPECT_EQ("&amp;D;", Resolve("&D;", &strOut, nullptr, true));
     EXPECT_NE(std::string::npos, strOut.find("grow the text by more than"));

@@ -651,12 +651,10 @@ QLClass *ParseClass(QLSourceFile *pSourceFile,
         strName.assign(strHeadCode.c_str() + Head.ulNameBegin, strHeadCode.c_str() + Head.ulNameEnd);
         strName.normalize_spaces();
     }
-    else if (!fTemplate && ReadTypedefName(pSourceFile, strDeclText, ulKeyword, cbKeyword,
-                                           ulBrace, *ppcszPos, strName))
-    {
-        fNamedByTypedef = true;
+    else if ((fNamedByTypedef = !fTemplate && ReadTypedefName(pSourceFile, strDeclText, ulKeyword,
+                                                              cbKeyword, ulBrace, *ppcszPos,
+                                                              strName)))
         ulNameEnd = ulBrace;
-    }
     else if (!ReadClassName(strDeclText, ulKeyword, cbKeyword, ulBrace, strName, ulNameEnd))
         return nullptr;
     BSString strPlainName(strName);

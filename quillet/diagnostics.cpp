@@ -683,6 +683,22 @@ void DiagUntaggedClass(const QLFunction *pFunction)
 }
 
 // ---------------------------------------------------------------------------
+// Command line
+// ---------------------------------------------------------------------------
+
+BOOL DiagMaskWithoutMatch(const char *pcszMask)
+{
+    if (!G_fDiagnostics)
+        return FALSE;
+    if (!hostStdoutAtLineStart())
+        putchar('\n');
+    printf("quillet: warning: no file matches \"%s\".\n", pcszMask);
+    fflush(stdout);
+    G_cDiagnostics++;
+    return TRUE;
+}
+
+// ---------------------------------------------------------------------------
 // Output
 // ---------------------------------------------------------------------------
 

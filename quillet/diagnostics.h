@@ -130,6 +130,13 @@ ULONG DiagLineOf(const QLBase *pEntity);
 // tagged comment (no page): reported at the function's comment.
 void DiagUntaggedClass(const QLFunction *pFunction);
 
+// --- Command line ---------------------------------------------------------
+
+// A file mask matched no file. With diagnostics on it is reported as
+// "quillet: warning: no file matches "MASK"." and counted, and the answer
+// is TRUE: the run goes on with the other masks. FALSE otherwise.
+BOOL DiagMaskWithoutMatch(const char *pcszMask);
+
 // --- Output ---------------------------------------------------------------
 
 // The output folder was to be created; arc is the result.

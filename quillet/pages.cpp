@@ -363,7 +363,10 @@ void QLFunction::WriteHTMLBody(FILE *pFile)
     }
     fputs(")", pFile);
     if (strQualifiers.length())
-        PutTexts(pFile, {" ", strQualifiers.c_str()});
+    {
+        fputc(' ', pFile);
+        PutCode(pFile, strQualifiers);
+    }
     fputs("</pre>\n", pFile);
 
     if (!Arguments.IsEmpty())
