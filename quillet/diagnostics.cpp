@@ -563,29 +563,6 @@ void DiagEntryFailed(const BSString &strLine)
 // Functions
 // ---------------------------------------------------------------------------
 
-void DiagCollectLeftOut(const BSString &strBlanked, ULONG ulFrom, ULONG ulTo,
-                        std::vector<BSString> &LeftOut)
-{
-    if (!G_fDiagnostics)
-        return;
-    if (ulTo == npos || ulTo > strBlanked.length())
-        ulTo = strBlanked.length();
-    const char *pcsz = strBlanked.c_str();
-    ULONG ulStart = ulFrom;
-    for (ULONG ul = ulFrom; ul <= ulTo; ++ul)
-    {
-        if (ul < ulTo && pcsz[ul] != ',')
-            continue;
-        if (ulStart < ul)
-        {
-            std::string strParam = Normalized(pcsz + ulStart, pcsz + ul);
-            if (!strParam.empty())
-                LeftOut.push_back(BSString(strParam.c_str()));
-        }
-        ulStart = ul + 1;
-    }
-}
-
 // Words that may stand between a parameter list and the body of a
 // function (a method's qualifiers, a throw list).
 static bool IsQualifierWord(const std::string &strWord)
@@ -612,23 +589,10 @@ static bool WrittenAsMacro(const std::string &strWord)
     return fCapital;
 }
 
-void DiagFunction(const QLFunction *pFunction, const std::vector<BSString> &LeftOut,
-                  const BSString &strDeclText, ULONG ulClose)
+void DiagFunction(const QLFunction *pFunction, const BSString &strDeclText, ULONG ulClose)
 {
     if (!G_fDiagnostics || !s_Place.pFile)
         return;
-    if (!LeftOut.empty())
-    {
-        std::string strList;
-        for (const BSString &str : LeftOut)
-        {
-            if (!strList.empty())
-                strList += ", ";
-            strList += "\"" + std::string(str.c_str()) + "\"";
-        }
-        REPORT("function \"%s\": more than one parameter on a line; not read: %s",
-               pFunction->strName.c_str(), strList.c_str());
-    }
 
     // "NAME(type) name(params) {": the first parenthesis was a macro's, and
     // the real name with its parameters stands behind it.

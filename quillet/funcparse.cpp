@@ -2,9 +2,9 @@
 // function definition, read from the text between its comment and the
 // opening brace of its body.
 //
-// The reading is line-oriented on purpose: parameters are expected one per
-// line, each optionally followed by a "//" comment that describes it and
-// may go on in further "//" lines.
+// The text is read as C and C++ group it (comments, literals, nested
+// brackets); each parameter may be followed by a "//" comment that
+// describes it and may go on in further "//" lines.
 #include "quillet/funcparse.h"
 
 #include <cstdio>
@@ -384,10 +384,8 @@ static bool FindParameterCommas(const std::string &strCode, bool fAngles,
 // strCode is the parameter text with its comments (and all that is not
 // the parameters' text) blanked.
 static void ReadParameters(const BSString &strParams, const std::string &strCode,
-                           QLList<QLArgument> &Arguments, BSString &strTypes,
-                           std::vector<BSString> &LeftOut)
+                           QLList<QLArgument> &Arguments, BSString &strTypes)
 {
-    (void)LeftOut;   // every parameter is read
     strTypes = "(";
     const char *p = strParams.c_str();
     size_t cb = strParams.length();
@@ -753,8 +751,7 @@ static QLFunction *BuildFunction(QLSourceFile *pSourceFile, QLClass *pClass,
 
     QLList<QLArgument> Arguments;
     BSString strTypes;
-    std::vector<BSString> LeftOut;
-    ReadParameters(strParams, strParamCode, Arguments, strTypes, LeftOut);
+    ReadParameters(strParams, strParamCode, Arguments, strTypes);
     QLFunction *pFunction = new QLFunction(pSourceFile, strName, strQualified + strTypes,
                                            strReturn, strTypes, Arguments);
     if (strQualifiers.length())
@@ -762,7 +759,7 @@ static QLFunction *BuildFunction(QLSourceFile *pSourceFile, QLClass *pClass,
         PoolText(strQualifiers);
         pFunction->strQualifiers = strQualifiers;
     }
-    DiagFunction(pFunction, LeftOut, strDeclText, ulClose);
+    DiagFunction(pFunction, strDeclText, ulClose);
     Trace(4, "\n    Done with params.");
     Trace(3, "OK");
     return pFunction;
