@@ -137,6 +137,51 @@ bool IsMacroCall(const std::string &str, const Group &g)
     return ulFirst == std::string::npos || !strchr("*&^", str[ulFirst]);
 }
 
+// Whether the word before a group stands behind a type: a type word, a
+// "*" or "&", or a name in lower case that is no storage word ("int
+// RUN_ALL(void)", "size_t COUNT(int)"): then the word written like a
+// macro is the function's name.
+bool BehindType(const std::string &str, const Group &g)
+{
+    size_t ulWord = g.ulOpen;
+    while (ulWord && (str[ulWord - 1] == ' ' || str[ulWord - 1] == '\t' || str[ulWord - 1] == '\n'))
+        --ulWord;
+    ulWord -= g.strBefore.size();
+    size_t ulEnd = ulWord;
+    while (ulEnd && (str[ulEnd - 1] == ' ' || str[ulEnd - 1] == '\t' || str[ulEnd - 1] == '\n'))
+        --ulEnd;
+    if (!ulEnd)
+        return false;
+    if (str[ulEnd - 1] == '*' || str[ulEnd - 1] == '&')
+        return true;
+    size_t ulStart = ulEnd;
+    while (ulStart && IsNameChar(str[ulStart - 1]))
+        --ulStart;
+    std::string strPrev = str.substr(ulStart, ulEnd - ulStart);
+    if (strPrev.empty() || LooksLikeMacro(strPrev))
+        return false;
+    for (const char *pcsz : {"extern", "static", "inline", "virtual", "explicit", "friend"})
+        if (strPrev == pcsz)
+            return false;
+    return true;
+}
+
+// Whether a group holds nothing but another one: "OF((int a))".
+bool WrapsList(const std::string &str, const Group &g)
+{
+    size_t ulInner = str.find_first_not_of(" \t\n", g.ulOpen + 1);
+    size_t ulLast = str.find_last_not_of(" \t\n", g.ulClose - 1);
+    return ulInner != std::string::npos && str[ulInner] == '(' && ulLast != std::string::npos
+           && str[ulLast] == ')';
+}
+
+// Whether a group right behind group i follows it as a parameter list
+// follows a macro call ("BZ_API(name) (int a)").
+bool CalledBefore(const std::vector<Group> &Groups, size_t i)
+{
+    return i + 1 < Groups.size() && Groups[i + 1].strBefore == ")";
+}
+
 void HideParentheses(std::string &str, size_t ulFrom, size_t ulTo)
 {
     for (size_t ul = ulFrom; ul <= ulTo; ++ul)
@@ -167,7 +212,9 @@ bool HideMacroCalls(std::string &str, const std::string &strClass)
                                        || Groups[i - 1].strBefore == "operator")
                            : g.strBefore == strClass
                                  || (!g.strBefore.empty() && !IsNoFunctionName(g.strBefore)
-                                     && !LooksLikeMacro(g.strBefore));
+                                     && (!LooksLikeMacro(g.strBefore)
+                                         || (BehindType(str, g) && !CalledBefore(Groups, i)
+                                             && !WrapsList(str, g))));
         // "operator()" is a name: the list follows it.
         if (g.strBefore == "operator")
             fParams = false;
@@ -187,10 +234,7 @@ bool HideMacroCalls(std::string &str, const std::string &strClass)
         return true;
     }
     const Group &g = Groups[0];
-    size_t ulInner = str.find_first_not_of(" \t\n", g.ulOpen + 1);
-    size_t ulLast = str.find_last_not_of(" \t\n", g.ulClose - 1);
-    if (LooksLikeMacro(g.strBefore) && ulInner != std::string::npos && str[ulInner] == '('
-        && ulLast != std::string::npos && str[ulLast] == ')')
+    if (LooksLikeMacro(g.strBefore) && WrapsList(str, g))
     {
         size_t ulWord = g.ulOpen;
         while (ulWord && str[ulWord - 1] != ' ' && str[ulWord - 1] != '\t' && str[ulWord - 1] != '\n')

@@ -188,6 +188,7 @@ const PrototypeCase G_aPrototypes[] = {
     {"\nint put(struct node, unsigned n);", false, "put(struct node, unsigned)"},
     {"\nextern NCURSES_EXPORT_VAR(chtype) acs_map[];", false, nullptr},
     {"\nextern NCURSES_EXPORT_VAR(int) COLORS;", false, nullptr},
+    {"\nint RUN_ALL_TESTS() GTEST_MUST_USE_RESULT_;", false, "RUN_ALL_TESTS()"},
 };
 
 TEST(ParsePrototype, Statements)
