@@ -130,10 +130,12 @@ bool IsPrototype(const std::string &strStatement, const std::string &strClass, b
     std::string strHead = strStatement.substr(0, ulOpen);
     while (!strHead.empty() && strHead.back() == ' ')
         strHead.pop_back();
-    if (strHead.empty() || strHead.back() == '(' || strHead.back() == '*'
-        || strHead.back() == '&')
+    // "int (*pfn)": a pointer; a conversion to a pointer type is none.
+    bool fOperator = HasWord(strHead, "operator");
+    if (strHead.empty() || strHead.back() == '('
+        || ((strHead.back() == '*' || strHead.back() == '&') && !fOperator))
         return false;
-    if (strHead.find('=') != std::string::npos && strHead.find("operator") == std::string::npos)
+    if (strHead.find('=') != std::string::npos && !fOperator)
         return false;
     for (const char *pcszWord : {"typedef", "using", "return", "friend class", "static_assert"})
         if (HasWord(strHead, pcszWord))

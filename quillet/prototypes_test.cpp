@@ -179,6 +179,8 @@ const PrototypeCase G_aPrototypes[] = {
     // operators and constructors of a class written in capitals
     {"\nint operator()(int a) const;", true, "Buffer::operator()(int)"},
     {"\nbool operator<(const Buffer &o) const;", true, "Buffer::operator<(const Buffer &)"},
+    {"\nexplicit operator bool() const;", true, "Buffer::operator bool()"},
+    {"\noperator const char *() const;", true, "Buffer::operator const char *()"},
     // what stands between the comment and the prototype
     {"\npublic:\n    int Size() const;", true, "Buffer::Size()"},
     {"\nusing Fn = void (*)(int);\nint Call(Fn fn);", false, "Call(Fn)"},
