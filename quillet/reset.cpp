@@ -13,6 +13,7 @@
 #include "quillet/output.h"
 #include "quillet/resolve.h"
 #include "quillet/textpool.h"
+#include "quillet/webpages.h"
 
 namespace {
 
@@ -84,4 +85,5 @@ void quilletReset()
     // -W and -E, the count of diagnostics and the place of the last one.
     ResetDiagnostics();
     ResetOutput();
+    ResetWebPages();
 }
