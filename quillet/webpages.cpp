@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -77,24 +78,33 @@ void AppendLine(std::string &str, const char *p, size_t cb)
     str += '\n';
 }
 
-// Where a function's parameter list begins in its shown name: at the "("
-// that matches the closing ")" at the end, so that "operator()(int)" keeps
-// "operator()". The length of the name if it does not end with ")".
-size_t ParamStart(const BSString &strName)
+// Where a function's parameter list begins in its shown name: after the
+// last place of the identifier before the "(" that matches the closing ")"
+// at the end, so that "operator()" and "X::operator()(int)" keep their
+// "operator()". The length of the name if there is no list.
+size_t ParamStart(const QLFunction *pFunc)
 {
-    const char *psz = strName.c_str();
-    size_t cch = strName.length();
-    if (!cch || psz[cch - 1] != ')')
-        return cch;
-    int iDepth = 0;
-    for (size_t i = cch; i-- > 0;)
+    std::string_view Name(pFunc->strName.c_str(), pFunc->strName.length());
+    std::string_view Ident(pFunc->strIdentifier.c_str(), pFunc->strIdentifier.length());
+    size_t ulOpen = Name.size();
+    if (!Name.empty() && Name.back() == ')')
     {
-        if (psz[i] == ')')
-            ++iDepth;
-        else if (psz[i] == '(' && --iDepth == 0)
-            return i;
+        int iDepth = 0;
+        for (size_t i = Name.size(); i-- > 0;)
+        {
+            if (Name[i] == ')')
+                ++iDepth;
+            else if (Name[i] == '(' && --iDepth == 0)
+            {
+                ulOpen = i;
+                break;
+            }
+        }
     }
-    return cch;
+    size_t ulIdent = Ident.empty() ? std::string_view::npos : Name.rfind(Ident, ulOpen);
+    if (ulIdent != std::string_view::npos)
+        return ulIdent + Ident.size();
+    return ulOpen;
 }
 
 void NoteEntry(QLBase *pEntity, char cKind)
@@ -121,7 +131,8 @@ void NoteEntry(QLBase *pEntity, char cKind)
     }
     Index.strKinds += cKind;
     const BSString &strName = pEntity->strName;
-    size_t cchName = cKind == 'f' ? ParamStart(strName) : strName.length();
+    size_t cchName = cKind == 'f' ? ParamStart(static_cast<QLFunction *>(pEntity))
+                                  : strName.length();
     AppendLine(Index.strNames, strName.c_str(), cchName);
     AppendLine(Index.strParams, strName.c_str() + cchName, strName.length() - cchName);
     AppendLine(Index.strPages, pEntity->strOutputFile.c_str(), pEntity->strOutputFile.length());
