@@ -55,6 +55,7 @@ package: build
 # The benchmarks; the output comparison (bench/quillet_compare.sh) is a
 # check to run by hand, not a benchmark.
 BENCHES = bench/quillet_resolve_bench.sh bench/quillet_odd_decl_bench.sh \
+	bench/quillet_search_bench.sh \
 	bench/marlin_bench.sh bench/fettle_bench.sh
 
 bench: build

@@ -26,9 +26,9 @@ bool G_fUserStylesheet = false;
 // The search index, filled as the pages are written. The entries are kept
 // as parallel texts, the way the search script reads them: one kind letter
 // per entry, the names without their parameter lists, the parameter lists,
-// the page files (the last three one line per entry), and runs of entries
-// that share a source file, as pairs of the first entry's number and the
-// file's number in Files (-1 for none).
+// the page files (without ".htm"; the last three one line per entry), and
+// runs of entries that share a source file, as pairs of the first entry's
+// number and the file's number in Files (-1 for none).
 struct SearchIndex
 {
     size_t cEntries = 0;
@@ -135,7 +135,14 @@ void NoteEntry(QLBase *pEntity, char cKind)
                                   : strName.length();
     AppendLine(Index.strNames, strName.c_str(), cchName);
     AppendLine(Index.strParams, strName.c_str() + cchName, strName.length() - cchName);
-    AppendLine(Index.strPages, pEntity->strOutputFile.c_str(), pEntity->strOutputFile.length());
+    // ".htm" is left out where it is the only period: every page has it,
+    // and the index is read whole by the search page.
+    const BSString &strPage = pEntity->strOutputFile;
+    size_t cchPage = strPage.length();
+    const char *pcszPeriod = strchr(strPage.c_str(), '.');
+    if (cchPage > 4 && pcszPeriod == strPage.c_str() + cchPage - 4 && !strcmp(pcszPeriod, ".htm"))
+        cchPage -= 4;
+    AppendLine(Index.strPages, strPage.c_str(), cchPage);
     ++Index.cEntries;
 }
 

@@ -51,9 +51,35 @@ var quilletIndex = (function () {
     }
     data = {
       count: count, kinds: kinds, text: text, starts: starts, tails: tails,
-      names: names, shown: shown, params: params.split('\n'),
-      pages: pages.split('\n'), files: files, runs: runs
+      names: names, shown: shown, params: params, paramStarts: lineStarts(params, count),
+      pages: pages, pageStarts: lineStarts(pages, count), files: files, runs: runs
     };
+  }
+
+  // Where each of the count lines of text begins, and its length after the
+  // last: the lines are cut out only for the matches listed.
+  function lineStarts(text, count) {
+    var starts = new Int32Array(count + 1);
+    var pos = -1;
+    for (var i = 0; i < count; i++) {
+      starts[i] = pos + 1;
+      pos = text.indexOf('\n', pos + 1);
+      if (pos < 0)
+        pos = text.length;
+    }
+    starts[count] = text.length + 1;
+    return starts;
+  }
+
+  function line(text, starts, i) {
+    return text.substring(starts[i], starts[i + 1] - 1);
+  }
+
+  // A page file; ".htm" is left out of the index where it is the only
+  // period of the name.
+  function pageOf(i) {
+    var page = line(data.pages, data.pageStarts, i);
+    return page.indexOf('.') < 0 ? page + '.htm' : page;
   }
 
   // The source file of entry i: runs holds pairs of a first entry and a
@@ -128,8 +154,8 @@ var quilletIndex = (function () {
     var items = document.createDocumentFragment();
     found.entries.forEach(function (i) {
       var li = element('li');
-      var a = element('a', '', nameOf(i) + data.params[i]);
-      a.href = data.pages[i];
+      var a = element('a', '', nameOf(i) + line(data.params, data.paramStarts, i));
+      a.href = pageOf(i);
       li.appendChild(a);
       li.appendChild(element('span', 'ql-kind', KINDS[data.kinds.charAt(i)] || KINDS.u));
       var file = fileOf(i);
