@@ -161,14 +161,14 @@ const struct
 
 void WriteNavigation(FILE *pFile, const char *pcszCurrent)
 {
-    fputs("<nav class=\"ql-top\">", pFile);
+    fputs("\n<nav class=\"ql-top\">", pFile);
     for (const auto &Link : NAV_LINKS)
     {
         bool fHere = pcszCurrent && !strcmp(pcszCurrent, Link.pcszFile);
-        PutTexts(pFile, {"<a href=\"", Link.pcszFile,
-                         fHere ? "\" class=\"ql-here\">" : "\">", Link.pcszText, "</a> "});
+        PutTexts(pFile, {&Link == NAV_LINKS ? "<a href=\"" : " <a href=\"", Link.pcszFile,
+                         fHere ? "\" class=\"ql-here\">" : "\">", Link.pcszText, "</a>"});
     }
-    fputs("<form class=\"ql-search\" action=\"search.htm\" method=\"get\">"
+    fputs("\n<form class=\"ql-search\" action=\"search.htm\" method=\"get\">"
           "<input type=\"search\" name=\"q\" placeholder=\"Search names\""
           " aria-label=\"Search names\"></form></nav>",
           pFile);
@@ -187,7 +187,7 @@ void WriteBreadcrumb(FILE *pFile, QLBase *pEntity)
     const QLClass *pClass = pEntity->IsA(QLFunction::tClass)
                                 ? static_cast<QLFunction *>(pEntity)->pClass
                                 : nullptr;
-    fputs("<nav class=\"ql-path\">", pFile);
+    fputs("\n<nav class=\"ql-path\">", pFile);
     for (auto it = Levels.rbegin(); it != Levels.rend(); ++it)
     {
         fwrite((*it)->strLink.c_str(), 1, (*it)->strLink.length(), pFile);
