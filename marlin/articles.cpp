@@ -3,10 +3,10 @@
 // document.
 #include "marlin/articles.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <string>
 #include <strings.h>
 #include <vector>
@@ -22,6 +22,7 @@
 RBNODE *G_treeArticles = nullptr;
 ULONG G_cArticles = 0;
 ITEMLIST G_llArticles;
+ULONG G_cLostLinkMarkers = 0;
 
 static const char s_szProcessFiles[] = "ProcessFiles(PXSTRING)";
 
@@ -44,6 +45,7 @@ void InitArticles(void)
     memset(&s_Top, 0, sizeof(s_Top));
     s_indexArticles.Clear();
     s_strRootFolder.clear();
+    G_cLostLinkMarkers = 0;
 }
 
 // Targets in one folder looked at one by one before the folder is listed.
@@ -344,8 +346,7 @@ ULONG AssignResids(void)
 }
 
 // A target name as the article texts show it: every text goes through the
-// conversion of "&amp;", "&lt;" and "&gt;" once it is parsed, and that also
-// reaches the targets between the link markers.
+// conversion of "&amp;", "&lt;" and "&gt;" once it is parsed.
 static std::string IpfFormOfName(PCSZ pcszName)
 {
     XSTRING str;
@@ -358,84 +359,15 @@ static std::string IpfFormOfName(PCSZ pcszName)
     return strResult;
 }
 
-namespace {
-
-struct LessI
-{
-    bool operator()(const std::string &strA, const std::string &strB) const
-    {
-        return strxCompareI(strA.c_str(), strB.c_str()) < 0;
-    }
-};
-
-// Finds the article of a target as read between the markers of pArticle's
-// text. A name that the entity conversion changed is found by its
-// converted form, through an index of the converted keys built on the
-// first need (the first registration of a form wins, as in the article
-// index).
-class TargetLookup
-{
-public:
-    PARTICLETREENODE Find(PARTICLETREENODE pArticle, const std::string &strTarget)
-    {
-        if (PARTICLETREENODE p = FindOrCreateArticle(strTarget.c_str(), -1, pArticle))
-            return p;
-        if (!m_fBuilt)
-            Build();
-        // The folder of the key, in the form the text shows.
-        std::string strFolder = IpfFormOfName(pArticle->pszKey);
-        strFolder.resize(FolderLength(strFolder.c_str()));
-        std::string strKey;
-        if (!MakeKey(strFolder.c_str(), strTarget.c_str(), &strKey))
-            strKey = strTarget;
-        auto it = m_converted.find(strKey);
-        return it == m_converted.end() ? nullptr : it->second;
-    }
-
-private:
-    void Build()
-    {
-        m_fBuilt = true;
-        for (PITEMNODE pNode = listFirst(&G_llArticles); pNode; pNode = pNode->pNext)
-        {
-            PARTICLETREENODE p = (PARTICLETREENODE)pNode->pItem;
-            if (!strchr(p->pszKey, '&'))
-                continue;
-            std::string strForm = IpfFormOfName(p->pszKey);
-            if (strForm != p->pszKey)
-                m_converted.emplace(strForm, p);
-        }
-    }
-
-    bool m_fBuilt = false;
-    std::map<std::string, PARTICLETREENODE, LessI> m_converted;
-};
-
-} // namespace
-
-// The first link marker in [p, pEnd): the markers begin with an "@", which
-// is rare in a text, so the search is a vectorized one for that byte.
-static PCSZ FindMarker(PCSZ p, PCSZ pEnd, PCSZ pcszMarker, size_t cbMarker)
-{
-    while ((size_t)(pEnd - p) >= cbMarker)
-    {
-        p = (PCSZ)memchr(p, pcszMarker[0], (size_t)(pEnd - p) - cbMarker + 1);
-        if (!p)
-            break;
-        if (memcmp(p, pcszMarker, cbMarker) == 0)
-            return p;
-        ++p;
-    }
-    return nullptr;
-}
-
 // Replaces the markers of one article in a single left-to-right pass over
 // its text, so that many links cost no repeated moves of the text behind
-// them. A number is always shorter than the two markers around a name, so
-// the new text is written over the old one, behind the place being read,
-// and needs no second buffer. Offsets printed are those of the text as
-// replaced so far, as if each replacement had been made on its own.
-static ULONG ReplaceArticleLinks(PARTICLETREENODE pArticle, TargetLookup *pLookup)
+// them. The markers are those the parser wrote, where its notes say: text of
+// the page that looks like a marker is text like any other and stays. A
+// number is always shorter than the two markers around a name, so the new
+// text is written over the old one, behind the place being read, and needs
+// no second buffer. Offsets printed are those of the text as replaced so
+// far, as if each replacement had been made on its own.
+static ULONG ReplaceArticleLinks(PARTICLETREENODE pArticle)
 {
     static const ULONG cbMarker1 = sizeof(LINK_MARKER1) - 1;
     static const ULONG cbMarker2 = sizeof(LINK_MARKER2) - 1;
@@ -444,7 +376,6 @@ static ULONG ReplaceArticleLinks(PARTICLETREENODE pArticle, TargetLookup *pLooku
     PCSZ pEnd = pText + pArticle->strIPF.ulLen;
     PCSZ pCopied = pText;
     PSZ pWrite = pText;
-    ULONG iNoted = 0;
     const LINKNOTE *paNotes = pArticle->paTargets;
     const ULONG cNotes = pArticle->cTargets;
     // The targets of the links ahead are fetched while the text is read:
@@ -452,67 +383,40 @@ static ULONG ReplaceArticleLinks(PARTICLETREENODE pArticle, TargetLookup *pLooku
     const ULONG cAhead = 8;
     for (ULONG i = 0; i < cAhead && i < cNotes; ++i)
         __builtin_prefetch(&paNotes[i].pTarget->lResid);
-    for (;;)
+    for (ULONG iNote = 0; iNote < cNotes; ++iNote)
     {
-        PCSZ pMarker1 = FindMarker(pCopied, pEnd, LINK_MARKER1, cbMarker1);
-        if (!pMarker1)
-            break;
-        PCSZ pTarget = pMarker1 + cbMarker1;
-        PCSZ pMarker2 = FindMarker(pTarget, pEnd, LINK_MARKER2, cbMarker2);
-        if (!pMarker2)
+        const LINKNOTE &note = paNotes[iNote];
+        if (iNote + cAhead < cNotes)
+            __builtin_prefetch(&paNotes[iNote + cAhead].pTarget->lResid);
+        // A note that does not find its markers where it says is a fault of
+        // this program, reported as a link without its second marker.
+        const ULONG ofsCopied = (ULONG)(pCopied - pText);
+        const ULONG ulLen = pArticle->strIPF.ulLen;
+        if (note.ulMarkerOfs < ofsCopied
+            || (uint64_t)note.ulMarkerOfs + cbMarker1 + note.cbName + cbMarker2 > ulLen
+            || memcmp(pText + note.ulMarkerOfs, LINK_MARKER1, cbMarker1) != 0
+            || memcmp(pText + note.ulMarkerOfs + cbMarker1 + note.cbName, LINK_MARKER2,
+                      cbMarker2) != 0)
         {
             MARLIN_MESSAGE(MSG_ERROR, s_szProcessFiles,
                            "Cannot find second LINK string for \"%s\"\nFile: \"%s\"\n",
-                           pMarker1, pArticle->pszName);
+                           note.ulMarkerOfs >= ofsCopied && note.ulMarkerOfs < ulLen
+                               ? pText + note.ulMarkerOfs : "",
+                           pArticle->pszName);
+            ++G_cLostLinkMarkers;
             return 1;
         }
-        size_t cbTarget = (size_t)(pMarker2 - pTarget);
+        PCSZ pMarker1 = pText + note.ulMarkerOfs;
+        PCSZ pTarget = pMarker1 + cbMarker1;
+        PCSZ pMarker2 = pTarget + note.cbName;
+        size_t cbTarget = note.cbName;
         ULONG ulOfs1 = (ULONG)(pWrite - pText) + (ULONG)(pMarker1 - pCopied);
         ULONG ulOfs2 = (ULONG)(pWrite - pText) + (ULONG)(pMarker2 - pCopied);
         if (G_ulVerbosity >= 3)
             printf("   encountered link \"%.*s\" at %d (len %d), searching resid\n",
                    (int)cbTarget, pTarget, (int)ulOfs1, (int)ulOfs2);
-        // The noted target of the next link serves when its name is the one
-        // between the markers; otherwise (a picture's art link repeats its
-        // link, a page may hold marker text of its own) the name is looked up.
-        // A link found where it was written has the noted name between its
-        // markers, so the target is known without comparing names.
-        PARTICLETREENODE pTargetArticle = nullptr;
-        if (iNoted < cNotes)
-        {
-            const LINKNOTE &note = paNotes[iNoted];
-            if (pArticle->fNotesInPlace && note.ulMarkerOfs == (ULONG)(pMarker1 - pText)
-                && note.cbName == cbTarget)
-                pTargetArticle = note.pTarget;
-            else
-            {
-                PCSZ pcszNoted = note.pTarget->pszName;
-                if (strncasecmp(pTarget, pcszNoted, cbTarget) == 0
-                    && pcszNoted[cbTarget] == '\0')
-                    pTargetArticle = note.pTarget;
-            }
-            if (pTargetArticle)
-            {
-                ++iNoted;
-                if (iNoted + cAhead - 1 < cNotes)
-                    __builtin_prefetch(&paNotes[iNoted + cAhead - 1].pTarget->lResid);
-            }
-        }
-        std::string strTarget;
-        if (!pTargetArticle)
-        {
-            strTarget.assign(pTarget, cbTarget);
-            pTargetArticle = pLookup->Find(pArticle, strTarget);
-        }
-        if (!pTargetArticle)
-        {
-            MARLIN_MESSAGE(MSG_ERROR, s_szProcessFiles,
-                           "Cannot resolve cross reference for \"%s\"\nFile: \"%s\"\n",
-                           strTarget.c_str(), pArticle->pszName);
-            return 1;
-        }
         char szResid[16];
-        FormatDecimal(pTargetArticle->lResid, szResid);
+        FormatDecimal(note.pTarget->lResid, szResid);
         PCSZ pRangeEnd = pMarker2 + cbMarker2;
         if (G_ulVerbosity >= 3)
             printf("     ofs %d, cReplace %d, replacing with \"%s\"\n", (int)ulOfs1,
@@ -537,13 +441,12 @@ static ULONG ReplaceArticleLinks(PARTICLETREENODE pArticle, TargetLookup *pLooku
 
 ULONG ReplaceLinks(void)
 {
-    TargetLookup lookup;
     for (PITEMNODE pNode = listFirst(&G_llArticles); pNode; pNode = pNode->pNext)
     {
         PARTICLETREENODE pArticle = (PARTICLETREENODE)pNode->pItem;
         if (IsExternal(pArticle) || pArticle->strIPF.ulLen == 0)
             continue;
-        ULONG ulrc = ReplaceArticleLinks(pArticle, &lookup);
+        ULONG ulrc = ReplaceArticleLinks(pArticle);
         free(pArticle->paTargets);
         pArticle->paTargets = nullptr;
         pArticle->cTargets = pArticle->cTargetsAlloc = 0;

@@ -43,8 +43,6 @@ typedef struct _ARTICLETREENODE
     PSZ pszXPos;              // XPOS attribute; null = none
     BOOL fHidden;             // HIDDEN attribute
     BOOL fWritten;            // written into the document
-    ULONG cbEntityValues;     // bytes of define values inserted into the
-                              // article's texts so far (file and titles)
 
     // Children in order of registration, so that the document is composed
     // in one walk of the tree.
@@ -52,15 +50,13 @@ typedef struct _ARTICLETREENODE
     struct _ARTICLETREENODE *pLastChild;
     struct _ARTICLETREENODE *pNextSibling;
 
-    // The targets of the links in strIPF in the order they were written, so
-    // that the link markers are resolved without a lookup each (see
-    // NoteLinkTarget); freed once the markers are replaced.
+    // The targets of the links in strIPF in the order they were written,
+    // with the places of their markers (see NoteLinkTarget): only these are
+    // replaced, so that page text that looks like a marker stays text.
+    // Freed once the markers are replaced.
     struct _LINKNOTE *paTargets;
     ULONG cTargets;
     ULONG cTargetsAlloc;
-    // The text still holds every noted link where it was written: nothing
-    // in it was rewritten after the parsing.
-    BOOL fNotesInPlace;
 } ARTICLETREENODE, *PARTICLETREENODE;
 
 // One link written into an article's text: its target, and where the first
@@ -75,6 +71,9 @@ typedef struct _LINKNOTE
 extern RBNODE *G_treeArticles;   // article index, by strxCompareI
 extern ULONG G_cArticles;        // nodes in G_treeArticles
 extern ITEMLIST G_llArticles;    // all articles in order of registration
+// Link markers the parser wrote and the replacement did not find where
+// their notes said: a fault of this program, whatever the pages hold.
+extern ULONG G_cLostLinkMarkers;
 
 // Prepares the empty article index and list; called once by the driver.
 void InitArticles(void);

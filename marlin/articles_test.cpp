@@ -15,6 +15,7 @@
 
 #include "lib/xstring.h"
 #include "marlin/marlin.h"
+#include "marlin/tags.h"
 #include "marlin/scratch_dir_test.h"
 
 namespace {
@@ -37,6 +38,23 @@ protected:
     static void SetText(PARTICLETREENODE pArticle, const char *pcszText)
     {
         xsCopy(&pArticle->strIPF, pcszText, 0);
+    }
+    // The text with a link note for every marker pair in it, as the parser
+    // writes them, to the article registered under the name between.
+    static void SetLinkedText(PARTICLETREENODE pArticle, const char *pcszText)
+    {
+        SetText(pArticle, pcszText);
+        const std::string str(pcszText), str1(LINK_MARKER1), str2(LINK_MARKER2);
+        for (size_t ofs = str.find(str1); ofs != std::string::npos;
+             ofs = str.find(str1, ofs + 1))
+        {
+            size_t ofsName = ofs + str1.size(), ofs2 = str.find(str2, ofsName);
+            ASSERT_NE(std::string::npos, ofs2);
+            std::string strName = str.substr(ofsName, ofs2 - ofsName);
+            PARTICLETREENODE pTarget = FindOrCreateArticle(strName.c_str(), -1, nullptr);
+            ASSERT_NE(nullptr, pTarget) << strName;
+            NoteLinkTarget(pArticle, pTarget, (ULONG)ofs, (ULONG)strName.size());
+        }
     }
     static std::string Compose()
     {
@@ -265,8 +283,8 @@ TEST_F(ArticlesTest, LinkMarkersBecomeResids)
     PARTICLETREENODE pRoot = FindOrCreateArticle("index.htm", 0, nullptr);
     FindOrCreateArticle("a.htm", 1, pRoot);
     FindOrCreateArticle("http://x.org/", 1, pRoot);
-    SetText(pRoot, "x@#!LINK1@#!a.htm@#!LINK2@#!y@#!LINK1@#!A.HTM@#!LINK2@#!."
-                   "@#!LINK1@#!http://x.org/@#!LINK2@#!");
+    SetLinkedText(pRoot, "x@#!LINK1@#!a.htm@#!LINK2@#!y@#!LINK1@#!A.HTM@#!LINK2@#!."
+                         "@#!LINK1@#!http://x.org/@#!LINK2@#!");
     AssignResids();
     G_ulVerbosity = 3;
     testing::internal::CaptureStdout();
@@ -281,27 +299,6 @@ TEST_F(ArticlesTest, LinkMarkersBecomeResids)
               "   encountered link \"http://x.org/\" at 13 (len 37), searching resid\n"
               "     ofs 13, cReplace 35, replacing with \"10002\"\n",
               strOut);
-}
-
-// A parsed text has "&amp;", "&lt;" and "&gt;" in IPF form, also between
-// the markers; the target is still the article registered as written.
-// The markers stand at the start of the text and next to each other.
-TEST_F(ArticlesTest, TargetsInIpfEntityFormAreFound)
-{
-    Touch("index.htm");
-    Touch("a&amp;b.htm");
-    PARTICLETREENODE pRoot = FindOrCreateArticle("index.htm", 0, nullptr);
-    testing::internal::CaptureStdout();
-    FindOrCreateArticle("http://x.org/?p=1&amp;q=2", 1, pRoot);
-    FindOrCreateArticle("x&lt;y&gt;.htm", 1, pRoot);
-    FindOrCreateArticle("a&amp;b.htm", 1, pRoot);
-    testing::internal::GetCapturedStdout();
-    SetText(pRoot, "@#!LINK1@#!http://x.org/?p=1&amp.q=2@#!LINK2@#! "
-                   "@#!LINK1@#!x<y>.htm@#!LINK2@#! @#!LINK1@#!A&amp.B.HTM@#!LINK2@#!"
-                   "@#!LINK1@#!http://x.org/?p=1&amp;q=2@#!LINK2@#!");
-    AssignResids();
-    EXPECT_EQ(0u, ReplaceLinks());
-    EXPECT_STREQ("10001 10002 1000310001", pRoot->strIPF.pszText);
 }
 
 // A link is read from the folder of the page that holds it, the root's
@@ -361,34 +358,58 @@ TEST_F(ArticlesTest, TargetsAreFoundFromTheLinkingPagesFolder)
         // only the missing page and the unknown scheme are reported
         EXPECT_EQ(c.lLevel == -1 && !c.pSame, !strOut.empty()) << c.pcszName;
     }
-
-    // The markers of a page in another folder name targets from there.
-    SetText(pSubA, "@#!LINK1@#!../b.htm@#!LINK2@#! @#!LINK1@#!b.htm@#!LINK2@#!");
-    AssignResids();
-    EXPECT_EQ(0u, ReplaceLinks());
-    std::string strWant = std::to_string(pB->lResid) + " "
-        + std::to_string(FindOrCreateArticle("b.htm", -1, pSubA)->lResid);
-    EXPECT_EQ(strWant, pSubA->strIPF.pszText);
 }
 
-TEST_F(ArticlesTest, BrokenLinkMarkersFail)
+// Only the markers the parser wrote become resource ids: text of the page
+// that looks like markers, with or without a name between them, stays as it
+// is. The parser's markers are found where it wrote them also after "&lt;"
+// and "&gt;" shortened the text before them and the names between them.
+TEST_F(ArticlesTest, OnlyTheParsersMarkersBecomeResids)
 {
-    struct { const char *pcszText; const char *pcszError; } aCases[] = {
-        { "a@#!LINK1@#!a.htm@#!LINK2@#!b@#!LINK1@#!tail",
-          " error: Cannot find second LINK string for \"@#!LINK1@#!tail\"\n"
-          "File: \"index.htm\"\n\n" },
-        { "@#!LINK1@#!nowhere.htm@#!LINK2@#!",
-          " error: Cannot resolve cross reference for \"nowhere.htm\"\n"
-          "File: \"index.htm\"\n\n" },
-    };
+    BuildTagsTable();
     Touch("index.htm");
     Touch("a.htm");
+    Touch("x&lt;y&gt;.htm");
+    PARTICLETREENODE pRoot = FindOrCreateArticle("index.htm", 0, nullptr);
+    std::string strPage =
+        "&lt;&lt;<A HREF=\"x&lt;y&gt;.htm\">@#!LINK1@#!a.htm@#!LINK2@#!</A>"
+        " &gt; <A AUTO=\"a.htm\">@#!LINK1@#!nowhere.htm@#!LINK2@#! @#!LINK1@#!tail";
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(0u, ParseFile(pRoot, &strPage[0]));
+    testing::internal::GetCapturedStdout();
+    AssignResids();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(0u, ReplaceLinks());
+    EXPECT_EQ("", testing::internal::GetCapturedStdout());
+    EXPECT_STREQ("<<:link reftype=hd res=10001.@#!LINK1@#!a&per.htm@#!LINK2@#!:elink. >"
+                 " :link reftype=hd res=10002 auto dependent."
+                 "@#!LINK1@#!nowhere&per.htm@#!LINK2@#!\n@#!LINK1@#!tail",
+                 pRoot->strIPF.pszText);
+}
+
+// A note whose markers are not where it says is a fault of this program:
+// the run fails with the message of a link without its second marker.
+TEST_F(ArticlesTest, NoteWithoutItsMarkersFails)
+{
+    Touch("index.htm");
+    Touch("a.htm");
+    struct { const char *pcszText; ULONG ulOfs, cbName; const char *pcszError; } aCases[] = {
+        { "a@#!LINK1@#!a.htm@#!LINK2@#!b@#!LINK1@#!tail", 29, 4,
+          " error: Cannot find second LINK string for \"@#!LINK1@#!tail\"\n"
+          "File: \"index.htm\"\n\n" },
+        { "@#!LINK1@#!a.htm@#!LINK2@#!", 0, 4,
+          " error: Cannot find second LINK string for \"@#!LINK1@#!a.htm@#!LINK2@#!\"\n"
+          "File: \"index.htm\"\n\n" },
+        { "short", 40, 5,
+          " error: Cannot find second LINK string for \"\"\nFile: \"index.htm\"\n\n" },
+    };
     for (const auto &c : aCases)
     {
         InitArticles();
         PARTICLETREENODE pRoot = FindOrCreateArticle("index.htm", 0, nullptr);
-        FindOrCreateArticle("a.htm", 1, pRoot);
+        PARTICLETREENODE pA = FindOrCreateArticle("a.htm", 1, pRoot);
         SetText(pRoot, c.pcszText);
+        NoteLinkTarget(pRoot, pA, c.ulOfs, c.cbName);
         AssignResids();
         testing::internal::CaptureStdout();
         EXPECT_EQ(1u, ReplaceLinks());

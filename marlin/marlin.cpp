@@ -424,6 +424,8 @@ void ResetRunState(void)
         FreeDefineNodes(G_treeDefines);
     rbInit(&G_treeDefines, &G_cDefines);
     G_cEntitiesReplaced = 0;
+    G_cbEntityInput = 0;
+    G_cbEntityInserted = 0;
     ResetSpecialText(&G_pszInternetTitle, s_szInternetTitle);
     ResetSpecialText(&G_pszInternetBody, s_szInternetBody);
     ResetSpecialText(&G_pszInternetClick, s_szInternetClick);

@@ -14,6 +14,8 @@
 #include "marlin/marlin.h"
 
 ULONG G_cbEntityGrowthBase = ENTITY_GROWTH_BASE;
+uint64_t G_cbEntityInput = 0;
+uint64_t G_cbEntityInserted = 0;
 
 namespace {
 
@@ -21,12 +23,14 @@ namespace {
 // that a define whose value refers to itself cannot recurse forever.
 const ULONG MAX_ENTITY_NESTING = 32;
 
-// Inserted values may add at most 1 MB plus 16 times the length of the text
-// to it. Branching definitions ("&A;&A;" in A's own value, or chains of them)
-// would otherwise grow exponentially within the nesting bound. What was
-// inserted into an article's earlier texts counts as well: the file's text
-// may expand into thousands of <TITLE> tags whose titles refer to such a
-// definition again, and each title must not get a budget of its own.
+// Inserted values may add at most 1 MB plus 16 times the length of the
+// files read to the run's texts. Branching definitions ("&A;&A;" in A's own
+// value, or chains of them) would otherwise grow exponentially within the
+// nesting bound. The budget is the run's, not a text's: a file's text may
+// expand into thousands of <TITLE> tags whose titles refer to such a
+// definition again, and many small pages may each use one, and neither a
+// title nor a page must get a budget of its own, so that the whole output
+// stays within a fixed multiple of the input.
 const ULONG ENTITY_GROWTH_FACTOR = 16;
 
 const char FN_RESOLVE[] = "ResolveEntities(PARTICLETREENODE,PXSTRING)";
@@ -83,13 +87,20 @@ struct RESOLVER
     void Emit(PCSZ p) { Emit(p, strlen(p)); }
 
     // A reference left as written, "&" to ";" inclusive: every "&" in it is
-    // shown as text by the compiler instead of being read as a symbol.
+    // shown as text by the compiler instead of being read as a symbol, but
+    // for one that begins "&amp;", "&lt;" or "&gt;" (which can only end the
+    // reference): that one stays for the IPF conversion, as it would in a
+    // text of its own. So "& r) ... &lt;" shows the "&" and the "<".
     void EmitUnresolved(const std::string &strRef)
     {
         size_t iFrom = 0;
         for (size_t i = 0; i < strRef.size(); ++i)
         {
             if (strRef[i] != '&')
+                continue;
+            if (i > 0 && (strRef.compare(i, std::string::npos, "&amp;") == 0
+                          || strRef.compare(i, std::string::npos, "&lt;") == 0
+                          || strRef.compare(i, std::string::npos, "&gt;") == 0))
                 continue;
             ++cEscaped;
             Emit(strRef.data() + iFrom, i - iFrom);
@@ -178,9 +189,11 @@ void ResolveEntities(PARTICLETREENODE pArticle, PXSTRING pxstr,
     res.pText = pxstr->pszText;
     res.cbText = pxstr->ulLen;
     std::vector<PIECE> stack{{pxstr->pszText, 0}};
-    ULONG cbInserted = pArticle ? pArticle->cbEntityValues : 0;
-    const ULONG cbMaxInserted =
-        G_cbEntityGrowthBase + ENTITY_GROWTH_FACTOR * std::min(pxstr->ulLen, 0x8000000u);
+    // A file's text is input; a title was taken from one.
+    if (pUnresolved)
+        G_cbEntityInput += pxstr->ulLen;
+    uint64_t cbInserted = G_cbEntityInserted;
+    const uint64_t cbMaxInserted = G_cbEntityGrowthBase + ENTITY_GROWTH_FACTOR * G_cbEntityInput;
     BOOL fNoMoreReferences = FALSE;  // no ";" after the last "&" found
     BOOL fLimitReached = FALSE;      // values are no longer inserted
     BOOL fNestingReported = FALSE;   // in the spot being expanded
@@ -188,11 +201,23 @@ void ResolveEntities(PARTICLETREENODE pArticle, PXSTRING pxstr,
     while (!stack.empty())
     {
         PIECE &top = stack.back();
-        PCSZ pAmp = fNoMoreReferences ? nullptr : dbcsStrChr(top.p, '&');
+        PCSZ pAmp = dbcsStrChr(top.p, '&');
+        if (pAmp && fNoMoreReferences && top.ulDepth)
+            pAmp = nullptr;   // a value's own IPF symbols stay as written
         if (!pAmp)
         {
             res.Emit(top.p);
             stack.pop_back();
+            continue;
+        }
+        if (fNoMoreReferences)
+        {
+            // An "&" of the text with no ";" after it begins no reference,
+            // and is shown as text all the same: the compiler would read it
+            // as a symbol (as "int &)" at the end of a page of C++).
+            res.Emit(top.p, pAmp - top.p);
+            res.EmitUnresolved("&");
+            top.p = pAmp + 1;
             continue;
         }
         res.Emit(top.p, pAmp - top.p);
@@ -213,7 +238,7 @@ void ResolveEntities(PARTICLETREENODE pArticle, PXSTRING pxstr,
         PDEFINENODE pDef = FindDefine(strName.c_str());
 
         if (pDef && !fLimitReached && ulDepth <= MAX_ENTITY_NESTING
-            && (uint64_t)cbInserted + pDef->cbValue <= cbMaxInserted)
+            && cbInserted + pDef->cbValue <= cbMaxInserted)
         {
             if (G_ulVerbosity >= 3)
                 printf("\n   found entity \"%s\" --> \"%s\"", strName.c_str(),
@@ -251,9 +276,9 @@ void ResolveEntities(PARTICLETREENODE pArticle, PXSTRING pxstr,
         {
             MARLIN_MESSAGE(MSG_HTML_WARNING, FN_RESOLVE,
                            "Entities in file \"%s\" grow the text by more than "
-                           "%u bytes; \"%s;\" at line %d and all references "
+                           "%llu bytes; \"%s;\" at line %d and all references "
                            "after it are left as they stand.",
-                           ArticleName(pArticle), (unsigned)cbMaxInserted,
+                           ArticleName(pArticle), (unsigned long long)cbMaxInserted,
                            strRef.c_str(), (int)res.Line());
             fLimitReached = TRUE;
         }
@@ -265,8 +290,7 @@ void ResolveEntities(PARTICLETREENODE pArticle, PXSTRING pxstr,
         res.EmitUnresolved(strRef + ";");
     }
 
-    if (pArticle)
-        pArticle->cbEntityValues = cbInserted;
+    G_cbEntityInserted = cbInserted;
     if (res.fCopied)
         xsCopy(pxstr, res.strOut.c_str(), (ULONG)res.strOut.size());
 }
@@ -274,10 +298,28 @@ void ResolveEntities(PARTICLETREENODE pArticle, PXSTRING pxstr,
 // The three kinds are replaced in one pass: no replacement makes or breaks
 // a reference of another kind, so this gives the text of one pass per kind.
 // Each "&" is found with the text's known length, so the pass is linear.
-ULONG ConvertEntitiesToIPF(PXSTRING pxstr)
+ULONG ConvertEntitiesToIPF(PXSTRING pxstr, LINKNOTE *paNotes, ULONG cNotes)
 {
     if (!pxstr || !pxstr->pszText)
         return 0;
+    // The places of the notes to move, each marker's start in turn (the
+    // first marker's, then the second's: ascending, as the links were
+    // written). A reference never spans a marker, which holds no "&", ";",
+    // "l", "g" or "t" at its ends, so a place moves by what the
+    // replacements before it shortened the text.
+    const ULONG cbMarker1 = sizeof(LINK_MARKER1) - 1;
+    ULONG iPlace = 0;
+    const ULONG cPlaces = paNotes ? 2 * cNotes : 0;
+    for (ULONG i = 0; i < cNotes && paNotes; ++i)
+        paNotes[i].cbName += paNotes[i].ulMarkerOfs + cbMarker1;  // second marker
+    auto Place = [&](ULONG i) -> ULONG & {
+        return i & 1 ? paNotes[i / 2].cbName : paNotes[i / 2].ulMarkerOfs;
+    };
+    ULONG cbShorter = 0;
+    auto MovePlaces = [&](size_t ofsUpTo) {
+        for (; iPlace < cPlaces && Place(iPlace) <= ofsUpTo; ++iPlace)
+            Place(iPlace) -= cbShorter;
+    };
     ULONG cReplaced = 0;
     PSZ pText = pxstr->pszText;
     PCSZ pEnd = pText + pxstr->ulLen;
@@ -300,6 +342,11 @@ ULONG ConvertEntitiesToIPF(PXSTRING pxstr)
             ++p;
             continue;
         }
+        if (cbFind != cbRepl)
+        {
+            MovePlaces((size_t)(p - pText));
+            cbShorter += (ULONG)(cbFind - cbRepl);
+        }
         // Every replacement is no longer than its reference, so the text is
         // rewritten in place behind the reading position.
         if (!pWrite)
@@ -315,6 +362,9 @@ ULONG ConvertEntitiesToIPF(PXSTRING pxstr)
         pCopied = p;
         ++cReplaced;
     }
+    MovePlaces(~(size_t)0);
+    for (ULONG i = 0; i < cNotes && paNotes; ++i)
+        paNotes[i].cbName -= paNotes[i].ulMarkerOfs + cbMarker1;
     if (!pWrite)
         return 0;
     size_t cbTail = (size_t)(pEnd - pCopied);

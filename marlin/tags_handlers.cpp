@@ -181,6 +181,8 @@ void WriteTargetLink(PARTICLETREENODE pArticle, PXSTRING pxstrIPF, PSTATUS pStat
     ULONG ulMarkerOfs = pxstrIPF->ulLen + (ULONG)sizeof(TARGET_LINK_START) - 1;
     xsAppendX(pxstrIPF, &pStatus->strLink);
     NoteLinkTarget(pArticle, pTarget, ulMarkerOfs, cbTarget);
+    pStatus->pLinkTarget = pTarget;
+    pStatus->cbLinkTarget = cbTarget;
 }
 
 // A link left out for the quote in its name: the text stays, the closing
@@ -189,6 +191,7 @@ void WriteTargetLink(PARTICLETREENODE pArticle, PXSTRING pxstrIPF, PSTATUS pStat
 PCSZ LeaveLinkOut(PSTATUS pStatus, PCSZ pcszWarning)
 {
     xsCopy(&pStatus->strLink, "", 0);
+    pStatus->pLinkTarget = nullptr;
     pStatus->ulLinkState = LINK_AUTO;
     return pcszWarning;
 }
@@ -406,7 +409,7 @@ PCSZ HandleLI(PARTICLETREENODE, PXSTRING pxstrIPF, PSTATUS pStatus,
     return nullptr;
 }
 
-PCSZ HandleIMG(PARTICLETREENODE, PXSTRING pxstrIPF, PSTATUS pStatus, BOOL,
+PCSZ HandleIMG(PARTICLETREENODE pArticle, PXSTRING pxstrIPF, PSTATUS pStatus, BOOL,
                PSZ pszAttrs)
 {
     ATTRVALUE src(pszAttrs, "SRC");
@@ -439,8 +442,13 @@ PCSZ HandleIMG(PARTICLETREENODE, PXSTRING pxstrIPF, PSTATUS pStatus, BOOL,
     // (A link left out for its name has no link tag to repeat.)
     if (pStatus->ulLinkState != LINK_NONE && pStatus->strLink.ulLen)
     {
-        xsAppendPrintf(pxstrIPF, "\n:artlink.\n%s\n:eartlink.\n",
+        // The repeated link is one more link to its target, noted as such.
+        static const char szArtLink[] = "\n:artlink.\n";
+        ULONG ulMarkerOfs = pxstrIPF->ulLen + (ULONG)(sizeof(szArtLink) - 1)
+                            + (ULONG)(sizeof(TARGET_LINK_START) - 1);
+        xsAppendPrintf(pxstrIPF, "%s%s\n:eartlink.\n", szArtLink,
                        pStatus->strLink.pszText ? pStatus->strLink.pszText : "");
+        NoteLinkTarget(pArticle, pStatus->pLinkTarget, ulMarkerOfs, pStatus->cbLinkTarget);
         pStatus->ulLinkState = LINK_AUTO;
     }
     pStatus->fParagraphPending = FALSE;

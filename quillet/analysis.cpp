@@ -11,6 +11,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 #include "lib/dosfile.h"
 #include "lib/hashindex.h"
@@ -113,6 +114,54 @@ static GrowingListIndex<QLSourceFile, std::string_view, SourceFileName,
                         std::hash<std::string_view>> G_SourceFileIndex;
 static GrowingListIndex<QLCategory, CategoryKey, CategoryKeyOf, CategoryKeyHash> G_CategoryIndex;
 
+// The files of G_SourceFiles as the file system knows them, so that a
+// header named by another path than the mask's (or another file's header
+// tag) is still the same file. Each file is looked up once, when the first
+// header tag after it is met.
+namespace {
+struct FileIdHash
+{
+    size_t operator()(const HOSTFILEID &Id) const
+    {
+        return std::hash<unsigned long long>()(Id.ullFile)
+               ^ (std::hash<unsigned long long>()(Id.ullDevice) * 0x9E3779B97F4A7C15ull);
+    }
+};
+struct FileIdEqual
+{
+    bool operator()(const HOSTFILEID &a, const HOSTFILEID &b) const
+    {
+        return a.ullDevice == b.ullDevice && a.ullFile == b.ullFile;
+    }
+};
+struct SourceFileIds
+{
+    std::unordered_set<HOSTFILEID, FileIdHash, FileIdEqual> Ids;
+    const void *pFirst = nullptr;
+    ULONG cKnown = 0;
+};
+}   // namespace
+
+static SourceFileIds G_SourceFileIds;
+
+static bool IsKnownSourceFile(const BSString &strPath)
+{
+    SourceFileIds &Known = G_SourceFileIds;
+    if (G_SourceFiles.Count() < Known.cKnown
+        || (Known.cKnown && G_SourceFiles.First() != Known.pFirst))
+        Known = SourceFileIds();
+    for (; Known.cKnown < G_SourceFiles.Count(); ++Known.cKnown)
+    {
+        HOSTFILEID Id;
+        const QLSourceFile *pFile = G_SourceFiles.At(Known.cKnown);
+        if (hostQueryFileId(hostPathToFs(pFile->strFullPath.c_str()).c_str(), &Id))
+            Known.Ids.insert(Id);
+    }
+    Known.pFirst = G_SourceFiles.First();
+    HOSTFILEID Id;
+    return hostQueryFileId(hostPathToFs(strPath.c_str()).c_str(), &Id) && Known.Ids.count(Id);
+}
+
 QLSourceFile *FindSourceFileByName(const BSString &strName)
 {
     return G_SourceFileIndex.Find(G_SourceFiles, NameView(strName));
@@ -127,6 +176,7 @@ void ResetAnalysisLookups()
 {
     G_SourceFileIndex.Reset();
     G_CategoryIndex.Reset();
+    G_SourceFileIds = SourceFileIds();
 }
 
 void ReleaseRawComments()
@@ -229,9 +279,11 @@ void QLSourceFile::ParseText(const char *pcszText, QLClass *pClass)
         const char *pClose = strxFindCommentClose(pOpen + 2);
         if (!pClose)
         {
-            printf("--> Warning: Matching end-of-comment not found for: %.*s\n"
-                   " skipping source file",
-                   (int)strnlen(pOpen, MAX_UNTERMINATED_SHOWN), pOpen);
+            if (!DiagWarningAt(pOpen, "matching end-of-comment not found; skipping the rest "
+                                      "of the source file"))
+                printf("--> Warning: Matching end-of-comment not found for: %.*s\n"
+                       " skipping source file",
+                       (int)strnlen(pOpen, MAX_UNTERMINATED_SHOWN), pOpen);
             return;
         }
         pcszPos = pClose + 2;
@@ -375,7 +427,8 @@ ULONG QLSourceFile::ParseGlossComment(BSString &strComment, ULONG ulTagPos)
     POS ulPos = SkipBlanks(strComment, ulTagPos + sizeof(TAG_GLOSS) - 1);
     if (ulPos >= strComment.length() || strComment[ulPos] == '\n')
     {
-        printf("\n  --> Warning: invalid syntax for @@gloss entry.");
+        if (!DiagReportedElsewhere())
+            printf("\n  --> Warning: invalid syntax for @@gloss entry.");
         return 1;
     }
     POS ulEnd = LineEnd(strComment, ulPos);
@@ -383,16 +436,18 @@ ULONG QLSourceFile::ParseGlossComment(BSString &strComment, ULONG ulTagPos)
     if (ulBlank == npos || ulBlank >= ulEnd)
     {
         BSString strLine = Slice(strComment, ulPos, ulEnd);
-        printf("\n  --> Warning: cannot get identifier for @@gloss entry %s.",
-               strLine.c_str());
+        if (!DiagReportedElsewhere())
+            printf("\n  --> Warning: cannot get identifier for @@gloss entry %s.",
+                   strLine.c_str());
         return 1;
     }
     BSString strIdentifier = Slice(strComment, ulPos, ulBlank);
     POS ulName = SkipBlanks(strComment, ulBlank);
     if (ulName >= ulEnd)
     {
-        printf("\n  --> Warning: cannot get readable name for @@gloss entry %s.",
-               strIdentifier.c_str());
+        if (!DiagReportedElsewhere())
+            printf("\n  --> Warning: cannot get readable name for @@gloss entry %s.",
+                   strIdentifier.c_str());
         return 1;
     }
     BSString strReadable = Slice(strComment, ulName, ulEnd);
@@ -465,7 +520,9 @@ private:
 
 ULONG QLSourceFile::ParseSourceFileComment(BSString &strComment)
 {
-    if (strDescription.length())
+    if (strDescription.length()
+        && !DiagWarning("file \"%s\" has more than one @@sourcefile flag, overwriting",
+                        strFullPath.c_str()))
         printf("\n  --> Warning: file \"%s\" has more than one @@sourcefile flag, overwriting.",
                strFullPath.c_str());
 
@@ -596,7 +653,8 @@ void QLSourceFile::ParseHeaderTags(BSString &strComment)
     {
         if (G_ulVerbosity >= 3)
             printf("\n  Found header %s", strOld.c_str() + ulTag);
-        if (strHeaderName.length())
+        if (strHeaderName.length()
+            && !DiagWarning("file \"%s\" has more than one @@header flag", strFullPath.c_str()))
             printf("\n  --> Warning: file \"%s\" has more than one @@header flag.",
                    strFullPath.c_str());
 
@@ -604,8 +662,9 @@ void QLSourceFile::ParseHeaderTags(BSString &strComment)
         BSString strName = ReadHeaderName(strOld, SkipBlanks(strOld, ulAfterTag));
         if (!strName.length())
         {
-            printf("\n  --> Warning: Syntax error in @@header tag (file \"%s\").\n",
-                   strFullPath.c_str());
+            if (!DiagWarning("syntax error in @@header tag (file \"%s\")", strFullPath.c_str()))
+                printf("\n  --> Warning: Syntax error in @@header tag (file \"%s\").\n",
+                       strFullPath.c_str());
             ulTag = ulAfterTag;
             continue;
         }
@@ -614,8 +673,9 @@ void QLSourceFile::ParseHeaderTags(BSString &strComment)
         BSString strPath;
         if (!FindHeader(strName, strPath))
         {
-            printf("\n  --> Warning: header \"%s\" not found; specify -i option.\n",
-                   strName.c_str());
+            if (!DiagWarning("header \"%s\" not found; specify -i option", strName.c_str()))
+                printf("\n  --> Warning: header \"%s\" not found; specify -i option.\n",
+                       strName.c_str());
             break;
         }
 
@@ -626,7 +686,8 @@ void QLSourceFile::ParseHeaderTags(BSString &strComment)
             Flush();
         }
 
-        if (!FindSourceFileByName(strName))
+        // One file is analysed once, whatever the names it is reached by.
+        if (!FindSourceFileByName(strName) && !IsKnownSourceFile(strPath + strName))
         {
             QLSourceFile *pHeader = new QLSourceFile(strName, strPath, G_cSourceFiles++, this);
             G_SourceFiles.Append(pHeader);

@@ -3,9 +3,11 @@
 #include "quillet/declparse.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -163,13 +165,71 @@ static QLDefine *ParseCase(QLSourceFile *pSourceFile, const char *p)
     return new QLDefine(pSourceFile, strLabel);
 }
 
+// The words of the preprocessor lines that may stand between a comment and
+// the define it documents: the guard of a default ("#ifndef MAX_LINE") and
+// the branches of a condition.
+static bool IsConditionWord(const char *p, size_t cb)
+{
+    static const char *const apcsz[] = {"if", "ifdef", "ifndef", "elif", "else"};
+    for (const char *pcsz : apcsz)
+        if (strlen(pcsz) == cb && memcmp(p, pcsz, cb) == 0)
+            return true;
+    return false;
+}
+
+// The start of the next line behind the line of p, with the lines that a
+// backslash at the end continues.
+static const char *SkipPreprocessorLine(const char *p)
+{
+    for (;;)
+    {
+        const char *pEOL = strchr(p, '\n');
+        if (!pEOL)
+            return p + strlen(p);
+        const char *pLast = pEOL;
+        while (pLast > p && (pLast[-1] == ' ' || pLast[-1] == '\t'))
+            --pLast;
+        bool fContinued = pLast > p && pLast[-1] == '\\';
+        p = pEOL + 1;
+        if (!fContinued)
+            return p;
+    }
+}
+
+const char *FindDefine(const char *pcszAfter)
+{
+    const char *p = SkipBlanksAndBreaks(pcszAfter);
+    // "#define" at once: the word need not end there.
+    if (strncmp(p, "#define", 7) == 0)
+        return p + 7;
+    while (*p == '#')
+    {
+        const char *pWord = p + 1;
+        while (*pWord == ' ' || *pWord == '\t')
+            ++pWord;
+        size_t cb = 0;
+        while (isalpha((unsigned char)pWord[cb]))
+            ++cb;
+        const char cAfter = pWord[cb];
+        bool fWordEnds = !(isalnum((unsigned char)cAfter) || cAfter == '_');
+        if (cb == 6 && memcmp(pWord, "define", 6) == 0 && (cAfter == ' ' || cAfter == '\t'))
+            return pWord + 6;
+        if (!fWordEnds || !IsConditionWord(pWord, cb))
+            return nullptr;
+        p = SkipBlanksAndBreaks(SkipPreprocessorLine(pWord + cb));
+    }
+    return nullptr;
+}
+
 // "#define NAME value" or "#define NAME(args) ..."; a define without a
 // value documents nothing. The line is read only up to its first "(" or
-// blank (for a macro, up to a ")"), not to its end.
-static QLDefine *ParseDefine(QLSourceFile *pSourceFile, const char *p)
+// blank (for a macro, up to a ")"), not to its end; a tab counts as a blank.
+static QLDefine *ParseDefine(QLSourceFile *pSourceFile, const char *pAfterWord)
 {
-    p = SkipBlanksAndBreaks(p + 7);
-    const char *pFirst = p + strcspn(p, "( \n");
+    const char *p = pAfterWord;
+    while (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')
+        ++p;
+    const char *pFirst = p + strcspn(p, "( \t\n");
     BSString strName;
     if (*pFirst == '(')
     {
@@ -177,7 +237,7 @@ static QLDefine *ParseDefine(QLSourceFile *pSourceFile, const char *p)
         if (p[strcspn(p, ")\n")] == ')')
             strName.assign(p, pFirst);
     }
-    else if (*pFirst == ' ')
+    else if (*pFirst == ' ' || *pFirst == '\t')
         strName.assign(p, pFirst);
     if (!strName.length())
         return nullptr;
@@ -192,8 +252,9 @@ QLDefine *QLSourceFile::ParseCaseOrDefine(BSString &strComment, const char *pcsz
     const char *p = SkipBlanksAndBreaks(pcszAfter);
     if (strncmp(p, "case", 4) == 0)
         return ParseCase(this, p);
-    if (strncmp(p, "#define", 7) == 0)
-        return ParseDefine(this, p);
+    const char *pDefine = FindDefine(p);
+    if (pDefine)
+        return ParseDefine(this, pDefine);
     return nullptr;
 }
 
@@ -345,6 +406,29 @@ static ULONG FindKeyword(const BSString &str, ULONG ulFrom, ULONG &cbKeyword)
     return ul;
 }
 
+// "typedef struct" followed by the body's "{" on a later line, with
+// nothing but white space between: the keyword's position (cbKeyword is the
+// word's length), or npos.
+static ULONG FindUnnamedKeyword(const BSString &str, ULONG &cbKeyword)
+{
+    ULONG ulTypedef = str.find("typedef");
+    if (ulTypedef == npos)
+        return npos;
+    const char *pcsz = str.c_str();
+    const char *p = pcsz + ulTypedef + 7;
+    while (*p == ' ' || *p == '\n' || *p == '\t')
+        ++p;
+    if (strncmp(p, "struct", 6) != 0)
+        return npos;
+    const char *q = p + 6;
+    while (*q == ' ' || *q == '\n' || *q == '\t')
+        ++q;
+    if (*q != '{' || q == p + 6)
+        return npos;
+    cbKeyword = 6;
+    return (ULONG)(p - pcsz);
+}
+
 // The template arguments of a template head and the keyword behind them.
 // False (after the message) if the head cannot be read.
 static bool ReadTemplate(const BSString &strDeclText, const BSString &strHead,
@@ -356,7 +440,8 @@ static bool ReadTemplate(const BSString &strDeclText, const BSString &strHead,
         ulKeyword = FindKeyword(strDeclText, ulClose, cbKeyword);
     if (ulOpen == npos || ulClose == npos || ulKeyword == npos)
     {
-        printf("\n:Cannot handle template \"%s\"", strHead.c_str());
+        if (!DiagReportedElsewhere())
+            printf("\n:Cannot handle template \"%s\"", strHead.c_str());
         return false;
     }
     if (ulClose > ulOpen)
@@ -381,7 +466,8 @@ static bool ReadClassName(const BSString &strDeclText, ULONG ulKeyword, ULONG cb
     }
     if (!strName.length())
     {
-        printf("\n  warning: cannot handle class/struct \"%s\"", strDeclText.c_str());
+        if (!DiagReportedElsewhere())
+            printf("\n  warning: cannot handle class/struct \"%s\"", strDeclText.c_str());
         return false;
     }
     return true;
@@ -402,7 +488,49 @@ static void ReadTypedef(QLSourceFile *pSourceFile, const BSString &strClassText,
     BSString strTypedef;
     if (ulEnd > ulStart)
         strTypedef.assign(strClassText.c_str() + ulStart, strClassText.c_str() + ulEnd);
-    new QLTypedef(pSourceFile, strTypedef, pClass);
+    QLTypedef *pTypedef = new QLTypedef(pSourceFile, strTypedef, pClass);
+
+    // Its declaration for its page: the class text without the body.
+    const char *pcsz = strClassText.c_str();
+    ULONG ulOpen = strClassText.find('{');
+    BSString strHead(pcsz, pcsz + (ulOpen == npos ? 0 : ulOpen));
+    BSString strTail(pcsz + ulBrace + 1, pcsz + strClassText.length());
+    strHead.normalize_spaces();
+    strTail.normalize_spaces();
+    std::string strDecl(strHead.c_str());
+    size_t ulName = strDecl.rfind(pClass->strPlainName.c_str());
+    strDecl += ' ';
+    strDecl += strTail.c_str();
+    pTypedef->strDeclaration = strDecl.c_str();
+    if (ulName != std::string::npos && pClass->strPlainName.length())
+        pTypedef->ulClassNamePos = (ULONG)ulName;
+}
+
+// "typedef struct { ... } NAME;": a structure without a name of its own is
+// named by the typedef, the first word behind its body. False (and nothing
+// said) for any other declaration, or when the body or the name is missing.
+static bool ReadTypedefName(QLSourceFile *pSourceFile, const BSString &strDeclText,
+                            ULONG ulKeyword, ULONG cbKeyword, ULONG ulBrace,
+                            const char *pcszPos, BSString &strName)
+{
+    ULONG ulTypedef = strDeclText.find("typedef ");
+    if (ulTypedef == npos || ulTypedef > ulKeyword)
+        return false;
+    for (ULONG ul = ulKeyword + cbKeyword; ul < ulBrace; ++ul)
+        if (strDeclText[ul] != ' ' && strDeclText[ul] != '\n' && strDeclText[ul] != '\t')
+            return false;
+    const char *pStart = pcszPos;
+    while (*pStart == ' ')
+        ++pStart;
+    const char *pClose = nullptr;
+    if (!FindDeclarationEnd(CacheFor(pSourceFile), pStart, &pClose))
+        return false;
+    const char *p = pClose + 1;
+    while (*p == ' ' || *p == '\n' || *p == '\t')
+        ++p;
+    const char *pEnd = p + strcspn(p, " \t\n,;");
+    strName.assign(p, pEnd);
+    return strName.length() != 0;
 }
 
 QLClass *ParseClass(QLSourceFile *pSourceFile,
@@ -420,6 +548,8 @@ QLClass *ParseClass(QLSourceFile *pSourceFile,
     ULONG cbKeyword = 0;
     ULONG ulKeyword = FindKeyword(strDeclText, 0, cbKeyword);
     if (ulKeyword == npos)
+        ulKeyword = FindUnnamedKeyword(strDeclText, cbKeyword);
+    if (ulKeyword == npos)
         return nullptr;
     ULONG ulBrace = strDeclText.find('{', ulKeyword);
     if (ulBrace == npos)
@@ -433,7 +563,11 @@ QLClass *ParseClass(QLSourceFile *pSourceFile,
 
     BSString strName;
     ULONG ulNameEnd = 0;
-    if (!ReadClassName(strDeclText, ulKeyword, cbKeyword, ulBrace, strName, ulNameEnd))
+    bool fNamedByTypedef = !fTemplate && ReadTypedefName(pSourceFile, strDeclText, ulKeyword,
+                                                         cbKeyword, ulBrace, *ppcszPos, strName);
+    if (fNamedByTypedef)
+        ulNameEnd = ulBrace;
+    else if (!ReadClassName(strDeclText, ulKeyword, cbKeyword, ulBrace, strName, ulNameEnd))
         return nullptr;
     BSString strPlainName(strName);
     if (fTemplate)
@@ -470,7 +604,8 @@ QLClass *ParseClass(QLSourceFile *pSourceFile,
     FormatDefinition(strDefinition);
     QLClass *pClass = new QLClass(pSourceFile, strName, strPlainName, strDefinition);
     ReadBaseNames(strBases, pClass);
-    ReadTypedef(pSourceFile, strClassText, (ULONG)(pClose - pStart), pClass);
+    if (!fNamedByTypedef)
+        ReadTypedef(pSourceFile, strClassText, (ULONG)(pClose - pStart), pClass);
 
     // The members' comments are walked here, with the class, and not again
     // by the caller's walk, which goes on behind the declaration.

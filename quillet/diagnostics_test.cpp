@@ -43,7 +43,7 @@ TEST(Diagnostics, ReasonsForCommentsThatDocumentNothing)
         {"/* @@ DEBUG: */\n#define DEBUG\n/* @@ Next: */\n",
          "t.c:1: warning: tagged comment documents nothing: the #define behind it has no value\n"
          "t.c:3: warning: tagged comment documents nothing: no declaration follows\n"},
-        {"/* @@ ANON: */\ntypedef struct {\n    int a;\n} ANON;\n",
+        {"/* @@ g_Anon: */\nstruct {\n    int a;\n} g_Anon;\n",
          "t.c:1: warning: tagged comment documents nothing: the structure or class behind it "
          "cannot be read (no name, a template that cannot be read, or no '}' and ';' at its "
          "end)\n"},

@@ -240,6 +240,12 @@ public:
     // that page is written (or, for the CHANGELOG, once the change-log
     // entries are taken from the description).
     virtual void ReleasePageTexts();
+
+protected:
+    // The name is a text of the source code (a function, class, define or
+    // typedef): strHTMLName and strRefText show it through EscapeCode, then
+    // ReplaceEntities, so that "<", ">" and "&" stand as written.
+    void UseCodeName();
 };
 
 // Marks the declarations that the declaration indexes list.
@@ -373,9 +379,17 @@ class QLTypedef : public QLDeclBase
 
 public:
     QLClass *pClass;
+    // The typedef's declaration without the structure's body, as code
+    // ("typedef struct _POINT POINT, *PPOINT;"), and where the name of the
+    // structure stands in it (npos: nowhere); empty when it is not known.
+    BSString strDeclaration;
+    ULONG ulClassNamePos;
 
     QLTypedef(QLSourceFile *pSourceFile, const BSString &strName,
               QLClass *pClass);
+
+    const char *QueryTypeName() override;
+    void WriteHTMLBody(FILE *pFile) override;
 };
 
 // A "#define" or a case label.

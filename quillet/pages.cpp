@@ -12,6 +12,7 @@
 
 #include "lib/host.h"
 #include "quillet/changes.h"
+#include "quillet/format.h"
 #include "quillet/model.h"
 #include "quillet/webpages.h"
 #include "version.h"
@@ -121,6 +122,15 @@ void WriteFooter(FILE *pFile)
         f.ulDay = ulDay;
     }
     fwrite(f.strLine.data(), 1, f.strLine.size(), pFile);
+}
+
+// Writes a text of the source code (up to its first NUL, as fputs) in its
+// HTML form, EscapeCode's.
+static void PutCode(FILE *pFile, const BSString &strCode)
+{
+    BSString strHTML(strCode);
+    EscapeCode(strHTML);
+    fputs(strHTML.c_str(), pFile);
 }
 
 // ---------------------------------------------------------------------------
@@ -250,6 +260,35 @@ void QLDeclBase::WriteHTMLBody(FILE *pFile)
     fputs("\n</ul>", pFile);
 }
 
+const char *QLTypedef::QueryTypeName()
+{
+    return "typedef";
+}
+
+// The declaration of the typedef, the structure's name linked to its page.
+void QLTypedef::WriteHTMLBody(FILE *pFile)
+{
+    if (strDeclaration.length())
+    {
+        fputs("\n<p><b>Definition:</b>\n<pre>", pFile);
+        const char *pcsz = strDeclaration.c_str();
+        ULONG ulName = ulClassNamePos;
+        ULONG cbName = pClass ? pClass->strPlainName.length() : 0;
+        if (pClass && ulName != BSString::npos && ulName + cbName <= strDeclaration.length())
+        {
+            PutCode(pFile, BSString(pcsz, pcsz + ulName));
+            PutTexts(pFile, {"<a href=\"", pClass->strOutputFile.c_str(), "\">"});
+            PutCode(pFile, pClass->strPlainName);
+            fputs("</A>", pFile);
+            PutCode(pFile, BSString(pcsz + ulName + cbName, pcsz + strDeclaration.length()));
+        }
+        else
+            PutCode(pFile, strDeclaration);
+        fputs("</pre>", pFile);
+    }
+    QLDeclBase::WriteHTMLBody(pFile);
+}
+
 const char *QLDefine::QueryTypeName()
 {
     return "define";
@@ -257,7 +296,9 @@ const char *QLDefine::QueryTypeName()
 
 void QLDefine::WriteHTMLBody(FILE *pFile)
 {
-    PutTexts(pFile, {"\n\n<p><pre>", strIdentifier.c_str(), "</pre>"});
+    fputs("\n\n<p><pre>", pFile);
+    PutCode(pFile, strIdentifier);
+    fputs("</pre>", pFile);
     QLDeclBase::WriteHTMLBody(pFile);
 }
 
@@ -293,14 +334,21 @@ void QLFunction::WriteHTMLBody(FILE *pFile)
     // The prototype: one argument per line, continuation lines indented
     // to stand below the first argument.
     fputs("\n\n<pre>", pFile);
+    // (the indentation counts the characters of the code, not of its HTML)
     if (strReturnRaw.length())
-        PutTexts(pFile, {strReturnRaw.c_str(), " "});
-    PutTexts(pFile, {strIdentifier.c_str(), "("});
+    {
+        PutCode(pFile, strReturnRaw);
+        fputc(' ', pFile);
+    }
+    PutCode(pFile, strIdentifier);
+    fputc('(', pFile);
     std::vector<char> achIndent(strIdentifier.length() + strReturnRaw.length() + 2, ' ');
     for (auto it = Arguments.begin(); it != Arguments.end();)
     {
         QLArgument *pArg = *it;
-        PutTexts(pFile, {pArg->strType.c_str(), " ", pArg->strName.c_str()});
+        PutCode(pFile, pArg->strType);
+        fputc(' ', pFile);
+        PutCode(pFile, pArg->strName);
         if (++it != Arguments.end())
         {
             fputs(",\n", pFile);
@@ -314,8 +362,11 @@ void QLFunction::WriteHTMLBody(FILE *pFile)
         fputs("\n<p><b>Parameters:</b><dl>\n", pFile);
         for (QLArgument *pArg : Arguments)
         {
-            PutTexts(pFile, {"<dt><CODE>", pArg->strType.c_str(), " ",
-                             pArg->strName.c_str(), "</CODE>\n"});
+            fputs("<dt><CODE>", pFile);
+            PutCode(pFile, pArg->strType);
+            fputc(' ', pFile);
+            PutCode(pFile, pArg->strName);
+            fputs("</CODE>\n", pFile);
             if (pArg->strDescription.length())
                 PutTexts(pFile, {"<dd>", pArg->strDescription.c_str(), "\n"});
         }
@@ -334,7 +385,11 @@ void QLFunction::WriteHTMLBody(FILE *pFile)
     }
 
     if (strReturn.length())
-        PutTexts(pFile, {"\n<p><b>Returns:</b> <CODE>", strReturn.c_str(), "</CODE>\n"});
+    {
+        fputs("\n<p><b>Returns:</b> <CODE>", pFile);
+        PutCode(pFile, strReturn);
+        fputs("</CODE>\n", pFile);
+    }
 
     QLDeclBase::WriteHTMLBody(pFile);
 }

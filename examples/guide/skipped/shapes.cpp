@@ -39,14 +39,14 @@ int Counter(void)
 }
 
 /*
- *@@ SIZE:
- *      a structure without a name of its own.
+ *@@ g_Size:
+ *      a variable of a structure without any name.
  */
 
-typedef struct
+struct
 {
     int cx, cy;
-} SIZE;
+} g_Size;
 
 /*
  *@@ sortAll:
