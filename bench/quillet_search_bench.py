@@ -6,12 +6,16 @@ usage: bench/quillet_search_bench.py BUILD_DIR [ROUNDS]
 
 A project of bench/quillet_gen.py with at least 100,000 declarations is
 documented with quillet -S (and, for comparison, without it: the time -S
-adds, writing the search index among it). Then, ROUNDS times (default 5,
-BENCH_ROUNDS in the environment also sets it), the search page is opened
-afresh from file:// and these are measured inside the page:
+adds, writing the search index among it). Then, ROUNDS times (default 7,
+BENCH_ROUNDS in the environment also sets it; one more round first, not
+counted, warms the browser), the search page is opened afresh from file://,
+coming from the start page as a reader does who uses the search box, and
+these are measured inside the page:
 
   - load: from the start of the navigation to the end of the load event,
-    which covers reading the index script and making the search text;
+    which covers reading the index script and making the search text; the
+    same page with the index of a project of 10 declarations is measured
+    beside it as the floor, the browser's own part;
   - keystroke: for each query of QUERIES, the time from setting the text
     and sending the input event until the list is rebuilt and laid out
     (the page's handler runs in the event; reading offsetHeight forces the
@@ -52,15 +56,19 @@ KEYSTROKE = """
 """
 
 
+def masks(src):
+    """The masks of the source files that quillet_gen.py wrote into src."""
+    return sorted({'*' + os.path.splitext(f)[1] for f in os.listdir(src)
+                   if f.endswith(('.c', '.cpp'))})
+
+
 def run_quillet(quillet, src, work, opts):
     run = os.path.join(work, 'run')
     shutil.rmtree(run, ignore_errors=True)
     shutil.copytree(src, run)
-    masks = sorted({'*' + os.path.splitext(f)[1] for f in os.listdir(src)
-                    if f.endswith(('.c', '.cpp'))})
     subprocess.run(['sync'])
     t0 = time.perf_counter()
-    subprocess.run([quillet, '-v0', *opts, '-i.', *masks], cwd=run, check=True,
+    subprocess.run([quillet, '-v0', *opts, '-i.', *masks(src)], cwd=run, check=True,
                    stdout=subprocess.DEVNULL)
     return time.perf_counter() - t0, run
 
@@ -75,7 +83,7 @@ def count_declarations(index_path):
 
 def main(argv):
     build = os.path.abspath(argv[1])
-    rounds = int(argv[2]) if len(argv) > 2 else int(os.environ.get('BENCH_ROUNDS', '5'))
+    rounds = int(argv[2]) if len(argv) > 2 else int(os.environ.get('BENCH_ROUNDS', '7'))
     if not cdp.find_chromium():
         print('quillet -S search: chromium is not installed (make test-deps installs it)')
         return 1
@@ -102,21 +110,35 @@ def main(argv):
         print('\nquillet -S search page, %d declarations (%d index entries, index %.1f MB), '
               '%d rounds in %s' % (decls, entries, index_mb, rounds, os.path.basename(cdp.find_chromium())))
         print('  quillet: %.2f s without -S, %.2f s with -S' % (t_plain, t_web))
-        page = 'file://' + os.path.join(run, 'HTML', 'search.htm')
-        loads, keys = [], {q: [] for q in QUERIES}
+        small = os.path.join(work, 'small')
+        subprocess.run([sys.executable, os.path.join(HERE, 'quillet_gen.py'), small, '10'],
+                       check=True, stdout=subprocess.DEVNULL)
+        subprocess.run([quillet, '-v0', '-S', '-i.', *masks(small)], cwd=small, check=True,
+                       stdout=subprocess.DEVNULL)
+        html = 'file://' + os.path.join(run, 'HTML') + '/'
+        floor_html = 'file://' + os.path.join(small, 'HTML') + '/'
+        load_time = "(e => e.loadEventEnd - e.startTime)(performance.getEntriesByType('navigation')[0])"
+        loads, floors, keys = [], [], {q: [] for q in QUERIES}
         results = {}
         with cdp.Browser() as browser:
-            for _ in range(rounds):
-                browser.open('about:blank')
-                browser.open(page)
-                loads.append(browser.evaluate(
-                    "(e => e.loadEventEnd - e.startTime)(performance.getEntriesByType('navigation')[0])"))
+            for i in range(rounds + 1):
+                browser.open(floor_html + 'index.htm')
+                browser.open(floor_html + 'search.htm')
+                floor = browser.evaluate(load_time)
+                browser.open(html + 'index.htm')
+                browser.open(html + 'search.htm')
+                load = browser.evaluate(load_time)
+                if not i:
+                    continue
+                floors.append(floor)
+                loads.append(load)
                 for q in QUERIES:
                     ms, listed, text = browser.evaluate(KEYSTROKE % q)
                     keys[q].append(ms)
                     results[q] = (listed, text)
         load = statistics.median(loads)
-        print('  load: %.1f ms (median; rounds %s)' % (load, ' '.join('%.0f' % t for t in loads)))
+        print('  load: %.1f ms (median; rounds %s); with the index of 10 declarations %.1f ms'
+              % (load, ' '.join('%.0f' % t for t in loads), statistics.median(floors)))
         worst = 0.0
         for q in QUERIES:
             m = statistics.median(keys[q])
