@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 #include <string_view>
@@ -17,10 +18,12 @@
 #include "lib/hashindex.h"
 #include "lib/host.h"
 #include "lib/textsearch.h"
+#include "quillet/ctext.h"
 #include "quillet/declparse.h"
 #include "quillet/diagnostics.h"
 #include "quillet/format.h"
 #include "quillet/model.h"
+#include "quillet/scopes.h"
 
 static const char TAG_CATEGORY[] = "@@category";
 static const char TAG_GLOSS[] = "@@gloss:";
@@ -258,7 +261,7 @@ ULONG QLSourceFile::Analyze()
     free(pszContent);
 
     DiagFileStart(this, pszText);
-    ParseText(pszText, nullptr);
+    ParseText(pszText, nullptr, (size_t)(pTarget - pszText));
     free(pszText);
 
     if (G_ulVerbosity >= 2)
@@ -269,8 +272,19 @@ ULONG QLSourceFile::Analyze()
     return cTagged;
 }
 
-void QLSourceFile::ParseText(const char *pcszText, QLClass *pClass)
+void QLSourceFile::ParseText(const char *pcszText, QLClass *pClass, size_t cbText)
 {
+    // The class bodies of a whole text, for the classes around its
+    // comments; a class text walked for its members is a stretch of it.
+    std::unique_ptr<ScopeMap> pMap;
+    std::unique_ptr<ScopeWalk> pWalk;
+    if (!pClass && !ScopeWalk::IsActiveFor(pcszText))
+    {
+        size_t cb = cbText != (size_t)-1 ? cbText : strlen(pcszText);
+        pMap.reset(new ScopeMap(pcszText, cb));
+        pWalk.reset(new ScopeWalk(pMap.get(), pcszText, cb));
+    }
+
     const char *pcszPos = pcszText;
     const char *pOpen;
     while ((pOpen = strxFindCommentOpen(pcszPos)) != nullptr)
@@ -307,7 +321,31 @@ void QLSourceFile::ParseText(const char *pcszText, QLClass *pClass)
         else if (strComment.find(TAG_SOURCEFILE) != npos)
             cTagged += ParseSourceFileComment(strComment);
         else
-            cTagged += ParseDeclComment(pClass, strComment, &pcszPos);
+        {
+            // the classes whose bodies hold the comment, around the class
+            // being walked
+            std::vector<std::string> Scopes = ScopesAt(pOpen, pClass != nullptr);
+            BSString strScope, strPlainScope;
+            if (pClass)
+            {
+                strScope = pClass->strName;
+                strPlainScope = pClass->strPlainName;
+            }
+            for (const std::string &str : Scopes)
+            {
+                BSString strPart(str.c_str());
+                if (strScope.length())
+                {
+                    strScope += "::";
+                    strPlainScope += "::";
+                }
+                strScope += strPart;
+                strPlainScope += strPart;
+            }
+            cTagged += ParseDeclComment(pClass, strComment, &pcszPos,
+                                        Scopes.empty() ? nullptr : &strScope,
+                                        Scopes.empty() ? nullptr : &strPlainScope);
+        }
     }
 }
 
@@ -332,7 +370,8 @@ static bool FindDeclarationText(const char *pcszAfter, BSString &strDeclText)
 }
 
 ULONG QLSourceFile::ParseDeclComment(QLClass *pClass, BSString &strComment,
-                                     const char **ppcszPos)
+                                     const char **ppcszPos, const BSString *pstrScope,
+                                     const BSString *pstrPlainScope)
 {
     if (G_ulVerbosity >= 4)
     {
@@ -344,10 +383,23 @@ ULONG QLSourceFile::ParseDeclComment(QLClass *pClass, BSString &strComment,
     BSString strDeclText;
     if (!pDecl && FindDeclarationText(*ppcszPos, strDeclText))
     {
-        pDecl = QLFunction::CreateFunction(this, pClass, strComment, strDeclText);
-        // Class bodies hold no nested classes.
-        if (!pDecl && !pClass)
-            pDecl = ParseClass(this, strComment, strDeclText, ppcszPos);
+        QLDeclPlace Place;
+        Place.pcszAfterBrace = *ppcszPos + strDeclText.length();
+        Place.pstrScope = pstrScope;
+        // An alias, typedef, friend declaration, static assertion or
+        // access label between the comment and the declaration is no part
+        // of it.
+        size_t ulStart = ctext::DeclarationStart(strDeclText.c_str(), strDeclText.length());
+        const char *pcszDecl = *ppcszPos + ulStart;
+        if (ulStart)
+            strDeclText.erase(0, (ULONG)ulStart);
+        pDecl = QLFunction::CreateFunction(this, pClass, strComment, strDeclText, &Place);
+        // A class is the declaration behind the comment only where no
+        // declaration ends before it.
+        if (!pDecl && !ctext::HasStatementEnd(strDeclText.c_str(), strDeclText.length())
+            && (pDecl = ParseClass(this, strComment, strDeclText, &pcszDecl, pClass, pstrScope,
+                                   pstrPlainScope)) != nullptr)
+            *ppcszPos = pcszDecl;
     }
 
     ULONG ulResult = 0;

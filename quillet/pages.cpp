@@ -346,16 +346,27 @@ void QLFunction::WriteHTMLBody(FILE *pFile)
     for (auto it = Arguments.begin(); it != Arguments.end();)
     {
         QLArgument *pArg = *it;
-        PutCode(pFile, pArg->strType);
-        fputc(' ', pFile);
-        PutCode(pFile, pArg->strName);
+        if (pArg->strDisplay.length())
+            PutCode(pFile, pArg->strDisplay);
+        else
+        {
+            PutCode(pFile, pArg->strType);
+            fputc(' ', pFile);
+            PutCode(pFile, pArg->strName);
+        }
         if (++it != Arguments.end())
         {
             fputs(",\n", pFile);
             fwrite(achIndent.data(), 1, achIndent.size(), pFile);
         }
     }
-    fputs(")</pre>\n", pFile);
+    fputs(")", pFile);
+    if (strQualifiers.length())
+    {
+        fputc(' ', pFile);
+        PutCode(pFile, strQualifiers);
+    }
+    fputs("</pre>\n", pFile);
 
     if (!Arguments.IsEmpty())
     {
@@ -363,9 +374,14 @@ void QLFunction::WriteHTMLBody(FILE *pFile)
         for (QLArgument *pArg : Arguments)
         {
             fputs("<dt><CODE>", pFile);
-            PutCode(pFile, pArg->strType);
-            fputc(' ', pFile);
-            PutCode(pFile, pArg->strName);
+            if (pArg->strDisplay.length())
+                PutCode(pFile, pArg->strDisplay);
+            else
+            {
+                PutCode(pFile, pArg->strType);
+                fputc(' ', pFile);
+                PutCode(pFile, pArg->strName);
+            }
             fputs("</CODE>\n", pFile);
             if (pArg->strDescription.length())
                 PutTexts(pFile, {"<dd>", pArg->strDescription.c_str(), "\n"});
@@ -382,6 +398,14 @@ void QLFunction::WriteHTMLBody(FILE *pFile)
         WriteFunctionList(pFile, "Overrides:", List);
         QueryOverriddenBy(List);
         WriteFunctionList(pFile, "Overridden by:", List);
+    }
+
+    else if (fUntaggedClass)
+    {
+        // the class has no page to link to
+        BSString strClass(strClassName);
+        ReplaceEntities(strClass);
+        PutTexts(pFile, {"\n<p><B>Member of:</B> ", strClass.c_str()});
     }
 
     if (strReturn.length())

@@ -12,6 +12,7 @@
 #include "quillet/model.h"
 #include "quillet/output.h"
 #include "quillet/resolve.h"
+#include "quillet/scopes.h"
 #include "quillet/textpool.h"
 #include "quillet/webpages.h"
 
@@ -55,6 +56,7 @@ void quilletReset()
     ResetCrossLinkIndex();
     ResetClassLookup();
     ResetDeclarationScan();
+    ResetScopes();
     ResetTextPool();
 
     {

@@ -3,28 +3,6 @@
  *      class forms that quillet reads differently than meant.
  */
 
-class Shape
-{
-};
-
-/*
- *@@ Square:
- *      the colon stands right behind the name.
- */
-
-class Square: public Shape
-{
-    /*
-     *@@ Corner:
-     *      a class inside a documented class.
-     */
-
-    struct Corner
-    {
-        int x;
-    };
-};
-
 /*
  *@@ Counter:
  *      a variable stands between the comment and the
@@ -47,16 +25,6 @@ struct
 {
     int cx, cy;
 } g_Size;
-
-/*
- *@@ sortAll:
- *      a parameter that is a function pointer.
- */
-
-void sortAll(void **ppItems,                  // in/out: the items
-             int (*pfnCompare)(void *, void *)) // in: the order
-{
-}
 
 //@@ Helper: a line comment is no documentation.
 int Helper(void)
