@@ -169,8 +169,16 @@ ULONG walkPath(int fdBase, const std::string &strPath, WALK &w, HOSTENTRY &e)
             ofs = ofsNext;
             continue;
         }
-        if (fd.fd >= 0 && S_ISLNK(st.st_mode))
-            return followLink(fdDir, fd.fd, st, w, e);
+        if (fd.fd >= 0 && S_ISLNK(st.st_mode)) {
+            ULONG ulrc = followLink(fdDir, fd.fd, st, w, e);
+            // What the link led to may lie in this folder, which is then
+            // handed over with it.
+            if (ulrc == NO_ERROR && !e.fFolderOwned && cur.fd >= 0 && e.fdFolder == cur.fd) {
+                cur.take();
+                e.fFolderOwned = TRUE;
+            }
+            return ulrc;
+        }
         // The entry (or the free name) in the folder reached.
         if (cur.fd >= 0) {
             e.fdFolder = cur.take();

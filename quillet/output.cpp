@@ -25,6 +25,7 @@
 
 #include "lib/hashindex.h"
 #include "lib/host.h"
+#include "lib/hostopen.h"
 
 namespace
 {
@@ -142,6 +143,60 @@ bool OnCallingThread()
 // Written by the writer only while it runs, read after it has ended.
 ULONG G_ulFirstFailure = 0;
 ULONG G_cFailed = 0;
+
+// The output folder, opened once (its link followed under the owner rule)
+// by ForeseeOutputFolder or CreateOutputFolder: every page in it is made
+// by name relative to it, so no link planted at the folder later leads the
+// pages elsewhere. The writer threads read it; it is closed only after
+// they have ended. A folder that could not be opened gives its code to
+// every page in it.
+std::string G_strOutFolder;
+HHOSTFOLDER G_hOutFolder = nullptr;
+ULONG G_ulOutFolderError = 0;
+
+// The name of a path in the output folder, or null for a path elsewhere.
+const char *NameInOutFolder(const char *pcszPath)
+{
+    size_t cch = G_strOutFolder.size();
+    if (!cch || strncmp(pcszPath, G_strOutFolder.c_str(), cch) || pcszPath[cch] != '/'
+        || strchr(pcszPath + cch + 1, '/'))
+        return nullptr;
+    return pcszPath + cch + 1;
+}
+
+// Opens the output folder for pages (once per run).
+void OpenOutFolder(const char *pcszFolder)
+{
+    if (G_hOutFolder || (G_ulOutFolderError && G_strOutFolder == pcszFolder))
+        return;
+    G_strOutFolder = pcszFolder;
+    G_ulOutFolderError = hostFolderOpen(pcszFolder, &G_hOutFolder, nullptr);
+}
+
+// Creates or empties the output file of a path: a page by its name in the
+// output folder, any other file (CHANGELOG) from the current folder; links
+// are followed under the owner rule.
+ULONG CreateOutput(const char *pcszPath, int *pfd)
+{
+    if (const char *pcszName = NameInOutFolder(pcszPath))
+    {
+        if (G_ulOutFolderError)
+            return G_ulOutFolderError;
+        if (G_hOutFolder)
+            return hostCreateOutputFileIn(G_hOutFolder, pcszName, pfd);
+    }
+    return hostCreateOutputFileIn(nullptr, pcszPath, pfd);
+}
+
+// Removes an output file that is not to stay.
+void DeleteOutput(const char *pcszPath)
+{
+    const char *pcszName = NameInOutFolder(pcszPath);
+    if (pcszName && G_hOutFolder)
+        hostDeleteFileIn(G_hOutFolder, pcszName);
+    else if (!pcszName)
+        hostDeleteFile(pcszPath);
+}
 
 // Files created ahead (ForeseeOutputFile): a thread of their own makes
 // them empty while the passes still run, so that the kernel's work of adding them to
@@ -274,7 +329,7 @@ public:
             {
                 if (f.state == OPEN)
                     hostCloseFile(f.fd);
-                hostDeleteFile(strText.c_str() + f.ofsName);
+                DeleteOutput(strText.c_str() + f.ofsName);
             }
         Index.Clear(0);
         std::string().swap(strText);
@@ -353,7 +408,7 @@ void WritePage(Job &job)
 {
     ULONG ulrc = NO_ERROR;
     if (job.fd < 0)
-        ulrc = hostCreateOutputFile(PathOf(job), &job.fd);
+        ulrc = CreateOutput(PathOf(job), &job.fd);
     if (ulrc == NO_ERROR)
     {
         ulrc = hostWriteFile(job.fd, job.pBuf, job.cb);
@@ -361,7 +416,7 @@ void WritePage(Job &job)
         if (ulrc == NO_ERROR)
             ulrc = ulClose;
         if (ulrc != NO_ERROR)
-            hostDeleteFile(PathOf(job));
+            DeleteOutput(PathOf(job));
     }
     if (ulrc != NO_ERROR)
         Report(PathOf(job), ulrc);
@@ -422,8 +477,9 @@ void CreateAhead(std::unique_lock<std::mutex> &Lock)
     {
         int fd = -1;
         BOOL fExisted = FALSE;
-        if (!fStop && hostCreateNewFile(strNames.c_str() + ofs, &fd, &fExisted) != NO_ERROR
-            && !fExisted)
+        const char *pcszName = NameInOutFolder(strNames.c_str() + ofs);
+        if (!fStop && pcszName
+            && hostCreateNewFileIn(G_hOutFolder, pcszName, &fd, &fExisted) != NO_ERROR && !fExisted)
             fStop = true;
         Fds[cFds++] = fd;
     }
@@ -573,7 +629,8 @@ void ForeseeOutputFolder(PCSZ pcszFolder)
         return;
     if (hostCreateDir(pcszFolder) == NO_ERROR)
         G_fFolderMadeAhead = true;
-    else if (!hostDirExists(pcszFolder))
+    OpenOutFolder(pcszFolder);
+    if (!G_hOutFolder)
         return;
     G_strAheadFolder = pcszFolder;
     G_fFolderClaimed = false;
@@ -652,7 +709,9 @@ ULONG CreateOutputFolder(PCSZ pcszFolder)
         G_fFolderClaimed = true;
         return NO_ERROR;
     }
-    return hostCreateDir(pcszFolder);
+    ULONG ulrc = hostCreateDir(pcszFolder);
+    OpenOutFolder(pcszFolder);
+    return ulrc;
 }
 
 FILE *OpenOutputFile(const char *pcszPath, bool fCreateNow)
@@ -674,7 +733,7 @@ FILE *OpenOutputFile(const char *pcszPath, bool fCreateNow)
             ClaimAhead(pcszPath, pNew->fd);
         }
         if (pNew->fd < 0)
-            ulrc = hostCreateOutputFile(pcszPath, &pNew->fd);
+            ulrc = CreateOutput(pcszPath, &pNew->fd);
         if (ulrc != NO_ERROR)
         {
             Job job;
@@ -818,6 +877,10 @@ ULONG FinishOutput(ULONG *pcFailed)
     std::string().swap(G_strAheadBatch);
     G_cAheadBatch = 0;
     G_fAheadExpected = false;
+    hostFolderClose(G_hOutFolder);
+    G_hOutFolder = nullptr;
+    G_ulOutFolderError = 0;
+    G_strOutFolder.clear();
     if (G_fFolderMadeAhead && !G_fFolderClaimed)
         hostRemoveDir(G_strAheadFolder.c_str());
     G_fFolderMadeAhead = false;
