@@ -86,7 +86,8 @@ open)
     [ -e "$tmp/released" ] && { echo "FAIL: the named pipe was opened"; exit 1; }
     # A lock the attacker keeps on the file makes the run busy, not hung.
     as_attacker sh -c 'printf "x\n" > c.dat'
-    as_attacker flock c.dat sleep 60 & pids+=($!)
+    as_attacker bash -c 'exec 9< c.dat; flock 9; exec sleep 60' > /dev/null 2>&1 &
+    pids+=($!)
     sleep 0.3
     out=$(timeout 5 "$build/fettle/fettle" -q c.dat x x)
     rc=$?
