@@ -1,6 +1,9 @@
 #include "lib/hostopen.h"
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <pthread.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -210,6 +213,12 @@ struct HOSTFOLDER {
     struct stat st = {};
 };
 
+BOOL hostFolderIsPrivate(const struct stat *pst)
+{
+    return pst && (pst->st_uid == geteuid() || pst->st_uid == 0)
+           && !(pst->st_mode & (S_IWGRP | S_IWOTH));
+}
+
 void hostSetSeam(PFNHOSTSEAM pfnSeam)
 {
     G_pfnSeam = pfnSeam;
@@ -252,6 +261,35 @@ ULONG hostResolve(int fdBase, PCSZ pcszPath, HOSTENTRY *pEntry)
     return ulrc;
 }
 
+// The folder /proc/self/fd of this process, opened once (a child made by
+// fork opens its own): a lookup in it costs less than one of the whole
+// path. -1 where there is no /proc.
+static std::atomic<int> G_fdProcFds{-2};
+
+static void forgetProcFds()
+{
+    int fd = G_fdProcFds.exchange(-2);
+    if (fd >= 0)
+        close(fd);
+}
+
+static int procFds()
+{
+    int fd = G_fdProcFds.load();
+    if (fd != -2)
+        return fd;
+    static std::once_flag s_AtFork;
+    std::call_once(s_AtFork, [] { pthread_atfork(nullptr, nullptr, forgetProcFds); });
+    int fdNew = open("/proc/self/fd", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    int fdExpected = -2;
+    if (!G_fdProcFds.compare_exchange_strong(fdExpected, fdNew)) {
+        if (fdNew >= 0)
+            close(fdNew);
+        return fdExpected;
+    }
+    return fdNew;
+}
+
 ULONG hostEntryOpen(const HOSTENTRY *pEntry, int iFlags, int *pfd)
 {
     *pfd = -1;
@@ -259,10 +297,11 @@ ULONG hostEntryOpen(const HOSTENTRY *pEntry, int iFlags, int *pfd)
         return ERROR_INVALID_PARAMETER;
     // The descriptor's own name in /proc leads to the file it holds, not to
     // whatever bears the file's name now.
-    char szPath[40];
-    snprintf(szPath, sizeof(szPath), "/proc/self/fd/%d", pEntry->fdEntry);
-    int fd = open(szPath, iFlags | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0 && errno == ENOENT && access("/proc/self/fd", X_OK) != 0) {
+    char szName[16];
+    snprintf(szName, sizeof(szName), "%d", pEntry->fdEntry);
+    int fdProc = procFds();
+    int fd = fdProc >= 0 ? openat(fdProc, szName, iFlags | O_CLOEXEC | O_NOCTTY) : -1;
+    if (fdProc < 0) {
         // No /proc: by name, and only if it is still the same file.
         fd = openat(pEntry->fdFolder, pEntry->strName.c_str(),
                     iFlags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);

@@ -49,6 +49,14 @@ void hostEntryRelease(HOSTENTRY *pEntry);
 // file that was looked at, whatever now stands under its name.
 ULONG hostEntryOpen(const HOSTENTRY *pEntry, int iFlags, int *pfd);
 
+// TRUE if nobody but the user running the program (and root) may add,
+// remove or rename entries in the folder described by pst: it belongs to
+// one of them and neither its group (nor the mask of an access list, which
+// the group bits show then) nor others may write it. What is looked at in
+// such a folder cannot be swapped by anyone else before it is opened, so a
+// caller may open a plain name there at once (never following a link).
+BOOL hostFolderIsPrivate(const struct stat *pst);
+
 // An open folder. Files in it are opened by their names relative to it, so
 // a rename of the folder or of one above it changes nothing for them.
 typedef struct HOSTFOLDER *HHOSTFOLDER;

@@ -30,6 +30,7 @@ struct DIRREF {
     BOOL fOwned = TRUE;   // else the caller's folder, open as long as we are
     BOOL fSetGid = FALSE; // new files in it take the folder's group
     gid_t gid = 0;
+    BOOL fPrivate = FALSE; // nobody else may change its entries
     ~DIRREF()
     {
         if (fd >= 0 && fOwned)
@@ -135,6 +136,7 @@ static void takeFolderInfo(DIRREF *pDir, const struct stat &st)
 {
     pDir->fSetGid = (st.st_mode & S_ISGID) ? TRUE : FALSE;
     pDir->gid = st.st_gid;
+    pDir->fPrivate = hostFolderIsPrivate(&st);
 }
 
 // A folder of our own for the descriptor fd (taken over).
@@ -232,16 +234,33 @@ const APIRET RW_REOPEN = 0xFFFFFFFFu;
 static APIRET openResolved(REWRITE *h, const std::shared_ptr<DIRREF> &pBase,
                            const std::string &strName, PBOOL pfRefused)
 {
+    // In a folder nobody else may change, the name cannot be swapped for
+    // anything between a look and an open: a plain name is opened at once
+    // (the look costs as much as the reading of a small file). Only a link
+    // takes the way of the look.
+    h->fd = -1;
+    if (pBase->fPrivate) {
+        h->fd = openat(pBase->fd, strName.c_str(),
+                       O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (h->fd < 0 && errno != ELOOP)
+            return hostErrorForPath(errno, (pBase->strDir + strName).c_str());
+        if (h->fd >= 0) {
+            h->pDir = pBase;
+            h->strName = strName;
+        }
+    }
     HOSTENTRY e;
-    APIRET arc = hostResolve(pBase->fd, strName.c_str(), &e);
+    APIRET arc = h->fd >= 0 ? NO_ERROR : hostResolve(pBase->fd, strName.c_str(), &e);
     *pfRefused = e.fRefused;
-    if (arc == NO_ERROR && e.fdEntry < 0)
+    if (h->fd >= 0) {
+        // opened at once
+    } else if (arc == NO_ERROR && e.fdEntry < 0)
         arc = ERROR_FILE_NOT_FOUND;
-    if (arc == NO_ERROR && !S_ISREG(e.st.st_mode))
+    else if (arc == NO_ERROR && !S_ISREG(e.st.st_mode))
         arc = ERROR_ACCESS_DENIED;
-    if (arc == NO_ERROR)
+    else if (arc == NO_ERROR)
         arc = hostEntryOpen(&e, O_RDONLY, &h->fd);
-    if (arc == NO_ERROR) {
+    if (arc == NO_ERROR && e.fdFolder >= 0) {
         // The rename goes into the folder the file was found in.
         if (e.fFolderOwned) {
             h->pDir = ownFolder(pBase->strDir, e.fdFolder);
