@@ -297,7 +297,7 @@ TEST(OutputSignals, InterruptedRunLeavesNoEmptyPage)
         EXPECT_EQ("old", rerun::ReadWhole(strFolder + "/old.htm"));
         std::filesystem::remove_all(szDir);
     }
-
+}
 
 // Writes one page (created at once or when written) and tells whether it
 // was written.
