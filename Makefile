@@ -56,9 +56,10 @@ package: build
 # check to run by hand, not a benchmark.
 BENCHES = bench/quillet_resolve_bench.sh bench/quillet_odd_decl_bench.sh \
 	bench/quillet_prototypes_bench.sh \
+	bench/quillet_search_bench.sh \
 	bench/marlin_bench.sh bench/fettle_bench.sh
 
-bench: build
+bench: test-deps build
 	@python3 bench/quillet_bench.py $(BUILD)
 	@for b in $(BENCHES); do bash $$b $(BUILD) || exit 1; done
 

@@ -179,6 +179,11 @@ static void ReportWriteError(APIRET arc, PCSZ pcszPath)
 
 BOOL ProcessFile(PCSZ pcszDirectory, PCSZ pcszFileName)
 {
+    return ProcessFileIn(nullptr, pcszDirectory, pcszFileName);
+}
+
+BOOL ProcessFileIn(HHOSTFOLDER hFolder, PCSZ pcszDirectory, PCSZ pcszFileName)
+{
     std::string strPath = std::string(pcszDirectory) + pcszFileName;
     PCSZ pcszPath = strPath.c_str();
 
@@ -186,9 +191,10 @@ BOOL ProcessFile(PCSZ pcszDirectory, PCSZ pcszFileName)
     // written back like the rest.
     HREWRITE h = nullptr;
     BOOL fRefused = FALSE;
-    APIRET arc = rwOpen(pcszPath, !G_fTestMode, &h, &fRefused);
+    APIRET arc = rwOpenIn(hFolder, pcszFileName, pcszPath, !G_fTestMode, &h, &fRefused);
     if (arc != NO_ERROR) {
-        // A link that may not be followed is a file this user may not write.
+        // A link that may not be followed, or a file another keeps locked,
+        // is a file this user may not write.
         if (fRefused)
             ReportWriteError(arc, pcszPath);
         else
@@ -320,20 +326,28 @@ static int RunTree(void)
     TREEWALK *pWalk = TreeWalkStart(G_pszFileMask);
     std::string strDirectory;
     PCSZ pszName = nullptr;
-    if (!TreeWalkNext(pWalk, &strDirectory, &pszName)) {
+    HHOSTFOLDER hFolder = nullptr;
+    if (!TreeWalkNext(pWalk, &strDirectory, &pszName, &hFolder)) {
+        // The mask's folder lies behind a link this user may not follow:
+        // its files are files he may not write.
+        BOOL fRefused = TreeWalkRefused(pWalk);
         TreeWalkEnd(pWalk);
+        if (fRefused) {
+            ReportWriteError(ERROR_ACCESS_DENIED, DirectoryPrefix(G_pszFileMask).c_str());
+            return 1;
+        }
         ReportNoFiles();
         return 0;
     }
     ReportSearching();
     ULONG cFiles = 0;
     do {
-        if (!ProcessFile(strDirectory.c_str(), pszName)) {
+        if (!ProcessFileIn(hFolder, strDirectory.c_str(), pszName)) {
             TreeWalkEnd(pWalk);
             return 1;
         }
         ++cFiles;
-    } while (TreeWalkNext(pWalk, &strDirectory, &pszName));
+    } while (TreeWalkNext(pWalk, &strDirectory, &pszName, &hFolder));
     TreeWalkEnd(pWalk);
     ReportTotals(cFiles);
     return 0;

@@ -7,6 +7,7 @@
 
 #include "fettle/replace.h"
 #include "lib/host.h"
+#include "lib/hostopen.h"
 #include "lib/types.h"
 #include "lib/xstring.h"
 
@@ -41,6 +42,9 @@ void ResolveEscapes(PXSTRING pstr);
 // written. FALSE after a read or write error, whose message has been
 // printed: the run must end.
 BOOL ProcessFile(PCSZ pcszDirectory, PCSZ pcszFileName);
+// The same for a file of an open folder (pcszDirectory is its path as
+// printed); a null folder opens the path.
+BOOL ProcessFileIn(HHOSTFOLDER hFolder, PCSZ pcszDirectory, PCSZ pcszFileName);
 
 // Prints "Error <code> listing the files for file mask "<mask>"."
 void ReportListingError(ULONG arc, PCSZ pcszMask);

@@ -10,7 +10,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "fettle/recurse.h"
+#include "lib/hostopen.h"
 #include "lib/rewrite.h"
+
+#include <chrono>
+#include <fcntl.h>
+#include <sys/file.h>
 
 namespace {
 
@@ -465,6 +471,66 @@ TEST_F(ProcessFileTest, TwoRunsOnOneFileKeepBothChanges)
     EXPECT_EQ(ReadFile(m_strDir + "a.txt"), "A B\n");
     for (int fd : {afdTo[0], afdTo[1], afdFrom[0], afdFrom[1]})
         close(fd);
+}
+
+
+// A lock another keeps: the run waits about a second, then reports the
+// file as busy and leaves it as it was.
+TEST_F(ProcessFileTest, FileLockedByAnotherIsBusyAfterAboutASecond)
+{
+    WriteFile(m_strDir + "a.txt", "x");
+    int fdHolder = open((m_strDir + "a.txt").c_str(), O_RDONLY);
+    ASSERT_GE(fdHolder, 0);
+    ASSERT_EQ(flock(fdHolder, LOCK_SH), 0);
+    auto tStart = std::chrono::steady_clock::now();
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(ProcessFile(m_strDir.c_str(), "a.txt"));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Error 32 writing file \"" + m_strDir + "a.txt\".\n");
+    double dSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - tStart).count();
+    EXPECT_GT(dSeconds, 0.5);
+    EXPECT_LT(dSeconds, 3.0);
+    close(fdHolder);
+    EXPECT_EQ(ReadFile(m_strDir + "a.txt"), "x");
+}
+
+// The walk of -r: after the mask's folder was listed, its subfolder is
+// renamed and a link to a folder outside put in its place. The walk skips
+// it; no file outside is touched, and the names printed are the usual ones.
+std::string G_strWalkDir, G_strOutside;
+void SwapSubfolderForLink(HOSTSTEP step, PCSZ pcszFolder)
+{
+    if (step != HOSTSTEP_FOLDER_LISTED || G_strWalkDir != pcszFolder)
+        return;
+    ASSERT_EQ(rename((G_strWalkDir + "sub").c_str(), (G_strWalkDir + ".old").c_str()), 0);
+    ASSERT_EQ(symlink(G_strOutside.c_str(), (G_strWalkDir + "sub").c_str()), 0);
+}
+
+TEST_F(ProcessFileTest, WalkSkipsASubfolderSwappedForALink)
+{
+    G_strWalkDir = m_strDir + "tree/";
+    G_strOutside = m_strDir + "outside";
+    for (const std::string &strDir : {G_strWalkDir, G_strWalkDir + "sub", G_strWalkDir + "zz",
+                                      G_strOutside})
+        ASSERT_EQ(mkdir(strDir.c_str(), 0777), 0);
+    for (const char *pszFile : {"a.txt", "sub/b.txt", "zz/c.txt"})
+        WriteFile(G_strWalkDir + pszFile, "x");
+    WriteFile(G_strOutside + "/b.txt", "x");
+    std::string strMask = G_strWalkDir + "*.txt";
+    hostSetSeam(SwapSubfolderForLink);
+    TREEWALK *pWalk = TreeWalkStart(strMask.c_str());
+    std::string strDir, strSeen;
+    PCSZ pszName = nullptr;
+    HHOSTFOLDER hFolder = nullptr;
+    while (TreeWalkNext(pWalk, &strDir, &pszName, &hFolder)) {
+        strSeen += strDir.substr(G_strWalkDir.size()) + pszName + " ";
+        EXPECT_TRUE(ProcessFileIn(hFolder, strDir.c_str(), pszName));
+    }
+    TreeWalkEnd(pWalk);
+    hostSetSeam(nullptr);
+    EXPECT_EQ(strSeen, "a.txt zz/c.txt ");
+    EXPECT_EQ(ReadFile(G_strOutside + "/b.txt"), "x");
+    EXPECT_EQ(ReadFile(G_strWalkDir + "zz/c.txt"), "y");
 }
 
 }  // namespace

@@ -7,10 +7,12 @@
 #include "lib/host.h"
 
 namespace {
-// A folder whose subfolders are being walked.
+// A folder whose subfolders are being walked; it stays open meanwhile, so
+// that each subfolder is opened from it, not by a path that a rename could
+// lead elsewhere.
 struct FOLDER {
-    std::string strDir;
-    std::vector<std::string> subfolders;
+    HHOSTFOLDER hFolder = nullptr;
+    std::vector<HOSTSUBFOLDER> subfolders;
     size_t iNext = 0;
 };
 } // namespace
@@ -18,10 +20,12 @@ struct FOLDER {
 struct TREEWALK {
     std::string strTopDir;   // the mask's folder part
     std::string strPattern;  // the mask's name part
-    std::string strDir;      // the folder whose files are listed
-    HHOSTFIND hFind = nullptr;
+    HHOSTFOLDER hFolder = nullptr;        // the folder whose files are listed
+    std::vector<std::string> files;       // ... its matching files
+    size_t iNextFile = 0;
+    std::vector<HOSTSUBFOLDER> subfolders; // ... and its subfolders
     BOOL fStarted = FALSE;
-    BOOL fSubfoldersDue = FALSE; // strDir's subfolders come after its files
+    BOOL fRefused = FALSE;
     std::vector<FOLDER> stack;
 };
 
@@ -34,66 +38,80 @@ TREEWALK *TreeWalkStart(PCSZ pcszMask)
     return pWalk;
 }
 
-// Starts the listing of one folder's files; TRUE with its first name.
-static BOOL enterFolder(TREEWALK *pWalk, const std::string &strDir, PCSZ *ppszName)
+// Lists an open folder (taken over) at once, its files and its subfolders.
+// A folder that cannot be listed is reported (the mask's own folder is
+// reported as a mask without files, as without -r); it has no subfolders.
+static void enterFolder(TREEWALK *pWalk, HHOSTFOLDER hFolder, BOOL fTop)
 {
-    pWalk->strDir = strDir;
-    std::string strMask = strDir + pWalk->strPattern;
-    ULONG arc = hostFindFirst(strMask.c_str(), &pWalk->hFind, ppszName);
-    pWalk->fSubfoldersDue = (arc == NO_ERROR || arc == ERROR_NO_MORE_FILES);
-    // The mask's own folder is reported as a mask without files, as without -r.
-    if (arc != NO_ERROR && arc != ERROR_NO_MORE_FILES && strDir != pWalk->strTopDir)
-        ReportListingError(arc, strMask.c_str());
-    return arc == NO_ERROR;
+    pWalk->hFolder = hFolder;
+    pWalk->iNextFile = 0;
+    ULONG arc = hostFolderList(hFolder, pWalk->strPattern.c_str(), &pWalk->files,
+                               &pWalk->subfolders);
+    if (arc != NO_ERROR && !fTop)
+        ReportListingError(arc, (hostFolderPath(hFolder) + pWalk->strPattern).c_str());
+    if (arc != NO_ERROR) {
+        pWalk->files.clear();
+        pWalk->subfolders.clear();
+    }
 }
 
-BOOL TreeWalkNext(TREEWALK *pWalk, std::string *pstrDir, PCSZ *ppszName)
+BOOL TreeWalkNext(TREEWALK *pWalk, std::string *pstrDir, PCSZ *ppszName, HHOSTFOLDER *phFolder)
 {
     if (!pWalk->fStarted) {
         pWalk->fStarted = TRUE;
-        if (enterFolder(pWalk, pWalk->strTopDir, ppszName)) {
-            *pstrDir = pWalk->strDir;
-            return TRUE;
-        }
+        HHOSTFOLDER hTop = nullptr;
+        if (hostFolderOpen(pWalk->strTopDir.c_str(), &hTop, &pWalk->fRefused) != NO_ERROR)
+            return FALSE;
+        enterFolder(pWalk, hTop, TRUE);
     }
     for (;;) {
-        if (pWalk->hFind) {
-            if (hostFindNext(pWalk->hFind, ppszName) == NO_ERROR) {
-                *pstrDir = pWalk->strDir;
-                return TRUE;
-            }
-            hostFindClose(pWalk->hFind);
-            pWalk->hFind = nullptr;
+        if (pWalk->iNextFile < pWalk->files.size()) {
+            *pstrDir = hostFolderPath(pWalk->hFolder);
+            *ppszName = pWalk->files[pWalk->iNextFile++].c_str();
+            *phFolder = pWalk->hFolder;
+            return TRUE;
         }
-        if (pWalk->fSubfoldersDue) {
-            pWalk->fSubfoldersDue = FALSE;
+        if (pWalk->hFolder) {
+            // Its files are done; it stays open for its subfolders.
             FOLDER folder;
-            folder.strDir = pWalk->strDir;
-            ULONG arc = hostListFolders(folder.strDir.c_str(), &folder.subfolders);
-            if (arc != NO_ERROR)
-                ReportListingError(arc, (folder.strDir + pWalk->strPattern).c_str());
-            if (!folder.subfolders.empty())
-                pWalk->stack.push_back(std::move(folder));
+            folder.hFolder = pWalk->hFolder;
+            folder.subfolders.swap(pWalk->subfolders);
+            pWalk->hFolder = nullptr;
+            pWalk->files.clear();
+            pWalk->stack.push_back(std::move(folder));
         }
         if (pWalk->stack.empty())
             return FALSE;
         FOLDER &top = pWalk->stack.back();
         if (top.iNext == top.subfolders.size()) {
+            hostFolderClose(top.hFolder);
             pWalk->stack.pop_back();
             continue;
         }
-        std::string strSub = top.strDir + top.subfolders[top.iNext++] + "/";
-        if (enterFolder(pWalk, strSub, ppszName)) {
-            *pstrDir = pWalk->strDir;
-            return TRUE;
-        }
+        const HOSTSUBFOLDER &sub = top.subfolders[top.iNext++];
+        HHOSTFOLDER hSub = nullptr;
+        ULONG arc = hostFolderOpenSub(top.hFolder, sub, &hSub);
+        if (arc != NO_ERROR)
+            ReportListingError(arc, (std::string(hostFolderPath(top.hFolder)) + sub.strName + "/"
+                                     + pWalk->strPattern).c_str());
+        // A subfolder that has become a link or another folder since the
+        // listing is skipped like any link to a folder.
+        if (hSub)
+            enterFolder(pWalk, hSub, FALSE);
     }
+}
+
+BOOL TreeWalkRefused(const TREEWALK *pWalk)
+{
+    return pWalk->fRefused;
 }
 
 void TreeWalkEnd(TREEWALK *pWalk)
 {
     if (!pWalk)
         return;
-    hostFindClose(pWalk->hFind);
+    hostFolderClose(pWalk->hFolder);
+    for (FOLDER &folder : pWalk->stack)
+        hostFolderClose(folder.hFolder);
     delete pWalk;
 }

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "lib/hostopen.h"
 #include "lib/types.h"
 
 typedef struct TREEWALK TREEWALK;
@@ -12,13 +13,21 @@ typedef struct TREEWALK TREEWALK;
 // Starts a walk for the mask ("/" separators). Depth first: a folder's
 // matching files in the listing's sorted order, then its subfolders in the
 // same order, each with everything below it. Hidden folders are skipped and
-// links to folders are not followed.
+// links to folders are not followed. The walk goes from folder descriptor
+// to folder descriptor: a subfolder that is swapped for a link or another
+// folder after its parent was listed is skipped too, and the files are
+// opened in the folder that was listed. The mask's own folder is opened
+// under the owner rule of lib/hostopen.h.
 TREEWALK *TreeWalkStart(PCSZ pcszMask);
 // The next file: *pstrDir is its folder (the mask's folder part followed by
-// the subfolders, "/" behind each) and *ppszName its name, valid until the
-// next call. A folder below the mask's folder that cannot be listed is
-// reported and skipped. FALSE when no file is left.
-BOOL TreeWalkNext(TREEWALK *pWalk, std::string *pstrDir, PCSZ *ppszName);
+// the subfolders, "/" behind each), *ppszName its name and *phFolder the
+// open folder it lies in, valid until the next call. A folder below the
+// mask's folder that cannot be listed is reported and skipped. FALSE when
+// no file is left.
+BOOL TreeWalkNext(TREEWALK *pWalk, std::string *pstrDir, PCSZ *ppszName, HHOSTFOLDER *phFolder);
+// TRUE if the walk found no file because the owner rule refused a link on
+// the way to the mask's folder.
+BOOL TreeWalkRefused(const TREEWALK *pWalk);
 // Ends the walk; a null walk is accepted.
 void TreeWalkEnd(TREEWALK *pWalk);
 

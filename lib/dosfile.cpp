@@ -12,6 +12,7 @@
 
 #include "lib/dbcs.h"
 #include "lib/host.h"
+#include "lib/hostopen.h"
 #include "lib/memory.h"
 
 namespace {
@@ -168,24 +169,6 @@ APIRET doshSaveTextFile(PCSZ pcszFile, PCSZ pcszText, PULONG pcbWritten)
     return ulrc;
 }
 
-// The file that a replacement rewrites: the target of a symbolic link, so
-// that the link itself stays a link. A name that is no link is its own
-// target, which spares the walk of every path component.
-static std::string resolvedTarget(PCSZ pcszFile)
-{
-    struct stat stLink;
-    if (lstat(pcszFile, &stLink) == 0 && !S_ISLNK(stLink.st_mode))
-        return pcszFile;
-    char *pszReal = realpath(pcszFile, nullptr);
-    std::string str = pszReal ? pszReal : pcszFile;
-    free(pszReal);
-    return str;
-}
-
-// Bytes of the original name that go into the temporary name; with the
-// added dot and suffix the result stays far below the usual 255-byte limit.
-static const size_t TEMP_NAME_KEEP = 200;
-
 APIRET doshReplaceFile(PCSZ pcszFile, const void *pData, ULONG cbData, PULONG pcbWritten)
 {
     if (pcbWritten)
@@ -205,11 +188,14 @@ APIRET doshReplaceFile(PCSZ pcszFile, const void *pData, ULONG cbData, PULONG pc
 }
 
 struct DOSHNEWFILE {
-    int fd;
+    int fd;              // the temporary file once made, or the file in memory
     ULONG ulrc;          // first failure, sticky
     ULONG ulMode;        // permission bits the file gets
     uint64_t cbWritten;
-    std::string strTemp;     // empty for a file in memory
+    bool fInMemory;
+    int fdFolder;        // the folder the target lies in (ours)
+    std::string strName; // the target's name there
+    std::string strTemp; // the temporary file's name there, once made
     std::string strTarget;
 };
 
@@ -221,8 +207,10 @@ static ULONG newFileMode(void)
     return ULONG(0666 & ~mask);
 }
 
-APIRET doshNewFileOpen(PCSZ pcszFile, HNEWFILE *phFile)
+APIRET doshNewFileOpen(PCSZ pcszFile, HNEWFILE *phFile, PBOOL pfRefused)
 {
+    if (pfRefused)
+        *pfRefused = FALSE;
     if (!phFile)
         return ERROR_INVALID_PARAMETER;
     *phFile = nullptr;
@@ -232,7 +220,7 @@ APIRET doshNewFileOpen(PCSZ pcszFile, HNEWFILE *phFile)
         // No temporary file and no rename: the file in memory is the target.
         int fd = -1;
         hostCreateOutputFile(pcszFile, &fd);
-        *phFile = new (std::nothrow) DOSHNEWFILE{fd, NO_ERROR, 0, 0, "", pcszFile};
+        *phFile = new (std::nothrow) DOSHNEWFILE{fd, NO_ERROR, 0, 0, true, -1, "", "", pcszFile};
         if (!*phFile) {
             hostCloseFile(fd);
             hostDeleteFile(pcszFile);
@@ -240,42 +228,54 @@ APIRET doshNewFileOpen(PCSZ pcszFile, HNEWFILE *phFile)
         }
         return NO_ERROR;
     }
-    ULONG ulMode;
-    struct stat stLink;
-    bool fExists = lstat(pcszFile, &stLink) == 0;
-    if (fExists) {
-        APIRET arc = hostQueryFileMode(pcszFile, &ulMode);
-        if (arc != NO_ERROR)
-            return arc;
+    // The target is found once, its links followed under the owner rule,
+    // and its folder is held: the temporary file is made there and renamed
+    // over the name found, so a link planted later changes nothing.
+    HOSTENTRY e;
+    APIRET arc = hostResolve(AT_FDCWD, pcszFile, &e);
+    if (pfRefused)
+        *pfRefused = e.fRefused;
+    ULONG ulMode = newFileMode();
+    if (arc == NO_ERROR && e.fdEntry >= 0) {
+        if (!S_ISREG(e.st.st_mode))
+            arc = ERROR_ACCESS_DENIED;
         // The rename could replace a file that the caller may not write (a
         // read-only file in a writable directory); such a file is refused as
         // opening it for writing would be.
-        if (faccessat(AT_FDCWD, pcszFile, W_OK, AT_EACCESS) != 0)
-            return hostErrorFromErrno(errno);
-    } else if (errno != ENOENT)
-        return hostErrorForPath(errno, pcszFile);
-    else
-        ulMode = newFileMode();
-    std::string strTarget = fExists ? resolvedTarget(pcszFile) : std::string(pcszFile);
-    size_t ofsName = strTarget.rfind('/');
-    std::string strDir = ofsName == std::string::npos ? "" : strTarget.substr(0, ofsName + 1);
-    std::string strName = strTarget.substr(ofsName == std::string::npos ? 0 : ofsName + 1);
-    // A hidden name in the same directory, so the rename stays on one file
-    // system and directory listings never show the temporary file. Only the
-    // start of a long name is used, so that the temporary name stays within
-    // the length a directory entry may have.
-    std::string strTemp = strDir + "." + strName.substr(0, TEMP_NAME_KEEP) + ".XXXXXX";
-    int fd = mkstemp(&strTemp[0]);
-    if (fd < 0)
-        return hostErrorForPath(errno, pcszFile);
-    HNEWFILE h = new (std::nothrow) DOSHNEWFILE{fd, NO_ERROR, ulMode, 0, strTemp, strTarget};
+        else if (faccessat(e.fdFolder, e.strName.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0)
+            arc = hostErrorFromErrno(errno);
+        ulMode = ULONG(e.st.st_mode & 07777);
+    }
+    int fdFolder = -1;
+    if (arc == NO_ERROR) {
+        fdFolder = e.fFolderOwned ? e.fdFolder : open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+        e.fFolderOwned = FALSE;
+        if (fdFolder < 0)
+            arc = hostErrorFromErrno(errno);
+    }
+    std::string strName = e.strName;
+    hostEntryRelease(&e);
+    if (arc != NO_ERROR)
+        return arc;
+    HNEWFILE h = new (std::nothrow)
+        DOSHNEWFILE{-1, NO_ERROR, ulMode, 0, false, fdFolder, strName, "", pcszFile};
     if (!h) {
-        close(fd);
-        unlink(strTemp.c_str());
+        close(fdFolder);
         return ERROR_NOT_ENOUGH_MEMORY;
     }
     *phFile = h;
     return NO_ERROR;
+}
+
+// The temporary file, made at the first need: a hidden name in the
+// target's folder, so the rename stays on one file system and directory
+// listings never show it.
+static bool haveTemp(HNEWFILE hFile)
+{
+    if (hFile->fd < 0 && hFile->ulrc == NO_ERROR)
+        hFile->ulrc = hostCreateTempFileAt(hFile->fdFolder, hFile->strName.c_str(),
+                                           &hFile->strTemp, &hFile->fd);
+    return hFile->ulrc == NO_ERROR;
 }
 
 APIRET doshNewFileWrite(HNEWFILE hFile, const void *pData, ULONG cb)
@@ -287,10 +287,12 @@ APIRET doshNewFileWrite(HNEWFILE hFile, const void *pData, ULONG cb)
     if (!pData && cb)
         return hFile->ulrc = ERROR_INVALID_PARAMETER;
     size_t cbDone = cb;
-    if (hFile->strTemp.empty())
+    if (hFile->fInMemory)
         hFile->ulrc = hostWriteFile(hFile->fd, pData, cb);
-    else
+    else if (haveTemp(hFile))
         hFile->ulrc = writeFully(hFile->fd, static_cast<const char *>(pData), cb, &cbDone);
+    else
+        cbDone = 0;
     hFile->cbWritten += cbDone;
     return hFile->ulrc;
 }
@@ -298,7 +300,7 @@ APIRET doshNewFileWrite(HNEWFILE hFile, const void *pData, ULONG cb)
 // Closes and removes the temporary file and frees the handle.
 static void dropNewFile(HNEWFILE hFile)
 {
-    if (hFile->strTemp.empty()) {
+    if (hFile->fInMemory) {
         if (hFile->fd >= 0)
             hostCloseFile(hFile->fd);
         hostDeleteFile(hFile->strTarget.c_str());
@@ -307,7 +309,9 @@ static void dropNewFile(HNEWFILE hFile)
     }
     if (hFile->fd >= 0)
         close(hFile->fd);
-    unlink(hFile->strTemp.c_str());
+    if (!hFile->strTemp.empty())
+        unlinkat(hFile->fdFolder, hFile->strTemp.c_str(), 0);
+    close(hFile->fdFolder);
     delete hFile;
 }
 
@@ -318,19 +322,27 @@ APIRET doshNewFileCommit(HNEWFILE hFile, PULONG pcbWritten)
     if (!hFile)
         return ERROR_INVALID_PARAMETER;
     ULONG ulrc = hFile->ulrc;
-    if (hFile->strTemp.empty()) {
+    if (hFile->fInMemory) {
         // In memory: the bytes are in place already.
         hostCloseFile(hFile->fd);
         hFile->fd = -1;
     } else {
+        if (ulrc == NO_ERROR && !haveTemp(hFile))
+            ulrc = hFile->ulrc;
         if (ulrc == NO_ERROR && fchmod(hFile->fd, mode_t(hFile->ulMode)) != 0)
             ulrc = hostErrorFromErrno(errno);
         int fd = hFile->fd;
         hFile->fd = -1;
-        if (close(fd) != 0 && ulrc == NO_ERROR)
+        if (fd >= 0 && close(fd) != 0 && ulrc == NO_ERROR)
             ulrc = hostErrorFromErrno(errno);
-        if (ulrc == NO_ERROR && rename(hFile->strTemp.c_str(), hFile->strTarget.c_str()) != 0)
-            ulrc = hostErrorFromErrno(errno);
+        if (ulrc == NO_ERROR) {
+            hostSeam(HOSTSTEP_NEWFILE_READY, hFile->strTarget.c_str());
+            // By name in the folder held: whatever stands under the name
+            // now (a link planted meanwhile, say) is replaced, not followed.
+            if (renameat(hFile->fdFolder, hFile->strTemp.c_str(), hFile->fdFolder,
+                         hFile->strName.c_str()) != 0)
+                ulrc = hostErrorFromErrno(errno);
+        }
     }
     if (ulrc != NO_ERROR) {
         dropNewFile(hFile);
@@ -338,6 +350,8 @@ APIRET doshNewFileCommit(HNEWFILE hFile, PULONG pcbWritten)
     }
     if (pcbWritten)
         *pcbWritten = hFile->cbWritten > 0xFFFFFFFFu ? 0xFFFFFFFFu : ULONG(hFile->cbWritten);
+    if (hFile->fdFolder >= 0)
+        close(hFile->fdFolder);
     delete hFile;
     return NO_ERROR;
 }

@@ -37,13 +37,17 @@ APIRET doshReplaceFile(PCSZ pcszFile, const void *pData, ULONG cbData, PULONG pc
 // A target that exists must be a plain file the caller may write (else 5);
 // it keeps its permission bits, a new file gets those of a plain create.
 // Nothing is opened under the target's name, so a named pipe in its place
-// is refused without waiting for a reader.
+// is refused without waiting for a reader. The target is found when the
+// file is started, its links followed under the owner rule of
+// lib/hostopen.h, and its folder is held from then on: the temporary file
+// (made at the first write) is renamed over the name found there.
 // While the host keeps output files in memory (hostSetOutputInMemory), the
 // parts go straight into the target's file in memory, and giving up drops
 // that file.
 typedef struct DOSHNEWFILE *HNEWFILE;
-// Starts the file; 0 and *phFile, or the error code (*phFile null).
-APIRET doshNewFileOpen(PCSZ pcszFile, HNEWFILE *phFile);
+// Starts the file; 0 and *phFile, or the error code (*phFile null), with
+// *pfRefused (optional) set when a link the owner rule refuses is the cause.
+APIRET doshNewFileOpen(PCSZ pcszFile, HNEWFILE *phFile, PBOOL pfRefused = nullptr);
 // Appends cb bytes. After a failure the handle keeps its error code, and
 // further parts are dropped.
 APIRET doshNewFileWrite(HNEWFILE hFile, const void *pData, ULONG cb);

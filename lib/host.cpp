@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "lib/hashindex.h"
+#include "lib/hostopen.h"
 
 ULONG hostErrorFromErrno(int iErrno)
 {
@@ -465,30 +466,9 @@ ULONG hostCreateOutputFile(PCSZ pcszPath, int *pfd)
         *pfd = createMemoryFile(pcszPath);
         return NO_ERROR;
     }
-    // A new file needs no further look: it is plain and empty.
-    int fd = open(pcszPath, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno == EEXIST) {
-        // Without blocking, so that a named pipe cannot hold the run up;
-        // no truncation before the type is known.
-        fd = open(pcszPath, O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
-        if (fd < 0)
-            return errno == ENXIO ? ERROR_ACCESS_DENIED : hostErrorForPath(errno, pcszPath);
-        struct stat st;
-        if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-            close(fd);
-            return ERROR_ACCESS_DENIED;
-        }
-        if ((st.st_size != 0 && ftruncate(fd, 0) != 0)
-            || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
-            ULONG ulrc = hostErrorFromErrno(errno);
-            close(fd);
-            return ulrc;
-        }
-    }
-    if (fd < 0)
-        return hostErrorForPath(errno, pcszPath);
-    *pfd = fd;
-    return NO_ERROR;
+    // On disk a link in the file's place (or in its folders) is followed
+    // only under the owner rule.
+    return hostCreateOutputFileIn(nullptr, pcszPath, pfd);
 }
 
 ULONG hostWriteFile(int fd, const void *pData, size_t cb)

@@ -74,9 +74,11 @@ BOOL hostDirExists(PCSZ pcszPath);
 
 // Output files. hostCreateOutputFile opens a file for writing from its
 // start, truncating it, without ever blocking: a new file is created (mode
-// 0666 less the umask), an existing plain file (or a link to one) is
-// emptied; anything else (a directory, a named pipe, a device) is refused
-// with 5 and left as it is. On success *pfd is the open descriptor.
+// 0666 less the umask), an existing plain file (or a link to one, under
+// the owner rule of lib/hostopen.h) is emptied; anything else (a
+// directory, a named pipe, a device) and a link the rule refuses are
+// refused with 5 and left as they are, without being opened. On success
+// *pfd is the open descriptor.
 ULONG hostCreateOutputFile(PCSZ pcszPath, int *pfd);
 // Writes all cb bytes at pData, going on after short writes; 0 or the
 // error code (112 for a full disk).

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "lib/host.h"
+#include "lib/hostopen.h"
 
 namespace {
 
@@ -26,11 +27,13 @@ namespace {
 struct DIRREF {
     std::string strDir;
     int fd = -1;
+    BOOL fOwned = TRUE;   // else the caller's folder, open as long as we are
     BOOL fSetGid = FALSE; // new files in it take the folder's group
     gid_t gid = 0;
+    BOOL fPrivate = FALSE; // nobody else may change its entries
     ~DIRREF()
     {
-        if (fd >= 0)
+        if (fd >= 0 && fOwned)
             close(fd);
     }
 };
@@ -55,8 +58,10 @@ char *G_pSpareBuffer = nullptr;
 // Bytes of the original name that go into the temporary name; with the
 // added dot and suffix the result stays far below the usual 255-byte limit.
 const size_t TEMP_NAME_KEEP = 200;
-// Links followed for one file before the chain counts as a loop.
-const int MAX_LINKS = 40;
+// A lock another holds is tried again this often, this far apart (about
+// a second in all), before the file counts as busy.
+const int LOCK_TRIES = 100;
+const long LOCK_PAUSE_NS = 10 * 1000 * 1000;
 // New opens of a name that another run keeps replacing while we wait.
 const int MAX_REOPENS = 100;
 
@@ -135,70 +140,72 @@ static void splitPath(const std::string &strPath, std::string *pstrDir, std::str
     *pstrName = strPath.substr(ofs == std::string::npos ? 0 : ofs + 1);
 }
 
-static APIRET openDir(const std::string &strDir, std::shared_ptr<DIRREF> *ppDir)
+static void takeFolderInfo(DIRREF *pDir, const struct stat &st)
+{
+    pDir->fSetGid = (st.st_mode & S_ISGID) ? TRUE : FALSE;
+    pDir->gid = st.st_gid;
+    pDir->fPrivate = hostFolderIsPrivate(&st);
+}
+
+// A folder of our own for the descriptor fd (taken over).
+static std::shared_ptr<DIRREF> ownFolder(const std::string &strDir, int fd)
+{
+    auto pDir = std::make_shared<DIRREF>();
+    pDir->strDir = strDir;
+    pDir->fd = fd;
+    struct stat st;
+    if (fstat(fd, &st) == 0)
+        takeFolderInfo(pDir.get(), st);
+    return pDir;
+}
+
+// Opens the folder of a path; its links are followed under the owner rule.
+static APIRET openDir(const std::string &strDir, std::shared_ptr<DIRREF> *ppDir, PBOOL pfRefused)
 {
     if (G_pLastDir && G_pLastDir->strDir == strDir) {
         *ppDir = G_pLastDir;
         return NO_ERROR;
     }
-    auto pDir = std::make_shared<DIRREF>();
-    pDir->strDir = strDir;
-    pDir->fd = open(strDir.empty() ? "." : strDir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (pDir->fd < 0)
-        return (errno == ENOENT || errno == ENOTDIR) ? ERROR_PATH_NOT_FOUND
-                                                    : hostErrorFromErrno(errno);
-    struct stat st;
-    if (fstat(pDir->fd, &st) != 0)
-        return hostErrorFromErrno(errno);
-    pDir->fSetGid = (st.st_mode & S_ISGID) ? TRUE : FALSE;
-    pDir->gid = st.st_gid;
-    G_pLastDir = pDir;
-    *ppDir = pDir;
+    int fd;
+    if (strDir.empty()) {
+        fd = open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            return hostErrorFromErrno(errno);
+    } else {
+        HOSTENTRY e;
+        APIRET arc = hostResolve(AT_FDCWD, strDir.c_str(), &e);
+        if (arc == NO_ERROR && (e.fdEntry < 0 || !S_ISDIR(e.st.st_mode)))
+            arc = ERROR_PATH_NOT_FOUND;
+        *pfRefused = e.fRefused;
+        fd = e.fdEntry;
+        e.fdEntry = -1;
+        hostEntryRelease(&e);
+        if (arc != NO_ERROR)
+            return arc;
+    }
+    G_pLastDir = ownFolder(strDir, fd);
+    *ppDir = G_pLastDir;
     return NO_ERROR;
 }
 
-// Reads the link pcszName in the folder fdDir through one descriptor, so
-// that owner and text belong to the same link. FALSE with errno set if it
-// is no link (any more).
-static bool readLink(int fdDir, PCSZ pcszName, uid_t *puidOwner, std::string *pstrText)
-{
-    int fdLink = openat(fdDir, pcszName, O_PATH | O_NOFOLLOW | O_CLOEXEC);
-    if (fdLink < 0)
-        return false;
-    struct stat st;
-    bool fOK = fstat(fdLink, &st) == 0;
-    if (fOK && !S_ISLNK(st.st_mode)) {
-        errno = EAGAIN;
-        fOK = false;
-    }
-    if (fOK) {
-        std::vector<char> ach(size_t(st.st_size > 0 ? st.st_size : 255) + 1);
-        ssize_t cb = readlinkat(fdLink, "", ach.data(), ach.size());
-        fOK = cb >= 0 && size_t(cb) < ach.size();
-        if (fOK) {
-            pstrText->assign(ach.data(), size_t(cb));
-            *puidOwner = st.st_uid;
-        } else if (cb >= 0) {
-            errno = EAGAIN; // the link grew between the two calls
-        }
-    }
-    int iErrno = errno;
-    close(fdLink);
-    errno = iErrno;
-    return fOK;
-}
-
+// Takes the lock without waiting for it; a lock another holds is tried
+// again for about a second, then the file is busy: a run never hangs on a
+// lock anyone who may read the file can take and keep.
 static APIRET lockExclusive(REWRITE *h)
 {
     if (flock(h->fd, LOCK_EX | LOCK_NB) == 0)
         return NO_ERROR;
     if (errno == EWOULDBLOCK) {
         seam(RWSTEP_LOCK_WAIT, h->strPath);
-        while (flock(h->fd, LOCK_EX) != 0) {
-            if (errno != EINTR)
+        for (int cTries = 0; cTries < LOCK_TRIES; ++cTries) {
+            struct timespec ts = {0, LOCK_PAUSE_NS};
+            nanosleep(&ts, nullptr);
+            if (flock(h->fd, LOCK_EX | LOCK_NB) == 0)
+                return NO_ERROR;
+            if (errno != EWOULDBLOCK && errno != EINTR)
                 return hostErrorFromErrno(errno);
         }
-        return NO_ERROR;
+        return ERROR_SHARING_VIOLATION;
     }
     // A file system without advisory locks: the checks before the rename
     // still guard the rewrite.
@@ -226,45 +233,60 @@ static void closeOriginal(REWRITE *h)
 // lock, which must be opened anew.
 const APIRET RW_REOPEN = 0xFFFFFFFFu;
 
-// Opens the plain file that the path names, following links under the
-// owner rule, and locks it when writing; fills pDir, strName, fd and
-// stOpened of h.
-static APIRET openResolved(REWRITE *h, PBOOL pfRefused)
+// Opens the plain file that the name names in the folder pBase, following
+// links under the owner rule, and locks it when writing; fills pDir,
+// strName, fd and stOpened of h. The file is looked at through an O_PATH
+// descriptor first and opened only once it is known to be a plain file
+// that the rule lets us reach, so that no device or named pipe is ever
+// opened and no lock is taken on a file we may not touch.
+static APIRET openResolved(REWRITE *h, const std::shared_ptr<DIRREF> &pBase,
+                           const std::string &strName, PBOOL pfRefused)
 {
-    std::string strPath = h->strPath;
-    std::vector<uid_t> auidLinks;
-    for (int cLinks = 0;;) {
-        std::string strDir;
-        splitPath(strPath, &strDir, &h->strName);
-        APIRET arc = openDir(strDir, &h->pDir);
-        if (arc != NO_ERROR)
-            return arc;
-        h->fd = openat(h->pDir->fd, h->strName.c_str(),
+    // In a folder nobody else may change, the name cannot be swapped for
+    // anything between a look and an open: a plain name is opened at once
+    // (the look costs as much as the reading of a small file). Only a link
+    // takes the way of the look.
+    h->fd = -1;
+    if (pBase->fPrivate) {
+        h->fd = openat(pBase->fd, strName.c_str(),
                        O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (h->fd >= 0)
-            break;
-        if (errno != ELOOP)
-            return hostErrorForPath(errno, strPath.c_str());
-        uid_t uidLink;
-        std::string strText;
-        if (!readLink(h->pDir->fd, h->strName.c_str(), &uidLink, &strText)) {
-            // It stopped being a link since the open: look again.
-            if (errno == EAGAIN && cLinks < MAX_LINKS) {
-                ++cLinks;
-                continue;
-            }
-            return hostErrorForPath(errno, strPath.c_str());
+        if (h->fd < 0 && errno != ELOOP)
+            return hostErrorForPath(errno, (pBase->strDir + strName).c_str());
+        if (h->fd >= 0) {
+            h->pDir = pBase;
+            h->strName = strName;
         }
-        if (++cLinks > MAX_LINKS)
-            return hostErrorFromErrno(ELOOP);
-        auidLinks.push_back(uidLink);
-        strPath = (!strText.empty() && strText[0] == '/') ? strText : strDir + strText;
     }
-    // The lock comes first, so that what is found below is what the lock
-    // holds; locking a folder or a pipe that took the file's place does no
-    // harm.
+    HOSTENTRY e;
+    APIRET arc = h->fd >= 0 ? NO_ERROR : hostResolve(pBase->fd, strName.c_str(), &e);
+    *pfRefused = e.fRefused;
+    if (h->fd >= 0) {
+        // opened at once
+    } else if (arc == NO_ERROR && e.fdEntry < 0)
+        arc = ERROR_FILE_NOT_FOUND;
+    else if (arc == NO_ERROR && !S_ISREG(e.st.st_mode))
+        arc = ERROR_ACCESS_DENIED;
+    else if (arc == NO_ERROR)
+        arc = hostEntryOpen(&e, O_RDONLY, &h->fd);
+    if (arc == NO_ERROR && e.fdFolder >= 0) {
+        // The rename goes into the folder the file was found in.
+        if (e.fFolderOwned) {
+            h->pDir = ownFolder(pBase->strDir, e.fdFolder);
+            e.fFolderOwned = FALSE;
+        } else {
+            h->pDir = pBase;
+        }
+        h->strName = e.strName;
+    }
+    hostEntryRelease(&e);
+    if (arc != NO_ERROR)
+        return arc;
+    // The lock comes before the final look, so that what is found below is
+    // what the lock holds.
     if (h->fWrite) {
-        APIRET arc = lockExclusive(h);
+        arc = lockExclusive(h);
+        if (arc == ERROR_SHARING_VIOLATION)
+            *pfRefused = TRUE;
         if (arc != NO_ERROR)
             return arc;
         seam(RWSTEP_LOCKED, h->strPath);
@@ -273,18 +295,34 @@ static APIRET openResolved(REWRITE *h, PBOOL pfRefused)
         return hostErrorFromErrno(errno);
     if (!S_ISREG(h->stOpened.st_mode))
         return ERROR_ACCESS_DENIED;
-    // The rule is checked against the file that is open, so no link or
-    // folder swapped in since the links were read can slip past it.
-    for (uid_t uidLink : auidLinks) {
-        if (uidLink != geteuid() && uidLink != h->stOpened.st_uid) {
-            *pfRefused = TRUE;
-            return ERROR_ACCESS_DENIED;
-        }
-    }
     // Another run may have renamed its new file over the name while we
     // waited: then the lock is on a file nobody will see again.
     if (h->fWrite && !nameRefersToOpened(h))
         return RW_REOPEN;
+    return NO_ERROR;
+}
+
+// The open of rwOpen and rwOpenIn, from the folder pBase.
+static APIRET openIn(const std::shared_ptr<DIRREF> &pBase, const std::string &strName,
+                     PCSZ pcszPath, BOOL fWrite, HREWRITE *phRewrite, PBOOL pfRefused)
+{
+    BOOL fRefused = FALSE;
+    REWRITE *h = new REWRITE;
+    h->strPath = pcszPath;
+    h->fWrite = fWrite;
+    APIRET arc = RW_REOPEN;
+    for (int cOpens = 0; arc == RW_REOPEN; ++cOpens) {
+        closeOriginal(h);
+        arc = cOpens > MAX_REOPENS ? ERROR_SHARING_VIOLATION
+                                   : openResolved(h, pBase, strName, &fRefused);
+    }
+    if (arc != NO_ERROR) {
+        if (pfRefused)
+            *pfRefused = fRefused;
+        rwClose(h);
+        return arc;
+    }
+    *phRewrite = h;
     return NO_ERROR;
 }
 
@@ -297,23 +335,38 @@ APIRET rwOpen(PCSZ pcszPath, BOOL fWrite, HREWRITE *phRewrite, PBOOL pfRefused)
     *phRewrite = nullptr;
     if (!pcszPath || !*pcszPath)
         return ERROR_INVALID_PARAMETER;
+    std::string strDir, strName;
+    splitPath(pcszPath, &strDir, &strName);
+    std::shared_ptr<DIRREF> pBase;
     BOOL fRefused = FALSE;
-    REWRITE *h = new REWRITE;
-    h->strPath = pcszPath;
-    h->fWrite = fWrite;
-    APIRET arc = RW_REOPEN;
-    for (int cOpens = 0; arc == RW_REOPEN; ++cOpens) {
-        closeOriginal(h);
-        arc = cOpens > MAX_REOPENS ? ERROR_SHARING_VIOLATION : openResolved(h, &fRefused);
-    }
+    APIRET arc = openDir(strDir, &pBase, &fRefused);
     if (arc != NO_ERROR) {
         if (pfRefused)
             *pfRefused = fRefused;
-        rwClose(h);
         return arc;
     }
-    *phRewrite = h;
-    return NO_ERROR;
+    return openIn(pBase, strName, pcszPath, fWrite, phRewrite, pfRefused);
+}
+
+APIRET rwOpenIn(HHOSTFOLDER hFolder, PCSZ pcszName, PCSZ pcszPath, BOOL fWrite,
+                HREWRITE *phRewrite, PBOOL pfRefused)
+{
+    if (!hFolder)
+        return rwOpen(pcszPath, fWrite, phRewrite, pfRefused);
+    if (pfRefused)
+        *pfRefused = FALSE;
+    if (!phRewrite)
+        return ERROR_INVALID_PARAMETER;
+    *phRewrite = nullptr;
+    if (!pcszName || !*pcszName || !pcszPath)
+        return ERROR_INVALID_PARAMETER;
+    auto pBase = std::make_shared<DIRREF>();
+    pBase->strDir = hostFolderPath(hFolder);
+    pBase->fd = hostFolderFd(hFolder);
+    pBase->fOwned = FALSE;
+    if (const struct stat *pst = hostFolderStat(hFolder))
+        takeFolderInfo(pBase.get(), *pst);
+    return openIn(pBase, pcszName, pcszPath, fWrite, phRewrite, pfRefused);
 }
 
 uint64_t rwSize(HREWRITE h)

@@ -3,16 +3,18 @@
 // who may, without handing the file to someone else and without losing a
 // change another run made at the same time.
 //
-// A rewrite binds every step to the one file it opened: a symbolic link is
-// resolved once, the folder of the file it names is opened, and the file is
-// opened, locked, read, written to a hidden temporary file and renamed inside
-// that folder by name relative to it. Results are OS/2 error codes
+// A rewrite binds every step to the one file it opened: the path is
+// resolved once, from descriptor to descriptor, the folder of the file it
+// leads to is held, and the file is opened, locked, read, written to a
+// hidden temporary file and renamed inside that folder by name relative to
+// it. Results are OS/2 error codes
 // (lib/types.h); paths use "/".
 #ifndef LIB_REWRITE_H
 #define LIB_REWRITE_H
 
 #include <cstdint>
 
+#include "lib/hostopen.h"
 #include "lib/types.h"
 
 typedef struct REWRITE *HREWRITE;
@@ -28,13 +30,20 @@ void rwPrepareSignals(void);
 
 // Opens pcszPath for reading, and with fWrite also for a rewrite: then the
 // file is held under an exclusive advisory lock (flock) until rwClose, and
-// the name is known to refer to the locked file. A symbolic link (also a
-// chain of them) is followed only when each link belongs to the user running
-// the program or to the owner of the file it leads to; otherwise the file is
-// refused with 5 and *pfRefused is set, so that the caller can report it as
-// a file it may not write. Other failures (2, 3, 5 for no plain file, ...)
-// leave *pfRefused FALSE.
+// the name is known to refer to the locked file. Every symbolic link on the
+// way (in the folders of the path, at its name, and in the text of the
+// links) is followed only under the owner rule of lib/hostopen.h. The file
+// is looked at before it is opened: anything but a plain file is refused
+// with 5 without being opened. A lock that another holds is waited for
+// about a second, then the file is busy (32). *pfRefused is set for the
+// failures that are the file's refusal to be written, so that the caller
+// reports them as such: a link the rule refuses (5) and a busy lock (32).
+// Other failures (2, 3, 5 for no plain file, ...) leave it FALSE.
 APIRET rwOpen(PCSZ pcszPath, BOOL fWrite, HREWRITE *phRewrite, PBOOL pfRefused);
+// As rwOpen for the file pcszName of an open folder (pcszPath, its path, is
+// what the seam is told); a null folder opens pcszPath.
+APIRET rwOpenIn(HHOSTFOLDER hFolder, PCSZ pcszName, PCSZ pcszPath, BOOL fWrite,
+                HREWRITE *phRewrite, PBOOL pfRefused);
 // Size of the opened file when it was opened (after the lock).
 uint64_t rwSize(HREWRITE h);
 // Reads up to cb bytes of the original; fewer only at its end. *pcbRead = 0
@@ -74,7 +83,7 @@ void rwForgetFolders(void);
 // The points of a rewrite where a test may step in, to swap a file or start
 // a rival at the worst moment.
 enum RWSTEP {
-    RWSTEP_LOCK_WAIT,   // another holds the lock; about to wait for it
+    RWSTEP_LOCK_WAIT,   // another holds the lock; about to try again
     RWSTEP_LOCKED,      // lock taken, name not yet checked
     RWSTEP_BEFORE_RENAME // new content complete; checks and rename follow
 };

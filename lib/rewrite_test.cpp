@@ -1,4 +1,5 @@
 #include "lib/rewrite.h"
+#include "lib/hostopen.h"
 
 #include <gtest/gtest.h>
 
@@ -379,6 +380,42 @@ TEST_F(RewriteTest, TerminationSignalRemovesTheTemporaryFile)
     EXPECT_EQ(WTERMSIG(iStatus), SIGTERM);
     EXPECT_EQ(Read("a.txt"), "old");
     EXPECT_EQ(Names(), std::vector<std::string>{"a.txt"});
+}
+
+
+// In a folder others may write, the file is looked at before it is opened:
+// a named pipe swapped in after the look is never opened (a writer waiting
+// on it stays waiting); the name, which now holds the pipe, is refused
+// as no plain file.
+std::string G_strPipeDir;
+pid_t G_pidPipeWriter = -1;
+void SwapForPipe(HOSTSTEP step, PCSZ pcszName)
+{
+    if (step != HOSTSTEP_ENTRY_FOUND || G_pidPipeWriter >= 0 || strcmp(pcszName, "a.txt"))
+        return;
+    std::string strPath = G_strPipeDir + pcszName;
+    ASSERT_EQ(rename(strPath.c_str(), (strPath + ".old").c_str()), 0);
+    ASSERT_EQ(mkfifo(strPath.c_str(), 0666), 0);
+    G_pidPipeWriter = fork();
+    if (G_pidPipeWriter == 0)
+        _exit(open(strPath.c_str(), O_WRONLY) >= 0 ? 3 : 4);
+}
+
+TEST_F(RewriteTest, PipeSwappedInAfterTheLookIsNeverOpened)
+{
+    Write("a.txt", "mine");
+    G_strPipeDir = m_strDir;
+    G_pidPipeWriter = -1;
+    hostSetSeam(SwapForPipe);
+    EXPECT_EQ(Rewrite("a.txt", "new"), ERROR_ACCESS_DENIED);
+    hostSetSeam(nullptr);
+    ASSERT_GT(G_pidPipeWriter, 0);
+    usleep(200 * 1000);
+    int iStatus = 0;
+    EXPECT_EQ(waitpid(G_pidPipeWriter, &iStatus, WNOHANG), 0) << "the pipe was opened";
+    kill(G_pidPipeWriter, SIGKILL);
+    waitpid(G_pidPipeWriter, &iStatus, 0);
+    EXPECT_EQ(Read("a.txt.old"), "mine");
 }
 
 } // namespace

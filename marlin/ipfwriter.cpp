@@ -67,12 +67,24 @@ void IpfWriter::Run()
     }
 }
 
+ULONG IpfWriter::Open(PBOOL pfRefused)
+{
+    if (!m_fOpened)
+    {
+        m_fOpened = true;
+        m_ulrc = doshNewFileOpen(hostPathToFs(m_strOutput.c_str()).c_str(), &m_hFile, &m_fRefused);
+    }
+    if (pfRefused)
+        *pfRefused = m_fRefused;
+    return m_ulrc;
+}
+
 void IpfWriter::Write(PXSTRING pxstrIPF)
 {
     if (!m_fStarted)
     {
         m_fStarted = true;
-        m_ulrc = doshNewFileOpen(hostPathToFs(m_strOutput.c_str()).c_str(), &m_hFile);
+        Open(nullptr);
         if (m_ulrc == NO_ERROR && G_fIpfWriterThread)
             try
             {

@@ -39,9 +39,14 @@ public:
 
     // The output name as reported.
     const std::string &Output() const { return m_strOutput; }
-    // Hands over the document composed so far and empties pxstrIPF. The file
-    // is started with the first piece, so that a run that fails before
-    // composing never touches the output.
+    // Finds the output and holds its folder (links followed under the owner
+    // rule; *pfRefused, optional, tells a refused link), without touching
+    // it; 0 or the error code, which stays the writer's. Write does it if
+    // it was not done.
+    ULONG Open(PBOOL pfRefused);
+    // Hands over the document composed so far and empties pxstrIPF. The
+    // temporary file is made with the first piece, so that a run that fails
+    // before composing never touches the output.
     void Write(PXSTRING pxstrIPF);
     // Waits until everything handed over is written; 0 or the first error
     // of opening or writing (ERROR_NOT_ENOUGH_MEMORY if the thread ran out).
@@ -66,6 +71,8 @@ private:
     HNEWFILE m_hFile = nullptr;
     ULONG m_ulrc = NO_ERROR;     // first failure; the thread's while it runs
     bool m_fStarted = false;
+    bool m_fOpened = false;
+    BOOL m_fRefused = FALSE;
     std::string m_strChunk;      // one piece with CR LF line ends
 
     std::thread m_thread;

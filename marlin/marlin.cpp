@@ -639,6 +639,15 @@ int RunConversion(int argc, char *argv[])
         ~ACTIVEWRITER() { s_pActiveWriter = nullptr; }
     } writer{std::make_unique<IpfWriter>(strOutput)};
     s_pActiveWriter = writer.p.get();
+    // An output reached through a link that the owner rule refuses is
+    // refused before anything is read.
+    BOOL fRefused = FALSE;
+    if (writer.p->Open(&fRefused) != NO_ERROR && fRefused)
+    {
+        MARLIN_MESSAGE(MSG_ERROR, s_szMain, "Error %d writing output file \"%s\".",
+                       (int)ERROR_ACCESS_DENIED, strOutput.c_str());
+        return (int)ERROR_ACCESS_DENIED;
+    }
     BuildTagsTable();
 
     SetCrashContext("Parsing include files");

@@ -24,6 +24,7 @@
 #include "quillet/prototypes.h"
 #include "quillet/resolve.h"
 #include "quillet/shortlinks.h"
+#include "quillet/webpages.h"
 #include "version.h"
 
 static const char BANNER_TEXT[] =
@@ -128,6 +129,10 @@ static void ParseOptions(const char *pcszArg)
             break;
         case 'h':
             Explain(nullptr, TRUE);
+        case 'S':
+            // the rest of the argument names the user's stylesheet
+            WebEnable(p + 1);
+            return;
         case 'i':
             if (!p[1])
                 Explain("Syntax error with -i parameter.", FALSE);
@@ -299,6 +304,8 @@ static void WriteOutput()
     for (QLSourceFile *pFile : G_SourceFiles)
         pFile->WriteHTML();
     WriteIndices();
+    if (G_fWebPages)
+        WriteWebFiles();
 }
 
 // Waits for the outputs still being written. When some could not be

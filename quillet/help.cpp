@@ -9,6 +9,7 @@ static const STDOPTION G_aAddedOptions[] = {
     {"-v5", "verbosity level 5: level 4 and the trace of comment formatting."},
     {"-W", "write diagnostics as FILE:LINE: warning: TEXT."},
     {"-E", "with -W (implied): exit code 65 when a diagnostic was printed."},
+    {"-S[<file>]", "browser pages: stylesheet (or copy of <file>), search, navigation."},
     {"-p", "document prototypes, enumerations and the values of defines."},
     {"-l", "link name(), Class::name and Class::name() to their function."},
 };

@@ -26,6 +26,7 @@
 #include "lib/hashindex.h"
 #include "lib/host.h"
 #include "lib/hostsignals.h"
+#include "lib/hostopen.h"
 
 namespace
 {
@@ -147,6 +148,70 @@ bool OnCallingThread()
 ULONG G_ulFirstFailure = 0;
 ULONG G_cFailed = 0;
 
+// The output folder, opened once (its link followed under the owner rule)
+// by ForeseeOutputFolder or CreateOutputFolder: every page in it is made
+// by name relative to it, so no link planted at the folder later leads the
+// pages elsewhere. The writer threads read it; it is closed only after
+// they have ended. A folder that could not be opened gives its code to
+// every page in it.
+std::string G_strOutFolder;
+HHOSTFOLDER G_hOutFolder = nullptr;
+ULONG G_ulOutFolderError = 0;
+
+// The name of a path in the output folder, or null for a path elsewhere.
+const char *NameInOutFolder(const char *pcszPath)
+{
+    size_t cch = G_strOutFolder.size();
+    if (!cch || strncmp(pcszPath, G_strOutFolder.c_str(), cch) || pcszPath[cch] != '/'
+        || strchr(pcszPath + cch + 1, '/'))
+        return nullptr;
+    return pcszPath + cch + 1;
+}
+
+// Opens the output folder for pages (once per run).
+void OpenOutFolder(const char *pcszFolder)
+{
+    if (G_hOutFolder || (G_ulOutFolderError && G_strOutFolder == pcszFolder))
+        return;
+    G_strOutFolder = pcszFolder;
+    G_ulOutFolderError = hostFolderOpen(pcszFolder, &G_hOutFolder, nullptr);
+}
+
+// Creates or empties the output file of a path: a page by its name in the
+// output folder, any other file (CHANGELOG) from the current folder; links
+// are followed under the owner rule.
+ULONG CreateOutput(const char *pcszPath, int *pfd)
+{
+    if (const char *pcszName = NameInOutFolder(pcszPath))
+    {
+        if (G_ulOutFolderError)
+            return G_ulOutFolderError;
+        if (G_hOutFolder)
+            return hostCreateOutputFileIn(G_hOutFolder, pcszName, pfd);
+    }
+    return hostCreateOutputFileIn(nullptr, pcszPath, pfd);
+}
+
+// Notes an output file for removal should a signal end the run before it
+// is complete: a page by its name in the output folder, like its creation.
+HREMOVAL NoteOutput(const char *pcszPath)
+{
+    const char *pcszName = NameInOutFolder(pcszPath);
+    if (pcszName && G_hOutFolder)
+        return hostRemovalNote(pcszName, hostFolderFd(G_hOutFolder));
+    return hostRemovalNote(pcszPath);
+}
+
+// Removes an output file that is not to stay.
+void DeleteOutput(const char *pcszPath)
+{
+    const char *pcszName = NameInOutFolder(pcszPath);
+    if (pcszName && G_hOutFolder)
+        hostDeleteFileIn(G_hOutFolder, pcszName);
+    else if (!pcszName)
+        hostDeleteFile(pcszPath);
+}
+
 // Files created ahead (ForeseeOutputFile): a thread of their own makes
 // them empty while the passes still run, so that the kernel's work of adding them to
 // the folder overlaps with the passes. A file created ahead stays open, so
@@ -211,7 +276,7 @@ public:
                 continue;
             f.state = CREATING;
             strNames.append(strText.c_str() + f.ofsName).push_back('\0');
-            f.hRemoval = *pahRemoval++ = hostRemovalNote(strText.c_str() + f.ofsName);
+            f.hRemoval = *pahRemoval++ = NoteOutput(strText.c_str() + f.ofsName);
             --cMax;
         }
         return iFirst;
@@ -293,7 +358,7 @@ public:
             {
                 if (f.state == OPEN)
                     hostCloseFile(f.fd);
-                hostDeleteFile(strText.c_str() + f.ofsName);
+                DeleteOutput(strText.c_str() + f.ofsName);
                 hostRemovalFinish(f.hRemoval);
             }
         Index.Clear(0);
@@ -374,11 +439,11 @@ void Report(const char *pcszPath, ULONG ulCode)
 ULONG CreatePage(const char *pcszPath, int *pfd, HREMOVAL *phRemoval)
 {
     if (*phRemoval == NO_REMOVAL)
-        *phRemoval = hostRemovalNote(pcszPath);
+        *phRemoval = NoteOutput(pcszPath);
     ULONG ulrc;
     {
         HostRemovalSection Section;
-        ulrc = hostCreateOutputFile(pcszPath, pfd);
+        ulrc = CreateOutput(pcszPath, pfd);
         if (ulrc == NO_ERROR)
             hostRemovalArm(*phRemoval);
     }
@@ -404,7 +469,7 @@ void WritePage(Job &job)
         if (ulrc == NO_ERROR)
             ulrc = ulClose;
         if (ulrc != NO_ERROR)
-            hostDeleteFile(PathOf(job));
+            DeleteOutput(PathOf(job));
         hostRemovalFinish(job.hRemoval);
         job.hRemoval = NO_REMOVAL;
     }
@@ -469,9 +534,11 @@ void CreateAhead(std::unique_lock<std::mutex> &Lock)
     {
         int fd = -1;
         BOOL fExisted = FALSE;
+        const char *pcszName = NameInOutFolder(strNames.c_str() + ofs);
         {
             HostRemovalSection Section;
-            if (!fStop && hostCreateNewFile(strNames.c_str() + ofs, &fd, &fExisted) != NO_ERROR
+            if (!fStop && pcszName
+                && hostCreateNewFileIn(G_hOutFolder, pcszName, &fd, &fExisted) != NO_ERROR
                 && !fExisted)
                 fStop = true;
             if (fd >= 0)
@@ -625,7 +692,8 @@ void ForeseeOutputFolder(PCSZ pcszFolder)
         return;
     if (hostCreateDir(pcszFolder) == NO_ERROR)
         G_fFolderMadeAhead = true;
-    else if (!hostDirExists(pcszFolder))
+    OpenOutFolder(pcszFolder);
+    if (!G_hOutFolder)
         return;
     G_strAheadFolder = pcszFolder;
     G_fFolderClaimed = false;
@@ -704,7 +772,9 @@ ULONG CreateOutputFolder(PCSZ pcszFolder)
         G_fFolderClaimed = true;
         return NO_ERROR;
     }
-    return hostCreateDir(pcszFolder);
+    ULONG ulrc = hostCreateDir(pcszFolder);
+    OpenOutFolder(pcszFolder);
+    return ulrc;
 }
 
 FILE *OpenOutputFile(const char *pcszPath, bool fCreateNow)
@@ -872,6 +942,10 @@ ULONG FinishOutput(ULONG *pcFailed)
     std::string().swap(G_strAheadBatch);
     G_cAheadBatch = 0;
     G_fAheadExpected = false;
+    hostFolderClose(G_hOutFolder);
+    G_hOutFolder = nullptr;
+    G_ulOutFolderError = 0;
+    G_strOutFolder.clear();
     if (G_fFolderMadeAhead && !G_fFolderClaimed)
         hostRemoveDir(G_strAheadFolder.c_str());
     G_fFolderMadeAhead = false;

@@ -299,4 +299,98 @@ TEST(OutputSignals, InterruptedRunLeavesNoEmptyPage)
     }
 }
 
+// Writes one page (created at once or when written) and tells whether it
+// was written.
+bool WritePage(const std::string &strPath, bool fCreateNow)
+{
+    ULONG cBefore = 0, cAfter = 0;
+    FinishOutput(&cBefore);
+    if (FILE *pFile = OpenOutputFile(strPath.c_str(), fCreateNow)) {
+        fputs("<html>", pFile);
+        CloseOutputFile(pFile, strPath.c_str());
+    }
+    FinishOutput(&cAfter);
+    return cAfter == cBefore;
+}
+
+// Links another user planted at the output folder, at a page and at
+// CHANGELOG are refused with the code of an unwritable output (5); a
+// user's own links are followed. Nothing outside the folder changes.
+TEST(OutputLinks, FollowedOnlyUnderTheOwnerRule)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to give a link to another user";
+    const uid_t NOBODY = 65534;
+    char szDir[] = "/tmp/quillet-links-XXXXXX";
+    ASSERT_NE(mkdtemp(szDir), nullptr);
+    std::string strDir = szDir;
+    auto Link = [&](const std::string &strText, const std::string &strName, bool fForeign) {
+        ASSERT_EQ(symlink(strText.c_str(), (strDir + "/" + strName).c_str()), 0);
+        if (fForeign) {
+            ASSERT_EQ(lchown((strDir + "/" + strName).c_str(), NOBODY, NOBODY), 0);
+        }
+    };
+    ASSERT_EQ(mkdir((strDir + "/vault").c_str(), 0700), 0);
+    std::ofstream(strDir + "/vault/secret") << "root's";
+    std::string strHTML = strDir + "/HTML";
+
+    for (unsigned cWriters : {0u, 1u}) {
+        SetOutputWriters(cWriters);
+        // the folder: refused as a whole, every page reported
+        Link("vault", "HTML", true);
+        EXPECT_EQ(CreateOutputFolder(strHTML.c_str()), 5u);
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(WritePage(strHTML + "/secret", true));
+        CreateOutputFolder(strHTML.c_str());
+        EXPECT_FALSE(WritePage(strHTML + "/new.htm", false));
+        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+                  "quillet: Unable to create output file \"" + strHTML + "/secret\", skipping."
+                  "quillet: Unable to create output file \"" + strHTML + "/new.htm\", skipping.");
+        EXPECT_EQ(rerun::ReadWhole(strDir + "/vault/secret"), "root's");
+        EXPECT_NE(access((strDir + "/vault/new.htm").c_str(), F_OK), 0);
+        ASSERT_EQ(unlink(strHTML.c_str()), 0);
+
+        // an own link at the folder is followed
+        ASSERT_EQ(mkdir((strDir + "/mine").c_str(), 0777), 0);
+        Link("mine", "HTML", false);
+        CreateOutputFolder(strHTML.c_str());
+        EXPECT_TRUE(WritePage(strHTML + "/a.htm", false));
+        EXPECT_EQ(rerun::ReadWhole(strDir + "/mine/a.htm"), "<html>");
+        ASSERT_EQ(unlink(strHTML.c_str()), 0);
+        std::filesystem::remove_all(strDir + "/mine");
+
+        // pages: a foreign link to a file, a foreign link that leads
+        // nowhere, an own link; and CHANGELOG
+        ASSERT_EQ(mkdir(strHTML.c_str(), 0777), 0);
+        Link("../vault/secret", "HTML/x.htm", true);
+        Link("../vault/made.htm", "HTML/y.htm", true);
+        Link("../own.txt", "HTML/z.htm", false);
+        Link("vault/secret", "CHANGELOG", true);
+        struct Case {
+            std::string strPath;
+            bool fCreateNow, fWritten;
+        } aCases[] = {
+            {strHTML + "/x.htm", false, false},
+            {strHTML + "/x.htm", true, false},
+            {strHTML + "/y.htm", false, false},
+            {strHTML + "/z.htm", false, true},
+            {strDir + "/CHANGELOG", true, false},
+        };
+        testing::internal::CaptureStdout();
+        for (const Case &c : aCases) {
+            CreateOutputFolder(strHTML.c_str());
+            EXPECT_EQ(WritePage(c.strPath, c.fCreateNow), c.fWritten) << c.strPath;
+        }
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(rerun::ReadWhole(strDir + "/vault/secret"), "root's");
+        EXPECT_NE(access((strDir + "/vault/made.htm").c_str(), F_OK), 0);
+        EXPECT_EQ(rerun::ReadWhole(strDir + "/own.txt"), "<html>");
+        std::filesystem::remove_all(strHTML);
+        std::filesystem::remove(strDir + "/CHANGELOG");
+        std::filesystem::remove(strDir + "/own.txt");
+        ResetOutput();
+    }
+    std::filesystem::remove_all(strDir);
+}
+
 } // namespace

@@ -15,6 +15,7 @@
 #include "quillet/format.h"
 #include "quillet/model.h"
 #include "quillet/prototypes.h"
+#include "quillet/webpages.h"
 #include "version.h"
 
 const char G_pcszOutputDir[] = "HTML";
@@ -166,9 +167,13 @@ void QLBase::WriteHTML()
                      QueryHTMLAttributes(), ">\n<head>\n<title>"});
     PutTitle();
     fputs("\n</title>\n"
-          "<META http-equiv=\"Content-Type\" content=\"text/html; charset=cp850\">\n"
-          "</head>\n<body>\n<h2>",
+          "<META http-equiv=\"Content-Type\" content=\"text/html; charset=cp850\">\n",
           pFile);
+    if (G_fWebPages)
+        WebPageStart(pFile, this);
+    else
+        fputs("</head>\n<body>", pFile);
+    fputs("\n<h2>", pFile);
     PutTitle();
     fputs("</h2>", pFile);
     WriteHTMLDescription(pFile);

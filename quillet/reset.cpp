@@ -16,6 +16,7 @@
 #include "quillet/scopes.h"
 #include "quillet/shortlinks.h"
 #include "quillet/textpool.h"
+#include "quillet/webpages.h"
 
 namespace {
 
@@ -92,4 +93,5 @@ void quilletReset()
     // -W and -E, the count of diagnostics and the place of the last one.
     ResetDiagnostics();
     ResetOutput();
+    ResetWebPages();
 }

@@ -1,0 +1,128 @@
+// Opening files and folders so that no link, and no entry swapped at the
+// worst moment, leads a run to a file outside the places it was asked to
+// touch: the host's promise for everyone who may run the programs in a
+// folder that other users can write.
+//
+// The owner rule. A symbolic link is followed only when it belongs to the
+// user running the program or to the owner of what it leads to (for a link
+// to a folder, the folder; a link that leads nowhere only when it is the
+// user's own). A link with more than one name is never followed: anyone
+// may give a second name to a link someone else made, and the rule would
+// then judge the link by its maker. The rule holds for every link met on
+// the way: in the folder part of a path, at its name, and inside the text
+// of every link followed.
+//
+// Every step goes from the descriptor of the folder reached before, so what
+// was looked at is what is used: entries are first opened as O_PATH
+// descriptors (which open nothing: no device, no named pipe is touched),
+// looked at, and only then opened for reading or writing through that
+// descriptor, never again by name. Results are OS/2 error codes.
+#ifndef LIB_HOSTOPEN_H
+#define LIB_HOSTOPEN_H
+
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "lib/types.h"
+
+// What a path leads to once its links are followed under the owner rule.
+struct HOSTENTRY {
+    int fdFolder = -1;          // the folder the entry lies in
+    BOOL fFolderOwned = FALSE;  // fdFolder is the entry's own (else the base)
+    std::string strName;        // the entry's name in that folder
+    int fdEntry = -1;           // the entry (O_PATH), -1 if nothing is there
+    struct stat st = {};        // the entry, when there is one
+    BOOL fRefused = FALSE;      // the owner rule refused a link on the way
+};
+
+// Resolves pcszPath from the folder fdBase (AT_FDCWD for the current one;
+// an absolute path starts at "/"). The last component may name nothing:
+// then the result is 0 with fdEntry -1 (a new file would be made there).
+// Errors: 3 for a folder on the way that is missing or no folder, 5 with
+// fRefused for a link the rule refuses, 31 for a chain of more than 40
+// links. pEntry is released by hostEntryRelease in every case.
+ULONG hostResolve(int fdBase, PCSZ pcszPath, HOSTENTRY *pEntry);
+void hostEntryRelease(HOSTENTRY *pEntry);
+// Opens the entry that hostResolve found (iFlags: O_RDONLY or O_WRONLY, and
+// O_DIRECTORY for a folder) through its descriptor, so that it is the very
+// file that was looked at, whatever now stands under its name.
+ULONG hostEntryOpen(const HOSTENTRY *pEntry, int iFlags, int *pfd);
+
+// TRUE if nobody but the user running the program (and root) may add,
+// remove or rename entries in the folder described by pst: it belongs to
+// one of them and neither its group (nor the mask of an access list, which
+// the group bits show then) nor others may write it. What is looked at in
+// such a folder cannot be swapped by anyone else before it is opened, so a
+// caller may open a plain name there at once (never following a link).
+BOOL hostFolderIsPrivate(const struct stat *pst);
+
+// An open folder. Files in it are opened by their names relative to it, so
+// a rename of the folder or of one above it changes nothing for them.
+typedef struct HOSTFOLDER *HHOSTFOLDER;
+
+// A subfolder as a listing saw it.
+struct HOSTSUBFOLDER {
+    std::string strName;
+    dev_t dev;
+    ino_t ino;
+};
+
+// Opens the folder pcszPath ("" for the current one), following its links
+// under the owner rule; 3 if it is missing or no folder, 5 with *pfRefused
+// (optional) set for a refused link. While output files go to memory
+// (hostSetOutputInMemory) nothing on disk is looked at.
+ULONG hostFolderOpen(PCSZ pcszPath, HHOSTFOLDER *phFolder, PBOOL pfRefused);
+// Opens a subfolder of a listing by its name, never through a link, and
+// only while it is still the folder the listing saw (device and inode): a
+// subfolder that has become a link or another folder since gives 0 and a
+// null *phFolder, to be skipped like any link to a folder. Other errors as
+// for the listing of a folder (3 when it is gone, 5 when unreadable).
+ULONG hostFolderOpenSub(HHOSTFOLDER hParent, const HOSTSUBFOLDER &sub, HHOSTFOLDER *phFolder);
+// Lists the folder once: into *pFiles the plain files (and links to plain
+// files) whose names match the wildcard pattern, into *pFolders (optional)
+// the subfolders, no links to folders; no hidden names; both sorted as
+// hostFindFirst sorts. 0 also for an empty folder; 5 for one that cannot
+// be read.
+ULONG hostFolderList(HHOSTFOLDER hFolder, PCSZ pcszPattern, std::vector<std::string> *pFiles,
+                     std::vector<HOSTSUBFOLDER> *pFolders);
+// The folder's path as it was named, with a "/" behind it ("" for the
+// current folder).
+PCSZ hostFolderPath(HHOSTFOLDER hFolder);
+// Its descriptor (for the *at calls of the file helpers) and information.
+int hostFolderFd(HHOSTFOLDER hFolder);
+const struct stat *hostFolderStat(HHOSTFOLDER hFolder);
+// Closes the folder; a null handle is accepted.
+void hostFolderClose(HHOSTFOLDER hFolder);
+
+// Output files by name in a folder (a null folder: the current one, where
+// the name may also be a path whose folders are resolved under the rule).
+// hostCreateOutputFileIn makes a new file or empties an existing plain one,
+// as hostCreateOutputFile does; a link in the name's place is followed
+// under the owner rule (5 with *pfRefused, optional, set when refused).
+ULONG hostCreateOutputFileIn(HHOSTFOLDER hFolder, PCSZ pcszName, int *pfd,
+                             PBOOL pfRefused = nullptr);
+// As hostCreateNewFile, by name in the folder; nothing is ever followed.
+ULONG hostCreateNewFileIn(HHOSTFOLDER hFolder, PCSZ pcszName, int *pfd, BOOL *pfExisted);
+// Removes the name from the folder (a link goes, not what it names).
+ULONG hostDeleteFileIn(HHOSTFOLDER hFolder, PCSZ pcszName);
+
+// Creates a hidden temporary file beside pcszName in the folder fdFolder,
+// mode 0600: *pstrTemp its name, *pfd its descriptor.
+ULONG hostCreateTempFileAt(int fdFolder, PCSZ pcszName, std::string *pstrTemp, int *pfd);
+
+// The points where a test may step in to swap an entry at the worst moment.
+enum HOSTSTEP {
+    HOSTSTEP_ENTRY_FOUND,    // an entry was looked at, not yet opened
+    HOSTSTEP_FOLDER_LISTED,  // a listing is complete, no subfolder opened
+    HOSTSTEP_NEWFILE_READY   // a new file is complete; its rename follows
+};
+// pcszWhat: the entry's name in its folder, the folder's path, or the
+// target of the new file.
+typedef void (*PFNHOSTSEAM)(HOSTSTEP step, PCSZ pcszWhat);
+// Sets the function called at each step (null: none, the default).
+void hostSetSeam(PFNHOSTSEAM pfnSeam);
+// Calls the seam (for the file helpers on top of the host layer).
+void hostSeam(HOSTSTEP step, PCSZ pcszWhat);
+
+#endif
