@@ -91,6 +91,16 @@ std::string CommentText(const char *pBegin, const char *pEnd)
     return Normalized(strText);
 }
 
+// Behind the character or string literal that starts at p (its escapes
+// skipped), or pEnd when it does not end on its line.
+const char *LiteralEnd(const char *p, const char *pEnd)
+{
+    char cQuote = *p++;
+    while (p < pEnd && *p != cQuote && *p != '\n')
+        p += (*p == '\\' && p + 1 < pEnd) ? 2 : 1;
+    return p < pEnd && *p == cQuote ? p + 1 : p;
+}
+
 struct Comment
 {
     const char *pBegin, *pEnd;
@@ -169,6 +179,18 @@ void ReadBody(const char *pBegin, const char *pEnd, std::vector<Item> &Items,
         {
             while (p < pEnd && *p != '\n')
                 ++p;
+            continue;
+        }
+        if (*p == '\'' || *p == '"')
+        {
+            // a literal, commas and brackets in it included
+            const char *q = LiteralEnd(p, pEnd);
+            if (Current.strCode.empty())
+                Current.pStart = p;
+            Current.strCode.append(p, q);
+            Current.ulEndLine = ulLine;
+            fOnlyBlanks = false;
+            p = q;
             continue;
         }
         if (*p == ' ' || *p == '\t')
@@ -256,6 +278,8 @@ const char *FindBodyEnd(const char *pOpen)
                 return nullptr;
             ++p;
         }
+        else if (*p == '\'' || *p == '"')
+            p = LiteralEnd(p, p + strlen(p)) - 1;
         else if (*p == '{')
             ++iDepth;
         else if (*p == '}' && --iDepth == 0)

@@ -69,6 +69,8 @@ const EnumCase G_aEnums[] = {
     {"\nenum Color c = Red;", nullptr, nullptr, nullptr, nullptr, nullptr},
     {"\nenumerate(x);", nullptr, nullptr, nullptr, nullptr, nullptr},
     {"\nenum Open { A,", nullptr, nullptr, nullptr, nullptr, nullptr},
+    {"\nenum Sep { COMMA = ',', BRACE = '}', QUOTE = '\\'' };", "Sep", "enum", "",
+     "COMMA=',':|BRACE='}'|QUOTE='\\''", ""},
     {"\nenum {};", nullptr, nullptr, nullptr, nullptr, nullptr, "/* @@ */"},
 };
 
