@@ -70,7 +70,7 @@ const EnumCase G_aEnums[] = {
     {"\nenumerate(x);", nullptr, nullptr, nullptr, nullptr, nullptr},
     {"\nenum Open { A,", nullptr, nullptr, nullptr, nullptr, nullptr},
     {"\nenum Sep { COMMA = ',', BRACE = '}', QUOTE = '\\'' };", "Sep", "enum", "",
-     "COMMA=',':|BRACE='}'|QUOTE='\\''", ""},
+     "COMMA=','|BRACE='}'|QUOTE='\\''", ""},
     {"\nenum {};", nullptr, nullptr, nullptr, nullptr, nullptr, "/* @@ */"},
 };
 
