@@ -50,6 +50,15 @@ struct Group
 };
 
 } // namespace
+size_t LiteralClose(const std::string &str, size_t ul)
+{
+    char cQuote = str[ul];
+    for (++ul; ul < str.size() && str[ul] != cQuote && str[ul] != '\n'; ++ul)
+        if (str[ul] == '\\' && ul + 1 < str.size())
+            ++ul;
+    return ul < str.size() && str[ul] == cQuote ? ul : ul - 1;
+}
+
 bool IsNoFunctionName(const std::string &strWord)
 {
     static const char *const apcszWords[] = {
@@ -99,6 +108,11 @@ std::vector<Group> TopLevelGroups(const std::string &str)
             if (ulEnd == std::string::npos)
                 break;
             ul = str[ul + 1] == '/' ? ulEnd : ulEnd + 1;
+            continue;
+        }
+        if (c == '"' || c == '\'')
+        {
+            ul = LiteralClose(str, ul);
             continue;
         }
         if (iDepth == 0 && c == '<' && ul && (IsNameChar(str[ul - 1]) || str[ul - 1] == ' ')

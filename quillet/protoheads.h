@@ -5,9 +5,15 @@
 #ifndef QUILLET_PROTOHEADS_H
 #define QUILLET_PROTOHEADS_H
 
+#include <cstddef>
 #include <string>
 
 class QLFunction;
+
+// The position of the quote that closes the character or string literal
+// opening at ul (escapes skipped), or of the last character of its line
+// when it does not close there.
+size_t LiteralClose(const std::string &str, size_t ul);
 
 // Words before a "(" that do not name a function (keywords, type words,
 // "operator").

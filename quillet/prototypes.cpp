@@ -64,6 +64,15 @@ const char *FindStatementEnd(const char *p)
                 return nullptr;
             p = pClose + 1;
         }
+        else if (*p == '"' || *p == '\'')
+        {
+            // a literal (a default argument), its escapes skipped
+            char cQuote = *p;
+            while (p[1] && p[1] != cQuote && p[1] != '\n')
+                p += (p[1] == '\\' && p[2]) ? 2 : 1;
+            if (p[1] == cQuote)
+                ++p;
+        }
         else if (*p == '(' || *p == '[')
             ++iDepth;
         else if ((*p == ')' || *p == ']') && iDepth)
@@ -148,7 +157,9 @@ bool IsPrototype(const std::string &strStatement, const std::string &strClass, b
     size_t ulClose = std::string::npos;
     for (size_t ul = ulOpen; ul < strStatement.size(); ++ul)
     {
-        if (strStatement[ul] == '(')
+        if (strStatement[ul] == '"' || strStatement[ul] == '\'')
+            ul = LiteralClose(strStatement, ul);
+        else if (strStatement[ul] == '(')
             ++iDepth;
         else if (strStatement[ul] == ')' && --iDepth == 0)
         {

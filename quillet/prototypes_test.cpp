@@ -183,6 +183,8 @@ const PrototypeCase G_aPrototypes[] = {
     {"\nbool operator<(const Buffer &o) const;", true, "Buffer::operator<(const Buffer &)"},
     {"\nexplicit operator bool() const;", true, "Buffer::operator bool()"},
     {"\noperator const char *() const;", true, "Buffer::operator const char *()"},
+    {"\nint Split(const char *psz, char c = '(', const char *sep = \";\");", false,
+     "Split(const char *, char, const char *)"},
     // what stands between the comment and the prototype
     {"\npublic:\n    int Size() const;", true, "Buffer::Size()"},
     {"\nusing Fn = void (*)(int);\nint Call(Fn fn);", false, "Call(Fn)"},
