@@ -301,17 +301,13 @@ class Library:
     def check(self):
         self.claimed = set()
         counted = ok = 0
+        lost = []
         for item in self.manifest['items']:
             if item['kind'] != 'prototype':
                 counted += 1
             cands = self.candidates(item)
             if not cands:
-                d = self.diag_for(item)
-                if d is None:
-                    self.violation(item, 'lost without a diagnostic')
-                elif self.verbose:
-                    self.notes.append('%s:%d: %s: not documented: %s' % (
-                        item['file'], item['comment_line'], item['name'], d))
+                lost.append(item)
                 continue
             best = None
             for p in cands:
@@ -333,6 +329,25 @@ class Library:
                 self.violation(item, '%s (%s)' % (f, p.name))
             if not faults and item['kind'] != 'prototype':
                 ok += 1
+        for item in lost:
+            # a page of the same file that holds the name: a wrong name
+            last = toks(item['name'].split('::')[-1])
+            base = os.path.basename(item['file'])
+            kind = self.expect_title(item)[0]
+            wrong = [p for p in self.pages if p not in self.claimed and p.kind == kind
+                     and p.file in (base, item['file']) and
+                     any(p.title_toks[i:i + len(last)] == last
+                         for i in range(len(p.title_toks)))]
+            if wrong:
+                self.claimed.add(wrong[0])
+                self.violation(item, 'documented as "%s" (%s)' % (wrong[0].title, wrong[0].name))
+                continue
+            d = self.diag_for(item)
+            if d is None:
+                self.violation(item, 'lost without a diagnostic')
+            elif self.verbose:
+                self.notes.append('%s:%d: %s: not documented: %s' % (
+                    item['file'], item['comment_line'], item['name'], d))
         for p in self.pages:
             if p.kind == 'Unknown':
                 self.violations.append('HTML/%s: page titled "%s"' % (p.name, p.title))
