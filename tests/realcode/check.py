@@ -294,6 +294,9 @@ class Library:
                   and q.title_toks[1:] == toks(item['typedef'])]
             if tp:
                 self.claimed.add(tp[0])
+                if ('href="%s"' % p.name) not in tp[0].raw:
+                    faults.append('typedef page %s does not link to the structure\'s page'
+                                  % tp[0].name)
             else:
                 faults.append('no page "Typedef %s"' % item['typedef'])
         return faults

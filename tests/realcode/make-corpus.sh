@@ -29,16 +29,36 @@ excerpt)
   out=$here/corpus
   rm -rf "$out"; mkdir -p "$out"
   tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
-  cp "$zex/zpipe.c" "$zex/zran.c" "$zex/zran.h" "$tmp/"
-  $tag --header zran.c=zran.h "$tmp" "$out/zlib" zpipe.c zran.c zran.h
-  licence "$out/zlib" zlib1g-dev "$zex"
-  $tag /usr/include "$out/yaml-cpp" yaml-cpp/dll.h yaml-cpp/mark.h \
+  # whole files, and excerpts of whole lines that keep the licence header
+  mkdir -p "$tmp/zlib" "$tmp/bzip2"
+  cp "$zex/zpipe.c" "$tmp/zlib/"
+  sed -n '1,29p;86,130p;166,174p' /usr/include/zlib.h > "$tmp/zlib/zlib.h"
+  $tag --header zpipe.c=zlib.h "$tmp/zlib" "$out/zlib" zpipe.c zlib.h
+  licence "$out/zlib" zlib1g-dev "$zex/zpipe.c and /usr/include/zlib.h"
+  echo "zlib.h holds lines 1-29, 86-130 and 166-174 of /usr/include/zlib.h." >> "$out/zlib/LICENSE"
+  sed -n '1,24p;28,67p' /usr/include/bzlib.h > "$tmp/bzip2/bzlib.h"
+  $tag "$tmp/bzip2" "$out/bzip2" bzlib.h
+  licence "$out/bzip2" libbz2-dev /usr/include/bzlib.h
+  echo "bzlib.h holds lines 1-24 and 28-67 of /usr/include/bzlib.h." >> "$out/bzip2/LICENSE"
+  $tag --header yaml-cpp/mark.h=yaml-cpp/dll.h /usr/include "$out/yaml-cpp" yaml-cpp/dll.h yaml-cpp/mark.h \
       yaml-cpp/ostream_wrapper.h yaml-cpp/exceptions.h
   licence "$out/yaml-cpp" libyaml-cpp-dev /usr/include/yaml-cpp
   $tag --leave-class Value::Comments /usr/include/jsoncpp "$out/jsoncpp" json/value.h
   licence "$out/jsoncpp" libjsoncpp-dev /usr/include/jsoncpp
-  $tag --prototypes /usr/include "$out/gtest" gtest/gtest-assertion-result.h
+  # two excerpts of whole lines: the licence header and one passage
+  mkdir -p "$tmp/gtest/internal" "$tmp/gmock"
+  sed -n '1,29p;1361,1367p;1371,1382p' /usr/include/gtest/internal/gtest-internal.h \
+      > "$tmp/gtest/internal/gtest-internal.h"
+  sed -n '1,29p;590,620p' /usr/include/gmock/gmock-more-actions.h > "$tmp/gmock/gmock-more-actions.h"
+  cp /usr/include/gtest/gtest-assertion-result.h "$tmp/gtest/"
+  $tag --prototypes "$tmp" "$out/gtest" gtest/gtest-assertion-result.h
+  $tag "$tmp" "$out/gtest" gtest/internal/gtest-internal.h gmock/gmock-more-actions.h
   licence "$out/gtest" googletest /usr/include/gtest
+  { echo
+    echo "gtest/internal/gtest-internal.h holds lines 1-29, 1361-1367 and 1371-1382 of"
+    echo "/usr/include/gtest/internal/gtest-internal.h, gmock/gmock-more-actions.h"
+    echo "lines 1-29 and 590-620 of /usr/include/gmock/gmock-more-actions.h."
+  } >> "$out/gtest/LICENSE"
   $tag "$here/../.." "$out/own" lib/hashindex.h
   ;;
 large)

@@ -401,7 +401,7 @@ class Tagger:
                 tagged = item is not None
             end = self.walk(k + 1, inner, tagged) if inner else self.skip_class(k)
             if item is not None:
-                item['end_offset'] = code[end].end
+                item['end_offset'] = code[min(end, len(code) - 1)].end
                 if is_typedef:
                     item['typedef_pending'] = True
             return 'class', end, item

@@ -1,6 +1,7 @@
 /*
  *@@sourcefile zpipe.c:
  *      zpipe.c, with comments added for the documenter.
+ *@@header "zlib.h"
  */
 /* zpipe.c: example of proper use of zlib's inflate() and deflate()
    Not copyrighted -- provided to the public domain

@@ -1,6 +1,7 @@
 /*
  *@@sourcefile mark.h:
  *      yaml-cpp/mark.h, with comments added for the documenter.
+ *@@header "yaml-cpp/dll.h"
  */
 #ifndef MARK_H_62B23520_7C8E_11DE_8A39_0800200C9A66
 #define MARK_H_62B23520_7C8E_11DE_8A39_0800200C9A66
