@@ -11,7 +11,9 @@
 # benchmark project, small). Without REF_QUILLET the reference is built
 # once from the revision in QUILLET_REF (default: main) into
 # build-ref/quillet-<commit>. Stops at the first difference and leaves the
-# two work folders for a look.
+# two work folders for a look. With QUILLET_PLAIN=1 in the environment the
+# generators leave out the forms that newer builds read differently (see
+# bench/quillet_random.py), for a reference from before them.
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 rounds=${2:-40}

@@ -18,11 +18,15 @@ glossary entries as @id, file names), so the cross-reference pass has
 links to make.
 
 Run quillet on it from inside OUTDIR, e.g. quillet -v0 -i. "*.c" "*.cpp".
-The same NDECLS and SEED always give the same files.
+The same NDECLS and SEED always give the same files. With QUILLET_PLAIN=1
+in the environment the structures come without typedefs (a form newer
+builds of quillet read differently).
 """
 import os
 import random
 import sys
+
+PLAIN = os.environ.get('QUILLET_PLAIN') == '1'
 
 DECLS_PER_FILE = 40
 
@@ -62,7 +66,8 @@ class Plan:
                     d['key'] = '@' + d['name']
                 elif kind == 'struct':
                     d['name'] = '_REC%d' % d['n']
-                    d['key'] = 'REC%d' % d['n']   # linked through the typedef
+                    # linked through the typedef
+                    d['key'] = d['name'] if PLAIN else 'REC%d' % d['n']
                 else:
                     d['name'] = 'Window%d' % d['n']
                     d['key'] = d['name']
@@ -135,6 +140,10 @@ def gloss_text(plan, f, d):
 
 def struct_text(plan, f, d):
     body = comment(plan, f, d['name'], 'A record.', history(plan.rnd, d['n']))
+    if PLAIN:
+        body += ('struct %s\n{\n    ULONG cb;      // size of the record\n'
+                 '    PSZ pszName;   /* its name */\n};\n\n') % d['name']
+        return body
     body += ('typedef struct %s\n{\n    ULONG cb;      // size of the record\n'
              '    PSZ pszName;   /* its name */\n} REC%d, *PREC%d;\n\n') % (d['name'], d['n'], d['n'])
     return body

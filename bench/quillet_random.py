@@ -14,10 +14,17 @@ include and header tags; names with "&", "<" and ">"; comments that name
 many declarations on one long line, names that are prefixes of others or differ only in case,
 names glued to punctuation, and carriage returns. The same SEED always
 gives the same files.
+
+With QUILLET_PLAIN=1 in the environment the project leaves out the forms
+that newer builds of quillet read differently (code with "<", ">" or "&" in
+its names, structures with typedefs), so that a build from before reads it
+as it is read now.
 """
 import os
 import random
 import sys
+
+PLAIN = os.environ.get('QUILLET_PLAIN') == '1'
 
 
 def main(argv):
@@ -99,7 +106,8 @@ def main(argv):
             if kind == 'cat':
                 text += '/*\n *@@category: %s\n *      Category text %s\n */\n\n' % (rnd.choice(cats), mention())
             elif kind == 'func':
-                fn = rnd.choice(['fn%d' % n, 'fn%d' % (n // 2), 'Fn%d' % (n // 2), 'Get&Set%d' % n, 'x%d' % n])
+                fn = rnd.choice(['fn%d' % n, 'fn%d' % (n // 2), 'Fn%d' % (n // 2),
+                                 ('GetSet%d' if PLAIN else 'Get&Set%d') % n, 'x%d' % n])
                 text += comment(fn)
                 text += 'BOOL %s(HWND hwnd,   // in: window\n       ULONG fl)    // in: flags\n{\n    return 0;\n}\n\n' % fn
                 keys.append(fn + '(HWND, ULONG)')
@@ -108,7 +116,7 @@ def main(argv):
                 text += comment('som%d_M%d' % (f, n))
                 text += 'SOM_Scope BOOL SOMLINK som%d_M%d(ULONG ul)  // in: a value\n{\n    return 0;\n}\n\n' % (f, n)
             elif kind == 'define':
-                dn = rnd.choice(['DEF_%d' % n, 'DEF_%d' % (n // 3), 'A<B>%d' % n])
+                dn = rnd.choice(['DEF_%d' % n, 'DEF_%d' % (n // 3), ('AB%d' if PLAIN else 'A<B>%d') % n])
                 text += comment(dn) + '#define %s %d\n\n' % (dn, n)
                 keys.append(dn)
             elif kind == 'case':
@@ -119,8 +127,12 @@ def main(argv):
                 keys.append('@g%d' % n)
             elif kind == 'struct':
                 text += comment('_REC%d' % n)
-                text += 'typedef struct _REC%d\n{\n    ULONG cb;   // size\n} REC%d, *PREC%d;\n\n' % (n, n, n)
-                keys.append('REC%d' % n)
+                if PLAIN:
+                    text += 'struct _REC%d\n{\n    ULONG cb;   // size\n};\n\n' % n
+                    keys.append('_REC%d' % n)
+                else:
+                    text += 'typedef struct _REC%d\n{\n    ULONG cb;   // size\n} REC%d, *PREC%d;\n\n' % (n, n, n)
+                    keys.append('REC%d' % n)
             elif kind == 'class':
                 cn = 'C%d' % n
                 r = rnd.random()

@@ -83,13 +83,20 @@ struct RESOLVER
     void Emit(PCSZ p) { Emit(p, strlen(p)); }
 
     // A reference left as written, "&" to ";" inclusive: every "&" in it is
-    // shown as text by the compiler instead of being read as a symbol.
+    // shown as text by the compiler instead of being read as a symbol, but
+    // for one that begins "&amp;", "&lt;" or "&gt;" (which can only end the
+    // reference): that one stays for the IPF conversion, as it would in a
+    // text of its own. So "& r) ... &lt;" shows the "&" and the "<".
     void EmitUnresolved(const std::string &strRef)
     {
         size_t iFrom = 0;
         for (size_t i = 0; i < strRef.size(); ++i)
         {
             if (strRef[i] != '&')
+                continue;
+            if (i > 0 && (strRef.compare(i, std::string::npos, "&amp;") == 0
+                          || strRef.compare(i, std::string::npos, "&lt;") == 0
+                          || strRef.compare(i, std::string::npos, "&gt;") == 0))
                 continue;
             ++cEscaped;
             Emit(strRef.data() + iFrom, i - iFrom);
@@ -188,11 +195,23 @@ void ResolveEntities(PARTICLETREENODE pArticle, PXSTRING pxstr,
     while (!stack.empty())
     {
         PIECE &top = stack.back();
-        PCSZ pAmp = fNoMoreReferences ? nullptr : dbcsStrChr(top.p, '&');
+        PCSZ pAmp = dbcsStrChr(top.p, '&');
+        if (pAmp && fNoMoreReferences && top.ulDepth)
+            pAmp = nullptr;   // a value's own IPF symbols stay as written
         if (!pAmp)
         {
             res.Emit(top.p);
             stack.pop_back();
+            continue;
+        }
+        if (fNoMoreReferences)
+        {
+            // An "&" of the text with no ";" after it begins no reference,
+            // and is shown as text all the same: the compiler would read it
+            // as a symbol (as "int &)" at the end of a page of C++).
+            res.Emit(top.p, pAmp - top.p);
+            res.EmitUnresolved("&");
+            top.p = pAmp + 1;
             continue;
         }
         res.Emit(top.p, pAmp - top.p);

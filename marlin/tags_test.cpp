@@ -469,10 +469,15 @@ TEST_F(TagsTest, UnresolvedEntitiesShowAsWritten)
         const char *pcszHtml, *pcszTitle, *pcszIpf;
     } cases[] = {
         // Text references become "&amp.", attribute values keep theirs; an
-        // "&" without a ";" after it begins no reference.
-        {"<HTML WIDTH=&w;>&w; &X; r & s", "", "&amp.w; 42 r & s"},
+        // "&" without a ";" after it begins no reference and is shown as
+        // text as well.
+        {"<HTML WIDTH=&w;>&w; &X; r & s", "", "&amp.w; 42 r &amp. s"},
         // Every "&" of a reference, also one inside its name.
         {"a &b &c;", "", "a &amp.b &amp.c;"},
+        // but for an "&amp;", "&lt;" or "&gt;" that ends it: code on a page
+        // of quillet, with an "&" before a blank and escaped "<" and "&".
+        {"f(int & r, A&lt;B&gt; b) { x&&amp;y; }", "", "f(int &amp. r, A<B> b) { x&amp.&amp.y; }"},
+        {"r & s &amp; t & u &gt;", "", "r &amp. s &amp. t &amp. u >"},
         {"<TITLE>&u; &amp; &X;</TITLE>t &lt;&u.v;", "&amp.u; &amp. 42",
          "t <&amp.u&per.v;"},
         {"<PRE>&u;</PRE><HEAD>&u;</HEAD>&u;", "", "\n:cgraphic.&amp.u;\n:ecgraphic.\n:p.\n&amp.u;"},
@@ -501,6 +506,7 @@ TEST_F(TagsTest, ResolveEntities)
     Define("Y", "&x;!");
     Define("P", "&X");
     Define("NL", "a\nb");
+    Define("C", "(&c.)");
     struct
     {
         const char *pcszText, *pcszResult;
@@ -512,7 +518,10 @@ TEST_F(TagsTest, ResolveEntities)
         {"&Y;", "42!", "", 2, {}},
         // A reference may end behind the value that began it.
         {"&P;;", "42", "", 2, {}},
-        {"&amp; &lt; &gt; no;semi & x", "&amp; &lt; &gt; no;semi & x", "", 0, {}},
+        // An "&" with no ";" after it is no reference, but shows as text;
+        // in an inserted value it stays an IPF symbol.
+        {"&amp; &lt; &gt; no;semi & x", "&amp; &lt; &gt; no;semi & x", "", 0, {24}},
+        {"&C; x", "(&c.) x", "", 1, {}},
         {"&NL;\n&nbsp;",
          "a\nb\n&nbsp;",
          Plain("Unknown entity \"&nbsp;\" at line 3 in file \"t.htm\"."), 1, {4}},

@@ -229,9 +229,11 @@ void QLSourceFile::ParseText(const char *pcszText, QLClass *pClass)
         const char *pClose = strxFindCommentClose(pOpen + 2);
         if (!pClose)
         {
-            printf("--> Warning: Matching end-of-comment not found for: %.*s\n"
-                   " skipping source file",
-                   (int)strnlen(pOpen, MAX_UNTERMINATED_SHOWN), pOpen);
+            if (!DiagWarningAt(pOpen, "matching end-of-comment not found; skipping the rest "
+                                      "of the source file"))
+                printf("--> Warning: Matching end-of-comment not found for: %.*s\n"
+                       " skipping source file",
+                       (int)strnlen(pOpen, MAX_UNTERMINATED_SHOWN), pOpen);
             return;
         }
         pcszPos = pClose + 2;
@@ -375,7 +377,8 @@ ULONG QLSourceFile::ParseGlossComment(BSString &strComment, ULONG ulTagPos)
     POS ulPos = SkipBlanks(strComment, ulTagPos + sizeof(TAG_GLOSS) - 1);
     if (ulPos >= strComment.length() || strComment[ulPos] == '\n')
     {
-        printf("\n  --> Warning: invalid syntax for @@gloss entry.");
+        if (!DiagReportedElsewhere())
+            printf("\n  --> Warning: invalid syntax for @@gloss entry.");
         return 1;
     }
     POS ulEnd = LineEnd(strComment, ulPos);
@@ -383,16 +386,18 @@ ULONG QLSourceFile::ParseGlossComment(BSString &strComment, ULONG ulTagPos)
     if (ulBlank == npos || ulBlank >= ulEnd)
     {
         BSString strLine = Slice(strComment, ulPos, ulEnd);
-        printf("\n  --> Warning: cannot get identifier for @@gloss entry %s.",
-               strLine.c_str());
+        if (!DiagReportedElsewhere())
+            printf("\n  --> Warning: cannot get identifier for @@gloss entry %s.",
+                   strLine.c_str());
         return 1;
     }
     BSString strIdentifier = Slice(strComment, ulPos, ulBlank);
     POS ulName = SkipBlanks(strComment, ulBlank);
     if (ulName >= ulEnd)
     {
-        printf("\n  --> Warning: cannot get readable name for @@gloss entry %s.",
-               strIdentifier.c_str());
+        if (!DiagReportedElsewhere())
+            printf("\n  --> Warning: cannot get readable name for @@gloss entry %s.",
+                   strIdentifier.c_str());
         return 1;
     }
     BSString strReadable = Slice(strComment, ulName, ulEnd);
@@ -465,7 +470,9 @@ private:
 
 ULONG QLSourceFile::ParseSourceFileComment(BSString &strComment)
 {
-    if (strDescription.length())
+    if (strDescription.length()
+        && !DiagWarning("file \"%s\" has more than one @@sourcefile flag, overwriting",
+                        strFullPath.c_str()))
         printf("\n  --> Warning: file \"%s\" has more than one @@sourcefile flag, overwriting.",
                strFullPath.c_str());
 
@@ -596,7 +603,8 @@ void QLSourceFile::ParseHeaderTags(BSString &strComment)
     {
         if (G_ulVerbosity >= 3)
             printf("\n  Found header %s", strOld.c_str() + ulTag);
-        if (strHeaderName.length())
+        if (strHeaderName.length()
+            && !DiagWarning("file \"%s\" has more than one @@header flag", strFullPath.c_str()))
             printf("\n  --> Warning: file \"%s\" has more than one @@header flag.",
                    strFullPath.c_str());
 
@@ -604,8 +612,9 @@ void QLSourceFile::ParseHeaderTags(BSString &strComment)
         BSString strName = ReadHeaderName(strOld, SkipBlanks(strOld, ulAfterTag));
         if (!strName.length())
         {
-            printf("\n  --> Warning: Syntax error in @@header tag (file \"%s\").\n",
-                   strFullPath.c_str());
+            if (!DiagWarning("syntax error in @@header tag (file \"%s\")", strFullPath.c_str()))
+                printf("\n  --> Warning: Syntax error in @@header tag (file \"%s\").\n",
+                       strFullPath.c_str());
             ulTag = ulAfterTag;
             continue;
         }
@@ -614,8 +623,9 @@ void QLSourceFile::ParseHeaderTags(BSString &strComment)
         BSString strPath;
         if (!FindHeader(strName, strPath))
         {
-            printf("\n  --> Warning: header \"%s\" not found; specify -i option.\n",
-                   strName.c_str());
+            if (!DiagWarning("header \"%s\" not found; specify -i option", strName.c_str()))
+                printf("\n  --> Warning: header \"%s\" not found; specify -i option.\n",
+                       strName.c_str());
             break;
         }
 

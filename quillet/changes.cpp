@@ -208,8 +208,11 @@ QLChangeLogEntry::QLChangeLogEntry(const BSClassRecord *pClassRecord, QLSourceFi
 {
 }
 
+// (with -W the entry line that makes no entry is reported instead)
 static void Warn(const char *pcszMessage)
 {
+    if (DiagReportedElsewhere())
+        return;
     printf("%s", pcszMessage);
     fflush(stdout);
 }
@@ -343,8 +346,9 @@ QLChangeLogEntry *QLChangeLogEntry::Create(QLDeclBase *pDecl,
     BSString strFailedLine;
     if (!pEntry->Parse(strText, ulTag, strFailedLine))
     {
-        printf("\n  Skipping change log entry for \"%s\", line was:\n       %s",
-               pcszName, strFailedLine.c_str());
+        if (!DiagReportedElsewhere())
+            printf("\n  Skipping change log entry for \"%s\", line was:\n       %s",
+                   pcszName, strFailedLine.c_str());
         DiagEntryFailed(strFailedLine);
         delete pEntry;
         return nullptr;
@@ -413,8 +417,9 @@ QLReviewEntry *QLReviewEntry::Create(QLSourceFile *pSourceFile, BSString &strTex
     BSString strFailedLine;
     if (!pEntry->Parse(strText, ulTag, strFailedLine))
     {
-        printf("\n  Skipping entry for \"%s\", line was:\n       %s",
-               pSourceFile->strFullPath.c_str(), strFailedLine.c_str());
+        if (!DiagReportedElsewhere())
+            printf("\n  Skipping entry for \"%s\", line was:\n       %s",
+                   pSourceFile->strFullPath.c_str(), strFailedLine.c_str());
         DiagEntryFailed(strFailedLine);
         delete pEntry;
         return nullptr;

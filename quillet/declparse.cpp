@@ -356,7 +356,8 @@ static bool ReadTemplate(const BSString &strDeclText, const BSString &strHead,
         ulKeyword = FindKeyword(strDeclText, ulClose, cbKeyword);
     if (ulOpen == npos || ulClose == npos || ulKeyword == npos)
     {
-        printf("\n:Cannot handle template \"%s\"", strHead.c_str());
+        if (!DiagReportedElsewhere())
+            printf("\n:Cannot handle template \"%s\"", strHead.c_str());
         return false;
     }
     if (ulClose > ulOpen)
@@ -381,7 +382,8 @@ static bool ReadClassName(const BSString &strDeclText, ULONG ulKeyword, ULONG cb
     }
     if (!strName.length())
     {
-        printf("\n  warning: cannot handle class/struct \"%s\"", strDeclText.c_str());
+        if (!DiagReportedElsewhere())
+            printf("\n  warning: cannot handle class/struct \"%s\"", strDeclText.c_str());
         return false;
     }
     return true;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "lib/host.h"
@@ -44,12 +45,17 @@ struct Place
 
 static Place s_Place;
 
+// The line of the comment of every class made, for the warnings of the
+// class hierarchies, which come when the texts are gone.
+static std::unordered_map<const QLClass *, ULONG> s_ClassLines;
+
 void ResetDiagnostics()
 {
     G_fDiagnostics = FALSE;
     G_fDiagnosticsAreErrors = FALSE;
     G_cDiagnostics = 0;
     s_Place = Place();
+    s_ClassLines.clear();
 }
 
 void DiagEnable(BOOL fErrors)
@@ -79,18 +85,23 @@ int DiagExitCode(int iExitCode)
 }
 
 // Prints one diagnostic for pcszFile at ulLine.
-static void ReportAt(const char *pcszFile, ULONG ulLine, const char *pcszFormat, ...)
+static void ReportArgs(const char *pcszFile, ULONG ulLine, const char *pcszFormat, va_list Args)
 {
     if (!hostStdoutAtLineStart())
         putchar('\n');
     printf("%s:%lu: warning: ", pcszFile, (unsigned long)ulLine);
-    va_list Args;
-    va_start(Args, pcszFormat);
     vprintf(pcszFormat, Args);
-    va_end(Args);
     putchar('\n');
     fflush(stdout);
     G_cDiagnostics++;
+}
+
+static void ReportAt(const char *pcszFile, ULONG ulLine, const char *pcszFormat, ...)
+{
+    va_list Args;
+    va_start(Args, pcszFormat);
+    ReportArgs(pcszFile, ulLine, pcszFormat, Args);
+    va_end(Args);
 }
 
 #define REPORT(...) \
@@ -286,6 +297,52 @@ void DiagTaggedComment(const char *pcszOpen)
     s_Place.cDeclarationsBefore = G_cDeclarations;
 }
 
+// ---------------------------------------------------------------------------
+// Warnings about the sources
+// ---------------------------------------------------------------------------
+
+BOOL DiagWarning(const char *pcszFormat, ...)
+{
+    if (!G_fDiagnostics || !s_Place.pFile)
+        return FALSE;
+    va_list Args;
+    va_start(Args, pcszFormat);
+    ReportArgs(s_Place.pFile->strFullPath.c_str(), s_Place.ulLine, pcszFormat, Args);
+    va_end(Args);
+    return TRUE;
+}
+
+BOOL DiagWarningAt(const char *pcszPos, const char *pcszFormat, ...)
+{
+    if (!G_fDiagnostics || !s_Place.pFile)
+        return FALSE;
+    ULONG ulLine = LineOf(pcszPos);
+    va_list Args;
+    va_start(Args, pcszFormat);
+    ReportArgs(s_Place.pFile->strFullPath.c_str(), ulLine, pcszFormat, Args);
+    va_end(Args);
+    return TRUE;
+}
+
+BOOL DiagClassWarning(const QLClass *pClass, const char *pcszFormat, ...)
+{
+    if (!G_fDiagnostics)
+        return FALSE;
+    auto it = s_ClassLines.find(pClass);
+    // (a pseudo-SOM class is named by the file comment)
+    ULONG ulLine = it == s_ClassLines.end() ? 1 : it->second;
+    va_list Args;
+    va_start(Args, pcszFormat);
+    ReportArgs(pClass->pSourceFile->strFullPath.c_str(), ulLine, pcszFormat, Args);
+    va_end(Args);
+    return TRUE;
+}
+
+BOOL DiagReportedElsewhere()
+{
+    return G_fDiagnostics && s_Place.pFile;
+}
+
 DiagTextCopy::DiagTextCopy(const char *pcszCopy, const char *pcszOriginal)
     : _pcszCopy(pcszCopy), _pcszCopyEnd(pcszCopy + strlen(pcszCopy)),
       _pcszOriginal(pcszOriginal), _pcszPrevCopy(s_Place.pcszCopy),
@@ -465,6 +522,8 @@ void DiagDeclComment(const BSString &strComment, const char *pcszAfter,
         REPORT("tagged comment documents nothing: %s", WhyNothing(pcszAfter, pClass).c_str());
         return;
     }
+    if (pDecl->IsA(QLClass::tClass))
+        s_ClassLines[static_cast<const QLClass *>(pDecl)] = s_Place.ulLine;
     CheckEntryTags(strComment, nullptr, false);
 }
 

@@ -82,6 +82,26 @@ void DiagDeclComment(const BSString &strComment, const char *pcszAfter,
 // An entry line that could not be read (the copy of the line).
 void DiagEntryFailed(const BSString &strLine);
 
+// --- Warnings about the sources -------------------------------------------
+//
+// The warnings of the analysis and of the class hierarchies. Without -W
+// each of these prints nothing and returns FALSE: the caller prints the
+// warning in its own form. With -W the warning is a diagnostic like the
+// others (one line, counted, an error with -E), and TRUE is returned.
+
+// At the tagged comment being read.
+BOOL DiagWarning(const char *pcszFormat, ...) __attribute__((format(printf, 1, 2)));
+// At the line of a position in the text under analysis.
+BOOL DiagWarningAt(const char *pcszPos, const char *pcszFormat, ...)
+    __attribute__((format(printf, 2, 3)));
+// At the comment of a class, once the analysis is over.
+BOOL DiagClassWarning(const QLClass *pClass, const char *pcszFormat, ...)
+    __attribute__((format(printf, 2, 3)));
+// A warning whose comment a diagnostic reports anyway, with its reason
+// (documents nothing, an entry line that makes no entry): with -W it is
+// left out, and TRUE is returned.
+BOOL DiagReportedElsewhere();
+
 // --- Functions ------------------------------------------------------------
 
 // Adds the parameters written behind a comma on a parameter's own line,

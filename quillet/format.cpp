@@ -215,13 +215,53 @@ void ReplaceEntities(BSString &str)
 }
 
 // ---------------------------------------------------------------------------
-// FormatDefinition
+// EscapeCode and FormatDefinition
 // ---------------------------------------------------------------------------
+
+// The "&" at p (of a text ending at pEnd) begins what a browser could read
+// as a reference: a letter, a digit or "#" follows it.
+static bool AmpersandNeedsEscape(const char *p, const char *pEnd)
+{
+    return p + 1 < pEnd && (isalnum((unsigned char)p[1]) || p[1] == '#');
+}
+
+BOOL EscapeCode(BSString &str)
+{
+    const char *pcsz = str.c_str(), *pEnd = pcsz + str.length();
+    const char *p = pcsz;
+    for (; p < pEnd; ++p)
+        if (*p == '<' || *p == '>' || (*p == '&' && AmpersandNeedsEscape(p, pEnd)))
+            break;
+    if (p == pEnd)
+        return FALSE;
+    BSString strOut;
+    strOut.reserve(str.length() + str.length() / 4 + 8);
+    const char *pCopied = pcsz;
+    for (; p < pEnd; ++p)
+    {
+        const char *pcszRepl;
+        if (*p == '<')
+            pcszRepl = "&lt;";
+        else if (*p == '>')
+            pcszRepl = "&gt;";
+        else if (*p == '&' && AmpersandNeedsEscape(p, pEnd))
+            pcszRepl = "&amp;";
+        else
+            continue;
+        strOut.append(pCopied, p);
+        strOut.append(pcszRepl);
+        pCopied = p + 1;
+    }
+    strOut.append(pCopied, pEnd);
+    str = strOut;
+    return TRUE;
+}
 
 void FormatDefinition(BSString &str)
 {
     static const BSString s_strCRLF("\r\n"), s_strBlankLF(" \n");
     ReplaceAll(str, s_strCRLF, s_strBlankLF);
+    EscapeCode(str);
     ReplaceEntities(str);
 }
 

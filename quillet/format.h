@@ -30,12 +30,21 @@ BSString FormatComment(const BSString &strComment);
 // sharp s and "(C)" into HTML entities. In place.
 void ReplaceEntities(BSString &str);
 
+// Code for a page: every "<" and ">" becomes "&lt;" and "&gt;", and an
+// "&" followed by a letter, a digit or "#" becomes "&amp;"; nothing else
+// changes (an "&" before a blank, a comma or ")" stays as it is). Every text
+// taken from the source code (names, prototypes, return and parameter
+// texts, defines, class and typedef declarations) goes through this on its
+// way into a page; comment texts keep ReplaceEntities. In place; returns
+// FALSE, with str untouched, when nothing needed it.
+BOOL EscapeCode(BSString &str);
+
 // Turns the line structure of a comment into paragraphs, one level of list
 // and preformatted blocks. In place.
 void FormatParagraphs(BSString &str);
 
 // Prepares a class definition for a preformatted block: CR before LF becomes
-// a blank, then ReplaceEntities. In place.
+// a blank, then EscapeCode and ReplaceEntities. In place.
 void FormatDefinition(BSString &str);
 
 // Replaces every whole-word occurrence of every declaration's reference key

@@ -65,6 +65,37 @@ TEST(FormatDefinitionTest, CrBeforeLfBecomesBlankThenEntities)
     BSString s("class A\r\n{\r\n  int a<b>;\r\r\n};\r");
     FormatDefinition(s);
     EXPECT_EQ(Bytes(s), "class A \n{ \n  int a&lt;b&gt;;\r \n};\r");
+    // code: no tag is kept, an "&" before a letter is escaped
+    s = "class B : public A<B> { int f(int &r) { return a&&b; } }; // (C) \x84";
+    FormatDefinition(s);
+    EXPECT_EQ(Bytes(s), "class B : public A&lt;B&gt; { int f(int &amp;r) { return a&&amp;b; } }; "
+                        "// &copy; &auml;");
+}
+
+TEST(EscapeCodeTest, AnglesAlwaysAmpersandsBeforeLettersDigitsHash)
+{
+    const char *aCases[][2] = {
+        { "std::vector<std::string>", "std::vector&lt;std::string&gt;" },
+        { "Map<B> <I>", "Map&lt;B&gt; &lt;I&gt;" },
+        { "a&&b &x &7 &#65; &amp;", "a&&amp;b &amp;x &amp;7 &amp;#65; &amp;amp;" },
+    };
+    for (const auto &c : aCases)
+    {
+        BSString s(c[0]);
+        EXPECT_TRUE(EscapeCode(s)) << c[0];
+        EXPECT_EQ(Bytes(s), c[1]);
+    }
+    // nothing to do: the text stays as it is, "(C)" and umlauts too
+    for (const char *pcsz : { "", "&", "x&", "int & r", "f(const A &, B&)", "x && y", "(C) \x84", "a &= b" })
+    {
+        BSString s(pcsz);
+        EXPECT_FALSE(EscapeCode(s)) << pcsz;
+        EXPECT_EQ(Bytes(s), pcsz);
+    }
+    // a NUL inside is kept, and what follows it is escaped all the same
+    BSString s("a\0<", "a\0<" + 3);
+    EXPECT_TRUE(EscapeCode(s));
+    EXPECT_EQ(Bytes(s), std::string("a\0&lt;", 6));
 }
 
 TEST(FormatParagraphsTest, ListsParagraphsAndPreformattedBlocks)

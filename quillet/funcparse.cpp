@@ -320,7 +320,7 @@ static bool SplitHead(const BSString &strHead, BSString &strReturn, BSString &st
         }
         fOK = strReturn.find("//") == npos && strReturn.find("/*") == npos && strName.length();
     }
-    if (!fOK)
+    if (!fOK && !DiagReportedElsewhere())
         printf("\n  --> Warning: cannot handle \"%s\", skipping", strHead.c_str());
     return fOK;
 }

@@ -195,6 +195,18 @@ QLDeclBase::QLDeclBase(QLSourceFile *pSourceFile, char cTypeLetter,
                  {(unsigned long)G_cDeclarations++, 4}});
 }
 
+void QLDeclBase::UseCodeName()
+{
+    // Most names hold none of the three characters, and then the name of
+    // QLBase's constructor stands.
+    BSString strHTML(strName);
+    if (!EscapeCode(strHTML))
+        return;
+    ReplaceEntities(strHTML);
+    strHTMLName = strHTML;
+    strRefText = strHTMLName;
+}
+
 void QLDeclBase::ReleasePageTexts()
 {
     strDescription = BSString();
@@ -225,6 +237,7 @@ QLTypedef::QLTypedef(QLSourceFile *pSourceFile, const BSString &strName,
                      QLClass *pClass)
     : QLDeclBase(pSourceFile, 'y', strName, strName, &tClass), pClass(pClass)
 {
+    UseCodeName();
     pSourceFile->Declarations.Append(this);
     G_Declarations.Append(this);
 }
@@ -232,6 +245,7 @@ QLTypedef::QLTypedef(QLSourceFile *pSourceFile, const BSString &strName,
 QLDefine::QLDefine(QLSourceFile *pSourceFile, const BSString &strName)
     : QLIndexableBase(pSourceFile, 'd', strName, strName, &tClass)
 {
+    UseCodeName();
     pSourceFile->Defines.Append(this);
     G_Defines.Append(this);
     pSourceFile->Declarations.Append(this);
@@ -257,6 +271,7 @@ QLFunction::QLFunction(QLSourceFile *pSourceFile, const BSString &strIdentifier,
       ulOrder(0),
       fCyclicChain(FALSE)
 {
+    UseCodeName();
     bool fWordStatic = false, fWordVirtual = false;
     StripReturnQualifiers(strReturn, this->strReturn, &fWordStatic, &fWordVirtual);
     fStatic = fWordStatic;
@@ -307,6 +322,9 @@ QLClass::QLClass(QLSourceFile *pSourceFile, const BSString &strName,
       cChildren(0),
       cMembers(0)
 {
+    // A pseudo-SOM class is named by its file comment.
+    if (pRecord == &tClass)
+        UseCodeName();
     pSourceFile->Classes.Append(this);
     G_Classes.Append(this);
 }

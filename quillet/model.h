@@ -240,6 +240,12 @@ public:
     // that page is written (or, for the CHANGELOG, once the change-log
     // entries are taken from the description).
     virtual void ReleasePageTexts();
+
+protected:
+    // The name is a text of the source code (a function, class, define or
+    // typedef): strHTMLName and strRefText show it through EscapeCode, then
+    // ReplaceEntities, so that "<", ">" and "&" stand as written.
+    void UseCodeName();
 };
 
 // Marks the declarations that the declaration indexes list.

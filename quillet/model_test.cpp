@@ -102,9 +102,25 @@ TEST(ModelConstructors, DeclarationsJoinTheirLists)
     QLTypedef *pTypedef = new QLTypedef(pFile, "POINT", pClass);
     EXPECT_EQ(pTypedef->pClass, pClass);
 
+    // Names of the code show "<", ">" and "&" as written; a glossary
+    // entry's or a pseudo-SOM class's (from a comment) keeps its tags.
+    QLClass *pBox = new QLClass(pFile, "Box<B>", "Box", "");
+    EXPECT_EQ(Str(pBox->strHTMLName), "Box&lt;B&gt;");
+    EXPECT_EQ(Str(pBox->strRefText), "Box&lt;B&gt;");
+    EXPECT_EQ(Str(pBox->strRefKey), "Box<B>");
+    QLDefine *pAmp = new QLDefine(pFile, "A&B(C)");
+    EXPECT_EQ(Str(pAmp->strHTMLName), "A&amp;B&copy;");
+    QLTypedef *pRef = new QLTypedef(pFile, "R&", pClass);
+    EXPECT_EQ(Str(pRef->strHTMLName), "R&");
+    QLSomClass *pSomB = new QLSomClass(pFile, "S<B>", "s_");
+    EXPECT_EQ(Str(pSomB->strHTMLName), "S<b>");
+    QLGlossary *pBold = new QLGlossary(pFile, "b", "<B>x</B>", "/* */");
+    EXPECT_EQ(Str(pBold->strHTMLName), "<b>x</b>");
+
     // Classes reach the declaration lists only when hierarchies are
     // resolved; everything else in order of creation.
-    std::vector<std::string> vExpected = {"window <handle>", "MAX_LEN", "POINT"};
+    std::vector<std::string> vExpected = {"window <handle>", "MAX_LEN", "POINT",
+                                          "A&B(C)", "R&", "<B>x</B>"};
     EXPECT_EQ(Names(pFile->Declarations), vExpected);
     EXPECT_FALSE(Contains(G_Declarations, pClass));
     EXPECT_TRUE(Contains(G_Declarations, pTypedef));

@@ -12,6 +12,7 @@
 
 #include "lib/host.h"
 #include "quillet/changes.h"
+#include "quillet/format.h"
 #include "quillet/model.h"
 #include "version.h"
 
@@ -120,6 +121,15 @@ void WriteFooter(FILE *pFile)
         f.ulDay = ulDay;
     }
     fwrite(f.strLine.data(), 1, f.strLine.size(), pFile);
+}
+
+// Writes a text of the source code (up to its first NUL, as fputs) in its
+// HTML form, EscapeCode's.
+static void PutCode(FILE *pFile, const BSString &strCode)
+{
+    BSString strHTML(strCode);
+    EscapeCode(strHTML);
+    fputs(strHTML.c_str(), pFile);
 }
 
 // ---------------------------------------------------------------------------
@@ -252,7 +262,9 @@ const char *QLDefine::QueryTypeName()
 
 void QLDefine::WriteHTMLBody(FILE *pFile)
 {
-    PutTexts(pFile, {"\n\n<p><pre>", strIdentifier.c_str(), "</pre>"});
+    fputs("\n\n<p><pre>", pFile);
+    PutCode(pFile, strIdentifier);
+    fputs("</pre>", pFile);
     QLDeclBase::WriteHTMLBody(pFile);
 }
 
@@ -288,14 +300,21 @@ void QLFunction::WriteHTMLBody(FILE *pFile)
     // The prototype: one argument per line, continuation lines indented
     // to stand below the first argument.
     fputs("\n\n<pre>", pFile);
+    // (the indentation counts the characters of the code, not of its HTML)
     if (strReturnRaw.length())
-        PutTexts(pFile, {strReturnRaw.c_str(), " "});
-    PutTexts(pFile, {strIdentifier.c_str(), "("});
+    {
+        PutCode(pFile, strReturnRaw);
+        fputc(' ', pFile);
+    }
+    PutCode(pFile, strIdentifier);
+    fputc('(', pFile);
     std::vector<char> achIndent(strIdentifier.length() + strReturnRaw.length() + 2, ' ');
     for (auto it = Arguments.begin(); it != Arguments.end();)
     {
         QLArgument *pArg = *it;
-        PutTexts(pFile, {pArg->strType.c_str(), " ", pArg->strName.c_str()});
+        PutCode(pFile, pArg->strType);
+        fputc(' ', pFile);
+        PutCode(pFile, pArg->strName);
         if (++it != Arguments.end())
         {
             fputs(",\n", pFile);
@@ -309,8 +328,11 @@ void QLFunction::WriteHTMLBody(FILE *pFile)
         fputs("\n<p><b>Parameters:</b><dl>\n", pFile);
         for (QLArgument *pArg : Arguments)
         {
-            PutTexts(pFile, {"<dt><CODE>", pArg->strType.c_str(), " ",
-                             pArg->strName.c_str(), "</CODE>\n"});
+            fputs("<dt><CODE>", pFile);
+            PutCode(pFile, pArg->strType);
+            fputc(' ', pFile);
+            PutCode(pFile, pArg->strName);
+            fputs("</CODE>\n", pFile);
             if (pArg->strDescription.length())
                 PutTexts(pFile, {"<dd>", pArg->strDescription.c_str(), "\n"});
         }
@@ -329,7 +351,11 @@ void QLFunction::WriteHTMLBody(FILE *pFile)
     }
 
     if (strReturn.length())
-        PutTexts(pFile, {"\n<p><b>Returns:</b> <CODE>", strReturn.c_str(), "</CODE>\n"});
+    {
+        fputs("\n<p><b>Returns:</b> <CODE>", pFile);
+        PutCode(pFile, strReturn);
+        fputs("</CODE>\n", pFile);
+    }
 
     QLDeclBase::WriteHTMLBody(pFile);
 }

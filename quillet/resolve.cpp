@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "lib/textsearch.h"
+#include "quillet/diagnostics.h"
 #include "quillet/format.h"
 #include "quillet/model.h"
 
@@ -96,7 +97,8 @@ void ResolveClassHierarchies()
                 pClass->pParent->Children.Append(pClass);
                 pClass->pParent->cChildren++;
             }
-            else
+            else if (!DiagClassWarning(pClass, "parent class \"%s\" for \"%s\" not found",
+                                       pstrParent->c_str(), pClass->strName.c_str()))
                 printf("\n  --> Warning: parent class \"%s\" for \"%s\" not found.",
                        pstrParent->c_str(), pClass->strName.c_str());
         }

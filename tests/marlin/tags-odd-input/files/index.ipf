@@ -7,7 +7,7 @@
 :h1 res=10000.Odd
 :p.
 
-:cgraphic.if (a < b &&
+:cgraphic.if (a < b &amp.&amp.
 	c > d)
 :ecgraphic.
 :p.

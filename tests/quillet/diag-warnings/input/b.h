@@ -1,0 +1,4 @@
+/*
+ *@@sourcefile b.h:
+ *      the header.
+ */
