@@ -138,6 +138,11 @@ class Page:
         return bad
 
 
+def page_no(page):
+    """The number quillet gives a declaration (the last four digits)."""
+    return int(page.name[4:8], 16)
+
+
 def restore(tagged, inserts):
     out, tp, prev = [], 0, 0
     for off, text in inserts:
@@ -326,6 +331,7 @@ class Library:
                     break
             p, faults = best
             self.claimed.add(p)
+            item['_page'] = p
             if item['kind'] == 'class':
                 faults = self.class_faults(item, p)
             for f in faults:
@@ -333,16 +339,20 @@ class Library:
             if not faults and item['kind'] != 'prototype':
                 ok += 1
         for item in lost:
-            # a page of the same file that holds the name: a wrong name
-            last = toks(item['name'].split('::')[-1])
+            # quillet numbers the declarations of a file in the order it finds
+            # them: an unclaimed page between the pages of the neighbours of
+            # a lost declaration is that declaration under a wrong name
+            same = [it for it in self.manifest['items'] if it['file'] == item['file']]
+            i = same.index(item)
+            lo = max([page_no(it['_page']) for it in same[:i] if it.get('_page')] or [-1])
+            hi = min([page_no(it['_page']) for it in same[i + 1:] if it.get('_page')] or [1 << 30])
             base = os.path.basename(item['file'])
             kind = self.expect_title(item)[0]
             wrong = [p for p in self.pages if p not in self.claimed and p.kind == kind
-                     and p.file in (base, item['file']) and
-                     any(p.title_toks[i:i + len(last)] == last
-                         for i in range(len(p.title_toks)))]
+                     and p.file in (base, item['file']) and lo < page_no(p) < hi]
             if wrong:
                 self.claimed.add(wrong[0])
+                item['_page'] = wrong[0]
                 self.violation(item, 'documented as "%s" (%s)' % (wrong[0].title, wrong[0].name))
                 continue
             d = self.diag_for(item)

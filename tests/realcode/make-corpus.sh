@@ -81,7 +81,7 @@ large)
   lib clib /usr/include sqlite3.h expat.h expat_external.h zlib.h zconf.h bzlib.h
   [ -d "$zex" ] && (cd "$zex" && lib zlib-examples "$zex" $(ls *.c *.h))
   cd "$here/../.."
-  lib own "$PWD" $(ls lib/*.h lib/*.cpp quillet/*.h quillet/*.cpp marlin/*.h fettle/*.cpp)
+  lib own "$PWD" $(ls lib/*.h lib/*.cpp quillet/*.h quillet/*.cpp marlin/*.h fettle/*.cpp | grep -v _test)
   ;;
 *)
   sed -n '2,12p' "$0"; exit 2 ;;

@@ -480,6 +480,8 @@ class Tagger:
         s, po, pc, init = fs
         if any(t.text == 'friend' for t in stmt[:po]):
             return
+        if s == strip_template(stmt) and is_upper_macro(stmt[s].text) and po == s + 1:
+            return      # a macro that makes a function (TEST(Suite, Name) {)
         name_toks = stmt[s:po]
         name = ''.join(t.text if not (is_ident(t.text) and i > 0 and is_ident(name_toks[i - 1].text))
                        else ' ' + t.text for i, t in enumerate(name_toks))
