@@ -196,6 +196,11 @@ class Library:
             if m:
                 self.diags.append((m.group(1), int(m.group(2)), m.group(3)))
         self.pages = [Page(p) for p in sorted(glob.glob(os.path.join(work, 'HTML', 'x*.htm')))]
+        self.indices = [Page(p) for p in sorted(glob.glob(os.path.join(work, 'HTML', 'index*.htm')))]
+        self.stray = [line for line in self.output.split('\n')
+                      if 'arning' in line and not DIAG.match(line)]
+        m = re.search(r'^quillet: (\d+) diagnostics?\.$', self.output, re.M)
+        self.total = int(m.group(1)) if m else 0
 
     def diag_for(self, item):
         lo, hi = item['comment_line'], item.get('end_line', item['decl_line'])
@@ -293,6 +298,12 @@ class Library:
             if got[:len(head)] != head:
                 faults.append('definition starts %r, written %r' % (
                     ' '.join(got[:len(head)]), ' '.join(head)))
+        if item.get('anonymous'):
+            # a page of the typedef beside the structure's may be there
+            tp = [q for q in self.pages if q.kind == 'Typedef' and q not in self.claimed
+                  and q.file == p.file and q.title_toks[1:] == toks(item['name'])]
+            if tp:
+                self.claimed.add(tp[0])
         if item.get('typedef'):
             tp = [q for q in self.pages if q.kind in ('Typedef', 'Unknown')
                   and q not in self.claimed
@@ -367,8 +378,14 @@ class Library:
             elif p.kind in DECL_KINDS and p not in self.claimed:
                 self.violations.append('HTML/%s: page "%s" (file %s) is no tagged declaration '
                                        '(or a second page of one)' % (p.name, p.title, p.file))
+        for p in self.pages + self.indices:
             for b in p.raw_code_marks():
                 self.violations.append('HTML/%s: "%s" is not escaped' % (p.name, b))
+        for line in self.stray:
+            self.violations.append('a warning not in the FILE:LINE form of -W: %s' % line.strip())
+        if self.total != len(self.diags):
+            self.violations.append('quillet counts %d diagnostics, printed %d'
+                                   % (self.total, len(self.diags)))
         if self.rc not in (0,):
             self.violations.append('quillet ended with exit code %d' % self.rc)
         self.counted, self.ok = counted, ok

@@ -428,6 +428,7 @@ class Tagger:
             return
         if item['name'] is None:
             item['name'] = names[0]
+            item['anonymous'] = True
             self.fix_comment_name(item, names[0])
         else:
             item['typedef'] = names[0]
