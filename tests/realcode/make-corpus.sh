@@ -43,7 +43,7 @@ excerpt)
   $tag --header yaml-cpp/mark.h=yaml-cpp/dll.h /usr/include "$out/yaml-cpp" yaml-cpp/dll.h yaml-cpp/mark.h \
       yaml-cpp/ostream_wrapper.h yaml-cpp/exceptions.h
   licence "$out/yaml-cpp" libyaml-cpp-dev /usr/include/yaml-cpp
-  $tag --leave-class Value::Comments /usr/include/jsoncpp "$out/jsoncpp" json/value.h
+  $tag --leave-class StaticString /usr/include/jsoncpp "$out/jsoncpp" json/value.h
   licence "$out/jsoncpp" libjsoncpp-dev /usr/include/jsoncpp
   # two excerpts of whole lines: the licence header and one passage
   mkdir -p "$tmp/gtest/internal" "$tmp/gmock"
