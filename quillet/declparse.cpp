@@ -3,6 +3,7 @@
 #include "quillet/declparse.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -163,13 +164,71 @@ static QLDefine *ParseCase(QLSourceFile *pSourceFile, const char *p)
     return new QLDefine(pSourceFile, strLabel);
 }
 
+// The words of the preprocessor lines that may stand between a comment and
+// the define it documents: the guard of a default ("#ifndef MAX_LINE") and
+// the branches of a condition.
+static bool IsConditionWord(const char *p, size_t cb)
+{
+    static const char *const apcsz[] = {"if", "ifdef", "ifndef", "elif", "else"};
+    for (const char *pcsz : apcsz)
+        if (strlen(pcsz) == cb && memcmp(p, pcsz, cb) == 0)
+            return true;
+    return false;
+}
+
+// The start of the next line behind the line of p, with the lines that a
+// backslash at the end continues.
+static const char *SkipPreprocessorLine(const char *p)
+{
+    for (;;)
+    {
+        const char *pEOL = strchr(p, '\n');
+        if (!pEOL)
+            return p + strlen(p);
+        const char *pLast = pEOL;
+        while (pLast > p && (pLast[-1] == ' ' || pLast[-1] == '\t'))
+            --pLast;
+        bool fContinued = pLast > p && pLast[-1] == '\\';
+        p = pEOL + 1;
+        if (!fContinued)
+            return p;
+    }
+}
+
+const char *FindDefine(const char *pcszAfter)
+{
+    const char *p = SkipBlanksAndBreaks(pcszAfter);
+    // "#define" at once: the word need not end there.
+    if (strncmp(p, "#define", 7) == 0)
+        return p + 7;
+    while (*p == '#')
+    {
+        const char *pWord = p + 1;
+        while (*pWord == ' ' || *pWord == '\t')
+            ++pWord;
+        size_t cb = 0;
+        while (isalpha((unsigned char)pWord[cb]))
+            ++cb;
+        const char cAfter = pWord[cb];
+        bool fWordEnds = !(isalnum((unsigned char)cAfter) || cAfter == '_');
+        if (cb == 6 && memcmp(pWord, "define", 6) == 0 && (cAfter == ' ' || cAfter == '\t'))
+            return pWord + 6;
+        if (!fWordEnds || !IsConditionWord(pWord, cb))
+            return nullptr;
+        p = SkipBlanksAndBreaks(SkipPreprocessorLine(pWord + cb));
+    }
+    return nullptr;
+}
+
 // "#define NAME value" or "#define NAME(args) ..."; a define without a
 // value documents nothing. The line is read only up to its first "(" or
-// blank (for a macro, up to a ")"), not to its end.
-static QLDefine *ParseDefine(QLSourceFile *pSourceFile, const char *p)
+// blank (for a macro, up to a ")"), not to its end; a tab counts as a blank.
+static QLDefine *ParseDefine(QLSourceFile *pSourceFile, const char *pAfterWord)
 {
-    p = SkipBlanksAndBreaks(p + 7);
-    const char *pFirst = p + strcspn(p, "( \n");
+    const char *p = pAfterWord;
+    while (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')
+        ++p;
+    const char *pFirst = p + strcspn(p, "( \t\n");
     BSString strName;
     if (*pFirst == '(')
     {
@@ -177,7 +236,7 @@ static QLDefine *ParseDefine(QLSourceFile *pSourceFile, const char *p)
         if (p[strcspn(p, ")\n")] == ')')
             strName.assign(p, pFirst);
     }
-    else if (*pFirst == ' ')
+    else if (*pFirst == ' ' || *pFirst == '\t')
         strName.assign(p, pFirst);
     if (!strName.length())
         return nullptr;
@@ -192,8 +251,9 @@ QLDefine *QLSourceFile::ParseCaseOrDefine(BSString &strComment, const char *pcsz
     const char *p = SkipBlanksAndBreaks(pcszAfter);
     if (strncmp(p, "case", 4) == 0)
         return ParseCase(this, p);
-    if (strncmp(p, "#define", 7) == 0)
-        return ParseDefine(this, p);
+    const char *pDefine = FindDefine(p);
+    if (pDefine)
+        return ParseDefine(this, pDefine);
     return nullptr;
 }
 

@@ -37,6 +37,13 @@ QLClass *ParseClass(QLSourceFile *pSourceFile,
                     BSString &strDeclText,
                     const char **ppcszPos);
 
+// The "#define" that the text behind a comment begins with, blanks and
+// line breaks skipped, also behind preprocessor condition lines ("#if",
+// "#ifdef", "#ifndef", "#elif", "#else", each up to its line end with its
+// continuation lines) and with blanks or tabs between "#" and "define":
+// where the text behind the word "define" begins; null for any other text.
+const char *FindDefine(const char *pcszAfter);
+
 // Forgets what was remembered about the text of the last walk, for callers
 // that delete the source files and start over (a new file object at the
 // old address would otherwise inherit it).

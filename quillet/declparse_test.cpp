@@ -39,6 +39,17 @@ const DefineCase G_aDefines[] = {
     {"\n#define F(x\n)", nullptr, ""},
     {"\n#define G)(x\n", "G)", "."},          // the ")" may stand anywhere on the line
     {"\nint x;", nullptr, ""},
+    // as headers write them: behind condition lines, blanks or a tab after
+    // the "#", a tab after the name, a ";" or a comment in the value
+    {"\n#ifndef MAX\n#define MAX 200 /* bytes */\n#endif", "MAX", "."},
+    {"\n#ifdef A\n#  ifndef B\n#\tdefine B(x) f(x);\n", "B", "."},
+    {"\n#if defined(A) && \\\n    defined(B)\n#define C\t1 // one\n", "C", "."},
+    {"\n#elif X\n#else\n#define D\t\n", "D", "."},
+    {"\n#  define E x; y;\n", "E", "."},
+    {"\n#ifndef F\nint F;\n#define F 1\n", nullptr, ""},
+    {"\n#endif\n#define G 1\n", nullptr, ""},      // no condition
+    {"\n#  defined H 1\n", nullptr, ""},
+    {"\n#ifdef I\n#define I\n", nullptr, ""},       // still no value
 };
 
 TEST(ParseCaseOrDefine, LabelsAndDefines)

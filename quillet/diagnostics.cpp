@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "lib/host.h"
+#include "quillet/declparse.h"
 #include "quillet/model.h"
 
 BOOL G_fDiagnostics = FALSE;
@@ -217,9 +218,11 @@ static std::string DeclarationBehind(const char *pcszAfter)
         const char *pColon = strchr(p + 4, ':');
         return pColon ? Normalized(p + 4, pColon) : std::string();
     }
-    if (StartsWith(p, "#define"))
+    if (const char *pDefine = FindDefine(p))
     {
-        const char *pName = SkipBlanks(p + 7);
+        const char *pName = pDefine;
+        while (IsBlank(*pName) || *pName == '\t')
+            ++pName;
         const char *pNameEnd = pName;
         while (IsNameChar(*pNameEnd))
             ++pNameEnd;
@@ -480,7 +483,7 @@ static std::string WhyNothing(const char *pcszAfter, bool fInClass)
         }
         if (pFirst >= b.pEnd)
             return "no declaration follows";
-        if (StartsWith(pFirst, "#define"))
+        if (FindDefine(pFirst))
             return "the #define behind it has no value";
         if (StartsWith(pFirst, "case"))
             return "the case label behind it has no ':'";
