@@ -19,7 +19,7 @@ relative path, with comments added the way docs/guide.md teaches:
   unless that line holds a comment already (a "//" comment there is
   recorded as the parameter's comment instead).
 
-Classes named with --leave-class get no comment of their own (their
+A file that holds "@@" already is left out. Classes named with --leave-class get no comment of their own (their
 members still do). Only whole lines are added, and text at the end of
 lines behind the code; nothing else changes. OUT_DIR/manifest.json records
 every tagged declaration (file, kind, expected name, the tokens of its
@@ -650,7 +650,12 @@ def main(argv):
     if os.path.exists(manifest_path):
         manifest = json.load(open(manifest_path))
         manifest['items'] = [it for it in manifest['items'] if it['file'] not in files]
-    for rel in files:
+    for rel in list(files):
+        if b'@@' in open(os.path.join(src_root, rel), 'rb').read():
+            # its own @@ (in a comment or a string) would make pages of its own
+            print('left out %s: it holds "@@" already' % rel)
+            files.remove(rel)
+            continue
         record, items = tag_file(src_root, out_dir, rel, opts)
         manifest['files'][rel] = record
         manifest['items'].extend(items)
