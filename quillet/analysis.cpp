@@ -16,6 +16,7 @@
 #include "lib/hashindex.h"
 #include "lib/host.h"
 #include "lib/textsearch.h"
+#include "quillet/ctext.h"
 #include "quillet/declparse.h"
 #include "quillet/diagnostics.h"
 #include "quillet/format.h"
@@ -281,6 +282,29 @@ static bool FindDeclarationText(const char *pcszAfter, BSString &strDeclText)
     return true;
 }
 
+// Whether a declaration text holds a ";" outside comments, literals and
+// brackets before its "{": a declaration ends there.
+static bool HasStatementEnd(const BSString &strDeclText)
+{
+    std::string strCode = ctext::BlankComments(strDeclText.c_str(), strDeclText.length());
+    for (size_t ul = 0; ul < strCode.size(); ++ul)
+    {
+        char c = strCode[ul];
+        if (c == ';')
+            return true;
+        if (c == '(' || c == '[')
+        {
+            size_t ulEnd = ctext::FindGroupEnd(strCode, ul);
+            if (ulEnd == ctext::npos)
+                return false;
+            ul = ulEnd;
+        }
+        else if (c == '"' || (c == '\'' && !ctext::IsDigitSeparator(strCode.c_str(), ul)))
+            ul = ctext::SkipLiteral(strCode.c_str(), strCode.size(), ul) - 1;
+    }
+    return false;
+}
+
 ULONG QLSourceFile::ParseDeclComment(QLClass *pClass, BSString &strComment,
                                      const char **ppcszPos)
 {
@@ -295,9 +319,10 @@ ULONG QLSourceFile::ParseDeclComment(QLClass *pClass, BSString &strComment,
     if (!pDecl && FindDeclarationText(*ppcszPos, strDeclText))
     {
         pDecl = QLFunction::CreateFunction(this, pClass, strComment, strDeclText);
-        // Class bodies hold no nested classes.
-        if (!pDecl && !pClass)
-            pDecl = ParseClass(this, strComment, strDeclText, ppcszPos);
+        // A class in a class body is one only where it is the declaration
+        // behind the comment, not behind a member that ends before it.
+        if (!pDecl && (!pClass || !HasStatementEnd(strDeclText)))
+            pDecl = ParseClass(this, strComment, strDeclText, ppcszPos, pClass);
     }
 
     ULONG ulResult = 0;

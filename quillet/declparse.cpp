@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "lib/textsearch.h"
+#include "quillet/ctext.h"
 #include "quillet/diagnostics.h"
 #include "quillet/format.h"
 #include "quillet/model.h"
@@ -265,7 +266,7 @@ QLDefine *QLSourceFile::ParseCaseOrDefine(BSString &strComment, const char *pcsz
 // colon): every word but "public" and "virtual", cut at its first "<".
 // The words are those that nth_word numbers, taken in one walk instead of
 // one search from the start per word.
-static void ReadBaseNames(const BSString &strBases, QLClass *pClass)
+static void ReadBaseWords(const BSString &strBases, QLClass *pClass)
 {
     ULONG ulPos = 0;
     while (ulPos != npos)
@@ -281,6 +282,62 @@ static void ReadBaseNames(const BSString &strBases, QLClass *pClass)
         ULONG ulAngle = strWord.find('<');
         BSString *pName = new BSString(ulAngle == npos ? strWord : BSString(strWord.c_str(), strWord.c_str() + ulAngle));
         pClass->ParentNames.Append(pName);
+    }
+}
+
+// Appends the base-class names of a whole base list (the code from behind
+// the colon to the "{", comments blanked): one name per base, the bases
+// separated by the commas outside brackets. "public" and "virtual" before
+// a base are skipped, "private" and "protected" are taken as names of
+// their own, as the word reading above does. A base that is one word
+// ("Base<T>") loses its template arguments as there; a name that word
+// reading would have split ("std::streambuf", "Map<int, char>") is kept
+// whole.
+static void ReadBaseList(const std::string &strBases, QLClass *pClass)
+{
+    static const char s_szSplitChars[] = " ():/\\-,.;*&'";
+    size_t ulStart = 0;
+    ULONG cAngles = 0;
+    for (size_t ul = 0; ul <= strBases.size(); ++ul)
+    {
+        if (ul < strBases.size())
+        {
+            char c = strBases[ul];
+            if (c == '(' || c == '[' || c == '{')
+            {
+                size_t ulEnd = ctext::FindGroupEnd(strBases, ul);
+                ul = ulEnd == ctext::npos ? strBases.size() - 1 : ulEnd;
+                continue;
+            }
+            if (c == '<')
+                ++cAngles;
+            else if (c == '>' && cAngles)
+                --cAngles;
+            if (c != ',' || cAngles)
+                continue;
+        }
+        BSString strBase(strBases.c_str() + ulStart, strBases.c_str() + ul);
+        ulStart = ul + 1;
+        strBase.normalize_spaces();
+        // the access and virtual words in front
+        for (;;)
+        {
+            ULONG ulBlank = strBase.find(' ');
+            if (ulBlank == npos)
+                break;
+            BSString strWord(strBase.c_str(), strBase.c_str() + ulBlank);
+            if (strWord == "private" || strWord == "protected")
+                pClass->ParentNames.Append(new BSString(strWord));
+            else if (strWord != "public" && strWord != "virtual")
+                break;
+            strBase = BSString(strBase, ulBlank + 1);
+        }
+        if (!strBase.length() || strBase == "public" || strBase == "virtual")
+            continue;
+        ULONG ulAngle = strBase.find('<');
+        if (ulAngle != npos && strBase.find_first_of(s_szSplitChars) == npos)
+            strBase = BSString(strBase.c_str(), strBase.c_str() + ulAngle);
+        pClass->ParentNames.Append(new BSString(strBase));
     }
 }
 
@@ -470,7 +527,8 @@ static void ReadTypedef(QLSourceFile *pSourceFile, const BSString &strClassText,
 QLClass *ParseClass(QLSourceFile *pSourceFile,
                     BSString &strComment,
                     BSString &strDeclText,
-                    const char **ppcszPos)
+                    const char **ppcszPos,
+                    QLClass *pOuter)
 {
     (void)strComment;
     if (G_ulVerbosity >= 4)
@@ -493,11 +551,27 @@ QLClass *ParseClass(QLSourceFile *pSourceFile,
     if (fTemplate && !ReadTemplate(strDeclText, strHead, strArgs, ulKeyword, cbKeyword))
         return nullptr;
 
+    // The head as C++ reads it; a head that does not read so (or has no
+    // name) is taken word by word.
     BSString strName;
     ULONG ulNameEnd = 0;
-    if (!ReadClassName(strDeclText, ulKeyword, cbKeyword, ulBrace, strName, ulNameEnd))
+    ULONG ulAfterKeyword = ulKeyword + cbKeyword;
+    std::string strHeadCode = ctext::BlankComments(strDeclText.c_str() + ulAfterKeyword,
+                                                   ulBrace - ulAfterKeyword);
+    ctext::ClassHead Head;
+    bool fHeadRead = ctext::ReadClassHead(strHeadCode, Head) && Head.ulNameBegin != ctext::npos;
+    if (fHeadRead)
+    {
+        strName.assign(strHeadCode.c_str() + Head.ulNameBegin, strHeadCode.c_str() + Head.ulNameEnd);
+        strName.normalize_spaces();
+    }
+    else if (!ReadClassName(strDeclText, ulKeyword, cbKeyword, ulBrace, strName, ulNameEnd))
         return nullptr;
+    if (pOuter)
+        strName = pOuter->strName + "::" + strName;
     BSString strPlainName(strName);
+    if (pOuter)
+        strPlainName = pOuter->strPlainName + "::" + BSString(strName, pOuter->strName.length() + 2);
     if (fTemplate)
         strName = strPlainName + "<" + strArgs + ">";
 
@@ -510,7 +584,7 @@ QLClass *ParseClass(QLSourceFile *pSourceFile,
     }
 
     BSString strBases;
-    ULONG ulColon = strDeclText.find(':', ulNameEnd);
+    ULONG ulColon = fHeadRead ? npos : strDeclText.find(':', ulNameEnd);
     if (ulColon != npos && ulColon < ulBrace)
     {
         ULONG ulBases = strDeclText.find_first_not_of(' ', ulColon + 1);
@@ -531,7 +605,10 @@ QLClass *ParseClass(QLSourceFile *pSourceFile,
     BSString strDefinition(strClassText);
     FormatDefinition(strDefinition);
     QLClass *pClass = new QLClass(pSourceFile, strName, strPlainName, strDefinition);
-    ReadBaseNames(strBases, pClass);
+    if (fHeadRead && Head.ulColon != ctext::npos)
+        ReadBaseList(strHeadCode.substr(Head.ulColon + 1), pClass);
+    else
+        ReadBaseWords(strBases, pClass);
     ReadTypedef(pSourceFile, strClassText, (ULONG)(pClose - pStart), pClass);
 
     // The members' comments are walked here, with the class, and not again

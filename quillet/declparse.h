@@ -32,10 +32,14 @@ class QLSourceFile;
 // comment of the walk does not scan it again. They rely on the walk: one
 // text per source file, unchanged and alive while its comments are handed
 // over.
+//
+// pOuter is the class whose body holds the declaration, if any: the class
+// is then named "Outer::Name".
 QLClass *ParseClass(QLSourceFile *pSourceFile,
                     BSString &strComment,
                     BSString &strDeclText,
-                    const char **ppcszPos);
+                    const char **ppcszPos,
+                    QLClass *pOuter = nullptr);
 
 // The "#define" that the text behind a comment begins with, blanks and
 // line breaks skipped, also behind preprocessor condition lines ("#if",

@@ -100,10 +100,27 @@ const ClassCase G_aClasses[] = {
     {"\ntemplate <class T> class List : public Base<T>\n{\n};", "List<class T>", "List",
      {"Base"}, nullptr, "", "."},
     {"\nclass A : public B, virtual public C {\n};", "A", "A", {"B", "C"}, nullptr, "", "."},
-    {"\nclass A: public B {\n};", "A:", "A:", {}, nullptr, "", "."},
+    // the name is the word before the base list's colon, also without a
+    // blank between them
+    {"\nclass A: public B {\n};", "A", "A", {"B"}, nullptr, "", "."},
     {"\nclass A : private B {};", "A", "A", {"private", "B"}, nullptr, "", "."},
-    // only the first line of a base list counts
-    {"\nclass A : public B,\n  public C\n{};", "A", "A", {"B"}, nullptr, "", "."},
+    // the whole base list counts, comments left out
+    {"\nclass A : public B,   // the first\n  public C\n{};", "A", "A", {"B", "C"}, nullptr,
+     "", "."},
+    // macros and attributes before the name; "final" behind it
+    {"\nclass API Widget {\n};", "Widget", "Widget", {}, nullptr, "", "."},
+    {"\nclass MYLIB_EXPORT Store\n{\n};", "Store", "Store", {}, nullptr, "", "."},
+    {"\nstruct __attribute__((packed)) S {\n};", "S", "S", {}, nullptr, "", "."},
+    {"\nstruct S __attribute__((packed)) {\n};", "S", "S", {}, nullptr, "", "."},
+    {"\nclass alignas(16) V {\n};", "V", "V", {}, nullptr, "", "."},
+    {"\nclass [[nodiscard]] R final : public B {\n};", "R", "R", {"B"}, nullptr, "", "."},
+    {"\nclass DECLARE(x) Q : B {\n};", "Q", "Q", {"B"}, nullptr, "", "."},
+    // a base named with "::" or template arguments is one name; a one-word
+    // template base loses its arguments
+    {"\nclass X : public Regexp::Walker<int>, public std::streambuf, Map<int, char> {\n};",
+     "X", "X", {"Regexp::Walker<int>", "std::streambuf", "Map<int, char>"}, nullptr, "", "."},
+    {"\nclass X : protected virtual Base<T> {\n};", "X", "X", {"protected", "Base"}, nullptr,
+     "", "."},
     // braces in comments do not count
     {"\nclass C {\n  /* } */ // }\n  int x;\n} ; tail", "C", "C", {}, nullptr, " tail", "."},
     // refused
@@ -189,6 +206,45 @@ TEST(ParseClass, DefinitionAndDocumentedMembers)
     EXPECT_STREQ(G_Defines.Last()->strName.c_str(), "ID_OK");
     EXPECT_EQ(pFile->cDeclarations, 2u);
     EXPECT_EQ(pFile->cComments, 3u);
+}
+
+// A class in the body of a documented class is "Outer::Inner", its members
+// "Outer::Inner::Member" and members of that class; a class behind a member
+// that ends with ";" is not the member's.
+TEST(ParseClass, NestedClasses)
+{
+    G_ulVerbosity = 0;
+    QLSourceFile *pFile = NewFile();
+    const char *pcszText =
+        "class Outer\n{\n"
+        "    /*\n     *@@ Inner:\n     */\n"
+        "    template <class T> struct Inner : public Base\n    {\n"
+        "        /*\n         *@@ Get:\n         */\n"
+        "        int Get(int a)\n        {\n        }\n"
+        "    };\n"
+        "    /*\n     *@@ m_x:\n     */\n"
+        "    int m_x;\n"
+        "    struct Later\n    {\n    };\n"
+        "};\nnext";
+    const char *pcszPos = pcszText;
+    BSString strComment, strDecl(pcszText, strchr(pcszText, '{') + 1);
+    testing::internal::CaptureStdout();
+    QLClass *p = ParseClass(pFile, strComment, strDecl, &pcszPos);
+    testing::internal::GetCapturedStdout();
+    ASSERT_NE(p, nullptr);
+    EXPECT_STREQ(pcszPos, "\nnext");
+    QLClass *pInner = G_Classes.Last();
+    EXPECT_STREQ(pInner->strName.c_str(), "Outer::Inner<class T>");
+    EXPECT_STREQ(pInner->strPlainName.c_str(), "Outer::Inner");
+    ASSERT_EQ(pInner->ParentNames.Count(), 1u);
+    EXPECT_STREQ(pInner->ParentNames.First()->c_str(), "Base");
+    QLFunction *pGet = G_Functions.Last();
+    EXPECT_STREQ(pGet->strName.c_str(), "Outer::Inner<class T>::Get(int)");
+    EXPECT_STREQ(pGet->strClassName.c_str(), "Outer::Inner<class T>");
+    EXPECT_STREQ(pGet->strMethodName.c_str(), "Get(int)");
+    // Outer and Inner; m_x documents nothing
+    EXPECT_EQ(pFile->Classes.Count(), 2u);
+    EXPECT_EQ(pFile->cDeclarations, 2u);
 }
 
 std::vector<std::string> NamesOf(const QLList<QLClass> &List)

@@ -352,6 +352,10 @@ DiagTextCopy::DiagTextCopy(const char *pcszCopy, const char *pcszOriginal)
       _pcszPrevCopyEnd(s_Place.pcszCopyEnd), _pcszPrevOriginal(s_Place.pcszOriginal),
       _ulPrevLine(s_Place.ulLine)
 {
+    // A copy of a stretch of another copy (a class inside a class) maps
+    // through that one to the file's text.
+    if (_pcszPrevCopy && _pcszOriginal >= _pcszPrevCopy && _pcszOriginal <= _pcszPrevCopyEnd)
+        _pcszOriginal = _pcszPrevOriginal + (_pcszOriginal - _pcszPrevCopy);
     s_Place.pcszCopy = _pcszCopy;
     s_Place.pcszCopyEnd = _pcszCopyEnd;
     s_Place.pcszOriginal = _pcszOriginal;
@@ -506,12 +510,12 @@ static std::string WhyNothing(const char *pcszAfter, bool fInClass)
         if (strParams.find(')') == std::string::npos)
             return "the parameter list of \"" + LastWord(strHead) + "\" does not end";
     }
-    if (fInClass)
-        return "no member function, case label or define follows";
     std::string strDecl(b.pBegin, b.pBrace);
     if (strDecl.find("struct ") != std::string::npos || strDecl.find("class ") != std::string::npos)
         return "the structure or class behind it cannot be read (no name, a template "
                "that cannot be read, or no '}' and ';' at its end)";
+    if (fInClass)
+        return "no member function, case label or define follows";
     return "no function, class, case label or define follows";
 }
 

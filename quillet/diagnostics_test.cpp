@@ -76,9 +76,6 @@ TEST(Diagnostics, FunctionReadings)
         {"/* @@ f: */\nint f(int a, int b, int c)\n{\n}\n",
          "t.c:1: warning: function \"f(int)\": more than one parameter on a line; not read: "
          "\"int b\", \"int c\"\n"},
-        {"/* @@ Foo: */\nclass __declspec(dllexport) Foo\n{\n};\n",
-         "t.c:1: warning: function name \"__declspec(dllexport)\" is taken from what looks "
-         "like a macro call; the real name may be \"Foo\"\n"},
     };
     for (const auto &t : aCases)
         EXPECT_EQ(Diagnose(t.pcszText), t.pcszExpected) << t.pcszText;
@@ -93,6 +90,8 @@ TEST(Diagnostics, DeclarationsReadAsMeantAreNotReported)
         "/* @@ g: */\nint g(int a,   // first\n      int b)   // second\n{\n}\n",
         "/* @@ k: */\nvoid k(void) MY_NOEXCEPT\n{\n}\n",
         "/* @@ p: */\nint p(int x) __attribute__((pure))\n{\n}\n",
+        // a class head with an attribute is a class, not a function
+        "/* @@ Foo: */\nclass __declspec(dllexport) Foo\n{\n};\n",
         // a category comment before code that it does not document
         "/* @@category: Tools */\nint helper(void)\n{\n}\n",
         // a category comment with a tag of its own, before another comment

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "quillet/ctext.h"
 #include "quillet/diagnostics.h"
 #include "quillet/format.h"
 #include "quillet/model.h"
@@ -384,6 +385,13 @@ QLFunction *QLFunction::CreateFunction(QLSourceFile *pSourceFile,
             printf("\n    \"%s\" has no params; leaving ParseFunction", strDeclText.c_str());
             fflush(stdout);
         }
+        return nullptr;
+    }
+
+    // "struct alignas(8) S {" is a structure, not a function "alignas".
+    if (ctext::IsClassHead(strDeclText.c_str(), strDeclText.length()))
+    {
+        Trace(4, "\n    a class head; leaving ParseFunction");
         return nullptr;
     }
 

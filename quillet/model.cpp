@@ -278,7 +278,14 @@ QLFunction::QLFunction(QLSourceFile *pSourceFile, const BSString &strIdentifier,
     fVirtual = fWordVirtual;
     this->Arguments.TakeOver(Arguments);
 
-    BSString::size_type ulColons = strName.find("::");
+    // The class is what stands before the last "::" of the name, ahead of
+    // its parameter list: "Outer::Inner::Get(int)" is a member of
+    // "Outer::Inner", and "f(std::string)" of none.
+    BSString::size_type ulParen = strName.find('(');
+    BSString::size_type ulColons = BSString::npos;
+    for (BSString::size_type ul = strName.find("::"); ul != BSString::npos && ul < ulParen;
+         ul = strName.find("::", ul + 2))
+        ulColons = ul;
     if (ulColons != BSString::npos)
     {
         // A count of 0 would copy the whole rest: "::f()" has no class name.

@@ -77,6 +77,32 @@ static void Dot(const char *pcszMark = ".")
     fflush(stdout);
 }
 
+// The class a base-class name names: the name as written, or, when no
+// class has it, the name without its template arguments and a leading
+// "::" ("Regexp::Walker<int>" is found as "Regexp::Walker").
+static QLClass *FindParentClass(const BSString &strName)
+{
+    QLClass *pClass = FindClass(strName);
+    if (pClass || (strName.find('<') == BSString::npos && strName.find("::") != 0))
+        return pClass;
+    std::string strPlain;
+    ULONG cDepth = 0;
+    for (const char *p = strName.c_str(); *p; ++p)
+    {
+        if (*p == '<')
+            ++cDepth;
+        else if (*p == '>' && cDepth)
+            --cDepth;
+        else if (!cDepth)
+            strPlain += *p;
+    }
+    while (!strPlain.empty() && strPlain.back() == ' ')
+        strPlain.pop_back();
+    if (strPlain.compare(0, 2, "::") == 0)
+        strPlain.erase(0, 2);
+    return strPlain.empty() ? nullptr : FindClass(BSString(strPlain.c_str()));
+}
+
 void ResolveClassHierarchies()
 {
     Heading("\nResolving class hierarchies");
@@ -91,7 +117,7 @@ void ResolveClassHierarchies()
             if (!pstrParent->length())
                 continue;
             // The last name resolves the parent, also when it is not found.
-            pClass->pParent = FindClass(*pstrParent);
+            pClass->pParent = FindParentClass(*pstrParent);
             if (pClass->pParent)
             {
                 pClass->pParent->Children.Append(pClass);

@@ -131,6 +131,27 @@ TEST(FindClass, FirstClassByPlainOrFullName)
     (void)pList2;
 }
 
+// A base named with template arguments or a leading "::" that no class has
+// is looked for without them.
+TEST(ResolveClassHierarchies, BaseWithTemplateArguments)
+{
+    ResetModel();
+    QLSourceFile *pFile = NewFile("t.cpp");
+    QLClass *pWalker = NewClass(pFile, "Regexp::Walker<typename T>", {}, "Regexp::Walker");
+    QLClass *pBase = NewClass(pFile, "Base");
+    QLClass *pX = NewClass(pFile, "X", {"Regexp::Walker<int>"});
+    QLClass *pY = NewClass(pFile, "Y", {"::Base"});
+    QLClass *pZ = NewClass(pFile, "Z", {"Map<int, char>"});
+    testing::internal::CaptureStdout();
+    ResolveClassHierarchies();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "....."
+              "\n  --> Warning: parent class \"Map<int, char>\" for \"Z\" not found.");
+    EXPECT_EQ(pX->pParent, pWalker);
+    EXPECT_EQ(pY->pParent, pBase);
+    EXPECT_EQ(pZ->pParent, nullptr);
+}
+
 TEST(ResolveMethodTables, OverridesAcrossThreeLevels)
 {
     ResetModel();

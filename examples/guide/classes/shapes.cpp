@@ -73,3 +73,31 @@ typedef struct _POINT
     int x;
     int y;
 } POINT, *PPOINT;
+
+/*
+ *@@ Canvas:
+ *      a surface to draw on. The macro before the name
+ *      is part of the declaration, not the name.
+ */
+
+class SHAPES_EXPORT Canvas
+{
+public:
+    /*
+     *@@ Pen:
+     *      what draws the lines.
+     */
+
+    struct Pen
+    {
+        /*
+         *@@ Width:
+         *      the width of a line.
+         */
+
+        int Width(void)
+        {
+            return 1;
+        }
+    };
+};

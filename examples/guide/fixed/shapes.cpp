@@ -4,35 +4,6 @@
  *      them.
  */
 
-/*
- *@@ Shape:
- *      the base class; documented too, so that the
- *      hierarchy is known.
- */
-
-class Shape
-{
-};
-
-/*
- *@@ Square:
- *      a blank before the colon.
- */
-
-class Square : public Shape
-{
-};
-
-/*
- *@@ Corner:
- *      the inner class documented on its own.
- */
-
-struct Corner
-{
-    int x;
-};
-
 static int G_cCalls = 0;
 
 /*

@@ -3,28 +3,6 @@
  *      class forms that quillet reads differently than meant.
  */
 
-class Shape
-{
-};
-
-/*
- *@@ Square:
- *      the colon stands right behind the name.
- */
-
-class Square: public Shape
-{
-    /*
-     *@@ Corner:
-     *      a class inside a documented class.
-     */
-
-    struct Corner
-    {
-        int x;
-    };
-};
-
 /*
  *@@ Counter:
  *      a variable stands between the comment and the
