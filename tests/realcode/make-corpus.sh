@@ -79,6 +79,8 @@ large)
   cd /usr/include/jsoncpp 2>/dev/null && lib jsoncpp /usr/include/jsoncpp $(ls json/*.h)
   cd /usr/include
   lib clib /usr/include sqlite3.h expat.h expat_external.h zlib.h zconf.h bzlib.h
+  lib curl /usr/include/x86_64-linux-gnu $(cd /usr/include/x86_64-linux-gnu && ls curl/*.h 2>/dev/null)
+  lib libxml2 /usr/include/libxml2 $(cd /usr/include/libxml2 && ls libxml/*.h 2>/dev/null)
   [ -d "$zex" ] && (cd "$zex" && lib zlib-examples "$zex" $(ls *.c *.h))
   cd "$here/../.."
   lib own "$PWD" $(ls lib/*.h lib/*.cpp quillet/*.h quillet/*.cpp marlin/*.h fettle/*.cpp | grep -v _test)
