@@ -277,7 +277,7 @@ class Library:
         if item['member_of']:
             cls = toks(item['member_of'])
             got_cls = p.member_of
-            if got_cls and got_cls[-1] == '>' and '<' in got_cls:
+            if got_cls and '<' in got_cls:
                 got_cls = drop_template_args(got_cls + [':', ':'])[:-2]
             if got_cls != cls:
                 faults.append('member of %r, expected %r' % (
@@ -321,9 +321,24 @@ class Library:
         self.claimed = set()
         counted = ok = 0
         lost = []
-        for item in self.manifest['items']:
+        # first the pages that match their declaration exactly, so that an
+        # overload documented wrongly is not compared with a right one
+        exact = {}
+        for n, item in enumerate(self.manifest['items']):
+            if item['kind'] in ('function', 'prototype'):
+                for p in self.candidates(item):
+                    if not self.function_faults(item, p):
+                        self.claimed.add(p)
+                        exact[n] = p
+                        break
+        for n, item in enumerate(self.manifest['items']):
             if item['kind'] != 'prototype':
                 counted += 1
+            if n in exact:
+                item['_page'] = exact[n]
+                if item['kind'] != 'prototype':
+                    ok += 1
+                continue
             cands = self.candidates(item)
             if not cands:
                 lost.append(item)
