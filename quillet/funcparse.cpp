@@ -305,6 +305,100 @@ static ULONG SkipToNextToken(const BSString &str, ULONG ul)
     return ul;
 }
 
+// Words that may stand with a parenthesized group behind a parameter list.
+static bool IsQualifierCall(const std::string &strWord)
+{
+    return strWord == "noexcept" || strWord == "throw" || strWord == "__attribute__"
+           || strWord == "__attribute" || strWord == "__declspec" || strWord == "alignas";
+}
+
+// Reads what stands between the closing parenthesis at ulClose and the
+// body: a function's qualifiers ("const", "volatile", "&", "&&",
+// "noexcept(...)", "override", "final", "= 0", attributes, a trailing
+// return type "-> T", a macro that is a plain word). ulStop receives where
+// the text that is no qualifier begins: the "{", the ":" of an initializer
+// list or "try". False when something else stands there (a parameter list
+// behind a macro call's name, a ";", a "#"), which is then read as
+// before.
+static bool ReadQualifiers(const BSString &strDeclText, ULONG ulClose, ULONG &ulStop)
+{
+    ULONG ulFrom = ulClose + 1;
+    std::string str = ctext::BlankComments(strDeclText.c_str() + ulFrom,
+                                           strDeclText.length() - ulFrom);
+    size_t ul = 0;
+    for (;;)
+    {
+        while (ul < str.size() && ctext::IsBlank(str[ul]))
+            ++ul;
+        if (ul >= str.size() || str[ul] == '{')
+            break;
+        char c = str[ul];
+        if (c == ':' && str.compare(ul, 2, "::") != 0)
+            break;
+        if (ctext::IsIdentStart(c))
+        {
+            size_t ulWord = ul;
+            while (ul < str.size() && ctext::IsIdentChar(str[ul]))
+                ++ul;
+            std::string strWord = str.substr(ulWord, ul - ulWord);
+            if (strWord == "try")
+            {
+                ul = ulWord;
+                break;
+            }
+            size_t ulNext = ul;
+            while (ulNext < str.size() && ctext::IsBlank(str[ulNext]))
+                ++ulNext;
+            if (ulNext < str.size() && str[ulNext] == '(')
+            {
+                size_t ulEnd = IsQualifierCall(strWord) ? ctext::FindGroupEnd(str, ulNext)
+                                                        : ctext::npos;
+                if (ulEnd == ctext::npos)
+                    return false;
+                ul = ulEnd + 1;
+            }
+            continue;
+        }
+        if (c == '&' || (c == '=' && str.compare(ul, 2, "==") != 0))
+        {
+            ++ul;
+            continue;
+        }
+        if (c >= '0' && c <= '9')
+        {
+            while (ul < str.size() && ctext::IsIdentChar(str[ul]))
+                ++ul;
+            continue;
+        }
+        if (c == '[' && str.compare(ul, 2, "[[") == 0)
+        {
+            size_t ulEnd = ctext::FindGroupEnd(str, ul);
+            if (ulEnd == ctext::npos)
+                return false;
+            ul = ulEnd + 1;
+            continue;
+        }
+        if (str.compare(ul, 2, "->") == 0)
+        {
+            // the trailing return type runs to the body
+            for (ul += 2; ul < str.size() && str[ul] != '{'; ++ul)
+                if (str[ul] == ';' || str[ul] == '#')
+                    return false;
+                else if (str[ul] == '(' || str[ul] == '[')
+                {
+                    size_t ulEnd = ctext::FindGroupEnd(str, ul);
+                    if (ulEnd == ctext::npos)
+                        return false;
+                    ul = ulEnd;
+                }
+            break;
+        }
+        return false;
+    }
+    ulStop = ulFrom + (ULONG)ul;
+    return true;
+}
+
 // Checks the head "return-text name"; fills the two parts or warns.
 static bool SplitHead(const BSString &strHead, BSString &strReturn, BSString &strName)
 {
@@ -346,11 +440,37 @@ static QLFunction *BuildFunction(QLSourceFile *pSourceFile, QLClass *pClass,
                strName.c_str());
         return nullptr;
     }
+    // The qualifiers behind the parameter list belong to the prototype.
+    BSString strQualifiers;
+    ULONG ulStop = npos;
+    if (ReadQualifiers(strDeclText, ulClose, ulStop))
+    {
+        strQualifiers = Between(strDeclText, ulClose + 1, ulStop);
+        BSString strCode(ctext::BlankComments(strQualifiers.c_str(), strQualifiers.length()).c_str());
+        strQualifiers = strCode;
+        strQualifiers.normalize_spaces();
+    }
+
     strDeclText.reserve(0);
-    const_cast<char *>(strDeclText.c_str())[ulClose] = ' ';
-    // The parameter text runs on to the next token, so a comment behind
-    // the closing parenthesis belongs to the last parameter.
-    BSString strParams = Between(strDeclText, ulOpen + 1, SkipToNextToken(strDeclText, ulClose));
+    char *pDecl = const_cast<char *>(strDeclText.c_str());
+    pDecl[ulClose] = ' ';
+    // The parameter text runs on to the next token (behind the
+    // qualifiers, which become blanks in it), so a comment behind the
+    // closing parenthesis belongs to the last parameter.
+    BSString strParams;
+    if (strQualifiers.length())
+    {
+        std::string strCode = ctext::BlankComments(pDecl + ulClose, ulStop - ulClose);
+        BSString strCopy(strDeclText, ulOpen + 1, ulStop - ulOpen - 1);
+        strCopy.reserve(0);
+        char *pCopy = const_cast<char *>(strCopy.c_str());
+        for (ULONG ul = ulClose; ul < ulStop; ++ul)
+            if (strCode[ul - ulClose] != ' ' && strCode[ul - ulClose] != '\n')
+                pCopy[ul - ulOpen - 1] = ' ';
+        strParams = strCopy;
+    }
+    else
+        strParams = Between(strDeclText, ulOpen + 1, SkipToNextToken(strDeclText, ulClose));
     if (G_ulVerbosity >= 4)
     {
         printf("\n    Checking params \"%s\"...", strParams.c_str());
@@ -363,6 +483,11 @@ static QLFunction *BuildFunction(QLSourceFile *pSourceFile, QLClass *pClass,
     ReadParameters(strParams, Arguments, strTypes, LeftOut);
     QLFunction *pFunction = new QLFunction(pSourceFile, strName, strQualified + strTypes,
                                            strReturn, strTypes, Arguments);
+    if (strQualifiers.length())
+    {
+        PoolText(strQualifiers);
+        pFunction->strQualifiers = strQualifiers;
+    }
     DiagFunction(pFunction, LeftOut, strDeclText, ulClose);
     Trace(4, "\n    Done with params.");
     Trace(3, "OK");

@@ -133,6 +133,45 @@ TEST(CreateFunction, Declarations)
     }
 }
 
+// What stands between the parameter list and the body is shown with the
+// prototype, as written; the name keeps only the parameter types. What is
+// no qualifier (an initializer list, a macro call's parameters) is not.
+TEST(CreateFunction, QualifiersBehindTheParameterList)
+{
+    G_ulVerbosity = 0;
+    QLSourceFile *pFile = NewFile();
+    struct
+    {
+        const char *pcszDecl, *pcszName, *pcszQualifiers, *pcszLastComment;
+    } aCases[] = {
+        {"\nint Get(int a,   // first\n        int b) const     // second\n{", "Get(int, int)",
+         "const", " second"},
+        {"\nvoid Put(int a) const\n    override   final  {", "Put(int)", "const override final", ""},
+        {"\nA& Move(A &&o) & noexcept(sizeof(A) > 4) {", "Move(A &&)", "& noexcept(sizeof(A) > 4)",
+         ""},
+        {"\nauto Size(void) const -> std::map<int, int> {", "Size()", "const -> std::map<int, int>",
+         ""},
+        {"\nvoid f(void) throw() __attribute__((pure)) [[deprecated]] {", "f()",
+         "throw() __attribute__((pure)) [[deprecated]]", ""},
+        {"\nvoid k(int x) MY_NOEXCEPT // in: x\n{", "k(int)", "MY_NOEXCEPT", " in: x"},
+        {"\nA::A(int x) noexcept // in: x\n    : m(x)\n{", "A::A(int)", "noexcept", " in: x"},
+        {"\nA::A(int x) // in: x\n    : m(x)\n{", "A::A(int)", "", " in: x"},
+        {"\nvoid g(int x) try {", "g(int)", "", ""},
+        {"\nEXPORT(int) ioOpen(const char *psz) // in: the file\n{", "EXPORT(int)", "", ""},
+    };
+    for (auto &c : aCases)
+    {
+        SCOPED_TRACE(c.pcszDecl);
+        BSString strComment, strDecl(c.pcszDecl);
+        QLFunction *p = QLFunction::CreateFunction(pFile, nullptr, strComment, strDecl);
+        ASSERT_NE(p, nullptr);
+        EXPECT_STREQ(p->strName.c_str(), c.pcszName);
+        EXPECT_STREQ(p->strQualifiers.c_str(), c.pcszQualifiers);
+        QLArgument *pLast = p->Arguments.Last();
+        EXPECT_EQ(pLast ? pLast->strDescription.c_str() : "", Formatted(c.pcszLastComment));
+    }
+}
+
 TEST(CreateFunction, QualifiedByClassBodyOrSomPrefix)
 {
     G_ulVerbosity = 0;

@@ -309,6 +309,7 @@ QLFunction::QLFunction(QLSourceFile *pSourceFile, const BSString &strIdentifier,
 void QLFunction::ReleasePageTexts()
 {
     QLDeclBase::ReleasePageTexts();
+    strQualifiers = BSString();
     for (QLArgument *pArg : Arguments)
         pArg->strDescription = BSString();
 }

@@ -288,6 +288,8 @@ public:
     BOOL fVirtual;
     QLList<QLArgument> Arguments;   // owning, in source order
     BSString strParams;        // "(" + types joined by ", " + ")"
+    BSString strQualifiers;    // what follows the parameter list in the
+                               // prototype ("const override"), or empty
     BSString strClassName;     // part of strName before "::", or empty
     QLClass *pClass;           // set by ResolveMethodTables
 

@@ -321,7 +321,10 @@ void QLFunction::WriteHTMLBody(FILE *pFile)
             fwrite(achIndent.data(), 1, achIndent.size(), pFile);
         }
     }
-    fputs(")</pre>\n", pFile);
+    fputs(")", pFile);
+    if (strQualifiers.length())
+        PutTexts(pFile, {" ", strQualifiers.c_str()});
+    fputs("</pre>\n", pFile);
 
     if (!Arguments.IsEmpty())
     {
