@@ -215,30 +215,6 @@ class Library:
                 'define': 'Define'}[item['kind']]
         return kind, toks(item['name'])
 
-    def candidates(self, item):
-        kind, name = self.expect_title(item)
-        base = os.path.basename(item['file'])
-        out = []
-        for p in self.pages:
-            if p.kind != kind or p.file not in (base, item['file']) or p in self.claimed:
-                continue
-            t = p.title_toks[1:]
-            if item['kind'] in ('function', 'prototype'):
-                t = drop_template_args(t)
-            if t[:len(name)] != name:
-                continue
-            rest = t[len(name):]
-            if item['kind'] in ('function', 'prototype'):
-                if rest[:1] != ['('] or rest[-1:] != [')']:
-                    continue
-            elif item['kind'] == 'class':
-                if rest and rest[0] != '<':
-                    continue
-            elif rest:
-                continue
-            out.append(p)
-        return out
-
     def function_faults(self, item, p):
         faults = []
         want = item['decl']
@@ -317,76 +293,99 @@ class Library:
                 faults.append('no page "Typedef %s"' % item['typedef'])
         return faults
 
+    def name_matches(self, item, p):
+        """The page carries the item's kind and name (the parameter types
+        are not compared here)."""
+        kind, name = self.expect_title(item)
+        if p.kind != kind:
+            return False
+        t = p.title_toks[1:]
+        if item['kind'] in ('function', 'prototype'):
+            t = drop_template_args(t)
+        if t[:len(name)] != name:
+            return False
+        rest = t[len(name):]
+        if item['kind'] in ('function', 'prototype'):
+            return rest[:1] == ['('] and rest[-1:] == [')']
+        if item['kind'] == 'class':
+            return not rest or rest[0] == '<'
+        return not rest
+
+    def faults(self, item, p):
+        if item['kind'] in ('function', 'prototype'):
+            return self.function_faults(item, p)
+        return []
+
+    def align(self, items, pages):
+        """Pairs (item, page or None): quillet numbers the declarations of a
+        file in the order it finds them, so items and pages are matched in
+        order, a page of the item's name counting more than one of its kind
+        only, an exact match most."""
+        n, m = len(items), len(pages)
+        score = {}
+        for i, it in enumerate(items):
+            kind = self.expect_title(it)[0]
+            for j, p in enumerate(pages):
+                if p.kind != kind:
+                    continue
+                if self.name_matches(it, p):
+                    score[i, j] = 3 if not self.faults(it, p) else 2
+                else:
+                    score[i, j] = 1
+        best = [[0] * (m + 1) for _ in range(n + 1)]
+        for i in range(n - 1, -1, -1):
+            row, below = best[i], best[i + 1]
+            for j in range(m - 1, -1, -1):
+                v = max(below[j], row[j + 1])
+                sc = score.get((i, j))
+                if sc:
+                    v = max(v, sc + below[j + 1])
+                row[j] = v
+        pairs, i, j = [], 0, 0
+        while i < n:
+            sc = score.get((i, j)) if j < m else None
+            if sc and best[i][j] == sc + best[i + 1][j + 1]:
+                pairs.append((items[i], pages[j]))
+                i, j = i + 1, j + 1
+            elif j < m and best[i][j] == best[i][j + 1]:
+                j += 1
+            else:
+                pairs.append((items[i], None))
+                i += 1
+        return pairs
+
     def check(self):
         self.claimed = set()
         counted = ok = 0
-        lost = []
-        # first the pages that match their declaration exactly, so that an
-        # overload documented wrongly is not compared with a right one
-        exact = {}
-        for n, item in enumerate(self.manifest['items']):
-            if item['kind'] in ('function', 'prototype'):
-                for p in self.candidates(item):
-                    if not self.function_faults(item, p):
-                        self.claimed.add(p)
-                        exact[n] = p
-                        break
-        for n, item in enumerate(self.manifest['items']):
-            if item['kind'] != 'prototype':
-                counted += 1
-            if n in exact:
-                item['_page'] = exact[n]
+        by_file = {}
+        for item in self.manifest['items']:
+            by_file.setdefault(item['file'], []).append(item)
+        for rel, items in by_file.items():
+            base = os.path.basename(rel)
+            pages = sorted((p for p in self.pages if p.file in (base, rel)
+                            and p.kind in ('Function', 'Class', 'Define')), key=page_no)
+            for item, p in self.align(items, pages):
                 if item['kind'] != 'prototype':
+                    counted += 1
+                if p is None:
+                    d = self.diag_for(item)
+                    if d is None:
+                        self.violation(item, 'lost without a diagnostic')
+                    elif self.verbose:
+                        self.notes.append('%s:%d: %s: not documented: %s' % (
+                            item['file'], item['comment_line'], item['name'], d))
+                    continue
+                self.claimed.add(p)
+                if not self.name_matches(item, p):
+                    self.violation(item, 'documented as "%s" (%s)' % (p.title, p.name))
+                    continue
+                faults = self.faults(item, p)
+                if item['kind'] == 'class':
+                    faults = self.class_faults(item, p)
+                for f in faults:
+                    self.violation(item, '%s (%s)' % (f, p.name))
+                if not faults and item['kind'] != 'prototype':
                     ok += 1
-                continue
-            cands = self.candidates(item)
-            if not cands:
-                lost.append(item)
-                continue
-            best = None
-            for p in cands:
-                if item['kind'] in ('function', 'prototype'):
-                    f = self.function_faults(item, p)
-                elif item['kind'] == 'class':
-                    f = []      # typedef claims happen once, below
-                else:
-                    f = []
-                if best is None or len(f) < len(best[1]):
-                    best = (p, f)
-                if not f:
-                    break
-            p, faults = best
-            self.claimed.add(p)
-            item['_page'] = p
-            if item['kind'] == 'class':
-                faults = self.class_faults(item, p)
-            for f in faults:
-                self.violation(item, '%s (%s)' % (f, p.name))
-            if not faults and item['kind'] != 'prototype':
-                ok += 1
-        for item in lost:
-            # quillet numbers the declarations of a file in the order it finds
-            # them: an unclaimed page between the pages of the neighbours of
-            # a lost declaration is that declaration under a wrong name
-            same = [it for it in self.manifest['items'] if it['file'] == item['file']]
-            i = same.index(item)
-            lo = max([page_no(it['_page']) for it in same[:i] if it.get('_page')] or [-1])
-            hi = min([page_no(it['_page']) for it in same[i + 1:] if it.get('_page')] or [1 << 30])
-            base = os.path.basename(item['file'])
-            kind = self.expect_title(item)[0]
-            wrong = [p for p in self.pages if p not in self.claimed and p.kind == kind
-                     and p.file in (base, item['file']) and lo < page_no(p) < hi]
-            if wrong:
-                self.claimed.add(wrong[0])
-                item['_page'] = wrong[0]
-                self.violation(item, 'documented as "%s" (%s)' % (wrong[0].title, wrong[0].name))
-                continue
-            d = self.diag_for(item)
-            if d is None:
-                self.violation(item, 'lost without a diagnostic')
-            elif self.verbose:
-                self.notes.append('%s:%d: %s: not documented: %s' % (
-                    item['file'], item['comment_line'], item['name'], d))
         for p in self.pages:
             if p.kind == 'Unknown':
                 self.violations.append('HTML/%s: page titled "%s"' % (p.name, p.title))
