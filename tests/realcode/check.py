@@ -311,6 +311,20 @@ class Library:
             return not rest or rest[0] == '<'
         return not rest
 
+    def types_match(self, item, p):
+        """The parameter types of a function's page title fit its
+        parameters (a class or define has none)."""
+        if item['kind'] not in ('function', 'prototype'):
+            return True
+        _, name = self.expect_title(item)
+        types = drop_template_args(p.title_toks[1:])[len(name) + 1:-1]
+        tparts = split_top(types) if types else []
+        params = item['params']
+        if len(params) == 1 and params[0]['text'] == ['void']:
+            params = []
+        return len(tparts) == len(params) and all(
+            subsequence(tp, par['text']) for tp, par in zip(tparts, params))
+
     def faults(self, item, p):
         if item['kind'] in ('function', 'prototype'):
             return self.function_faults(item, p)
@@ -329,7 +343,10 @@ class Library:
                 if p.kind != kind:
                     continue
                 if self.name_matches(it, p):
-                    score[i, j] = 3 if not self.faults(it, p) else 2
+                    if not self.faults(it, p):
+                        score[i, j] = 4
+                    else:
+                        score[i, j] = 3 if self.types_match(it, p) else 2
                 else:
                     score[i, j] = 1
         best = [[0] * (m + 1) for _ in range(n + 1)]
