@@ -300,7 +300,7 @@ class Library:
         if p.kind != kind:
             return False
         t = p.title_toks[1:]
-        if item['kind'] in ('function', 'prototype'):
+        if item['kind'] in ('function', 'prototype', 'class'):
             t = drop_template_args(t)
         if t[:len(name)] != name:
             return False
