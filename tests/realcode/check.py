@@ -260,7 +260,7 @@ class Library:
                     ' '.join(p.member_of or []) or 'nothing', item['member_of']))
             elif item['member_of_tagged']:
                 target = [q for q in self.pages if q.name == p.member_link]
-                if not target or target[0].title_toks[1:1 + len(cls)] != cls or \
+                if not target or drop_template_args(target[0].title_toks[1:])[:len(cls)] != cls or \
                         target[0].kind != 'Class':
                     faults.append('"Member of:" does not link to the page of class %s'
                                   % item['member_of'])
