@@ -41,7 +41,8 @@ excerpt)
   licence "$out/bzip2" libbz2-dev /usr/include/bzlib.h
   echo "bzlib.h holds lines 1-24 and 28-67 of /usr/include/bzlib.h." >> "$out/bzip2/LICENSE"
   $tag --header yaml-cpp/mark.h=yaml-cpp/dll.h /usr/include "$out/yaml-cpp" yaml-cpp/dll.h yaml-cpp/mark.h \
-      yaml-cpp/ostream_wrapper.h yaml-cpp/exceptions.h
+      yaml-cpp/ostream_wrapper.h yaml-cpp/exceptions.h yaml-cpp/node/detail/iterator.h \
+      yaml-cpp/node/detail/node_iterator.h
   licence "$out/yaml-cpp" libyaml-cpp-dev /usr/include/yaml-cpp
   $tag --leave-class StaticString /usr/include/jsoncpp "$out/jsoncpp" json/value.h
   licence "$out/jsoncpp" libjsoncpp-dev /usr/include/jsoncpp
