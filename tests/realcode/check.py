@@ -66,6 +66,11 @@ def toks(fragment):
     return [t.text for t in tokenize(code_text(fragment)) if t.kind != 'comment']
 
 
+def code_toks(code):
+    """Code tokens of a text of the manifest (code, not HTML)."""
+    return [t.text for t in tokenize(code) if t.kind != 'comment']
+
+
 def drop_template_args(tt):
     """Name tokens with each <...> group behind a class name and before "::"
     taken out (a member of a template class may be named either way)."""
@@ -213,7 +218,7 @@ class Library:
     def expect_title(self, item):
         kind = {'function': 'Function', 'prototype': 'Function', 'class': 'Class',
                 'define': 'Define'}[item['kind']]
-        return kind, toks(item['name'])
+        return kind, code_toks(item['name'])
 
     def function_faults(self, item, p):
         faults = []
@@ -251,7 +256,7 @@ class Library:
                 faults.append('parameter comment "%s" of %s is missing' % (
                     par['comment'], par['name'] or 'a parameter'))
         if item['member_of']:
-            cls = toks(item['member_of'])
+            cls = code_toks(item['member_of'])
             got_cls = p.member_of
             if got_cls and '<' in got_cls:
                 got_cls = drop_template_args(got_cls + [':', ':'])[:-2]
@@ -277,13 +282,13 @@ class Library:
         if item.get('anonymous'):
             # a page of the typedef beside the structure's may be there
             tp = [q for q in self.pages if q.kind == 'Typedef' and q not in self.claimed
-                  and q.file == p.file and q.title_toks[1:] == toks(item['name'])]
+                  and q.file == p.file and q.title_toks[1:] == code_toks(item['name'])]
             if tp:
                 self.claimed.add(tp[0])
         if item.get('typedef'):
             tp = [q for q in self.pages if q.kind in ('Typedef', 'Unknown')
                   and q not in self.claimed
-                  and q.title_toks[1:] == toks(item['typedef'])]
+                  and q.title_toks[1:] == code_toks(item['typedef'])]
             if tp:
                 self.claimed.add(tp[0])
                 if ('href="%s"' % p.name) not in tp[0].raw:
