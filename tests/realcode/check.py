@@ -235,9 +235,9 @@ class Library:
         n = 0 if is_void else len(params)
         if len(p.params) != len(params) and not (is_void and len(p.params) == 0):
             faults.append('%d parameter entries, %d written' % (len(p.params), len(params)))
-        _, name = self.expect_title(item)
+        name = drop_template_args(self.expect_title(item)[1])
         types = drop_template_args(p.title_toks[1:])[len(name) + 1:-1]
-        tparts = [x for x in split_top(types)] if types else []
+        tparts = split_top(types) if types else []
         if len(tparts) != n:
             faults.append('the name lists %d parameter types, %d written' % (len(tparts), n))
         else:
@@ -307,6 +307,7 @@ class Library:
         t = p.title_toks[1:]
         if item['kind'] in ('function', 'prototype', 'class'):
             t = drop_template_args(t)
+            name = drop_template_args(name)
         if t[:len(name)] != name:
             return False
         rest = t[len(name):]
@@ -321,7 +322,7 @@ class Library:
         parameters (a class or define has none)."""
         if item['kind'] not in ('function', 'prototype'):
             return True
-        _, name = self.expect_title(item)
+        name = drop_template_args(self.expect_title(item)[1])
         types = drop_template_args(p.title_toks[1:])[len(name) + 1:-1]
         tparts = split_top(types) if types else []
         params = item['params']

@@ -163,9 +163,22 @@ def function_shape(h):
                     s = name_start
                     if s - 1 >= t0 and h[s - 1].text == '~':
                         s -= 1
-                    while s - 3 >= t0 and h[s - 1].text == ':' and h[s - 2].text == ':' \
-                            and is_ident(h[s - 3].text):
-                        s -= 3
+                    while s - 3 >= t0 and h[s - 1].text == ':' and h[s - 2].text == ':':
+                        if is_ident(h[s - 3].text):
+                            s -= 3
+                        elif h[s - 3].text == '>':
+                            # Name<T>:: of a template class
+                            depth, b = 0, s - 3
+                            while b > t0:
+                                depth += {'>': 1, '<': -1}.get(h[b].text, 0)
+                                if depth == 0:
+                                    break
+                                b -= 1
+                            if b - 1 < t0 or not is_ident(h[b - 1].text):
+                                break
+                            s = b - 1
+                        else:
+                            break
                     return s, i, q, (None if init is None else q + 1 + init)
             i = q + 1
             continue
