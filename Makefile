@@ -13,6 +13,8 @@ CMAKE_EXTRA ?=
 
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
+# Longest time one test may take before it counts as hung and fails.
+TEST_TIMEOUT ?= 600
 
 .PHONY: all deps test-deps build build-asan test demo bench install package clean \
         fuzz fuzz-build fuzz-merge
@@ -35,9 +37,9 @@ build-asan: deps
 
 # Every test once in the plain build and once more under the sanitizers.
 test: test-deps build build-asan
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure --timeout $(TEST_TIMEOUT) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
-	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure --timeout $(TEST_TIMEOUT) -j $(JOBS)
 
 demo: build
 	@bash examples/demo.sh $(BUILD)
@@ -53,9 +55,10 @@ package: build
 # The benchmarks; the output comparison (bench/quillet_compare.sh) is a
 # check to run by hand, not a benchmark.
 BENCHES = bench/quillet_resolve_bench.sh bench/quillet_odd_decl_bench.sh \
+	bench/quillet_search_bench.sh \
 	bench/marlin_bench.sh bench/fettle_bench.sh
 
-bench: build
+bench: test-deps build
 	@python3 bench/quillet_bench.py $(BUILD)
 	@for b in $(BENCHES); do bash $$b $(BUILD) || exit 1; done
 

@@ -12,8 +12,9 @@ with typedefs; pseudo-SOM classes; case labels; deep and shared category
 paths; change-log and review lines with and without dates and authors;
 include and header tags; names with "&", "<" and ">"; comments that name
 many declarations on one long line, names that are prefixes of others or differ only in case,
-names glued to punctuation, and carriage returns. The same SEED always
-gives the same files.
+names glued to punctuation, and carriage returns. Parameters stand one per
+line, the form that every version of quillet reads alike. The same SEED
+always gives the same files.
 
 With QUILLET_PLAIN=1 in the environment the project leaves out the forms
 that newer builds of quillet read differently (code with "<", ">" or "&" in
@@ -152,7 +153,7 @@ def main(argv):
                 for m in rnd.sample(methods, rnd.randint(0, 3)):
                     mn = m.split('(')[0]
                     args = m[len(mn) + 1:-1]
-                    params = ', '.join('%s p%d' % (a, i) for i, a in enumerate(args.split(', ')) if a)
+                    params = ',\n        '.join('%s p%d' % (a, i) for i, a in enumerate(args.split(', ')) if a)
                     text += '    ' + comment(mn).replace('\n', '\n    ')
                     text += 'virtual void %s(%s)\n    {\n    }\n\n' % (mn, params)
                     keys.append('%s::%s' % (cn, m))
@@ -176,7 +177,7 @@ def main(argv):
                 m = rnd.choice(methods)
                 mn = m.split('(')[0]
                 args = m[len(mn) + 1:-1]
-                params = ', '.join('%s p%d' % (a, i) for i, a in enumerate(args.split(', ')) if a)
+                params = ',\n        '.join('%s p%d' % (a, i) for i, a in enumerate(args.split(', ')) if a)
                 text += comment('%s::%s' % (cn, mn))
                 text += 'void %s::%s(%s)\n{\n}\n\n' % (cn, mn, params)
                 keys.append('%s::%s' % (cn, m))

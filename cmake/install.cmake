@@ -1,6 +1,7 @@
 # Installation and the Debian package: the programs into bin, the man pages
 # (compressed, as Debian expects them) into share/man/man1, the README and the
-# guide into share/doc/quillet-tools.
+# guide into share/doc/quillet-tools, and the guide's example folders beside
+# it in share/doc/quillet-tools/examples/guide.
 include(GNUInstallDirs)
 
 install(TARGETS quillet marlin fettle RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -22,6 +23,11 @@ install(FILES ${man_gz} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 install(FILES README.md docs/guide.md
   DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/quillet-tools)
+# Only the sources: an example that was run holds its HTML folder as well.
+install(DIRECTORY examples/guide
+  DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/quillet-tools/examples
+  FILES_MATCHING PATTERN "*.c" PATTERN "*.cpp" PATTERN "*.h"
+  PATTERN HTML EXCLUDE)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quillet-tools)

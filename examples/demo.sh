@@ -29,9 +29,27 @@ echo "=== marlin: converting the pages into one IPF source file"
 echo "The IPF source file is $out/project/HTML/index.ipf."
 
 echo
+echo "=== quillet -S: the same pages for web browsers (stylesheet, search page, navigation)"
+cp -a "$here/project" "$out/project-web"
+(cd "$out/project-web" && "$build/quillet/quillet" -v0 -H -S -iinclude "*.c" "*.cpp" > /dev/null)
+(cd "$out/project-web/HTML" && "$build/marlin/marlin" -v0 -d "-i$here/marlin/entities.h" index.htm > /dev/null)
+if cmp -s "$out/project/HTML/index.ipf" "$out/project-web/HTML/index.ipf"; then
+  echo "marlin -d makes the same IPF file of these pages."
+else
+  echo "The IPF file of the -S pages differs from the one above." >&2
+  exit 1
+fi
+
+echo
 echo "=== Where to look"
 echo "Start page of the pages:  $out/project/HTML/index.htm"
 echo "IPF source file:          $out/project/HTML/index.ipf"
+echo "Pages for web browsers:   $out/project-web/HTML/index.htm (search: search.htm)"
+if [ -d "$build/screenshots" ]; then
+  echo "Screenshots of them:      $build/screenshots (taken by make test in headless Chromium)"
+else
+  echo "Screenshots of them:      $build/screenshots (after make test, which takes them)"
+fi
 echo "To view the pages, open the start page in a web browser, for example:"
 echo "    xdg-open $out/project/HTML/index.htm"
 echo "or, in a text-mode browser:"

@@ -133,10 +133,14 @@ static void KeepInFile(PVOID pUser, PCSZ p, size_t cb)
     FILEPASS *pPass = static_cast<FILEPASS *>(pUser);
     if (G_fTestMode || pPass->arcWrite != NO_ERROR)
         return;
-    if (!pPass->fStarted)
+    if (!pPass->fStarted) {
         pPass->cbUnwritten += cb;
-    else
-        pPass->arcWrite = rwWrite(pPass->h, p, cb);
+    } else {
+        // The bytes lie in the piece being replaced; where they are a hole
+        // of the original, the new text keeps the hole.
+        const REPLACESTATE *ps = pPass->pState;
+        pPass->arcWrite = rwWriteKept(pPass->h, ps->ulPieceOfs + uint64_t(p - ps->pPiece), p, cb);
+    }
 }
 
 static void ReplaceInFile(PVOID pUser, PCSZ pReplace, size_t cb, uint64_t ulPosAfter)
@@ -156,7 +160,8 @@ static void ReplaceInFile(PVOID pUser, PCSZ pReplace, size_t cb, uint64_t ulPosA
         if (cbBefore)
             pPass->arcWrite = rwWriteOriginal(pPass->h, 0, cbBefore);
         if (pPass->arcWrite == NO_ERROR && pPass->cbUnwritten > cbBefore)
-            pPass->arcWrite = rwWrite(pPass->h, ps->pPiece, size_t(pPass->cbUnwritten - cbBefore));
+            pPass->arcWrite = rwWriteKept(pPass->h, ps->ulPieceOfs, ps->pPiece,
+                                          size_t(pPass->cbUnwritten - cbBefore));
     }
     if (pPass->arcWrite == NO_ERROR)
         pPass->arcWrite = rwWrite(pPass->h, pReplace, cb);

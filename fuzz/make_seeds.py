@@ -67,6 +67,10 @@ def quillet_options(cmd):
     return b
 
 
+def quillet_options2(cmd):
+    return (0x01 if re.search(r"-\w*W", cmd) else 0) | (0x02 if re.search(r"-\w*E", cmd) else 0)
+
+
 def pieces(text, limit):
     """The text cut before its block comments into pieces of at most limit
     bytes, each of whole comments with what follows them where they fit."""
@@ -109,7 +113,8 @@ def quillet_seeds(w):
             else:
                 b |= 0x40
             for n, piece in enumerate(pieces(read(src), MAX_LEN - 1 - len(second))):
-                w.add("quillet", bytes([b | (0x20 if n % 2 else 0)]) + piece + second)
+                w.add("quillet", bytes([b | (0x20 if n % 2 else 0), quillet_options2(cmd)])
+                      + piece + second)
 
 
 def marlin_options(cmd):
@@ -142,10 +147,11 @@ def marlin_seeds(w):
                 data += SEP + read(headers[0])
             else:
                 b |= 0x20
-            w.add("marlin", (bytes([b]) + data)[:MAX_LEN])
+            b2 = 0x01 if re.search(r"-\w*d", cmd_of(case)) else 0
+            w.add("marlin", (bytes([b, b2]) + data)[:MAX_LEN])
     pages = files_under(os.path.join(ROOT, "examples", "replace"), {".html"})
     for page in pages:
-        w.add("marlin", (bytes([0x21]) + read(page))[:MAX_LEN])
+        w.add("marlin", (bytes([0x21, 0]) + read(page))[:MAX_LEN])
     # The define texts and the tag texts of every page and header.
     headers = files_under(os.path.join(ROOT, "tests", "marlin"), {".h"})
     headers.append(os.path.join(ROOT, "examples", "marlin", "entities.h"))

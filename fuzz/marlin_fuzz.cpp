@@ -1,16 +1,20 @@
 // Fuzz target: the converter on a root page, a second page and an include
 // header.
 //
-// Input: one byte of options, then "index.htm" (the root), FUZZ_SEPARATOR,
+// Input: two bytes of options, then "index.htm" (the root), FUZZ_SEPARATOR,
 // "b.htm", FUZZ_SEPARATOR, "defs.h" (given with -idefs.h). Missing parts
-// are missing files. Option bits:
+// are missing files. Option bits of the first byte:
 //   0..2 verbosity: 0 to 4 as -v<n>, 5 to 7 as a bare -v
 //   3 -r   4 -s   5 no -idefs.h
+// and of the second:
+//   0 -d
 // The inputs are files in a scratch folder in memory that holds no file of
 // an earlier run; the output file is written into memory, not into a file
 // (so a link to it finds nothing, as in a fresh folder). A processor
 // fault that the program's exception guard catches is a finding: under a
-// sanitizer it would have been reported as one.
+// sanitizer it would have been reported as one. So is an error that only a
+// fault of the converter can raise: link markers it wrote and cannot find
+// again, whatever the pages hold.
 #include "fuzz/fuzz_support.h"
 #include "lib/guard.h"
 #include "lib/host.h"
@@ -21,10 +25,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t cb)
 {
-    if (cb < 1)
+    if (cb < 2)
         return 0;
-    uint8_t bOptions = pData[0];
-    std::vector<std::string> Files = fuzzSplit(pData + 1, cb - 1, 3);
+    uint8_t bOptions = pData[0], bOptions2 = pData[1];
+    std::vector<std::string> Files = fuzzSplit(pData + 2, cb - 2, 3);
     static const char *const apszNames[] = {"index.htm", "b.htm", "defs.h"};
     fuzzEnterScratch("marlin");
     // The output file goes into memory, not into a file, and only its size
@@ -43,6 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t cb)
         Args.push_back("-s");
     if (!(bOptions & 0x20))
         Args.push_back("-idefs.h");
+    if (bOptions2 & 0x01)
+        Args.push_back("-d");
     Args.push_back("index.htm");
 
     // Define values that refer to each other grow a text up to the growth
@@ -65,6 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t cb)
         fuzzFail("marlin's guard caught a processor fault (run the input through "
                  "fuzz_replay_marlin in a debugger to see where):\n%s",
                  strOut.c_str());
+    if (G_cLostLinkMarkers)
+        fuzzFail("marlin lost a link marker of its own:\n%s", strOut.c_str());
 
     marlinReset();
     hostSetOutputInMemory(TRUE, FALSE);

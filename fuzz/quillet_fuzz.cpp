@@ -1,16 +1,20 @@
 // Fuzz target: the documenter on one or two source files.
 //
-// Input: one byte of options, then the first file, then optionally
+// Input: two bytes of options, then the first file, then optionally
 // FUZZ_SEPARATOR and the second file. The first file is "a.c"; the second
-// is "b.h", beside it or in "inc/" (reached through -iinc), so that a
-// "@@header" tag of the first file finds it. Option bits:
+// is the header its first "@@header" tag names (a plain file name, else
+// "b.h"), beside it or in "inc/" (reached through -iinc), so that the tag
+// finds it. Option bits of the first byte:
 //   0 -H   1 -R   2..4 verbosity (value mod 6)   5 -C
 //   6 mask "*.*" (both files are sources) instead of "a.c"
 //   7 the second file in inc/ with -iinc
+// and of the second:
+//   0 -W   1 -E
 // The inputs are files in a scratch folder in memory, which holds no input
 // of an earlier run; the pages or the CHANGELOG are written into memory
 // without files. An exception other than an operating-system error is a
 // finding.
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 
@@ -27,12 +31,42 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     return 0;
 }
 
+// The name the first "@@header " tag of the text gives its header, when it
+// is a plain file name that no other input uses; "b.h" otherwise.
+static std::string HeaderName(const std::string &strText)
+{
+    static const char szTag[] = "@@header ";
+    size_t ofs = strText.find(szTag);
+    std::string strName;
+    if (ofs != std::string::npos)
+    {
+        ofs += sizeof(szTag) - 1;
+        size_t ofsEnd = strText.find('\n', ofs);
+        if (ofsEnd != std::string::npos)
+        {
+            if (strText[ofs] == '"')
+            {
+                size_t ofsClose = strText.find('"', ofs + 1);
+                if (ofsClose < ofsEnd)
+                    strName = strText.substr(ofs + 1, ofsClose - ofs - 1);
+            }
+            else
+                strName = strText.substr(ofs, ofsEnd - ofs);
+        }
+    }
+    bool fPlain = !strName.empty() && strName.size() <= 64 && strName[0] != '.'
+                  && strName != "a.c" && strName != "inc" && strName != "HTML";
+    for (char c : strName)
+        fPlain = fPlain && c && (isalnum((unsigned char)c) || strchr("_.+-", c));
+    return fPlain ? strName : "b.h";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t cb)
 {
-    if (cb < 1)
+    if (cb < 2)
         return 0;
-    uint8_t bOptions = pData[0];
-    std::vector<std::string> Files = fuzzSplit(pData + 1, cb - 1, 2);
+    uint8_t bOptions = pData[0], bOptions2 = pData[1];
+    std::vector<std::string> Files = fuzzSplit(pData + 2, cb - 2, 2);
 
     std::vector<std::string> Args;
     if (bOptions & 0x01)
@@ -42,6 +76,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t cb)
     Args.push_back("-v" + std::to_string(((bOptions >> 2) & 7) % 6));
     if (bOptions & 0x20)
         Args.push_back("-C");
+    if (bOptions2 & 0x01)
+        Args.push_back("-W");
+    if (bOptions2 & 0x02)
+        Args.push_back("-E");
     bool fInInc = (bOptions & 0x80) != 0;
     if (fInInc)
         Args.push_back("-iinc");
@@ -56,8 +94,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t cb)
     const std::string *pstrSecond = Files.size() > 1 ? &Files[1] : nullptr;
     fuzzPutFolder("inc");
     fuzzPutInput("a.c", &Files[0]);
-    fuzzPutInput("b.h", fInInc ? nullptr : pstrSecond);
-    fuzzPutInput("inc/b.h", fInInc ? pstrSecond : nullptr);
+    // "b.h" is kept between runs like the first file; a header of another
+    // name is written for this run only, so that no later run finds it.
+    std::string strHeader = HeaderName(Files[0]);
+    bool fOwnName = strHeader != "b.h";
+    fuzzPutInput("b.h", fInInc || fOwnName ? nullptr : pstrSecond);
+    fuzzPutInput("inc/b.h", fInInc && !fOwnName ? pstrSecond : nullptr);
+    std::string strOwnPath = (fInInc ? "inc/" : "") + strHeader;
+    if (fOwnName && pstrSecond)
+        fuzzPutFile(strOwnPath.c_str(), pstrSecond);
 
     // Pages are written on this thread: a writer thread started and joined
     // for every run would cost more than the run. (The reset below returns
@@ -70,6 +115,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t cb)
         fuzzFail("quillet ended with an exception that is no operating-system error:\n%s",
                  strOut.c_str());
 
+    if (fOwnName && pstrSecond)
+        fuzzPutFile(strOwnPath.c_str(), nullptr);
     quilletReset();
     hostSetOutputInMemory(TRUE, FALSE);
     fuzzLeaveScratch();

@@ -255,6 +255,16 @@ BOOL hostSameFile(PCSZ pcszA, PCSZ pcszB)
         && stA.st_dev == stB.st_dev && stA.st_ino == stB.st_ino;
 }
 
+BOOL hostQueryFileId(PCSZ pcszPath, HOSTFILEID *pId)
+{
+    struct stat st;
+    if (!pcszPath || !pId || stat(pcszPath, &st) != 0)
+        return FALSE;
+    pId->ullDevice = (unsigned long long)st.st_dev;
+    pId->ullFile = (unsigned long long)st.st_ino;
+    return TRUE;
+}
+
 ULONG hostQueryFileSize(PCSZ pcszFile, PULONG pcbFile)
 {
     if (pcbFile)

@@ -58,6 +58,15 @@ BOOL hostFileExistsListed(PCSZ pcszFile, ULONG cBeforeListing);
 void hostForgetListings(void);
 // TRUE if both paths exist and name the same file (after links).
 BOOL hostSameFile(PCSZ pcszA, PCSZ pcszB);
+// What tells a file from every other one (device and file number, after
+// links), for keeping many files apart without comparing each pair; FALSE
+// if the path names no file.
+struct HOSTFILEID
+{
+    unsigned long long ullDevice;
+    unsigned long long ullFile;
+};
+BOOL hostQueryFileId(PCSZ pcszPath, HOSTFILEID *pId);
 // Creates one directory; 0 or the error code (5 if it exists already).
 ULONG hostCreateDir(PCSZ pcszPath);
 // TRUE if the path names an existing directory (or a link to one).

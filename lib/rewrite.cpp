@@ -80,6 +80,13 @@ struct REWRITE {
     APIRET arcWrite = NO_ERROR;   // first failure of the new content
     char *pBuffer = nullptr;
     size_t cbBuffered = 0;
+    uint64_t cbHole = 0;          // new content after the buffered bytes
+                                  // that is a hole, not yet skipped over
+    uint64_t ulReadPos = 0;       // next byte of the original for rwRead
+    BOOL fMayHaveHoles = FALSE;   // fewer blocks than bytes: a sparse file
+    uint64_t ulRegionStart = 0;   // the region of the original last looked
+    uint64_t ulRegionEnd = 0;     // up, from its start to its end, and
+    BOOL fRegionHole = FALSE;     // whether it is a hole
     BOOL fCommitted = FALSE;
 };
 
@@ -96,6 +103,7 @@ static void onCleanupSignal(int iSignal)
 void rwPrepareSignals(void)
 {
     hostIgnoreFileSizeSignal();
+    signal(SIGPIPE, SIG_IGN);
     for (int iSignal : {SIGINT, SIGTERM, SIGHUP}) {
         struct sigaction saOld;
         if (sigaction(iSignal, nullptr, &saOld) == 0 && saOld.sa_handler == SIG_IGN)
@@ -318,9 +326,11 @@ APIRET rwRead(HREWRITE h, PVOID pBuffer, size_t cb, size_t *pcbRead)
     *pcbRead = 0;
     if (!h || !pBuffer)
         return ERROR_INVALID_PARAMETER;
+    // By position, not through the file offset, which the look for holes
+    // moves.
     char *pb = static_cast<char *>(pBuffer);
     while (*pcbRead < cb) {
-        ssize_t n = read(h->fd, pb + *pcbRead, cb - *pcbRead);
+        ssize_t n = pread(h->fd, pb + *pcbRead, cb - *pcbRead, off_t(h->ulReadPos));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -328,6 +338,7 @@ APIRET rwRead(HREWRITE h, PVOID pBuffer, size_t cb, size_t *pcbRead)
         if (n == 0)
             break;
         *pcbRead += size_t(n);
+        h->ulReadPos += uint64_t(n);
     }
     return NO_ERROR;
 }
@@ -404,6 +415,9 @@ static APIRET createTemp(REWRITE *h)
     }
     if (h->fdTemp < 0)
         return ERROR_ACCESS_DENIED;
+    // Holes are looked for only where there can be some, so that the copy
+    // of a plain file costs no call more.
+    h->fMayHaveHoles = uint64_t(h->stOpened.st_blocks) * 512 < uint64_t(h->stOpened.st_size);
     if (G_pSpareBuffer) {
         h->pBuffer = G_pSpareBuffer;
         G_pSpareBuffer = nullptr;
@@ -422,6 +436,51 @@ static APIRET flushBuffer(REWRITE *h)
     return arc;
 }
 
+// Makes the hole owed to the new content before more bytes follow it: what
+// is buffered is written, and the position moves over the hole, which the
+// file system leaves unallocated.
+static APIRET placeHole(REWRITE *h)
+{
+    APIRET arc = flushBuffer(h);
+    if (arc == NO_ERROR && lseek(h->fdTemp, off_t(h->cbHole), SEEK_CUR) < 0)
+        arc = hostErrorFromErrno(errno);
+    h->cbHole = 0;
+    return arc;
+}
+
+// Whether the original has a hole at ulOffset; *pulEnd receives the end of
+// that hole or data region. The last region found serves the calls inside
+// it, so a file is asked once per region. Where the system cannot tell
+// holes (or the file grew since it was opened), all is data.
+static bool holeAt(REWRITE *h, uint64_t ulOffset, uint64_t *pulEnd)
+{
+    if (!h->fMayHaveHoles) {
+        *pulEnd = UINT64_MAX;
+        return false;
+    }
+    if (ulOffset < h->ulRegionStart || ulOffset >= h->ulRegionEnd) {
+        uint64_t cbSize = uint64_t(h->stOpened.st_size);
+        h->ulRegionStart = ulOffset;
+        off_t ofsData = lseek(h->fd, off_t(ulOffset), SEEK_DATA);
+        if (ofsData < 0) {
+            // No data from here on: a hole up to the end, or the end itself.
+            h->fRegionHole = errno == ENXIO && ulOffset < cbSize;
+            h->ulRegionEnd = h->fRegionHole ? cbSize : UINT64_MAX;
+            if (errno != ENXIO)
+                h->fMayHaveHoles = FALSE;
+        } else if (uint64_t(ofsData) > ulOffset) {
+            h->fRegionHole = TRUE;
+            h->ulRegionEnd = uint64_t(ofsData);
+        } else {
+            off_t ofsHole = lseek(h->fd, off_t(ulOffset), SEEK_HOLE);
+            h->fRegionHole = FALSE;
+            h->ulRegionEnd = ofsHole > off_t(ulOffset) ? uint64_t(ofsHole) : UINT64_MAX;
+        }
+    }
+    *pulEnd = h->ulRegionEnd;
+    return h->fRegionHole;
+}
+
 // Sets up the temporary file on the first write; FALSE (with h->arcWrite
 // set) once anything has failed.
 static bool readyToWrite(REWRITE *h)
@@ -433,13 +492,11 @@ static bool readyToWrite(REWRITE *h)
     return h->arcWrite == NO_ERROR;
 }
 
-APIRET rwWrite(HREWRITE h, const void *pData, size_t cb)
+// Appends bytes from memory to the new content.
+static APIRET appendBytes(REWRITE *h, const char *pb, size_t cb)
 {
-    if (!h)
-        return ERROR_INVALID_PARAMETER;
-    if (!readyToWrite(h))
-        return h->arcWrite;
-    const char *pb = static_cast<const char *>(pData);
+    if (cb > 0 && h->cbHole > 0)
+        h->arcWrite = placeHole(h);
     while (cb > 0 && h->arcWrite == NO_ERROR) {
         if (h->cbBuffered == 0 && cb >= RW_BUFFER) {
             h->arcWrite = writeFully(h->fdTemp, pb, cb);
@@ -456,12 +513,20 @@ APIRET rwWrite(HREWRITE h, const void *pData, size_t cb)
     return h->arcWrite;
 }
 
-APIRET rwWriteOriginal(HREWRITE h, uint64_t ulOffset, uint64_t cb)
+APIRET rwWrite(HREWRITE h, const void *pData, size_t cb)
 {
     if (!h)
         return ERROR_INVALID_PARAMETER;
     if (!readyToWrite(h))
         return h->arcWrite;
+    return appendBytes(h, static_cast<const char *>(pData), cb);
+}
+
+// Appends cb bytes of the original's data that start at ulOffset.
+static APIRET appendOriginal(REWRITE *h, uint64_t ulOffset, uint64_t cb)
+{
+    if (cb > 0 && h->cbHole > 0)
+        h->arcWrite = placeHole(h);
     while (cb > 0 && h->arcWrite == NO_ERROR) {
         if (h->cbBuffered == RW_BUFFER) {
             h->arcWrite = flushBuffer(h);
@@ -479,6 +544,48 @@ APIRET rwWriteOriginal(HREWRITE h, uint64_t ulOffset, uint64_t cb)
         h->cbBuffered += size_t(n);
         ulOffset += uint64_t(n);
         cb -= uint64_t(n);
+    }
+    return h->arcWrite;
+}
+
+APIRET rwWriteOriginal(HREWRITE h, uint64_t ulOffset, uint64_t cb)
+{
+    if (!h)
+        return ERROR_INVALID_PARAMETER;
+    if (!readyToWrite(h))
+        return h->arcWrite;
+    while (cb > 0 && h->arcWrite == NO_ERROR) {
+        uint64_t ulEnd;
+        bool fHole = holeAt(h, ulOffset, &ulEnd);
+        uint64_t cbRun = std::min(cb, ulEnd - ulOffset);
+        if (fHole)
+            h->cbHole += cbRun;
+        else
+            appendOriginal(h, ulOffset, cbRun);
+        ulOffset += cbRun;
+        cb -= cbRun;
+    }
+    return h->arcWrite;
+}
+
+APIRET rwWriteKept(HREWRITE h, uint64_t ulOffset, const void *pData, size_t cb)
+{
+    if (!h)
+        return ERROR_INVALID_PARAMETER;
+    if (!readyToWrite(h))
+        return h->arcWrite;
+    const char *pb = static_cast<const char *>(pData);
+    while (cb > 0 && h->arcWrite == NO_ERROR) {
+        uint64_t ulEnd;
+        bool fHole = holeAt(h, ulOffset, &ulEnd);
+        size_t cbRun = size_t(std::min<uint64_t>(cb, ulEnd - ulOffset));
+        if (fHole)
+            h->cbHole += cbRun;
+        else
+            appendBytes(h, pb, cbRun);
+        ulOffset += cbRun;
+        pb += cbRun;
+        cb -= cbRun;
     }
     return h->arcWrite;
 }
@@ -520,6 +627,10 @@ static APIRET copyOwnership(REWRITE *h)
 {
     const struct stat &st = h->stOpened;
     mode_t mode = st.st_mode & 07777;
+    // The other names keep the old file; privileges for the new one too
+    // would make two programs of one.
+    if (st.st_nlink > 1)
+        mode &= ~mode_t(S_ISUID | S_ISGID);
     gid_t gidNew = h->pDir->fSetGid ? h->pDir->gid : getegid();
     if (st.st_uid != geteuid() || st.st_gid != gidNew) {
         if (fchown(h->fdTemp, st.st_uid, st.st_gid) != 0) {
@@ -535,14 +646,21 @@ static APIRET copyOwnership(REWRITE *h)
     return NO_ERROR;
 }
 
-// TRUE if the original is still the file that was opened, as it was.
+static bool sameTime(const struct timespec &ts1, const struct timespec &ts2)
+{
+    return ts1.tv_sec == ts2.tv_sec && ts1.tv_nsec == ts2.tv_nsec;
+}
+
+// TRUE if the original is still the file that was opened, as it was. A
+// writer can set the modification time back; the inode change time only the
+// system sets, at every write, so a change of the same size is seen too.
 static bool unchangedSinceOpened(const REWRITE *h)
 {
     struct stat st;
     return nameRefersToOpened(h) && fstat(h->fd, &st) == 0
            && st.st_size == h->stOpened.st_size
-           && st.st_mtim.tv_sec == h->stOpened.st_mtim.tv_sec
-           && st.st_mtim.tv_nsec == h->stOpened.st_mtim.tv_nsec;
+           && sameTime(st.st_mtim, h->stOpened.st_mtim)
+           && sameTime(st.st_ctim, h->stOpened.st_ctim);
 }
 
 APIRET rwCommit(HREWRITE h)
@@ -552,6 +670,13 @@ APIRET rwCommit(HREWRITE h)
     if (!readyToWrite(h))
         return h->arcWrite;
     APIRET arc = flushBuffer(h);
+    // A hole at the end is made by the size alone.
+    if (arc == NO_ERROR && h->cbHole > 0) {
+        off_t ofsEnd = lseek(h->fdTemp, 0, SEEK_CUR);
+        if (ofsEnd < 0 || ftruncate(h->fdTemp, ofsEnd + off_t(h->cbHole)) != 0)
+            arc = hostErrorFromErrno(errno);
+        h->cbHole = 0;
+    }
     if (arc == NO_ERROR)
         arc = copyOwnership(h);
     if (close(h->fdTemp) != 0 && arc == NO_ERROR)

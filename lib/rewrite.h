@@ -17,8 +17,10 @@
 
 typedef struct REWRITE *HREWRITE;
 
-// Ignores SIGXFSZ (a file-size limit then makes the write fail, which takes
-// the ordinary failure path) and makes SIGINT, SIGTERM and SIGHUP remove the
+// Ignores SIGXFSZ and SIGPIPE, the signals that report a failed write (a
+// file-size limit, a pipe on standard output whose reader is gone): the
+// write then fails and takes the ordinary failure path, instead of the
+// process ending in the middle of a file. Makes SIGINT, SIGTERM and SIGHUP remove the
 // temporary file of a rewrite under way before the process ends on them.
 // A signal the process was started with ignored stays ignored. Call once,
 // before the first rewrite.
@@ -42,15 +44,23 @@ APIRET rwRead(HREWRITE h, PVOID pBuffer, size_t cb, size_t *pcbRead);
 // file (refused with 5 when the user may not write the original).
 APIRET rwWrite(HREWRITE h, const void *pData, size_t cb);
 // Appends the cb bytes of the original that start at ulOffset to the new
-// content, as rwWrite does with bytes in memory.
+// content, as rwWrite does with bytes in memory. Only the data regions are
+// copied: where the original has a hole (a sparse file), the new content
+// has one too.
 APIRET rwWriteOriginal(HREWRITE h, uint64_t ulOffset, uint64_t cb);
-// Gives the new content the original's owner and group (where that is not
-// allowed, the set-user-ID and set-group-ID bits are dropped), permission
-// bits and extended attributes (access control lists included; one that
-// cannot be copied is left out), then renames it over the original. Just
-// before the rename the name must still refer to the locked file, with the
-// size and modification time it had when it was opened: otherwise 32 (the
-// file is busy) and the original stays. A rewrite without rwWrite creates
+// Appends the cb bytes at pData, which were read from the original at
+// ulOffset and stay as they were: as rwWrite, but the holes of the original
+// among them stay holes, as with rwWriteOriginal.
+APIRET rwWriteKept(HREWRITE h, uint64_t ulOffset, const void *pData, size_t cb);
+// Gives the new content the original's owner and group, permission bits
+// and extended attributes (access control lists included; one that cannot
+// be copied is left out), then renames it over the original. The
+// set-user-ID and set-group-ID bits are dropped where the owner cannot be
+// given, and when the original has further names (hard links), which keep
+// the old file: the new one must not become a second privileged program.
+// Just before the rename the name must still refer to the locked file, with
+// the size, modification time and inode change time it had when it was
+// opened: otherwise 32 (the file is busy) and the original stays. A rewrite without rwWrite creates
 // an empty file.
 APIRET rwCommit(HREWRITE h);
 // Releases the file and its lock; a temporary file that was not renamed is

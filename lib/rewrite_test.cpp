@@ -242,6 +242,120 @@ TEST_F(RewriteTest, ChangeByAnotherWriterIsKeptAndTheRewriteIsBusy)
     EXPECT_EQ(Names(), std::vector<std::string>{"a.txt"});
 }
 
+// Another program writes text of the same size and sets the modification
+// time back, as an editor that keeps times or `touch -r` does. The write
+// is repeated until the clock has moved on from the file's last change, so
+// that the inode change time, the only trace left, differs for certain.
+struct timespec G_tsChangedBefore;
+void RewriteKeepingTime(RWSTEP step, PCSZ pcszPath)
+{
+    if (step != RWSTEP_BEFORE_RENAME)
+        return;
+    struct stat stOld, st;
+    ASSERT_EQ(stat(pcszPath, &stOld), 0);
+    for (int cTries = 0; cTries < 100000; ++cTries) {
+        FILE *pFile = fopen(pcszPath, "r+b");
+        ASSERT_NE(pFile, nullptr);
+        fputs("LINE\n", pFile);
+        fclose(pFile);
+        const struct timespec ats[2] = {stOld.st_atim, stOld.st_mtim};
+        ASSERT_EQ(utimensat(AT_FDCWD, pcszPath, ats, 0), 0);
+        ASSERT_EQ(stat(pcszPath, &st), 0);
+        if (st.st_ctim.tv_sec != G_tsChangedBefore.tv_sec
+            || st.st_ctim.tv_nsec != G_tsChangedBefore.tv_nsec)
+            break;
+    }
+    ASSERT_EQ(st.st_size, stOld.st_size);
+    ASSERT_EQ(st.st_mtim.tv_nsec, stOld.st_mtim.tv_nsec);
+}
+
+TEST_F(RewriteTest, SameSizeChangeWithTheOldModificationTimeIsKept)
+{
+    Write("a.txt", "line\n");
+    struct stat st;
+    ASSERT_EQ(stat(Path("a.txt").c_str(), &st), 0);
+    G_tsChangedBefore = st.st_ctim;
+    rwSetSeam(RewriteKeepingTime);
+    EXPECT_EQ(Rewrite("a.txt", "mine\n"), ERROR_SHARING_VIOLATION);
+    EXPECT_EQ(Read("a.txt"), "LINE\n");
+    EXPECT_EQ(Names(), std::vector<std::string>{"a.txt"});
+}
+
+// A file of one name may carry set-user-ID and set-group-ID into its new
+// content; one with further names keeps them only in the old file, which
+// those names still show.
+TEST_F(RewriteTest, SetUserIdBitsGoWhenTheFileHasFurtherNames)
+{
+    struct {
+        bool fLinked;
+        mode_t mode;
+    } aCases[] = {{false, 06755}, {true, 0755}};
+    for (const auto &c : aCases) {
+        Write("prog", "old");
+        ASSERT_EQ(chmod(Path("prog").c_str(), 06755), 0);
+        if (c.fLinked) {
+            ASSERT_EQ(link(Path("prog").c_str(), Path("other").c_str()), 0);
+        }
+        EXPECT_EQ(Rewrite("prog", "new"), NO_ERROR);
+        struct stat st;
+        ASSERT_EQ(stat(Path("prog").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.mode) << c.fLinked;
+        EXPECT_EQ(Read("prog"), "new");
+        if (c.fLinked) {
+            ASSERT_EQ(stat(Path("other").c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, mode_t(06755));
+            EXPECT_EQ(Read("other"), "old");
+            ASSERT_EQ(unlink(Path("other").c_str()), 0);
+        }
+    }
+}
+
+// A sparse original of 8 MB with 4 KB of data at its start and in its
+// middle, and a hole at its end. Its holes stay holes whichever way the
+// unchanged bytes reach the new content: copied from the original, or from
+// memory after a replacement that moves them by a few bytes.
+TEST_F(RewriteTest, HolesOfASparseFileStayHoles)
+{
+    const size_t cbFile = 8 << 20, ofsMiddle = 4 << 20, cbData = 4096;
+    std::string strOld(cbFile, '\0');
+    std::fill_n(strOld.begin(), cbData, 'a');
+    std::fill_n(strOld.begin() + ofsMiddle, cbData, 'b');
+    struct {
+        const char *pszStart; // new text in place of the first byte
+        bool fFromMemory;     // the rest through rwWriteKept
+    } aCases[] = {{"a", false}, {"A", true}, {"AAAA", true}, {"", true}};
+    for (const auto &c : aCases) {
+        {
+            int fd = open(Path("sparse").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(pwrite(fd, strOld.data(), cbData, 0), ssize_t(cbData));
+            ASSERT_EQ(pwrite(fd, strOld.data() + ofsMiddle, cbData, off_t(ofsMiddle)),
+                      ssize_t(cbData));
+            ASSERT_EQ(ftruncate(fd, off_t(cbFile)), 0);
+            close(fd);
+        }
+        struct stat stOld;
+        ASSERT_EQ(stat(Path("sparse").c_str(), &stOld), 0);
+        if (uint64_t(stOld.st_blocks) * 512 >= cbFile)
+            GTEST_SKIP() << "this file system keeps no holes";
+        HREWRITE h = nullptr;
+        ASSERT_EQ(rwOpen(Path("sparse").c_str(), TRUE, &h, nullptr), NO_ERROR);
+        std::string strStart = c.pszStart;
+        EXPECT_EQ(rwWrite(h, strStart.data(), strStart.size()), NO_ERROR);
+        if (c.fFromMemory)
+            EXPECT_EQ(rwWriteKept(h, 1, strOld.data() + 1, cbFile - 1), NO_ERROR);
+        else
+            EXPECT_EQ(rwWriteOriginal(h, 1, cbFile - 1), NO_ERROR);
+        EXPECT_EQ(rwCommit(h), NO_ERROR);
+        rwClose(h);
+        EXPECT_TRUE(Read("sparse") == strStart + strOld.substr(1)) << strStart;
+        struct stat stNew;
+        ASSERT_EQ(stat(Path("sparse").c_str(), &stNew), 0);
+        // Moved data may reach into one more block on each side.
+        EXPECT_LE(stNew.st_blocks, stOld.st_blocks + 2 * (4096 / 512)) << strStart;
+    }
+}
+
 void RaiseTerm(RWSTEP step, PCSZ)
 {
     if (step == RWSTEP_BEFORE_RENAME)

@@ -3,10 +3,10 @@
 // document.
 #include "marlin/articles.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <string>
 #include <strings.h>
 #include <vector>
@@ -22,6 +22,7 @@
 RBNODE *G_treeArticles = nullptr;
 ULONG G_cArticles = 0;
 ITEMLIST G_llArticles;
+ULONG G_cLostLinkMarkers = 0;
 
 static const char s_szProcessFiles[] = "ProcessFiles(PXSTRING)";
 
@@ -33,12 +34,18 @@ static ARTICLETREENODE s_Top;
 // others.
 static NameIndex s_indexArticles;
 
+// The folder every page is found from: that of the root file as named on
+// the command line ("" for a root in the current folder), with its "/".
+static std::string s_strRootFolder;
+
 void InitArticles(void)
 {
     rbInit(&G_treeArticles, &G_cArticles);
     listInit(&G_llArticles, FALSE);
     memset(&s_Top, 0, sizeof(s_Top));
     s_indexArticles.Clear();
+    s_strRootFolder.clear();
+    G_cLostLinkMarkers = 0;
 }
 
 // Targets in one folder looked at one by one before the folder is listed.
@@ -63,36 +70,133 @@ static void AppendChild(PARTICLETREENODE pParent, PARTICLETREENODE pChild)
     pParent->pLastChild = pChild;
 }
 
-PARTICLETREENODE FindOrCreateArticle(PCSZ pcszName, LONG lParentLevel,
-                                     PARTICLETREENODE pLinkingArticle)
+static bool IsSeparator(char c)
 {
-    PARTICLETREENODE pArticle = (PARTICLETREENODE)s_indexArticles.Find(pcszName);
-    if (pArticle || lParentLevel == -1)
-        return pArticle;
+    return c == '/' || c == '\\';
+}
 
-    pArticle = (PARTICLETREENODE)memCalloc(1, sizeof(ARTICLETREENODE));
+// A name that does not go on from the folder of the page that links it: an
+// absolute path, or a name with a scheme ("https:", "news:"; a single
+// letter before the colon would be a drive).
+static bool StandsAlone(PCSZ pcszName)
+{
+    if (IsSeparator(pcszName[0]))
+        return true;
+    PCSZ p = pcszName;
+    while ((*p >= 'A' && *p <= 'Z') || (*p >= 'a' && *p <= 'z')
+           || (p > pcszName && ((*p >= '0' && *p <= '9') || *p == '+' || *p == '-'
+                                || *p == '.')))
+        ++p;
+    return *p == ':' && p - pcszName >= 2;
+}
+
+// The bytes of the folder part of a key: up to and including its last
+// separator, 0 for a key of the root's folder.
+static size_t FolderLength(PCSZ pcszKey)
+{
+    size_t cbFolder = 0;
+    for (PCSZ p = pcszKey; *p; ++p)
+        if (IsSeparator(*p))
+            cbFolder = (size_t)(p - pcszKey) + 1;
+    return cbFolder;
+}
+
+// The key of a target written in a page whose key is pcszLinkerKey (null:
+// the root's folder): the path of the target's file from the root's
+// folder. The name is joined to the linker's folder and the "." and empty
+// steps of the result are dropped, a ".." takes the step before it back
+// ("sub/" and "../a.htm" give "a.htm"), so that one file is one article
+// from every folder. A name linked from the root's folder, an absolute one
+// or one with a scheme is its own key, as written. Returns false for a
+// key that is the name itself, true with the key in *pstrKey otherwise.
+static bool MakeKey(PCSZ pcszLinkerKey, PCSZ pcszName, std::string *pstrKey)
+{
+    size_t cbFolder = pcszLinkerKey ? FolderLength(pcszLinkerKey) : 0;
+    if (cbFolder == 0 || StandsAlone(pcszName))
+        return false;
+    std::string strJoined(pcszLinkerKey, cbFolder);
+    strJoined += pcszName;
+    bool fAbsolute = IsSeparator(strJoined[0]);
+    std::vector<std::string> aSteps;
+    size_t ulStart = 0;
+    for (size_t i = 0; i <= strJoined.size(); ++i)
+    {
+        if (i < strJoined.size() && !IsSeparator(strJoined[i]))
+            continue;
+        std::string strStep = strJoined.substr(ulStart, i - ulStart);
+        ulStart = i + 1;
+        if (strStep.empty() || strStep == ".")
+            continue;
+        if (strStep == ".." && !aSteps.empty() && aSteps.back() != "..")
+            aSteps.pop_back();
+        else if (!(strStep == ".." && fAbsolute))   // nothing above "/"
+            aSteps.push_back(strStep);
+    }
+    pstrKey->assign(fAbsolute ? "/" : "");
+    for (size_t i = 0; i < aSteps.size(); ++i)
+    {
+        if (i)
+            *pstrKey += '/';
+        *pstrKey += aSteps[i];
+    }
+    return true;
+}
+
+// The path on this host of the file of a key.
+static std::string KeyPath(PCSZ pcszKey)
+{
+    if (s_strRootFolder.empty() || IsSeparator(pcszKey[0]))
+        return hostPathToFs(pcszKey);
+    return hostPathToFs((s_strRootFolder + pcszKey).c_str());
+}
+
+static PCSZ KeyOf(PARTICLETREENODE pArticle)
+{
+    return pArticle ? pArticle->pszKey : nullptr;
+}
+
+std::string ArticleTargetPath(PARTICLETREENODE pLinkingArticle, PCSZ pcszTarget)
+{
+    std::string strKey;
+    return KeyPath(MakeKey(KeyOf(pLinkingArticle), pcszTarget, &strKey) ? strKey.c_str()
+                                                                         : pcszTarget);
+}
+
+// Registers an article under pcszName (as written) and pcszKey (null: the
+// name); see FindOrCreateArticle.
+static PARTICLETREENODE CreateArticle(PCSZ pcszName, PCSZ pcszKey, LONG lParentLevel,
+                                      PARTICLETREENODE pLinkingArticle)
+{
+    PARTICLETREENODE pArticle = (PARTICLETREENODE)memCalloc(1, sizeof(ARTICLETREENODE));
     size_t cbName = strlen(pcszName);
     PSZ pszName = (PSZ)memAlloc(cbName + 1);
-    if (!pArticle || !pszName)
+    size_t cbKey = pcszKey ? strlen(pcszKey) : 0;
+    PSZ pszKey = pcszKey ? (PSZ)memAlloc(cbKey + 1) : pszName;
+    if (!pArticle || !pszName || !pszKey)
     {
         free(pArticle);
+        if (pszKey != pszName)
+            free(pszKey);
         free(pszName);
         return nullptr;
     }
     memcpy(pszName, pcszName, cbName + 1);
+    if (pcszKey)
+        memcpy(pszKey, pcszKey, cbKey + 1);
     pArticle->pszName = pszName;
-    pArticle->Tree.ulKey = (ULONG_PTR)pszName;
+    pArticle->pszKey = pszKey;
+    pArticle->Tree.ulKey = (ULONG_PTR)pszKey;
     pArticle->lLevel = lParentLevel + 1;
     pArticle->lResid = -1;
     pArticle->pParentArticle = pLinkingArticle;
     xsInit(&pArticle->strIPF, 0);
     xsInit(&pArticle->strTitle, 0);
     rbInsert(&G_treeArticles, &G_cArticles, &pArticle->Tree, CompareNamesI);
-    s_indexArticles.Insert(pszName, pArticle);
+    s_indexArticles.Insert(pszKey, pArticle);
 
     // A book names most of its pages from the same folder, so the folder is
     // listed once instead of every name being looked at.
-    if (!hostFileExistsListed(hostPathToFs(pszName).c_str(), LISTING_THRESHOLD))
+    if (!hostFileExistsListed(KeyPath(pszKey).c_str(), LISTING_THRESHOLD))
     {
         if (!IsInternetName(pszName) && G_ulVerbosity >= 1)
             printf("\n  Warning: Link from \"%s\" to \"%s\" was not found.",
@@ -103,6 +207,29 @@ PARTICLETREENODE FindOrCreateArticle(PCSZ pcszName, LONG lParentLevel,
         AppendChild(pLinkingArticle, pArticle);
     listAppend(&G_llArticles, pArticle);
     return pArticle;
+}
+
+PARTICLETREENODE FindOrCreateArticle(PCSZ pcszName, LONG lParentLevel,
+                                     PARTICLETREENODE pLinkingArticle)
+{
+    std::string strKey;
+    bool fKeyOfItsOwn = MakeKey(KeyOf(pLinkingArticle), pcszName, &strKey);
+    PCSZ pcszKey = fKeyOfItsOwn ? strKey.c_str() : pcszName;
+    PARTICLETREENODE pArticle = (PARTICLETREENODE)s_indexArticles.Find(pcszKey);
+    if (pArticle || lParentLevel == -1)
+        return pArticle;
+    return CreateArticle(pcszName, fKeyOfItsOwn ? pcszKey : nullptr, lParentLevel,
+                         pLinkingArticle);
+}
+
+PARTICLETREENODE RegisterRootArticle(PCSZ pcszRoot)
+{
+    size_t cbFolder = 0;
+    for (PCSZ p = pcszRoot; *p; ++p)
+        if (*p == '/')
+            cbFolder = (size_t)(p - pcszRoot) + 1;
+    s_strRootFolder.assign(pcszRoot, cbFolder);
+    return FindOrCreateArticle(pcszRoot + cbFolder, 0, nullptr);
 }
 
 void NoteLinkTarget(PARTICLETREENODE pArticle, PARTICLETREENODE pTarget, ULONG ulMarkerOfs,
@@ -146,7 +273,7 @@ static void FitToText(PXSTRING pxstr)
 static ULONG ReadArticle(PARTICLETREENODE pArticle)
 {
     PSZ pszContent = nullptr;
-    ULONG ulrc = doshLoadTextFileDBCS(hostPathToFs(pArticle->pszName).c_str(),
+    ULONG ulrc = doshLoadTextFileDBCS(KeyPath(pArticle->pszKey).c_str(),
                                       &pszContent, nullptr);
     if (ulrc != NO_ERROR)
         return ulrc;
@@ -219,8 +346,7 @@ ULONG AssignResids(void)
 }
 
 // A target name as the article texts show it: every text goes through the
-// conversion of "&amp;", "&lt;" and "&gt;" once it is parsed, and that also
-// reaches the targets between the link markers.
+// conversion of "&amp;", "&lt;" and "&gt;" once it is parsed.
 static std::string IpfFormOfName(PCSZ pcszName)
 {
     XSTRING str;
@@ -233,77 +359,15 @@ static std::string IpfFormOfName(PCSZ pcszName)
     return strResult;
 }
 
-namespace {
-
-struct LessI
-{
-    bool operator()(const std::string &strA, const std::string &strB) const
-    {
-        return strxCompareI(strA.c_str(), strB.c_str()) < 0;
-    }
-};
-
-// Finds the article of a target as read between the markers. A name that
-// the entity conversion changed is found by its converted form, through an
-// index of those names built on the first need (the first registration of
-// a form wins, as in the article index).
-class TargetLookup
-{
-public:
-    PARTICLETREENODE Find(const std::string &strTarget)
-    {
-        if (PARTICLETREENODE p = FindOrCreateArticle(strTarget.c_str(), -1, nullptr))
-            return p;
-        if (!m_fBuilt)
-            Build();
-        auto it = m_converted.find(strTarget);
-        return it == m_converted.end() ? nullptr : it->second;
-    }
-
-private:
-    void Build()
-    {
-        m_fBuilt = true;
-        for (PITEMNODE pNode = listFirst(&G_llArticles); pNode; pNode = pNode->pNext)
-        {
-            PARTICLETREENODE p = (PARTICLETREENODE)pNode->pItem;
-            if (!strchr(p->pszName, '&'))
-                continue;
-            std::string strForm = IpfFormOfName(p->pszName);
-            if (strForm != p->pszName)
-                m_converted.emplace(strForm, p);
-        }
-    }
-
-    bool m_fBuilt = false;
-    std::map<std::string, PARTICLETREENODE, LessI> m_converted;
-};
-
-} // namespace
-
-// The first link marker in [p, pEnd): the markers begin with an "@", which
-// is rare in a text, so the search is a vectorized one for that byte.
-static PCSZ FindMarker(PCSZ p, PCSZ pEnd, PCSZ pcszMarker, size_t cbMarker)
-{
-    while ((size_t)(pEnd - p) >= cbMarker)
-    {
-        p = (PCSZ)memchr(p, pcszMarker[0], (size_t)(pEnd - p) - cbMarker + 1);
-        if (!p)
-            break;
-        if (memcmp(p, pcszMarker, cbMarker) == 0)
-            return p;
-        ++p;
-    }
-    return nullptr;
-}
-
 // Replaces the markers of one article in a single left-to-right pass over
 // its text, so that many links cost no repeated moves of the text behind
-// them. A number is always shorter than the two markers around a name, so
-// the new text is written over the old one, behind the place being read,
-// and needs no second buffer. Offsets printed are those of the text as
-// replaced so far, as if each replacement had been made on its own.
-static ULONG ReplaceArticleLinks(PARTICLETREENODE pArticle, TargetLookup *pLookup)
+// them. The markers are those the parser wrote, where its notes say: text of
+// the page that looks like a marker is text like any other and stays. A
+// number is always shorter than the two markers around a name, so the new
+// text is written over the old one, behind the place being read, and needs
+// no second buffer. Offsets printed are those of the text as replaced so
+// far, as if each replacement had been made on its own.
+static ULONG ReplaceArticleLinks(PARTICLETREENODE pArticle)
 {
     static const ULONG cbMarker1 = sizeof(LINK_MARKER1) - 1;
     static const ULONG cbMarker2 = sizeof(LINK_MARKER2) - 1;
@@ -312,7 +376,6 @@ static ULONG ReplaceArticleLinks(PARTICLETREENODE pArticle, TargetLookup *pLooku
     PCSZ pEnd = pText + pArticle->strIPF.ulLen;
     PCSZ pCopied = pText;
     PSZ pWrite = pText;
-    ULONG iNoted = 0;
     const LINKNOTE *paNotes = pArticle->paTargets;
     const ULONG cNotes = pArticle->cTargets;
     // The targets of the links ahead are fetched while the text is read:
@@ -320,67 +383,40 @@ static ULONG ReplaceArticleLinks(PARTICLETREENODE pArticle, TargetLookup *pLooku
     const ULONG cAhead = 8;
     for (ULONG i = 0; i < cAhead && i < cNotes; ++i)
         __builtin_prefetch(&paNotes[i].pTarget->lResid);
-    for (;;)
+    for (ULONG iNote = 0; iNote < cNotes; ++iNote)
     {
-        PCSZ pMarker1 = FindMarker(pCopied, pEnd, LINK_MARKER1, cbMarker1);
-        if (!pMarker1)
-            break;
-        PCSZ pTarget = pMarker1 + cbMarker1;
-        PCSZ pMarker2 = FindMarker(pTarget, pEnd, LINK_MARKER2, cbMarker2);
-        if (!pMarker2)
+        const LINKNOTE &note = paNotes[iNote];
+        if (iNote + cAhead < cNotes)
+            __builtin_prefetch(&paNotes[iNote + cAhead].pTarget->lResid);
+        // A note that does not find its markers where it says is a fault of
+        // this program, reported as a link without its second marker.
+        const ULONG ofsCopied = (ULONG)(pCopied - pText);
+        const ULONG ulLen = pArticle->strIPF.ulLen;
+        if (note.ulMarkerOfs < ofsCopied
+            || (uint64_t)note.ulMarkerOfs + cbMarker1 + note.cbName + cbMarker2 > ulLen
+            || memcmp(pText + note.ulMarkerOfs, LINK_MARKER1, cbMarker1) != 0
+            || memcmp(pText + note.ulMarkerOfs + cbMarker1 + note.cbName, LINK_MARKER2,
+                      cbMarker2) != 0)
         {
             MARLIN_MESSAGE(MSG_ERROR, s_szProcessFiles,
                            "Cannot find second LINK string for \"%s\"\nFile: \"%s\"\n",
-                           pMarker1, pArticle->pszName);
+                           note.ulMarkerOfs >= ofsCopied && note.ulMarkerOfs < ulLen
+                               ? pText + note.ulMarkerOfs : "",
+                           pArticle->pszName);
+            ++G_cLostLinkMarkers;
             return 1;
         }
-        size_t cbTarget = (size_t)(pMarker2 - pTarget);
+        PCSZ pMarker1 = pText + note.ulMarkerOfs;
+        PCSZ pTarget = pMarker1 + cbMarker1;
+        PCSZ pMarker2 = pTarget + note.cbName;
+        size_t cbTarget = note.cbName;
         ULONG ulOfs1 = (ULONG)(pWrite - pText) + (ULONG)(pMarker1 - pCopied);
         ULONG ulOfs2 = (ULONG)(pWrite - pText) + (ULONG)(pMarker2 - pCopied);
         if (G_ulVerbosity >= 3)
             printf("   encountered link \"%.*s\" at %d (len %d), searching resid\n",
                    (int)cbTarget, pTarget, (int)ulOfs1, (int)ulOfs2);
-        // The noted target of the next link serves when its name is the one
-        // between the markers; otherwise (a picture's art link repeats its
-        // link, a page may hold marker text of its own) the name is looked up.
-        // A link found where it was written has the noted name between its
-        // markers, so the target is known without comparing names.
-        PARTICLETREENODE pTargetArticle = nullptr;
-        if (iNoted < cNotes)
-        {
-            const LINKNOTE &note = paNotes[iNoted];
-            if (pArticle->fNotesInPlace && note.ulMarkerOfs == (ULONG)(pMarker1 - pText)
-                && note.cbName == cbTarget)
-                pTargetArticle = note.pTarget;
-            else
-            {
-                PCSZ pcszNoted = note.pTarget->pszName;
-                if (strncasecmp(pTarget, pcszNoted, cbTarget) == 0
-                    && pcszNoted[cbTarget] == '\0')
-                    pTargetArticle = note.pTarget;
-            }
-            if (pTargetArticle)
-            {
-                ++iNoted;
-                if (iNoted + cAhead - 1 < cNotes)
-                    __builtin_prefetch(&paNotes[iNoted + cAhead - 1].pTarget->lResid);
-            }
-        }
-        std::string strTarget;
-        if (!pTargetArticle)
-        {
-            strTarget.assign(pTarget, cbTarget);
-            pTargetArticle = pLookup->Find(strTarget);
-        }
-        if (!pTargetArticle)
-        {
-            MARLIN_MESSAGE(MSG_ERROR, s_szProcessFiles,
-                           "Cannot resolve cross reference for \"%s\"\nFile: \"%s\"\n",
-                           strTarget.c_str(), pArticle->pszName);
-            return 1;
-        }
         char szResid[16];
-        FormatDecimal(pTargetArticle->lResid, szResid);
+        FormatDecimal(note.pTarget->lResid, szResid);
         PCSZ pRangeEnd = pMarker2 + cbMarker2;
         if (G_ulVerbosity >= 3)
             printf("     ofs %d, cReplace %d, replacing with \"%s\"\n", (int)ulOfs1,
@@ -405,13 +441,12 @@ static ULONG ReplaceArticleLinks(PARTICLETREENODE pArticle, TargetLookup *pLooku
 
 ULONG ReplaceLinks(void)
 {
-    TargetLookup lookup;
     for (PITEMNODE pNode = listFirst(&G_llArticles); pNode; pNode = pNode->pNext)
     {
         PARTICLETREENODE pArticle = (PARTICLETREENODE)pNode->pItem;
         if (IsExternal(pArticle) || pArticle->strIPF.ulLen == 0)
             continue;
-        ULONG ulrc = ReplaceArticleLinks(pArticle, &lookup);
+        ULONG ulrc = ReplaceArticleLinks(pArticle);
         free(pArticle->paTargets);
         pArticle->paTargets = nullptr;
         pArticle->cTargets = pArticle->cTargetsAlloc = 0;

@@ -21,11 +21,16 @@
 #define FIRST_AUTO_RESID 10000
 
 // One article, one per distinct link target. The key of the tree header
-// points to pszName.
+// points to pszKey.
 typedef struct _ARTICLETREENODE
 {
     RBNODE Tree;
-    PSZ pszName;              // target name as written (owned; the key)
+    PSZ pszName;              // target name as written (owned); for the
+                              // root its last path component
+    PSZ pszKey;               // the file's path from the root's folder, by
+                              // which the article is found: pszName itself
+                              // for a page of the root's folder (owned
+                              // only when it is another text)
     LONG lLevel;              // 1 for the root, linker's level + 1,
                               // -1 for an external target
     LONG lResid;              // resource id, -1 until assigned
@@ -38,8 +43,6 @@ typedef struct _ARTICLETREENODE
     PSZ pszXPos;              // XPOS attribute; null = none
     BOOL fHidden;             // HIDDEN attribute
     BOOL fWritten;            // written into the document
-    ULONG cbEntityValues;     // bytes of define values inserted into the
-                              // article's texts so far (file and titles)
 
     // Children in order of registration, so that the document is composed
     // in one walk of the tree.
@@ -47,15 +50,13 @@ typedef struct _ARTICLETREENODE
     struct _ARTICLETREENODE *pLastChild;
     struct _ARTICLETREENODE *pNextSibling;
 
-    // The targets of the links in strIPF in the order they were written, so
-    // that the link markers are resolved without a lookup each (see
-    // NoteLinkTarget); freed once the markers are replaced.
+    // The targets of the links in strIPF in the order they were written,
+    // with the places of their markers (see NoteLinkTarget): only these are
+    // replaced, so that page text that looks like a marker stays text.
+    // Freed once the markers are replaced.
     struct _LINKNOTE *paTargets;
     ULONG cTargets;
     ULONG cTargetsAlloc;
-    // The text still holds every noted link where it was written: nothing
-    // in it was rewritten after the parsing.
-    BOOL fNotesInPlace;
 } ARTICLETREENODE, *PARTICLETREENODE;
 
 // One link written into an article's text: its target, and where the first
@@ -70,16 +71,29 @@ typedef struct _LINKNOTE
 extern RBNODE *G_treeArticles;   // article index, by strxCompareI
 extern ULONG G_cArticles;        // nodes in G_treeArticles
 extern ITEMLIST G_llArticles;    // all articles in order of registration
+// Link markers the parser wrote and the replacement did not find where
+// their notes said: a fault of this program, whatever the pages hold.
+extern ULONG G_cLostLinkMarkers;
 
 // Prepares the empty article index and list; called once by the driver.
 void InitArticles(void);
 
-// Returns the article of a target name. With lParentLevel -1 it only looks
-// up (null for an unknown name); otherwise an unknown name is registered
-// with level lParentLevel + 1 and pLinkingArticle as its parent, and
-// becomes external (level -1) if no such file exists.
+// Returns the article of a target name linked from pLinkingArticle (null:
+// from the root's folder). With lParentLevel -1 it only looks up (null for
+// an unknown name); otherwise an unknown name is registered with level
+// lParentLevel + 1 and pLinkingArticle as its parent, and becomes external
+// (level -1) if no such file exists. A local name is read from the folder
+// of the linking page, as a browser reads it.
 PARTICLETREENODE FindOrCreateArticle(PCSZ pcszName, LONG lParentLevel,
                                      PARTICLETREENODE pLinkingArticle);
+// Registers the root file, as named on the command line, as the first
+// article: its folder becomes the folder that every other page is found
+// from, and its last path component its name, so that a run from another
+// folder writes the document of a run inside the root's folder.
+PARTICLETREENODE RegisterRootArticle(PCSZ pcszRoot);
+// The path on this host of the file that pcszTarget, linked from
+// pLinkingArticle (null: from the root's folder), names.
+std::string ArticleTargetPath(PARTICLETREENODE pLinkingArticle, PCSZ pcszTarget);
 
 // Hands the document composed so far to its writer, which may empty the
 // buffer; called after each article is appended.

@@ -15,6 +15,7 @@
 
 #include "lib/xstring.h"
 #include "marlin/marlin.h"
+#include "marlin/tags.h"
 #include "marlin/scratch_dir_test.h"
 
 namespace {
@@ -37,6 +38,23 @@ protected:
     static void SetText(PARTICLETREENODE pArticle, const char *pcszText)
     {
         xsCopy(&pArticle->strIPF, pcszText, 0);
+    }
+    // The text with a link note for every marker pair in it, as the parser
+    // writes them, to the article registered under the name between.
+    static void SetLinkedText(PARTICLETREENODE pArticle, const char *pcszText)
+    {
+        SetText(pArticle, pcszText);
+        const std::string str(pcszText), str1(LINK_MARKER1), str2(LINK_MARKER2);
+        for (size_t ofs = str.find(str1); ofs != std::string::npos;
+             ofs = str.find(str1, ofs + 1))
+        {
+            size_t ofsName = ofs + str1.size(), ofs2 = str.find(str2, ofsName);
+            ASSERT_NE(std::string::npos, ofs2);
+            std::string strName = str.substr(ofsName, ofs2 - ofsName);
+            PARTICLETREENODE pTarget = FindOrCreateArticle(strName.c_str(), -1, nullptr);
+            ASSERT_NE(nullptr, pTarget) << strName;
+            NoteLinkTarget(pArticle, pTarget, (ULONG)ofs, (ULONG)strName.size());
+        }
     }
     static std::string Compose()
     {
@@ -265,8 +283,8 @@ TEST_F(ArticlesTest, LinkMarkersBecomeResids)
     PARTICLETREENODE pRoot = FindOrCreateArticle("index.htm", 0, nullptr);
     FindOrCreateArticle("a.htm", 1, pRoot);
     FindOrCreateArticle("http://x.org/", 1, pRoot);
-    SetText(pRoot, "x@#!LINK1@#!a.htm@#!LINK2@#!y@#!LINK1@#!A.HTM@#!LINK2@#!."
-                   "@#!LINK1@#!http://x.org/@#!LINK2@#!");
+    SetLinkedText(pRoot, "x@#!LINK1@#!a.htm@#!LINK2@#!y@#!LINK1@#!A.HTM@#!LINK2@#!."
+                         "@#!LINK1@#!http://x.org/@#!LINK2@#!");
     AssignResids();
     G_ulVerbosity = 3;
     testing::internal::CaptureStdout();
@@ -283,45 +301,115 @@ TEST_F(ArticlesTest, LinkMarkersBecomeResids)
               strOut);
 }
 
-// A parsed text has "&amp;", "&lt;" and "&gt;" in IPF form, also between
-// the markers; the target is still the article registered as written.
-// The markers stand at the start of the text and next to each other.
-TEST_F(ArticlesTest, TargetsInIpfEntityFormAreFound)
+// A link is read from the folder of the page that holds it, the root's
+// folder being the one named on the command line; the name as written
+// stays the article's name.
+TEST_F(ArticlesTest, TargetsAreFoundFromTheLinkingPagesFolder)
 {
-    Touch("index.htm");
-    Touch("a&amp;b.htm");
-    PARTICLETREENODE pRoot = FindOrCreateArticle("index.htm", 0, nullptr);
+    mkdir("book", 0755);
+    mkdir("book/sub", 0755);
+    Touch("book/index.htm");
+    Touch("book/b.htm");
+    Touch("book/sub/a.htm");
+    Touch("book/sub/b.htm");
+    Touch("above.htm");
+    Touch("b.htm");   // of the current folder: never the page linked
+    const std::string strAbs = m_strDir + "/above.htm";
+
     testing::internal::CaptureStdout();
-    FindOrCreateArticle("http://x.org/?p=1&amp;q=2", 1, pRoot);
-    FindOrCreateArticle("x&lt;y&gt;.htm", 1, pRoot);
-    FindOrCreateArticle("a&amp;b.htm", 1, pRoot);
+    PARTICLETREENODE pRoot = RegisterRootArticle("book/index.htm");
+    PARTICLETREENODE pB = FindOrCreateArticle("b.htm", 1, pRoot);
+    PARTICLETREENODE pSubA = FindOrCreateArticle("sub/a.htm", 1, pRoot);
+    PARTICLETREENODE pAbs = FindOrCreateArticle(strAbs.c_str(), 2, pSubA);
+    PARTICLETREENODE pWeb = FindOrCreateArticle("http://x.org/a/", 1, pRoot);
     testing::internal::GetCapturedStdout();
-    SetText(pRoot, "@#!LINK1@#!http://x.org/?p=1&amp.q=2@#!LINK2@#! "
-                   "@#!LINK1@#!x<y>.htm@#!LINK2@#! @#!LINK1@#!A&amp.B.HTM@#!LINK2@#!"
-                   "@#!LINK1@#!http://x.org/?p=1&amp;q=2@#!LINK2@#!");
-    AssignResids();
-    EXPECT_EQ(0u, ReplaceLinks());
-    EXPECT_STREQ("10001 10002 1000310001", pRoot->strIPF.pszText);
+    EXPECT_STREQ("index.htm", pRoot->pszName);
+    EXPECT_EQ(pRoot->pszName, pRoot->pszKey);
+    EXPECT_EQ("book/sub/b.htm", ArticleTargetPath(pSubA, "b.htm"));
+    EXPECT_EQ("book/b.htm", ArticleTargetPath(pRoot, "b.htm"));
+
+    struct { const char *pcszName; PARTICLETREENODE pSame; const char *pcszKey; LONG lLevel; }
+    aCases[] = {
+        { "../b.htm", pB, "b.htm", 2 },
+        { "..\\B.HTM", pB, "b.htm", 2 },
+        { "./a.htm", pSubA, "sub/a.htm", 2 },
+        { "../sub/./a.htm", pSubA, "sub/a.htm", 2 },
+        { "..//index.htm", pRoot, "index.htm", 1 },
+        { "b.htm", nullptr, "sub/b.htm", 3 },
+        { "../../above.htm", nullptr, "../above.htm", 3 },
+        { "../../../gone.htm", nullptr, "../../gone.htm", -1 },
+        { strAbs.c_str(), pAbs, strAbs.c_str(), 3 },
+        { "http://x.org/a/", pWeb, "http://x.org/a/", -1 },
+        { "https://x.org/", nullptr, "https://x.org/", -1 },
+    };
+    for (const auto &c : aCases)
+    {
+        testing::internal::CaptureStdout();
+        PARTICLETREENODE p = FindOrCreateArticle(c.pcszName, 2, pSubA);
+        std::string strOut = testing::internal::GetCapturedStdout();
+        ASSERT_NE(nullptr, p) << c.pcszName;
+        if (c.pSame)
+            EXPECT_EQ(c.pSame, p) << c.pcszName;
+        else
+            EXPECT_STREQ(c.pcszName, p->pszName);
+        EXPECT_STRCASEEQ(c.pcszKey, p->pszKey) << c.pcszName;
+        EXPECT_EQ(c.lLevel, p->lLevel) << c.pcszName;
+        EXPECT_EQ(p, FindOrCreateArticle(c.pcszName, -1, pSubA)) << c.pcszName;
+        // only the missing page and the unknown scheme are reported
+        EXPECT_EQ(c.lLevel == -1 && !c.pSame, !strOut.empty()) << c.pcszName;
+    }
 }
 
-TEST_F(ArticlesTest, BrokenLinkMarkersFail)
+// Only the markers the parser wrote become resource ids: text of the page
+// that looks like markers, with or without a name between them, stays as it
+// is. The parser's markers are found where it wrote them also after "&lt;"
+// and "&gt;" shortened the text before them and the names between them.
+TEST_F(ArticlesTest, OnlyTheParsersMarkersBecomeResids)
 {
-    struct { const char *pcszText; const char *pcszError; } aCases[] = {
-        { "a@#!LINK1@#!a.htm@#!LINK2@#!b@#!LINK1@#!tail",
-          " error: Cannot find second LINK string for \"@#!LINK1@#!tail\"\n"
-          "File: \"index.htm\"\n\n" },
-        { "@#!LINK1@#!nowhere.htm@#!LINK2@#!",
-          " error: Cannot resolve cross reference for \"nowhere.htm\"\n"
-          "File: \"index.htm\"\n\n" },
-    };
+    BuildTagsTable();
     Touch("index.htm");
     Touch("a.htm");
+    Touch("x&lt;y&gt;.htm");
+    PARTICLETREENODE pRoot = FindOrCreateArticle("index.htm", 0, nullptr);
+    std::string strPage =
+        "&lt;&lt;<A HREF=\"x&lt;y&gt;.htm\">@#!LINK1@#!a.htm@#!LINK2@#!</A>"
+        " &gt; <A AUTO=\"a.htm\">@#!LINK1@#!nowhere.htm@#!LINK2@#! @#!LINK1@#!tail";
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(0u, ParseFile(pRoot, &strPage[0]));
+    testing::internal::GetCapturedStdout();
+    AssignResids();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(0u, ReplaceLinks());
+    EXPECT_EQ("", testing::internal::GetCapturedStdout());
+    EXPECT_STREQ("<<:link reftype=hd res=10001.@#!LINK1@#!a&per.htm@#!LINK2@#!:elink. >"
+                 " :link reftype=hd res=10002 auto dependent."
+                 "@#!LINK1@#!nowhere&per.htm@#!LINK2@#!\n@#!LINK1@#!tail",
+                 pRoot->strIPF.pszText);
+}
+
+// A note whose markers are not where it says is a fault of this program:
+// the run fails with the message of a link without its second marker.
+TEST_F(ArticlesTest, NoteWithoutItsMarkersFails)
+{
+    Touch("index.htm");
+    Touch("a.htm");
+    struct { const char *pcszText; ULONG ulOfs, cbName; const char *pcszError; } aCases[] = {
+        { "a@#!LINK1@#!a.htm@#!LINK2@#!b@#!LINK1@#!tail", 29, 4,
+          " error: Cannot find second LINK string for \"@#!LINK1@#!tail\"\n"
+          "File: \"index.htm\"\n\n" },
+        { "@#!LINK1@#!a.htm@#!LINK2@#!", 0, 4,
+          " error: Cannot find second LINK string for \"@#!LINK1@#!a.htm@#!LINK2@#!\"\n"
+          "File: \"index.htm\"\n\n" },
+        { "short", 40, 5,
+          " error: Cannot find second LINK string for \"\"\nFile: \"index.htm\"\n\n" },
+    };
     for (const auto &c : aCases)
     {
         InitArticles();
         PARTICLETREENODE pRoot = FindOrCreateArticle("index.htm", 0, nullptr);
-        FindOrCreateArticle("a.htm", 1, pRoot);
+        PARTICLETREENODE pA = FindOrCreateArticle("a.htm", 1, pRoot);
         SetText(pRoot, c.pcszText);
+        NoteLinkTarget(pRoot, pA, c.ulOfs, c.cbName);
         AssignResids();
         testing::internal::CaptureStdout();
         EXPECT_EQ(1u, ReplaceLinks());

@@ -6,6 +6,7 @@
 // The options beyond the usage text, one line each, in the order "--help"
 // lists them.
 static const STDOPTION G_aAddedOptions[] = {
+    {"-v4", "verbosity level 4, which prints what -v3 prints."},
     {"-d", "no warnings for quillet's !DOCTYPE, META, FONT and /FONT."},
 };
 

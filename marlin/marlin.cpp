@@ -424,6 +424,8 @@ void ResetRunState(void)
         FreeDefineNodes(G_treeDefines);
     rbInit(&G_treeDefines, &G_cDefines);
     G_cEntitiesReplaced = 0;
+    G_cbEntityInput = 0;
+    G_cbEntityInserted = 0;
     ResetSpecialText(&G_pszInternetTitle, s_szInternetTitle);
     ResetSpecialText(&G_pszInternetBody, s_szInternetBody);
     ResetSpecialText(&G_pszInternetClick, s_szInternetClick);
@@ -660,7 +662,7 @@ int RunConversion(int argc, char *argv[])
     strIPF.ulGrowBy = DRAIN_THRESHOLD;
     xsAppend(&strIPF, ":userdoc.\n:docprof toc=123456.\n"
                       ".* Converted from HTML to IPF by marlin " TOOLS_VERSION_TEXT "\n", 0);
-    FindOrCreateArticle(pcszRoot, 0, nullptr);
+    RegisterRootArticle(pcszRoot);
     ULONG ulResult = ProcessFiles(&strIPF, DrainToWriter, writer.p.get());
     if (ulResult == ERROR_NOT_ENOUGH_MEMORY)
     {

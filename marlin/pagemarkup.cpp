@@ -1,18 +1,83 @@
 // The tags of the documenter's pages that lie outside the dialect.
 #include "marlin/pagemarkup.h"
 
+#include <cctype>
+#include <cstring>
+
 #include "lib/convstr.h"
+#include "lib/xstring.h"
+#include "marlin/marlin.h"
 
 BOOL G_fKnowPageMarkup = FALSE;
 
 namespace {
 
-// "</FONT>" is found by its name without the "/", like every closing tag.
-const PCSZ G_apcszPageMarkup[] = {"!DOCTYPE", "META", "FONT"};
-const size_t C_PAGEMARKUP = sizeof(G_apcszPageMarkup) / sizeof(G_apcszPageMarkup[0]);
+// The end of the block that the opening tag at pStatus->pTagEnd begins: the
+// ">" of the first closing tag "</NAME" (any case) that is followed by white
+// space, "/" or ">", as browsers end a script. Null if there is none.
+PSZ FindBlockEnd(PSTATUS pStatus, PCSZ pcszName)
+{
+    size_t cchName = strlen(pcszName);
+    for (PSZ p = strstr(pStatus->pTagEnd + 1, "</"); p; p = strstr(p + 2, "</"))
+    {
+        if (strncasecmp(p + 2, pcszName, cchName))
+            continue;
+        char c = p[2 + cchName];
+        if (c != '>' && c != '/' && !isspace((unsigned char)c))
+            continue;
+        return strchr(p + 2 + cchName, '>');
+    }
+    return nullptr;
+}
 
-// Their nodes, without a handler: the tag is skipped without output and
-// without a warning.
+// <SCRIPT> and <NAV>: the block is skipped with its content, closing tag
+// included. Without a closing tag the rest of the file is skipped, as a
+// browser does with an unclosed script, and a warning says so; a closing
+// tag without an opening one is ignored.
+PCSZ SkipBlock(PSTATUS pStatus, BOOL fClosing, PCSZ pcszName)
+{
+    if (fClosing)
+        return nullptr;
+    PSZ pEnd = FindBlockEnd(pStatus, pcszName);
+    if (pEnd)
+    {
+        pStatus->pTagEnd = pEnd;
+        return nullptr;
+    }
+    PSZ pLast = pStatus->pTagEnd + strlen(pStatus->pTagEnd) - 1;
+    pStatus->pTagEnd = pLast;
+    xsCopyPrintf(&G_strError, "No closing </%s> tag found; the rest of the file is skipped.",
+                 pcszName);
+    return G_strError.pszText;
+}
+
+PCSZ HandleSCRIPT(PARTICLETREENODE, PXSTRING, PSTATUS pStatus, BOOL fClosing, PSZ)
+{
+    return SkipBlock(pStatus, fClosing, "SCRIPT");
+}
+
+PCSZ HandleNAV(PARTICLETREENODE, PXSTRING, PSTATUS pStatus, BOOL fClosing, PSZ)
+{
+    return SkipBlock(pStatus, fClosing, "NAV");
+}
+
+// "</FONT>" is found by its name without the "/", like every closing tag.
+// The pages of quillet -S add <LINK> (the stylesheet), <FORM> and <INPUT>
+// (the search box), and <NAV> blocks (navigation, skipped whole, so that
+// their links are neither text nor articles); <SCRIPT> is skipped with its
+// code.
+const struct
+{
+    PCSZ pcszName;
+    PFNTAGHANDLER pfnHandler;  // null: the tag is skipped without output
+} G_aPageMarkup[] = {
+    {"!DOCTYPE", nullptr}, {"META", nullptr},  {"FONT", nullptr},
+    {"LINK", nullptr},     {"FORM", nullptr},  {"INPUT", nullptr},
+    {"SCRIPT", HandleSCRIPT}, {"NAV", HandleNAV},
+};
+const size_t C_PAGEMARKUP = sizeof(G_aPageMarkup) / sizeof(G_aPageMarkup[0]);
+
+// Their nodes.
 TAGNODE G_aPageMarkupTags[C_PAGEMARKUP];
 
 }  // namespace
@@ -20,9 +85,10 @@ TAGNODE G_aPageMarkupTags[C_PAGEMARKUP];
 PTAGNODE FindPageMarkupTag(PCSZ pcszName)
 {
     for (size_t i = 0; i < C_PAGEMARKUP; ++i)
-        if (!strxCompareI(G_apcszPageMarkup[i], pcszName))
+        if (!strxCompareI(G_aPageMarkup[i].pcszName, pcszName))
         {
-            G_aPageMarkupTags[i].Tree.ulKey = (ULONG_PTR)G_apcszPageMarkup[i];
+            G_aPageMarkupTags[i].Tree.ulKey = (ULONG_PTR)G_aPageMarkup[i].pcszName;
+            G_aPageMarkupTags[i].pfnHandler = G_aPageMarkup[i].pfnHandler;
             return &G_aPageMarkupTags[i];
         }
     return nullptr;

@@ -13,6 +13,8 @@ static void FreeArticles(void)
     for (PITEMNODE pNode = listFirst(&G_llArticles); pNode; pNode = pNode->pNext)
     {
         PARTICLETREENODE pArticle = (PARTICLETREENODE)pNode->pItem;
+        if (pArticle->pszKey != pArticle->pszName)
+            free(pArticle->pszKey);
         free(pArticle->pszName);
         xsClear(&pArticle->strIPF);
         xsClear(&pArticle->strTitle);

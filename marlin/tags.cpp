@@ -469,7 +469,7 @@ ULONG ParseFile(PARTICLETREENODE pArticle, PSZ pszSource,
     if (!ulrc)
     {
         ConvertEntitiesToIPF(&pArticle->strTitle);
-        pArticle->fNotesInPlace = ConvertEntitiesToIPF(pxstrIPF) == 0;
+        ConvertEntitiesToIPF(pxstrIPF, pArticle->paTargets, pArticle->cTargets);
     }
     ClearStatus(&st);
     return ulrc;

@@ -45,6 +45,8 @@ typedef struct _STATUS
     BOOL fParagraphPending;  // a paragraph break is due before the next text
     ULONG ulLinkState;       // LINK_NONE, LINK_TEXT or LINK_AUTO
     XSTRING strLink;         // IPF link tag of the link being built
+    PARTICLETREENODE pLinkTarget;  // its target article, null if it has
+    ULONG cbLinkTarget;      // no markers; bytes of the name between them
     ITEMLIST llListStack;    // open lists, innermost last (LIST_* values)
     BOOL fFatal;             // a warning has ended the parsing of this file
     ULONG cIfdefDepth;       // open <IFDEF> blocks whose condition held
@@ -93,11 +95,16 @@ void BuildTagsTable(void);
 PTAGNODE FindTag(PCSZ pcszName);
 
 // Inserted define values may add at most ENTITY_GROWTH_BASE bytes plus 16
-// times the length of the text to an article's texts. The fixed part is
+// times the length of the files read so far to all texts of the run (files
+// and titles): one budget for the run. The fixed part is
 // G_cbEntityGrowthBase, a setting of its own so that the fuzz target can
 // make the inputs that reach the bound cheap (marlinReset restores it).
+// G_cbEntityInput counts the bytes of the file texts resolved so far,
+// G_cbEntityInserted the bytes of values inserted into any text.
 #define ENTITY_GROWTH_BASE (1024 * 1024)
 extern ULONG G_cbEntityGrowthBase;
+extern uint64_t G_cbEntityInput;
+extern uint64_t G_cbEntityInserted;
 
 // Replaces the entity references "&NAME;" in pxstr by the values of the
 // defines of that name. A reference that no define resolves stays, and its
@@ -118,8 +125,10 @@ ULONG ParseFile(PARTICLETREENODE pArticle, PSZ pszSource,
                 const std::vector<ULONG> *pUnresolved = nullptr);
 
 // Turns "&amp;" into "&amp.", "&lt;" into "<" and "&gt;" into ">"; returns
-// the number of references replaced.
-ULONG ConvertEntitiesToIPF(PXSTRING pxstr);
+// the number of references replaced. The cNotes link notes at paNotes (in
+// the order of their markers) are moved with the text: their markers and
+// names stay where the notes say.
+ULONG ConvertEntitiesToIPF(PXSTRING pxstr, LINKNOTE *paNotes = nullptr, ULONG cNotes = 0);
 
 // Parser steps, exposed for the tests.
 void InitStatus(PSTATUS pStatus, PSZ pszSource);

@@ -14,6 +14,8 @@
 #include "marlin/marlin.h"
 
 ULONG G_cbEntityGrowthBase = ENTITY_GROWTH_BASE;
+uint64_t G_cbEntityInput = 0;
+uint64_t G_cbEntityInserted = 0;
 
 namespace {
 
@@ -21,12 +23,14 @@ namespace {
 // that a define whose value refers to itself cannot recurse forever.
 const ULONG MAX_ENTITY_NESTING = 32;
 
-// Inserted values may add at most 1 MB plus 16 times the length of the text
-// to it. Branching definitions ("&A;&A;" in A's own value, or chains of them)
-// would otherwise grow exponentially within the nesting bound. What was
-// inserted into an article's earlier texts counts as well: the file's text
-// may expand into thousands of <TITLE> tags whose titles refer to such a
-// definition again, and each title must not get a budget of its own.
+// Inserted values may add at most 1 MB plus 16 times the length of the
+// files read to the run's texts. Branching definitions ("&A;&A;" in A's own
+// value, or chains of them) would otherwise grow exponentially within the
+// nesting bound. The budget is the run's, not a text's: a file's text may
+// expand into thousands of <TITLE> tags whose titles refer to such a
+// definition again, and many small pages may each use one, and neither a
+// title nor a page must get a budget of its own, so that the whole output
+// stays within a fixed multiple of the input.
 const ULONG ENTITY_GROWTH_FACTOR = 16;
 
 const char FN_RESOLVE[] = "ResolveEntities(PARTICLETREENODE,PXSTRING)";
@@ -185,9 +189,11 @@ void ResolveEntities(PARTICLETREENODE pArticle, PXSTRING pxstr,
     res.pText = pxstr->pszText;
     res.cbText = pxstr->ulLen;
     std::vector<PIECE> stack{{pxstr->pszText, 0}};
-    ULONG cbInserted = pArticle ? pArticle->cbEntityValues : 0;
-    const ULONG cbMaxInserted =
-        G_cbEntityGrowthBase + ENTITY_GROWTH_FACTOR * std::min(pxstr->ulLen, 0x8000000u);
+    // A file's text is input; a title was taken from one.
+    if (pUnresolved)
+        G_cbEntityInput += pxstr->ulLen;
+    uint64_t cbInserted = G_cbEntityInserted;
+    const uint64_t cbMaxInserted = G_cbEntityGrowthBase + ENTITY_GROWTH_FACTOR * G_cbEntityInput;
     BOOL fNoMoreReferences = FALSE;  // no ";" after the last "&" found
     BOOL fLimitReached = FALSE;      // values are no longer inserted
     BOOL fNestingReported = FALSE;   // in the spot being expanded
@@ -232,7 +238,7 @@ void ResolveEntities(PARTICLETREENODE pArticle, PXSTRING pxstr,
         PDEFINENODE pDef = FindDefine(strName.c_str());
 
         if (pDef && !fLimitReached && ulDepth <= MAX_ENTITY_NESTING
-            && (uint64_t)cbInserted + pDef->cbValue <= cbMaxInserted)
+            && cbInserted + pDef->cbValue <= cbMaxInserted)
         {
             if (G_ulVerbosity >= 3)
                 printf("\n   found entity \"%s\" --> \"%s\"", strName.c_str(),
@@ -270,9 +276,9 @@ void ResolveEntities(PARTICLETREENODE pArticle, PXSTRING pxstr,
         {
             MARLIN_MESSAGE(MSG_HTML_WARNING, FN_RESOLVE,
                            "Entities in file \"%s\" grow the text by more than "
-                           "%u bytes; \"%s;\" at line %d and all references "
+                           "%llu bytes; \"%s;\" at line %d and all references "
                            "after it are left as they stand.",
-                           ArticleName(pArticle), (unsigned)cbMaxInserted,
+                           ArticleName(pArticle), (unsigned long long)cbMaxInserted,
                            strRef.c_str(), (int)res.Line());
             fLimitReached = TRUE;
         }
@@ -284,8 +290,7 @@ void ResolveEntities(PARTICLETREENODE pArticle, PXSTRING pxstr,
         res.EmitUnresolved(strRef + ";");
     }
 
-    if (pArticle)
-        pArticle->cbEntityValues = cbInserted;
+    G_cbEntityInserted = cbInserted;
     if (res.fCopied)
         xsCopy(pxstr, res.strOut.c_str(), (ULONG)res.strOut.size());
 }
@@ -293,10 +298,28 @@ void ResolveEntities(PARTICLETREENODE pArticle, PXSTRING pxstr,
 // The three kinds are replaced in one pass: no replacement makes or breaks
 // a reference of another kind, so this gives the text of one pass per kind.
 // Each "&" is found with the text's known length, so the pass is linear.
-ULONG ConvertEntitiesToIPF(PXSTRING pxstr)
+ULONG ConvertEntitiesToIPF(PXSTRING pxstr, LINKNOTE *paNotes, ULONG cNotes)
 {
     if (!pxstr || !pxstr->pszText)
         return 0;
+    // The places of the notes to move, each marker's start in turn (the
+    // first marker's, then the second's: ascending, as the links were
+    // written). A reference never spans a marker, which holds no "&", ";",
+    // "l", "g" or "t" at its ends, so a place moves by what the
+    // replacements before it shortened the text.
+    const ULONG cbMarker1 = sizeof(LINK_MARKER1) - 1;
+    ULONG iPlace = 0;
+    const ULONG cPlaces = paNotes ? 2 * cNotes : 0;
+    for (ULONG i = 0; i < cNotes && paNotes; ++i)
+        paNotes[i].cbName += paNotes[i].ulMarkerOfs + cbMarker1;  // second marker
+    auto Place = [&](ULONG i) -> ULONG & {
+        return i & 1 ? paNotes[i / 2].cbName : paNotes[i / 2].ulMarkerOfs;
+    };
+    ULONG cbShorter = 0;
+    auto MovePlaces = [&](size_t ofsUpTo) {
+        for (; iPlace < cPlaces && Place(iPlace) <= ofsUpTo; ++iPlace)
+            Place(iPlace) -= cbShorter;
+    };
     ULONG cReplaced = 0;
     PSZ pText = pxstr->pszText;
     PCSZ pEnd = pText + pxstr->ulLen;
@@ -319,6 +342,11 @@ ULONG ConvertEntitiesToIPF(PXSTRING pxstr)
             ++p;
             continue;
         }
+        if (cbFind != cbRepl)
+        {
+            MovePlaces((size_t)(p - pText));
+            cbShorter += (ULONG)(cbFind - cbRepl);
+        }
         // Every replacement is no longer than its reference, so the text is
         // rewritten in place behind the reading position.
         if (!pWrite)
@@ -334,6 +362,9 @@ ULONG ConvertEntitiesToIPF(PXSTRING pxstr)
         pCopied = p;
         ++cReplaced;
     }
+    MovePlaces(~(size_t)0);
+    for (ULONG i = 0; i < cNotes && paNotes; ++i)
+        paNotes[i].cbName -= paNotes[i].ulMarkerOfs + cbMarker1;
     if (!pWrite)
         return 0;
     size_t cbTail = (size_t)(pEnd - pCopied);

@@ -153,11 +153,12 @@ PCSZ QuoteInName(PCSZ pcszName)
     return G_strError.pszText;
 }
 
-// A link target whose name would go into the launch link of the
-// Internet-links chapter: one that is no local file.
-PCSZ QuoteInTarget(PCSZ pcszTarget)
+// A link target of pArticle whose name would go into the launch link of
+// the Internet-links chapter: one that is no local file.
+PCSZ QuoteInTarget(PARTICLETREENODE pArticle, PCSZ pcszTarget)
 {
-    if (!strchr(pcszTarget, '\'') || hostFileExists(hostPathToFs(pcszTarget).c_str()))
+    if (!strchr(pcszTarget, '\'')
+        || hostFileExists(ArticleTargetPath(pArticle, pcszTarget).c_str()))
         return nullptr;
     return QuoteInName(pcszTarget);
 }
@@ -180,6 +181,8 @@ void WriteTargetLink(PARTICLETREENODE pArticle, PXSTRING pxstrIPF, PSTATUS pStat
     ULONG ulMarkerOfs = pxstrIPF->ulLen + (ULONG)sizeof(TARGET_LINK_START) - 1;
     xsAppendX(pxstrIPF, &pStatus->strLink);
     NoteLinkTarget(pArticle, pTarget, ulMarkerOfs, cbTarget);
+    pStatus->pLinkTarget = pTarget;
+    pStatus->cbLinkTarget = cbTarget;
 }
 
 // A link left out for the quote in its name: the text stays, the closing
@@ -188,6 +191,7 @@ void WriteTargetLink(PARTICLETREENODE pArticle, PXSTRING pxstrIPF, PSTATUS pStat
 PCSZ LeaveLinkOut(PSTATUS pStatus, PCSZ pcszWarning)
 {
     xsCopy(&pStatus->strLink, "", 0);
+    pStatus->pLinkTarget = nullptr;
     pStatus->ulLinkState = LINK_AUTO;
     return pcszWarning;
 }
@@ -287,7 +291,7 @@ HREFRESULT MakeHrefLink(PARTICLETREENODE pArticle, PSTATUS pStatus, PCSZ pcszHre
                      (int)ReadDecimal(pHlp + 5), strFile.c_str());
         return HREF_LINK;
     }
-    if ((*ppcszWarning = QuoteInTarget(pcszHref)))
+    if ((*ppcszWarning = QuoteInTarget(pArticle, pcszHref)))
         return HREF_LEFT_OUT;
     *ppTarget = RegisterTarget(pArticle, pcszHref);
     MakeTargetLink(pStatus, pcszHref, cbHref, ".", 1);
@@ -405,7 +409,7 @@ PCSZ HandleLI(PARTICLETREENODE, PXSTRING pxstrIPF, PSTATUS pStatus,
     return nullptr;
 }
 
-PCSZ HandleIMG(PARTICLETREENODE, PXSTRING pxstrIPF, PSTATUS pStatus, BOOL,
+PCSZ HandleIMG(PARTICLETREENODE pArticle, PXSTRING pxstrIPF, PSTATUS pStatus, BOOL,
                PSZ pszAttrs)
 {
     ATTRVALUE src(pszAttrs, "SRC");
@@ -438,8 +442,13 @@ PCSZ HandleIMG(PARTICLETREENODE, PXSTRING pxstrIPF, PSTATUS pStatus, BOOL,
     // (A link left out for its name has no link tag to repeat.)
     if (pStatus->ulLinkState != LINK_NONE && pStatus->strLink.ulLen)
     {
-        xsAppendPrintf(pxstrIPF, "\n:artlink.\n%s\n:eartlink.\n",
+        // The repeated link is one more link to its target, noted as such.
+        static const char szArtLink[] = "\n:artlink.\n";
+        ULONG ulMarkerOfs = pxstrIPF->ulLen + (ULONG)(sizeof(szArtLink) - 1)
+                            + (ULONG)(sizeof(TARGET_LINK_START) - 1);
+        xsAppendPrintf(pxstrIPF, "%s%s\n:eartlink.\n", szArtLink,
                        pStatus->strLink.pszText ? pStatus->strLink.pszText : "");
+        NoteLinkTarget(pArticle, pStatus->pLinkTarget, ulMarkerOfs, pStatus->cbLinkTarget);
         pStatus->ulLinkState = LINK_AUTO;
     }
     pStatus->fParagraphPending = FALSE;
@@ -512,7 +521,7 @@ PCSZ HandleA(PARTICLETREENODE pArticle, PXSTRING pxstrIPF, PSTATUS pStatus,
     ULONG cbTarget = 0;
     if (PSZ pszAuto = TakeAttrValue(pszAttrs, "AUTO", &cbTarget))
     {
-        if (PCSZ pcszWarning = QuoteInTarget(pszAuto))
+        if (PCSZ pcszWarning = QuoteInTarget(pArticle, pszAuto))
             return LeaveLinkOut(pStatus, pcszWarning);
         PARTICLETREENODE pTarget = RegisterTarget(pArticle, pszAuto);
         static const char szAutoEnd[] = " auto dependent.";

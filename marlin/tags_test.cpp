@@ -55,6 +55,7 @@ protected:
         BuildTagsTable();
         memset(&m_Article, 0, sizeof(m_Article));
         m_Article.pszName = (PSZ) "t.htm";
+        m_Article.pszKey = m_Article.pszName;
         m_Article.lLevel = 1;
         m_Article.lResid = -1;
     }
@@ -576,7 +577,7 @@ TEST_F(TagsTest, SelfReferringDefinesStop)
     EXPECT_NE(std::string::npos, strOut.find("is nested more than 32"));
     EXPECT_NE(std::string::npos, strOut.find("grow the text by more than"));
 
-    // The budget is the article's, not each text's: the file's text can
+    // The budget is the run's, not each text's: the file's text can
     // expand into thousands of titles that each refer to D again.
     EXPECT_EQ("&amp;D;", Resolve("&D;", &strOut, nullptr, true));
     EXPECT_NE(std::string::npos, strOut.find("grow the text by more than"));
@@ -624,6 +625,43 @@ TEST_F(TagsTest, PageMarkupIsKnownWithOption)
     G_fKnowPageMarkup = FALSE;
     EXPECT_EQ(strIpf, Ipf());
     EXPECT_EQ("t", Ipf());
+}
+
+// The additions of quillet -S: <LINK>, <FORM> and <INPUT> are skipped, and
+// <NAV> and <SCRIPT> with their content, so the links of a navigation block
+// register no article; without -d each one is an unknown tag.
+TEST_F(TagsTest, WebPageMarkupIsSkippedWithOption)
+{
+    const std::string strPage =
+        "<LINK rel=stylesheet href=q.css>A<nav class=x><a href=\"b.htm\">B</a>\n"
+        "<form action=s.htm><input name=q></form></nav>C<script>if (a<b) x('</b>');"
+        "</SCRIPT >D<Form><Input type=search></FORM>E</nav></script>";
+    G_fKnowPageMarkup = TRUE;
+    EXPECT_EQ("", Parse(strPage));
+    G_fKnowPageMarkup = FALSE;
+    EXPECT_EQ("ACDE", Ipf());
+    EXPECT_EQ(0u, listCount(&G_llArticles));
+
+    xsClear(&m_Article.strIPF);
+    std::string strWarnings = Parse("<Link>A<NAV>B</nav>");
+    EXPECT_EQ(Warn(1, "Unknown tag Link (Link)") + Warn(1, "Unknown tag NAV (NAV)")
+                  + Warn(1, "Unknown tag /nav (nav)"),
+              strWarnings);
+}
+
+// A script or navigation block without its closing tag takes the rest of
+// the file, as a browser takes the rest for an unclosed script.
+TEST_F(TagsTest, UnclosedWebBlockSkipsTheRest)
+{
+    G_fKnowPageMarkup = TRUE;
+    EXPECT_EQ(Warn(2, "No closing </SCRIPT> tag found; the rest of the file is skipped."),
+              Parse("A\n<script>x()</scripts><p>B"));
+    EXPECT_EQ("A ", Ipf());
+    xsClear(&m_Article.strIPF);
+    EXPECT_EQ(Warn(1, "No closing </NAV> tag found; the rest of the file is skipped."),
+              Parse("<nav>"));
+    G_fKnowPageMarkup = FALSE;
+    EXPECT_EQ("", Ipf());
 }
 
 TEST_F(TagsTest, BadInputEndsCleanly)

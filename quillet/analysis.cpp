@@ -8,9 +8,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 #include "lib/dosfile.h"
 #include "lib/hashindex.h"
@@ -21,6 +23,7 @@
 #include "quillet/diagnostics.h"
 #include "quillet/format.h"
 #include "quillet/model.h"
+#include "quillet/scopes.h"
 
 static const char TAG_CATEGORY[] = "@@category";
 static const char TAG_GLOSS[] = "@@gloss:";
@@ -114,6 +117,54 @@ static GrowingListIndex<QLSourceFile, std::string_view, SourceFileName,
                         std::hash<std::string_view>> G_SourceFileIndex;
 static GrowingListIndex<QLCategory, CategoryKey, CategoryKeyOf, CategoryKeyHash> G_CategoryIndex;
 
+// The files of G_SourceFiles as the file system knows them, so that a
+// header named by another path than the mask's (or another file's header
+// tag) is still the same file. Each file is looked up once, when the first
+// header tag after it is met.
+namespace {
+struct FileIdHash
+{
+    size_t operator()(const HOSTFILEID &Id) const
+    {
+        return std::hash<unsigned long long>()(Id.ullFile)
+               ^ (std::hash<unsigned long long>()(Id.ullDevice) * 0x9E3779B97F4A7C15ull);
+    }
+};
+struct FileIdEqual
+{
+    bool operator()(const HOSTFILEID &a, const HOSTFILEID &b) const
+    {
+        return a.ullDevice == b.ullDevice && a.ullFile == b.ullFile;
+    }
+};
+struct SourceFileIds
+{
+    std::unordered_set<HOSTFILEID, FileIdHash, FileIdEqual> Ids;
+    const void *pFirst = nullptr;
+    ULONG cKnown = 0;
+};
+}   // namespace
+
+static SourceFileIds G_SourceFileIds;
+
+static bool IsKnownSourceFile(const BSString &strPath)
+{
+    SourceFileIds &Known = G_SourceFileIds;
+    if (G_SourceFiles.Count() < Known.cKnown
+        || (Known.cKnown && G_SourceFiles.First() != Known.pFirst))
+        Known = SourceFileIds();
+    for (; Known.cKnown < G_SourceFiles.Count(); ++Known.cKnown)
+    {
+        HOSTFILEID Id;
+        const QLSourceFile *pFile = G_SourceFiles.At(Known.cKnown);
+        if (hostQueryFileId(hostPathToFs(pFile->strFullPath.c_str()).c_str(), &Id))
+            Known.Ids.insert(Id);
+    }
+    Known.pFirst = G_SourceFiles.First();
+    HOSTFILEID Id;
+    return hostQueryFileId(hostPathToFs(strPath.c_str()).c_str(), &Id) && Known.Ids.count(Id);
+}
+
 QLSourceFile *FindSourceFileByName(const BSString &strName)
 {
     return G_SourceFileIndex.Find(G_SourceFiles, NameView(strName));
@@ -128,6 +179,7 @@ void ResetAnalysisLookups()
 {
     G_SourceFileIndex.Reset();
     G_CategoryIndex.Reset();
+    G_SourceFileIds = SourceFileIds();
 }
 
 void ReleaseRawComments()
@@ -209,7 +261,7 @@ ULONG QLSourceFile::Analyze()
     free(pszContent);
 
     DiagFileStart(this, pszText);
-    ParseText(pszText, nullptr);
+    ParseText(pszText, nullptr, (size_t)(pTarget - pszText));
     free(pszText);
 
     if (G_ulVerbosity >= 2)
@@ -220,8 +272,19 @@ ULONG QLSourceFile::Analyze()
     return cTagged;
 }
 
-void QLSourceFile::ParseText(const char *pcszText, QLClass *pClass)
+void QLSourceFile::ParseText(const char *pcszText, QLClass *pClass, size_t cbText)
 {
+    // The class bodies of a whole text, for the classes around its
+    // comments; a class text walked for its members is a stretch of it.
+    std::unique_ptr<ScopeMap> pMap;
+    std::unique_ptr<ScopeWalk> pWalk;
+    if (!pClass && !ScopeWalk::IsActiveFor(pcszText))
+    {
+        size_t cb = cbText != (size_t)-1 ? cbText : strlen(pcszText);
+        pMap.reset(new ScopeMap(pcszText, cb));
+        pWalk.reset(new ScopeWalk(pMap.get(), pcszText, cb));
+    }
+
     const char *pcszPos = pcszText;
     const char *pOpen;
     while ((pOpen = strxFindCommentOpen(pcszPos)) != nullptr)
@@ -258,7 +321,31 @@ void QLSourceFile::ParseText(const char *pcszText, QLClass *pClass)
         else if (strComment.find(TAG_SOURCEFILE) != npos)
             cTagged += ParseSourceFileComment(strComment);
         else
-            cTagged += ParseDeclComment(pClass, strComment, &pcszPos);
+        {
+            // the classes whose bodies hold the comment, around the class
+            // being walked
+            std::vector<std::string> Scopes = ScopesAt(pOpen, pClass != nullptr);
+            BSString strScope, strPlainScope;
+            if (pClass)
+            {
+                strScope = pClass->strName;
+                strPlainScope = pClass->strPlainName;
+            }
+            for (const std::string &str : Scopes)
+            {
+                BSString strPart(str.c_str());
+                if (strScope.length())
+                {
+                    strScope += "::";
+                    strPlainScope += "::";
+                }
+                strScope += strPart;
+                strPlainScope += strPart;
+            }
+            cTagged += ParseDeclComment(pClass, strComment, &pcszPos,
+                                        Scopes.empty() ? nullptr : &strScope,
+                                        Scopes.empty() ? nullptr : &strPlainScope);
+        }
     }
 }
 
@@ -282,31 +369,9 @@ static bool FindDeclarationText(const char *pcszAfter, BSString &strDeclText)
     return true;
 }
 
-// Whether a declaration text holds a ";" outside comments, literals and
-// brackets before its "{": a declaration ends there.
-static bool HasStatementEnd(const BSString &strDeclText)
-{
-    std::string strCode = ctext::BlankComments(strDeclText.c_str(), strDeclText.length());
-    for (size_t ul = 0; ul < strCode.size(); ++ul)
-    {
-        char c = strCode[ul];
-        if (c == ';')
-            return true;
-        if (c == '(' || c == '[')
-        {
-            size_t ulEnd = ctext::FindGroupEnd(strCode, ul);
-            if (ulEnd == ctext::npos)
-                return false;
-            ul = ulEnd;
-        }
-        else if (c == '"' || (c == '\'' && !ctext::IsDigitSeparator(strCode.c_str(), ul)))
-            ul = ctext::SkipLiteral(strCode.c_str(), strCode.size(), ul) - 1;
-    }
-    return false;
-}
-
 ULONG QLSourceFile::ParseDeclComment(QLClass *pClass, BSString &strComment,
-                                     const char **ppcszPos)
+                                     const char **ppcszPos, const BSString *pstrScope,
+                                     const BSString *pstrPlainScope)
 {
     if (G_ulVerbosity >= 4)
     {
@@ -318,11 +383,23 @@ ULONG QLSourceFile::ParseDeclComment(QLClass *pClass, BSString &strComment,
     BSString strDeclText;
     if (!pDecl && FindDeclarationText(*ppcszPos, strDeclText))
     {
-        pDecl = QLFunction::CreateFunction(this, pClass, strComment, strDeclText);
-        // A class in a class body is one only where it is the declaration
-        // behind the comment, not behind a member that ends before it.
-        if (!pDecl && (!pClass || !HasStatementEnd(strDeclText)))
-            pDecl = ParseClass(this, strComment, strDeclText, ppcszPos, pClass);
+        QLDeclPlace Place;
+        Place.pcszAfterBrace = *ppcszPos + strDeclText.length();
+        Place.pstrScope = pstrScope;
+        // An alias, typedef, friend declaration, static assertion or
+        // access label between the comment and the declaration is no part
+        // of it.
+        size_t ulStart = ctext::DeclarationStart(strDeclText.c_str(), strDeclText.length());
+        const char *pcszDecl = *ppcszPos + ulStart;
+        if (ulStart)
+            strDeclText.erase(0, (ULONG)ulStart);
+        pDecl = QLFunction::CreateFunction(this, pClass, strComment, strDeclText, &Place);
+        // A class is the declaration behind the comment only where no
+        // declaration ends before it.
+        if (!pDecl && !ctext::HasStatementEnd(strDeclText.c_str(), strDeclText.length())
+            && (pDecl = ParseClass(this, strComment, strDeclText, &pcszDecl, pClass, pstrScope,
+                                   pstrPlainScope)) != nullptr)
+            *ppcszPos = pcszDecl;
     }
 
     ULONG ulResult = 0;
@@ -661,7 +738,8 @@ void QLSourceFile::ParseHeaderTags(BSString &strComment)
             Flush();
         }
 
-        if (!FindSourceFileByName(strName))
+        // One file is analysed once, whatever the names it is reached by.
+        if (!FindSourceFileByName(strName) && !IsKnownSourceFile(strPath + strName))
         {
             QLSourceFile *pHeader = new QLSourceFile(strName, strPath, G_cSourceFiles++, this);
             G_SourceFiles.Append(pHeader);

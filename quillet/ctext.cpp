@@ -2,6 +2,7 @@
 #include "quillet/ctext.h"
 
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 namespace ctext {
@@ -262,13 +263,34 @@ bool ReadClassHead(const std::string &strHead, ClassHead &Head)
     return true;
 }
 
+// Whether the cb characters at p hold one of the words (as plain text).
+static bool HoldsAny(const char *p, size_t cb, std::initializer_list<const char *> Words)
+{
+    for (const char *pcsz : Words)
+    {
+        size_t cbWord = strlen(pcsz);
+        for (const char *q = p; (q = (const char *)memchr(q, *pcsz, (size_t)(p + cb - q))) != nullptr;
+             ++q)
+            if ((size_t)(p + cb - q) >= cbWord && memcmp(q, pcsz, cbWord) == 0)
+                return true;
+    }
+    return false;
+}
+
 bool IsClassHead(const char *p, size_t cb)
 {
+    if (!HoldsAny(p, cb, {"class", "struct", "union"}))
+        return false;
     std::string str = BlankComments(p, cb);
     size_t ulBrace = str.find('{');
     if (ulBrace == std::string::npos)
         return false;
     str.resize(ulBrace);
+    return ReadClassHeadName(str, nullptr);
+}
+
+bool ReadClassHeadName(const std::string &str, std::string *pstrName)
+{
     size_t ul = SkipBlanks(str, 0);
     std::string strWord = ReadQualifiedName(str, ul);
     if (strWord == "typedef")
@@ -290,7 +312,136 @@ bool IsClassHead(const char *p, size_t cb)
     if (strWord != "class" && strWord != "struct" && strWord != "union")
         return false;
     ClassHead Head;
-    return ReadClassHead(str.substr(ul), Head);
+    std::string strHead = str.substr(ul);
+    if (!ReadClassHead(strHead, Head))
+        return false;
+    if (pstrName)
+    {
+        pstrName->clear();
+        if (Head.ulNameBegin != npos)
+            for (size_t i = Head.ulNameBegin; i < Head.ulNameEnd; ++i)
+            {
+                char c = IsBlank(strHead[i]) ? ' ' : strHead[i];
+                if (c != ' ' || (!pstrName->empty() && pstrName->back() != ' '))
+                    *pstrName += c;
+            }
+        while (!pstrName->empty() && pstrName->back() == ' ')
+            pstrName->pop_back();
+    }
+    return true;
+}
+
+// The ";" that ends the statement from ulFrom on in a text without
+// comments, with brackets and literals skipped; npos if a "{" or the end
+// comes first.
+static size_t StatementEnd(const std::string &str, size_t ulFrom)
+{
+    const char *p = str.data();
+    for (size_t ul = ulFrom; ul < str.size(); ++ul)
+    {
+        char c = p[ul];
+        if (c == ';')
+            return ul;
+        if (c == '{')
+            return npos;
+        if (c == '(' || c == '[')
+        {
+            size_t ulEnd = FindGroupEnd(str, ul);
+            if (ulEnd == npos)
+                return npos;
+            ul = ulEnd;
+        }
+        else if (c == '"' || (c == '\'' && !IsDigitSeparator(p, ul)))
+            ul = SkipLiteral(p, str.size(), ul) - 1;
+    }
+    return npos;
+}
+
+size_t DeclarationStart(const char *p, size_t cb)
+{
+    // most declarations begin with a word of their own: look at the first
+    // word before copying anything
+    size_t ulFirst = 0;
+    for (;;)
+    {
+        while (ulFirst < cb && IsBlank(p[ulFirst]))
+            ++ulFirst;
+        if (ulFirst + 1 < cb && p[ulFirst] == '/' && p[ulFirst + 1] == '/')
+            while (ulFirst < cb && p[ulFirst] != '\n')
+                ++ulFirst;
+        else
+            break;
+    }
+    static const char *const apcszWords[] = {"public", "protected", "private", "using",
+                                             "typedef", "friend", "static_assert"};
+    bool fWord = false;
+    for (const char *pcsz : apcszWords)
+    {
+        size_t cbWord = strlen(pcsz);
+        if (cb - ulFirst >= cbWord && memcmp(p + ulFirst, pcsz, cbWord) == 0
+            && !(cb - ulFirst > cbWord && IsIdentChar(p[ulFirst + cbWord])))
+            fWord = true;
+    }
+    if (!fWord)
+        return 0;
+    std::string str = BlankComments(p, cb);
+    size_t ulStart = 0;
+    for (;;)
+    {
+        size_t ul = SkipBlanks(str, ulStart);
+        size_t ulWord = ul;
+        while (ul < str.size() && IsIdentChar(str[ul]))
+            ++ul;
+        std::string strWord = str.substr(ulWord, ul - ulWord);
+        if (strWord == "public" || strWord == "protected" || strWord == "private")
+        {
+            size_t ulColon = SkipBlanks(str, ul);
+            if (ulColon < str.size() && str[ulColon] == ':' && str.compare(ulColon, 2, "::") != 0)
+            {
+                ulStart = ulColon + 1;
+                continue;
+            }
+            break;
+        }
+        if (strWord == "using" || strWord == "typedef" || strWord == "friend"
+            || strWord == "static_assert")
+        {
+            size_t ulEnd = StatementEnd(str, ul);
+            if (ulEnd == npos)
+                break;
+            ulStart = ulEnd + 1;
+            continue;
+        }
+        break;
+    }
+    return ulStart;
+}
+
+bool HasStatementEnd(const char *p, size_t cb, size_t ulFrom)
+{
+    return StatementEnd(BlankComments(p, cb), ulFrom) != npos;
+}
+
+bool IsPrototype(const char *p, size_t cb, size_t ulOpen)
+{
+    return IsPrototypeCode(BlankComments(p, cb), ulOpen);
+}
+
+bool IsPrototypeCode(const std::string &str, size_t ulOpen)
+{
+    if (str.find(';', ulOpen) == std::string::npos)
+        return false;
+    size_t ulClose = FindGroupEnd(str, ulOpen);
+    if (ulClose == npos)
+        return false;
+    size_t ulLast = npos;
+    for (size_t ul = ulClose + 1; (ul = StatementEnd(str, ul)) != npos; ++ul)
+        ulLast = ul;
+    if (ulLast == npos)
+        return false;
+    size_t ulBrace = str.find('{', ulLast);
+    size_t ulRest = SkipBlanks(str, ulLast + 1);
+    return ulRest < (ulBrace == std::string::npos ? str.size() : ulBrace);
 }
 
 }   // namespace ctext

@@ -71,6 +71,31 @@ bool ReadClassHead(const std::string &strHead, ClassHead &Head);
 // function that returns a structure ("struct S *make(int)") is none.
 bool IsClassHead(const char *p, size_t cb);
 
+// The same for a head without comments, up to (not including) its "{";
+// *pstrName (if given) receives the class's name, without blanks, empty
+// for an anonymous one.
+bool ReadClassHeadName(const std::string &strHead, std::string *pstrName);
+
+// Where the declaration in a declaration text (behind a comment, up to its
+// "{") begins: behind the statements that are no part of it, an alias
+// ("using X = ...;"), a "typedef ...;", a "friend ...;", a
+// "static_assert(...);", and behind access labels ("public:"). 0 if
+// nothing stands before it.
+size_t DeclarationStart(const char *p, size_t cb);
+
+// Whether a ";" ends a statement in the text (comments, literals and
+// brackets skipped), from ulFrom on: a declaration ends there.
+bool HasStatementEnd(const char *p, size_t cb, size_t ulFrom = 0);
+
+// Whether the function whose parameter list opens at ulOpen of a
+// declaration text is a prototype: a ";" behind its list ends it before
+// the "{", which belongs to something later. Declarations of the
+// parameters alone between the list and the "{" (an old-style definition,
+// "int f(a) int a; {") make no prototype.
+bool IsPrototype(const char *p, size_t cb, size_t ulOpen);
+// The same for a text whose comments are blanks already.
+bool IsPrototypeCode(const std::string &strCode, size_t ulOpen);
+
 }   // namespace ctext
 
 #endif

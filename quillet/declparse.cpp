@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "quillet/diagnostics.h"
 #include "quillet/format.h"
 #include "quillet/model.h"
+#include "quillet/scopes.h"
 
 static const ULONG npos = BSString::npos;
 
@@ -462,13 +464,50 @@ static ULONG FindKeyword(const BSString &str, ULONG ulFrom, ULONG &cbKeyword)
     return ul;
 }
 
+// "typedef struct" followed by the body's "{" on a later line, with
+// nothing but white space between: the keyword's position (cbKeyword is the
+// word's length), or npos.
+static ULONG FindUnnamedKeyword(const BSString &str, ULONG &cbKeyword)
+{
+    ULONG ulTypedef = str.find("typedef");
+    if (ulTypedef == npos)
+        return npos;
+    const char *pcsz = str.c_str();
+    const char *p = pcsz + ulTypedef + 7;
+    while (*p == ' ' || *p == '\n' || *p == '\t')
+        ++p;
+    if (strncmp(p, "struct", 6) != 0)
+        return npos;
+    const char *q = p + 6;
+    while (*q == ' ' || *q == '\n' || *q == '\t')
+        ++q;
+    if (*q != '{' || q == p + 6)
+        return npos;
+    cbKeyword = 6;
+    return (ULONG)(p - pcsz);
+}
+
 // The template arguments of a template head and the keyword behind them.
 // False (after the message) if the head cannot be read.
 static bool ReadTemplate(const BSString &strDeclText, const BSString &strHead,
                          BSString &strArgs, ULONG &ulKeyword, ULONG &cbKeyword)
 {
+    // the ">" that closes the template head, with "<" and ">" inside it
+    // counted ("class H = std::hash<K>")
     ULONG ulOpen = strHead.find('<');
     ULONG ulClose = strHead.find('>');
+    if (ulOpen != npos && ulClose != npos)
+    {
+        ULONG cDepth = 0;
+        for (ULONG ul = ulOpen; ul < strHead.length(); ++ul)
+            if (strHead[ul] == '<')
+                ++cDepth;
+            else if (strHead[ul] == '>' && --cDepth == 0)
+            {
+                ulClose = ul;
+                break;
+            }
+    }
     if (ulOpen != npos && ulClose != npos)
         ulKeyword = FindKeyword(strDeclText, ulClose, cbKeyword);
     if (ulOpen == npos || ulClose == npos || ulKeyword == npos)
@@ -521,14 +560,58 @@ static void ReadTypedef(QLSourceFile *pSourceFile, const BSString &strClassText,
     BSString strTypedef;
     if (ulEnd > ulStart)
         strTypedef.assign(strClassText.c_str() + ulStart, strClassText.c_str() + ulEnd);
-    new QLTypedef(pSourceFile, strTypedef, pClass);
+    QLTypedef *pTypedef = new QLTypedef(pSourceFile, strTypedef, pClass);
+
+    // Its declaration for its page: the class text without the body.
+    const char *pcsz = strClassText.c_str();
+    ULONG ulOpen = strClassText.find('{');
+    BSString strHead(pcsz, pcsz + (ulOpen == npos ? 0 : ulOpen));
+    BSString strTail(pcsz + ulBrace + 1, pcsz + strClassText.length());
+    strHead.normalize_spaces();
+    strTail.normalize_spaces();
+    std::string strDecl(strHead.c_str());
+    size_t ulName = strDecl.rfind(pClass->strPlainName.c_str());
+    strDecl += ' ';
+    strDecl += strTail.c_str();
+    pTypedef->strDeclaration = strDecl.c_str();
+    if (ulName != std::string::npos && pClass->strPlainName.length())
+        pTypedef->ulClassNamePos = (ULONG)ulName;
+}
+
+// "typedef struct { ... } NAME;": a structure without a name of its own is
+// named by the typedef, the first word behind its body. False (and nothing
+// said) for any other declaration, or when the body or the name is missing.
+static bool ReadTypedefName(QLSourceFile *pSourceFile, const BSString &strDeclText,
+                            ULONG ulKeyword, ULONG cbKeyword, ULONG ulBrace,
+                            const char *pcszPos, BSString &strName)
+{
+    ULONG ulTypedef = strDeclText.find("typedef ");
+    if (ulTypedef == npos || ulTypedef > ulKeyword)
+        return false;
+    for (ULONG ul = ulKeyword + cbKeyword; ul < ulBrace; ++ul)
+        if (strDeclText[ul] != ' ' && strDeclText[ul] != '\n' && strDeclText[ul] != '\t')
+            return false;
+    const char *pStart = pcszPos;
+    while (*pStart == ' ')
+        ++pStart;
+    const char *pClose = nullptr;
+    if (!FindDeclarationEnd(CacheFor(pSourceFile), pStart, &pClose))
+        return false;
+    const char *p = pClose + 1;
+    while (*p == ' ' || *p == '\n' || *p == '\t')
+        ++p;
+    const char *pEnd = p + strcspn(p, " \t\n,;");
+    strName.assign(p, pEnd);
+    return strName.length() != 0;
 }
 
 QLClass *ParseClass(QLSourceFile *pSourceFile,
                     BSString &strComment,
                     BSString &strDeclText,
                     const char **ppcszPos,
-                    QLClass *pOuter)
+                    QLClass *pOuter,
+                    const BSString *pstrScope,
+                    const BSString *pstrPlainScope)
 {
     (void)strComment;
     if (G_ulVerbosity >= 4)
@@ -539,6 +622,8 @@ QLClass *ParseClass(QLSourceFile *pSourceFile,
 
     ULONG cbKeyword = 0;
     ULONG ulKeyword = FindKeyword(strDeclText, 0, cbKeyword);
+    if (ulKeyword == npos)
+        ulKeyword = FindUnnamedKeyword(strDeclText, cbKeyword);
     if (ulKeyword == npos)
         return nullptr;
     ULONG ulBrace = strDeclText.find('{', ulKeyword);
@@ -560,18 +645,29 @@ QLClass *ParseClass(QLSourceFile *pSourceFile,
                                                    ulBrace - ulAfterKeyword);
     ctext::ClassHead Head;
     bool fHeadRead = ctext::ReadClassHead(strHeadCode, Head) && Head.ulNameBegin != ctext::npos;
+    bool fNamedByTypedef = false;
     if (fHeadRead)
     {
         strName.assign(strHeadCode.c_str() + Head.ulNameBegin, strHeadCode.c_str() + Head.ulNameEnd);
         strName.normalize_spaces();
     }
+    else if ((fNamedByTypedef = !fTemplate && ReadTypedefName(pSourceFile, strDeclText, ulKeyword,
+                                                              cbKeyword, ulBrace, *ppcszPos,
+                                                              strName)))
+        ulNameEnd = ulBrace;
     else if (!ReadClassName(strDeclText, ulKeyword, cbKeyword, ulBrace, strName, ulNameEnd))
         return nullptr;
-    if (pOuter)
-        strName = pOuter->strName + "::" + strName;
     BSString strPlainName(strName);
-    if (pOuter)
-        strPlainName = pOuter->strPlainName + "::" + BSString(strName, pOuter->strName.length() + 2);
+    if (pstrScope && pstrPlainScope)
+    {
+        strName = *pstrScope + "::" + strName;
+        strPlainName = *pstrPlainScope + "::" + strPlainName;
+    }
+    else if (pOuter)
+    {
+        strName = pOuter->strName + "::" + strName;
+        strPlainName = pOuter->strPlainName + "::" + strPlainName;
+    }
     if (fTemplate)
         strName = strPlainName + "<" + strArgs + ">";
 
@@ -609,13 +705,15 @@ QLClass *ParseClass(QLSourceFile *pSourceFile,
         ReadBaseList(strHeadCode.substr(Head.ulColon + 1), pClass);
     else
         ReadBaseWords(strBases, pClass);
-    ReadTypedef(pSourceFile, strClassText, (ULONG)(pClose - pStart), pClass);
+    if (!fNamedByTypedef)
+        ReadTypedef(pSourceFile, strClassText, (ULONG)(pClose - pStart), pClass);
 
     // The members' comments are walked here, with the class, and not again
     // by the caller's walk, which goes on behind the declaration.
     {
         NestedWalkCache Aside;
         DiagTextCopy Copy(strClassText.c_str(), pStart);
+        ScopeWalk Walk(strClassText.c_str(), strClassText.length(), pStart);
         pSourceFile->ParseText(strClassText.c_str(), pClass);
     }
     *ppcszPos = pSemicolon + 1;

@@ -33,13 +33,17 @@ class QLSourceFile;
 // text per source file, unchanged and alive while its comments are handed
 // over.
 //
-// pOuter is the class whose body holds the declaration, if any: the class
-// is then named "Outer::Name".
+// pOuter is the documented class whose body holds the declaration, if
+// any: the class is then named "Outer::Name". pstrScope and pstrPlainScope,
+// where given, name all the classes around it instead ("Outer::Inner",
+// with and without template arguments).
 QLClass *ParseClass(QLSourceFile *pSourceFile,
                     BSString &strComment,
                     BSString &strDeclText,
                     const char **ppcszPos,
-                    QLClass *pOuter = nullptr);
+                    QLClass *pOuter = nullptr,
+                    const BSString *pstrScope = nullptr,
+                    const BSString *pstrPlainScope = nullptr);
 
 // The "#define" that the text behind a comment begins with, blanks and
 // line breaks skipped, also behind preprocessor condition lines ("#if",

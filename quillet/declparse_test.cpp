@@ -92,11 +92,12 @@ struct ClassCase
     const char *pcszTypedef;   // null: none
     const char *pcszRest;      // where the walk goes on
     const char *pcszOutput;    // at verbosity 1
+    const char *pcszDeclaration = nullptr;   // of the typedef, if checked
 };
 
 const ClassCase G_aClasses[] = {
     {"\ntypedef struct _POINT {\n  int x;\n} POINT, *PPOINT;\nrest", "_POINT", "_POINT", {},
-     "POINT", "\nrest", "."},
+     "POINT", "\nrest", ".", "typedef struct _POINT POINT, *PPOINT;"},
     {"\ntemplate <class T> class List : public Base<T>\n{\n};", "List<class T>", "List",
      {"Base"}, nullptr, "", "."},
     {"\nclass A : public B, virtual public C {\n};", "A", "A", {"B", "C"}, nullptr, "", "."},
@@ -123,8 +124,14 @@ const ClassCase G_aClasses[] = {
      "", "."},
     // braces in comments do not count
     {"\nclass C {\n  /* } */ // }\n  int x;\n} ; tail", "C", "C", {}, nullptr, " tail", "."},
+    // a structure without a name of its own takes the typedef's
+    {"\ntypedef struct {\n  int x;\n} ANON, *PANON;\nrest", "ANON", "ANON", {}, nullptr,
+     "\nrest", "."},
+    {"\ntypedef struct\n{\n  int x;\n}\nANON;", "ANON", "ANON", {}, nullptr, "", "."},
     // refused
-    {"\ntypedef struct {\n  int x;\n} ANON;", nullptr, nullptr, {}, nullptr, nullptr,
+    {"\nstruct {\n  int x;\n} g_Anon;", nullptr, nullptr, {}, nullptr, nullptr,
+     "\n  warning: cannot handle class/struct \"\nstruct {\""},
+    {"\ntypedef struct {\n  int x;\n} ;", nullptr, nullptr, {}, nullptr, nullptr,
      "\n  warning: cannot handle class/struct \"\ntypedef struct {\""},
     {"\ntemplate <class T> T max(T a) {\n}", nullptr, nullptr, {}, nullptr, nullptr,
      "\n:Cannot handle template \"\ntemplate <class T> T max(T a) \""},
@@ -169,6 +176,12 @@ TEST(ParseClass, Declarations)
             ASSERT_TRUE(pTypedef->IsA(QLTypedef::tClass));
             EXPECT_STREQ(pTypedef->strName.c_str(), c.pcszTypedef);
             EXPECT_EQ(static_cast<QLTypedef *>(pTypedef)->pClass, p);
+            if (c.pcszDeclaration)
+            {
+                const QLTypedef *pT = static_cast<QLTypedef *>(pTypedef);
+                EXPECT_STREQ(pT->strDeclaration.c_str(), c.pcszDeclaration);
+                EXPECT_EQ(pT->ulClassNamePos, 15u);   // behind "typedef struct "
+            }
         }
         else
             EXPECT_EQ(G_Declarations.Count(), cDeclarations);

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "lib/host.h"
+#include "quillet/ctext.h"
 #include "quillet/declparse.h"
 #include "quillet/model.h"
 
@@ -46,6 +47,16 @@ struct Place
 
 static Place s_Place;
 
+// Where the comment of each function with a class qualifier stands, for
+// the reports of the resolution, which comes after the texts are gone.
+namespace {
+struct FunctionPlace
+{
+    std::string strFile;
+    ULONG ulLine;
+};
+}   // namespace
+static std::unordered_map<const QLFunction *, FunctionPlace> s_FunctionPlaces;
 // The line of the comment of every class made, for the warnings of the
 // class hierarchies, which come when the texts are gone.
 static std::unordered_map<const QLClass *, ULONG> s_ClassLines;
@@ -56,6 +67,7 @@ void ResetDiagnostics()
     G_fDiagnosticsAreErrors = FALSE;
     G_cDiagnostics = 0;
     s_Place = Place();
+    s_FunctionPlaces.clear();
     s_ClassLines.clear();
 }
 
@@ -496,7 +508,11 @@ static std::string WhyNothing(const char *pcszAfter, bool fInClass)
         return "no function, class, case label or define follows";
     }
 
-    std::string strHead = FunctionHead(b.pBegin, b.pBrace);
+    // what stands before the declaration itself (an alias, an access
+    // label) is no part of it
+    const char *pDecl =
+        b.pBegin + ctext::DeclarationStart(b.pBegin, (size_t)(b.pBrace + 1 - b.pBegin));
+    std::string strHead = FunctionHead(pDecl, b.pBrace);
     if (!strHead.empty())
     {
         if (strHead.find_first_of(";#") != std::string::npos)
@@ -505,12 +521,15 @@ static std::string WhyNothing(const char *pcszAfter, bool fInClass)
         std::string strReturn = ulBlank == std::string::npos ? "" : strHead.substr(0, ulBlank);
         if (strReturn.find("//") != std::string::npos || strReturn.find("/*") != std::string::npos)
             return "the head \"" + strHead + "\" holds a comment";
-        const char *pOpen = strchr(b.pBegin, '(');
+        const char *pOpen = strchr(pDecl, '(');
         std::string strParams = WithoutLineComments(pOpen, b.pBrace);
         if (strParams.find(')') == std::string::npos)
             return "the parameter list of \"" + LastWord(strHead) + "\" does not end";
     }
-    std::string strDecl(b.pBegin, b.pBrace);
+    // a prototype or a variable, and the "{" of something later
+    if (ctext::HasStatementEnd(pDecl, (size_t)(b.pBrace - pDecl)))
+        return "the next declaration has no body";
+    std::string strDecl(pDecl, b.pBrace);
     if (strDecl.find("struct ") != std::string::npos || strDecl.find("class ") != std::string::npos)
         return "the structure or class behind it cannot be read (no name, a template "
                "that cannot be read, or no '}' and ';' at its end)";
@@ -529,6 +548,9 @@ void DiagDeclComment(const BSString &strComment, const char *pcszAfter,
         REPORT("tagged comment documents nothing: %s", WhyNothing(pcszAfter, pClass).c_str());
         return;
     }
+    if (pDecl->IsA(QLFunction::tClass) && static_cast<QLFunction *>(pDecl)->strClassName.length())
+        s_FunctionPlaces[static_cast<QLFunction *>(pDecl)] =
+            FunctionPlace{s_Place.pFile->strFullPath.c_str(), s_Place.ulLine};
     if (pDecl->IsA(QLClass::tClass))
         s_ClassLines[static_cast<const QLClass *>(pDecl)] = s_Place.ulLine;
     CheckEntryTags(strComment, nullptr, false);
@@ -545,29 +567,6 @@ void DiagEntryFailed(const BSString &strLine)
 // Functions
 // ---------------------------------------------------------------------------
 
-void DiagCollectLeftOut(const BSString &strBlanked, ULONG ulFrom, ULONG ulTo,
-                        std::vector<BSString> &LeftOut)
-{
-    if (!G_fDiagnostics)
-        return;
-    if (ulTo == npos || ulTo > strBlanked.length())
-        ulTo = strBlanked.length();
-    const char *pcsz = strBlanked.c_str();
-    ULONG ulStart = ulFrom;
-    for (ULONG ul = ulFrom; ul <= ulTo; ++ul)
-    {
-        if (ul < ulTo && pcsz[ul] != ',')
-            continue;
-        if (ulStart < ul)
-        {
-            std::string strParam = Normalized(pcsz + ulStart, pcsz + ul);
-            if (!strParam.empty())
-                LeftOut.push_back(BSString(strParam.c_str()));
-        }
-        ulStart = ul + 1;
-    }
-}
-
 // Words that may stand between a parameter list and the body of a
 // function (a method's qualifiers, a throw list).
 static bool IsQualifierWord(const std::string &strWord)
@@ -581,23 +580,10 @@ static bool IsQualifierWord(const std::string &strWord)
     return false;
 }
 
-void DiagFunction(const QLFunction *pFunction, const std::vector<BSString> &LeftOut,
-                  const BSString &strDeclText, ULONG ulClose)
+void DiagFunction(const QLFunction *pFunction, const BSString &strDeclText, ULONG ulClose)
 {
     if (!G_fDiagnostics || !s_Place.pFile)
         return;
-    if (!LeftOut.empty())
-    {
-        std::string strList;
-        for (const BSString &str : LeftOut)
-        {
-            if (!strList.empty())
-                strList += ", ";
-            strList += "\"" + std::string(str.c_str()) + "\"";
-        }
-        REPORT("function \"%s\": more than one parameter on a line; not read: %s",
-               pFunction->strName.c_str(), strList.c_str());
-    }
 
     // "NAME(type) name(params) {": the first parenthesis was a macro's, and
     // the real name with its parameters stands behind it.
@@ -628,6 +614,39 @@ void DiagFunction(const QLFunction *pFunction, const std::vector<BSString> &Left
     REPORT("function name \"%s\" is taken from what looks like a macro call; "
            "the real name may be \"%s\"",
            pFunction->strName.c_str(), strWord.c_str());
+}
+
+// ---------------------------------------------------------------------------
+// Resolution
+// ---------------------------------------------------------------------------
+
+void DiagUntaggedClass(const QLFunction *pFunction)
+{
+    if (!G_fDiagnostics)
+        return;
+    auto it = s_FunctionPlaces.find(pFunction);
+    if (it == s_FunctionPlaces.end())
+        return;
+    ReportAt(it->second.strFile.c_str(), it->second.ulLine,
+             "\"%s\" is a member of class \"%s\", which has no tagged comment: its page "
+             "names the class without a link",
+             pFunction->strName.c_str(), pFunction->strClassName.c_str());
+}
+
+// ---------------------------------------------------------------------------
+// Command line
+// ---------------------------------------------------------------------------
+
+BOOL DiagMaskWithoutMatch(const char *pcszMask)
+{
+    if (!G_fDiagnostics)
+        return FALSE;
+    if (!hostStdoutAtLineStart())
+        putchar('\n');
+    printf("quillet: warning: no file matches \"%s\".\n", pcszMask);
+    fflush(stdout);
+    G_cDiagnostics++;
+    return TRUE;
 }
 
 // ---------------------------------------------------------------------------

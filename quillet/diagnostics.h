@@ -104,16 +104,23 @@ BOOL DiagReportedElsewhere();
 
 // --- Functions ------------------------------------------------------------
 
-// Adds the parameters written behind a comma on a parameter's own line,
-// which the line-oriented reading leaves out: the text from ulFrom to ulTo
-// (npos: the end) of the parameter text with its line comments blanked.
-void DiagCollectLeftOut(const BSString &strBlanked, ULONG ulFrom, ULONG ulTo,
-                        std::vector<BSString> &LeftOut);
-// A function was made: reports the parameters left out and a name taken
-// from what looks like a macro call. ulClose is the position of the
-// closing parenthesis of its parameter list in strDeclText.
-void DiagFunction(const QLFunction *pFunction, const std::vector<BSString> &LeftOut,
-                  const BSString &strDeclText, ULONG ulClose);
+// A function was made: reports a name taken from what looks like a macro
+// call. ulClose is the position of the closing parenthesis of its
+// parameter list in strDeclText.
+void DiagFunction(const QLFunction *pFunction, const BSString &strDeclText, ULONG ulClose);
+
+// --- Resolution -----------------------------------------------------------
+
+// A function is a member of a class whose body was read but that has no
+// tagged comment (no page): reported at the function's comment.
+void DiagUntaggedClass(const QLFunction *pFunction);
+
+// --- Command line ---------------------------------------------------------
+
+// A file mask matched no file. With diagnostics on it is reported as
+// "quillet: warning: no file matches "MASK"." and counted, and the answer
+// is TRUE: the run goes on with the other masks. FALSE otherwise.
+BOOL DiagMaskWithoutMatch(const char *pcszMask);
 
 // --- Output ---------------------------------------------------------------
 

@@ -43,7 +43,7 @@ TEST(Diagnostics, ReasonsForCommentsThatDocumentNothing)
         {"/* @@ DEBUG: */\n#define DEBUG\n/* @@ Next: */\n",
          "t.c:1: warning: tagged comment documents nothing: the #define behind it has no value\n"
          "t.c:3: warning: tagged comment documents nothing: no declaration follows\n"},
-        {"/* @@ ANON: */\ntypedef struct {\n    int a;\n} ANON;\n",
+        {"/* @@ g_Anon: */\nstruct {\n    int a;\n} g_Anon;\n",
          "t.c:1: warning: tagged comment documents nothing: the structure or class behind it "
          "cannot be read (no name, a template that cannot be read, or no '}' and ';' at its "
          "end)\n"},
@@ -73,9 +73,6 @@ TEST(Diagnostics, ReasonsForCommentsThatDocumentNothing)
 TEST(Diagnostics, FunctionReadings)
 {
     struct { const char *pcszText, *pcszExpected; } aCases[] = {
-        {"/* @@ f: */\nint f(int a, int b, int c)\n{\n}\n",
-         "t.c:1: warning: function \"f(int)\": more than one parameter on a line; not read: "
-         "\"int b\", \"int c\"\n"},
     };
     for (const auto &t : aCases)
         EXPECT_EQ(Diagnose(t.pcszText), t.pcszExpected) << t.pcszText;
@@ -90,6 +87,8 @@ TEST(Diagnostics, DeclarationsReadAsMeantAreNotReported)
         "/* @@ g: */\nint g(int a,   // first\n      int b)   // second\n{\n}\n",
         "/* @@ k: */\nvoid k(void) MY_NOEXCEPT\n{\n}\n",
         "/* @@ p: */\nint p(int x) __attribute__((pure))\n{\n}\n",
+        // several parameters on one line are all read
+        "/* @@ f: */\nint f(int a, int b, int c)\n{\n}\n",
         // a class head with an attribute is a class, not a function
         "/* @@ Foo: */\nclass __declspec(dllexport) Foo\n{\n};\n",
         // a category comment before code that it does not document

@@ -22,6 +22,7 @@
 #include "quillet/output.h"
 #include "quillet/pages.h"
 #include "quillet/resolve.h"
+#include "quillet/webpages.h"
 #include "version.h"
 
 static const char BANNER_TEXT[] =
@@ -120,6 +121,10 @@ static void ParseOptions(const char *pcszArg)
             break;
         case 'h':
             Explain(nullptr, TRUE);
+        case 'S':
+            // the rest of the argument names the user's stylesheet
+            WebEnable(p + 1);
+            return;
         case 'i':
             if (!p[1])
                 Explain("Syntax error with -i parameter.", FALSE);
@@ -208,7 +213,8 @@ static std::vector<size_t> MatchListing(FolderListing &Listing, const char *pcsz
 }
 
 // A file mask: every plain file that matches it becomes a source file, in
-// the order of the listing. A mask without any match throws.
+// the order of the listing. A mask without any match throws, unless
+// diagnostics report it (then the masks together must match a file).
 static void AddSourceFiles(const std::string &strMask, FolderListings &Listings)
 {
     std::string strDirectory;
@@ -226,7 +232,11 @@ static void AddSourceFiles(const std::string &strMask, FolderListings &Listings)
     if (arc == NO_ERROR)
         Places = MatchListing(Listing, strMask.c_str() + strDirectory.size());
     if (arc == NO_ERROR && Places.empty())
+    {
+        if (DiagMaskWithoutMatch(strMask.c_str()))
+            return;
         arc = ERROR_NO_MORE_FILES;
+    }
     if (arc != NO_ERROR)
         throw Excpt((int)arc, "DosFindFirst");
 
@@ -243,6 +253,7 @@ static void AddSourceFiles(const std::string &strMask, FolderListings &Listings)
 static void ParseArguments(int argc, char *argv[])
 {
     FolderListings Listings;
+    bool fMasks = false;
     for (int i = 1; i < argc; ++i)
     {
         // Paths on the command line take the host's separator right away.
@@ -258,8 +269,15 @@ static void ParseArguments(int argc, char *argv[])
                 ParseOptions(strArg.c_str());
         }
         else
+        {
             AddSourceFiles(strArg, Listings);
+            fMasks = true;
+        }
     }
+    // Masks that were reported one by one and matched nothing at all end
+    // the run as a single mask without a match does.
+    if (fMasks && !G_cSourceFiles)
+        throw Excpt(ERROR_NO_MORE_FILES, "DosFindFirst");
 }
 
 static void WriteOutput()
@@ -278,6 +296,8 @@ static void WriteOutput()
     for (QLSourceFile *pFile : G_SourceFiles)
         pFile->WriteHTML();
     WriteIndices();
+    if (G_fWebPages)
+        WriteWebFiles();
 }
 
 // Waits for the outputs still being written. When some could not be

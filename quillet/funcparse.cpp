@@ -2,18 +2,21 @@
 // function definition, read from the text between its comment and the
 // opening brace of its body.
 //
-// The reading is line-oriented on purpose: parameters are expected one per
-// line, each optionally followed by a "//" comment that describes it and
-// may go on in further "//" lines.
+// The text is read as C and C++ group it (comments, literals, nested
+// brackets); each parameter may be followed by a "//" comment that
+// describes it and may go on in further "//" lines.
 #include "quillet/funcparse.h"
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "quillet/ctext.h"
 #include "quillet/diagnostics.h"
 #include "quillet/format.h"
 #include "quillet/model.h"
+#include "quillet/scopes.h"
 #include "quillet/textpool.h"
 
 static const ULONG npos = BSString::npos;
@@ -91,33 +94,233 @@ static void ReplaceAll(BSString &str, const char *pcszFrom, const char *pcszTo)
     }
 }
 
+static bool FindParameterCommas(const std::string &strCode, bool fAngles,
+                                std::vector<size_t> &Commas);
+
+// The last c of str outside brackets ((), [], <>), or npos; the plain
+// rfind where str has no brackets.
+static ULONG RFindOutsideBrackets(const BSString &str, char c)
+{
+    const char *p = str.c_str();
+    ULONG ulFound = npos;
+    LONG lDepth = 0;
+    for (ULONG ul = 0; ul < str.length(); ++ul)
+    {
+        char ch = p[ul];
+        if (ch == '(' || ch == '[' || ch == '<')
+            ++lDepth;
+        else if ((ch == ')' || ch == ']' || ch == '>') && lDepth > 0)
+            --lDepth;
+        else if (ch == c && lDepth == 0)
+            ulFound = ul;
+    }
+    return ulFound;
+}
+
+// Splits a declaration into type and name: pointer and reference marks
+// stick to the name ("char* p" and "char * p" both give "char *" and
+// "p"); the name is what follows the last "*", else the last "&", else
+// the last blank, outside brackets.
+static void SplitTypeAndName(const BSString &strDeclaration, BSString &strType, BSString &strName)
+{
+    if (strDeclaration.find(' ') == npos)
+    {
+        strType = strDeclaration;
+        strName = BSString();
+        return;
+    }
+    BSString strCopy(strDeclaration);
+    ReplaceAll(strCopy, "* ", " *");
+    ReplaceAll(strCopy, "& ", " &");
+    bool fBrackets = strCopy.find_first_of("([<") != npos;
+    ULONG ulSplit = fBrackets ? RFindOutsideBrackets(strCopy, '*') : strCopy.rfind('*');
+    if (ulSplit == npos)
+        ulSplit = fBrackets ? RFindOutsideBrackets(strCopy, '&') : strCopy.rfind('&');
+    if (ulSplit == npos)
+        ulSplit = fBrackets ? RFindOutsideBrackets(strCopy, ' ') : strCopy.rfind(' ');
+    if (ulSplit == npos)
+    {
+        strType = strDeclaration;
+        strName = BSString();
+        return;
+    }
+    strType.assign(strCopy.c_str(), strCopy.c_str() + ulSplit + 1);
+    strName.assign(strCopy.c_str() + ulSplit + 1, strCopy.c_str() + strCopy.length());
+    strType.normalize_spaces();
+    strName.normalize_spaces();
+}
+
+// The "=" of a default argument: the first one outside brackets and
+// literals that is no part of a comparison; npos if none.
+static size_t FindDefault(const std::string &str)
+{
+    for (size_t ul = 0; ul < str.size(); ++ul)
+    {
+        char c = str[ul];
+        if (c == '(' || c == '[' || c == '{' || c == '<')
+        {
+            size_t ulEnd = c == '<' ? str.find('>', ul) : ctext::FindGroupEnd(str, ul);
+            if (ulEnd == ctext::npos)
+                return ctext::npos;
+            ul = ulEnd;
+        }
+        else if (c == '=' && (ul + 1 >= str.size() || str[ul + 1] != '=')
+                 && !(ul && strchr("<>!=", str[ul - 1])))
+            return ul;
+    }
+    return ctext::npos;
+}
+
+static bool IsTypeWord(const BSString &strWord)
+{
+    static const char *const apcsz[] = {"void", "char", "short", "int", "long", "float",
+                                        "double", "signed", "unsigned", "bool", "const",
+                                        "volatile", "wchar_t"};
+    for (const char *pcsz : apcsz)
+        if (strWord == pcsz)
+            return true;
+    return false;
+}
+
+// A parameter of a function type, as written, without its name: "void*
+// arg" gives "void*", "int" stays "int".
+static BSString WithoutName(const BSString &strParam)
+{
+    BSString strType, strName;
+    SplitTypeAndName(strParam, strType, strName);
+    if (!strName.length() || IsTypeWord(strName) || !ctext::IsIdentStart(strName[0]))
+        return strParam;
+    for (ULONG ul = 0; ul < strName.length(); ++ul)
+        if (!ctext::IsIdentChar(strName[ul]))
+            return strParam;
+    ULONG ulEnd = strParam.length() - strName.length();
+    if (strcmp(strParam.c_str() + ulEnd, strName.c_str()) != 0)
+        return strParam;
+    BSString strRest(strParam.c_str(), strParam.c_str() + ulEnd);
+    strRest.normalize_spaces();
+    return strRest;
+}
+
+// A declarator in parentheses: "void (*function)(void* arg)" is the name
+// "function" of the type "void (*)(void*)" (the names of its parameters
+// left out); also "int (&a)[3]" and "void (C::*pm)(int)". False for any
+// other declaration.
+static bool SplitParenthesizedDeclarator(const BSString &strDecl, BSString &strType,
+                                         BSString &strName)
+{
+    std::string str(strDecl.c_str(), strDecl.length());
+    size_t ulOpen = str.find('(');
+    if (ulOpen == std::string::npos || str.find('<') < ulOpen)
+        return false;
+    size_t ulClose = ctext::FindGroupEnd(str, ulOpen);
+    if (ulClose == ctext::npos)
+        return false;
+    size_t ulNext = ulClose + 1;
+    while (ulNext < str.size() && str[ulNext] == ' ')
+        ++ulNext;
+    if (ulNext >= str.size() || (str[ulNext] != '(' && str[ulNext] != '['))
+        return false;
+    std::string strInner = str.substr(ulOpen + 1, ulClose - ulOpen - 1);
+    size_t ulMark = strInner.find_first_of("*&^");
+    if (ulMark == std::string::npos)
+        return false;
+    for (size_t ul = 0; ul < ulMark; ++ul)
+        if (!(ctext::IsIdentChar(strInner[ul]) || strInner[ul] == ':' || strInner[ul] == ' '))
+            return false;
+    size_t ulNameEnd = strInner.size();
+    while (ulNameEnd > 0 && strInner[ulNameEnd - 1] == ' ')
+        --ulNameEnd;
+    size_t ulName = ulNameEnd;
+    while (ulName > ulMark && ctext::IsIdentChar(strInner[ulName - 1]))
+        --ulName;
+    std::string strNameText = strInner.substr(ulName, ulNameEnd - ulName);
+    if (strNameText == "const" || strNameText == "volatile")
+        strNameText.clear(), ulName = ulNameEnd;
+    std::string strPrefix = strInner.substr(0, ulName);
+    while (!strPrefix.empty() && strPrefix.back() == ' ')
+        strPrefix.pop_back();
+
+    // the parameters of the function type, without their names
+    std::string strSuffix;
+    size_t ul = ulNext;
+    while (ul < str.size())
+    {
+        if (str[ul] != '(')
+        {
+            strSuffix += str[ul++];
+            continue;
+        }
+        size_t ulEnd = ctext::FindGroupEnd(str, ul);
+        if (ulEnd == ctext::npos)
+            return false;
+        std::string strList = str.substr(ul + 1, ulEnd - ul - 1);
+        std::vector<size_t> Commas;
+        if (!FindParameterCommas(strList, true, Commas))
+            FindParameterCommas(strList, false, Commas);
+        strSuffix += '(';
+        for (size_t i = 0; i <= Commas.size(); ++i)
+        {
+            size_t ulBegin = i ? Commas[i - 1] + 1 : 0;
+            size_t ulStop = i < Commas.size() ? Commas[i] : strList.size();
+            BSString strParam(strList.c_str() + ulBegin, strList.c_str() + ulStop);
+            strParam.normalize_spaces();
+            if (i)
+                strSuffix += ", ";
+            strSuffix += WithoutName(strParam).c_str();
+        }
+        strSuffix += ')';
+        ul = ulEnd + 1;
+    }
+    std::string strTypeText = str.substr(0, ulOpen) + "(" + strPrefix + ")" + strSuffix;
+    strType = BSString(strTypeText.c_str());
+    strType.normalize_spaces();
+    strName = BSString(strNameText.c_str());
+    return true;
+}
+
 QLArgument::QLArgument(const BSString &strDeclaration, const BSString &strComment, BOOL &fCounts)
     : BSRoot(&tClass)
 {
-    if (strDeclaration.find(' ') == npos)
-        strType = strDeclaration;
+    // A default argument stays with its parameter: "Range b = Range()" is
+    // the parameter b of the type Range.
+    if (strDeclaration.find_first_of("=(") == npos)
+        SplitTypeAndName(strDeclaration, strType, strName);
     else
-    {
-        // Pointer and reference marks stick to the name: "char* p" and
-        // "char * p" both split into "char *" and "p".
-        BSString strCopy(strDeclaration);
-        ReplaceAll(strCopy, "* ", " *");
-        ReplaceAll(strCopy, "& ", " &");
-        ULONG ulSplit = strCopy.rfind('*');
-        if (ulSplit == npos)
-            ulSplit = strCopy.rfind('&');
-        if (ulSplit == npos)
-            ulSplit = strCopy.rfind(' ');
-        strType.assign(strCopy.c_str(), strCopy.c_str() + ulSplit + 1);
-        strName.assign(strCopy.c_str() + ulSplit + 1, strCopy.c_str() + strCopy.length());
-        strType.normalize_spaces();
-        strName.normalize_spaces();
-    }
+        SplitDeclaration(strDeclaration);
     PoolText(strType);
     PoolText(strName);
     fCounts = strType.length() && strType != "VOID" && strType != "void";
     strDescription = strComment;
     FormatParagraphs(strDescription);
+}
+
+void QLArgument::SplitDeclaration(const BSString &strDeclaration)
+{
+    std::string strText(strDeclaration.c_str(), strDeclaration.length());
+    size_t ulDefault = strText.find('=') == std::string::npos ? ctext::npos : FindDefault(strText);
+    BSString strDecl(strDeclaration), strDefault;
+    if (ulDefault != ctext::npos)
+    {
+        strDecl.assign(strText.c_str(), strText.c_str() + ulDefault);
+        strDecl.normalize_spaces();
+        strDefault.assign(strText.c_str() + ulDefault + 1, strText.c_str() + strText.size());
+        strDefault.normalize_spaces();
+    }
+    if (SplitParenthesizedDeclarator(strDecl, strType, strName))
+        strDisplay = strDecl;
+    else
+        SplitTypeAndName(strDecl, strType, strName);
+    if (ulDefault != ctext::npos)
+    {
+        if (!strDisplay.length())
+        {
+            strDisplay = strType;
+            strDisplay += " ";
+            strDisplay += strName;
+        }
+        strDisplay += " = ";
+        strDisplay += strDefault;
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -135,121 +338,117 @@ static BSString Between(const BSString &str, ULONG ulBegin, ULONG ulEnd)
     return BSString(str.c_str() + ulBegin, str.c_str() + ulEnd);
 }
 
-// Appends the "//" lines that continue a parameter's comment. ulLine is the
-// start of the line after the parameter's line; returns the end of the
-// last line read (npos when it had no line break), or ulLineEnd unchanged
-// when nothing was appended.
-static ULONG ReadContinuation(const BSString &strParams, const BSString &strBlanked,
-                              ULONG ulLine, ULONG ulLineEnd, bool fLast, BSString &strComment)
+// The commas that separate the parameters in a parameter text without
+// comments: outside literals and ()[]{}; with fAngles also outside the
+// template arguments of a name ("std::map<int, char>").
+static bool FindParameterCommas(const std::string &strCode, bool fAngles,
+                                std::vector<size_t> &Commas)
 {
-    while (ulLine != npos && ulLine < strParams.length())
+    Commas.clear();
+    ULONG cAngles = 0;
+    const char *p = strCode.c_str();
+    for (size_t ul = 0; ul < strCode.size(); ++ul)
     {
-        ULONG ulSlash = strParams.find("//", ulLine);
-        if (ulSlash == npos)
-            break;
-        ULONG ulComma = strBlanked.find(',', ulLine);
-        if (ulComma == npos)
+        char c = p[ul];
+        if (c == '(' || c == '[' || c == '{')
         {
-            // The last parameter takes everything behind the first
-            // continuation "//", further lines included.
-            if (fLast)
-                strComment.append(Between(strParams, ulSlash + 2, npos));
-            break;
+            size_t ulEnd = ctext::FindGroupEnd(strCode, ul);
+            if (ulEnd == ctext::npos)
+                return false;
+            ul = ulEnd;
         }
-        if (ulSlash > ulComma)
-            break;          // the comment of a later parameter
-        ULONG ulEOL = strParams.find('\n', ulSlash);
-        strComment.append(Between(strParams, ulSlash + 2, ulEOL));
-        ulLineEnd = ulEOL;
-        if (ulEOL == npos)
-            break;
-        ulLine = ulEOL + 1;
+        else if (c == '"' || (c == '\'' && !ctext::IsDigitSeparator(p, ul)))
+            ul = ctext::SkipLiteral(p, strCode.size(), ul) - 1;
+        else if (fAngles && c == '<' && ul && ctext::IsIdentChar(p[ul - 1]))
+            ++cAngles;
+        else if (fAngles && c == '>' && cAngles && !(ul && p[ul - 1] == '-'))
+            --cAngles;
+        else if (c == ',' && !cAngles)
+            Commas.push_back(ul);
     }
-    return ulLineEnd;
+    return cAngles == 0;
 }
 
-// The first "//" that starts in [ulFrom, ulTo) of str (ulTo npos: up to
-// the end), or npos.
-static ULONG FindSlashes(const BSString &str, ULONG ulFrom, ULONG ulTo)
-{
-    if (ulTo == npos || ulTo > str.length())
-        ulTo = str.length();
-    const char *p = str.c_str();
-    for (ULONG ul = ulFrom; ul < ulTo; ++ul)
-        if (p[ul] == '/' && p[ul + 1] == '/')
-            return ul;
-    return npos;
-}
-
-// Reads the parameters, one per line, into Arguments and builds the
-// parameter-type list "(type, type)".
+// Reads the parameters into Arguments and builds the parameter-type list
+// "(type, type)".
 //
-// Every search starts at the beginning of a line, where no line comment
-// is open, so one copy with the line comments blanked out serves all the
-// comma searches; and a comment is looked for on the parameter's own line
-// only. Each step thus looks at the text up to the next comma or line
-// end, and a long parameter list is read in one pass.
+// Parameters are separated by the commas outside brackets, literals and
+// template arguments, so several may stand on one line and one may hold
+// a function pointer, a default argument or template arguments with
+// commas. A "//" comment describes the parameter whose text (or comma)
+// stands last before it: the last one on its line, or, on a line of its
+// own, the one before it, whose comment it continues (joined without a
+// blank). The last parameter's comment takes, from its first continuation
+// "//" on, the rest of the text as it stands.
 //
-// With diagnostics on, LeftOut receives the parameters written behind a
-// comma on a parameter's own line, which this reading skips.
-static void ReadParameters(const BSString &strParams, QLList<QLArgument> &Arguments,
-                           BSString &strTypes, std::vector<BSString> &LeftOut)
+// strCode is the parameter text with its comments (and all that is not
+// the parameters' text) blanked.
+static void ReadParameters(const BSString &strParams, const std::string &strCode,
+                           QLList<QLArgument> &Arguments, BSString &strTypes)
 {
     strTypes = "(";
-    bool fFirstType = true;
-    BSString strBlanked = BlankLineComments(strParams, 0);
-    ULONG ulPos = 0;
-    for (;;)
-    {
-        ULONG ulComma = strBlanked.find(',', ulPos);
-        ULONG ulEOL = strParams.find('\n', ulPos);
-        bool fLast = (ulComma == npos);
-        // The comment of a parameter counts only on its own line, except
-        // for the last one, which runs to the end of the text.
-        ULONG ulSlash = FindSlashes(strParams, ulPos, fLast ? npos : ulEOL);
+    const char *p = strParams.c_str();
+    size_t cb = strParams.length();
+    std::vector<size_t> Commas;
+    if (!FindParameterCommas(strCode, true, Commas))
+        FindParameterCommas(strCode, false, Commas);
+    size_t cParams = Commas.size() + 1;
 
-        BSString strParam, strComment;
-        ULONG ulLineEnd = ulEOL;   // end of the last line read
-        if (fLast)
+    // the comments, each with the parameter it describes
+    std::vector<BSString> Comments(cParams);
+    std::vector<bool> HasComment(cParams, false);
+    size_t ulParam = 0;          // parameter of the last text seen
+    size_t ulCode = 0;           // where the search for text goes on
+    for (size_t ul = 0; ul + 1 < cb; ++ul)
+    {
+        if (!(p[ul] == '/' && p[ul + 1] == '/' && strCode[ul] == ' '))
+            continue;
+        for (; ulCode < ul; ++ulCode)
         {
-            strParam = Between(strParams, ulPos, ulSlash);
-            if (ulSlash != npos)
-            {
-                ulLineEnd = strParams.find('\n', ulSlash);
-                strComment = Between(strParams, ulSlash + 2, ulLineEnd);
-            }
+            char c = strCode[ulCode];
+            if (c == ' ' || c == '\t' || c == '\n')
+                continue;
+            // a comma belongs to the parameter before it
+            while (ulParam < Commas.size() && ulCode > Commas[ulParam])
+                ++ulParam;
+        }
+        size_t ulEOL = strParams.find('\n', ul);
+        if (!HasComment[ulParam])
+        {
+            Comments[ulParam] = Between(strParams, ul + 2, ulEOL);
+            HasComment[ulParam] = true;
+        }
+        else if (ulParam + 1 == cParams)
+        {
+            Comments[ulParam].append(Between(strParams, ul + 2, npos));
+            break;
         }
         else
-        {
-            strParam = Between(strParams, ulPos, ulComma);
-            if (ulSlash != npos)
-                strComment = Between(strParams, ulSlash + 2, ulEOL);
-        }
-        strParam.normalize_spaces();
-
-        if (strComment.length() && ulLineEnd != npos)
-            ulLineEnd = ReadContinuation(strParams, strBlanked, ulLineEnd + 1, ulLineEnd, fLast,
-                                         strComment);
-
-        if (strParam.length())
-        {
-            BOOL fCounts = FALSE;
-            QLArgument *pArg = new QLArgument(strParam, strComment, fCounts);
-            Arguments.Append(pArg);
-            if (fCounts)
-            {
-                if (!fFirstType)
-                    strTypes += ", ";
-                strTypes += pArg->strType;
-                fFirstType = false;
-            }
-        }
-
-        if (!fLast)
-            DiagCollectLeftOut(strBlanked, ulComma + 1, ulLineEnd, LeftOut);
-        if (fLast || ulLineEnd == npos)
+            Comments[ulParam].append(Between(strParams, ul + 2, ulEOL));
+        if (ulEOL == npos)
             break;
-        ulPos = ulLineEnd + 1;
+        ul = ulEOL;
+    }
+
+    bool fFirstType = true;
+    for (size_t i = 0; i < cParams; ++i)
+    {
+        size_t ulBegin = i ? Commas[i - 1] + 1 : 0;
+        size_t ulEnd = i < Commas.size() ? Commas[i] : cb;
+        BSString strParam(strCode.c_str() + ulBegin, strCode.c_str() + ulEnd);
+        strParam.normalize_spaces();
+        if (!strParam.length())
+            continue;
+        BOOL fCounts = FALSE;
+        QLArgument *pArg = new QLArgument(strParam, Comments[i], fCounts);
+        Arguments.Append(pArg);
+        if (fCounts)
+        {
+            if (!fFirstType)
+                strTypes += ", ";
+            strTypes += pArg->strType;
+            fFirstType = false;
+        }
     }
     strTypes += ")";
 }
@@ -269,8 +468,15 @@ static void Trace(ULONG ulLevel, const char *pcszText)
 
 // The name qualified by the class being walked or by the pseudo-SOM class
 // whose method prefix it carries.
-static BSString QualifyName(QLSourceFile *pSourceFile, QLClass *pClass, const BSString &strName)
+static BSString QualifyName(QLSourceFile *pSourceFile, QLClass *pClass, const BSString &strName,
+                            const QLDeclPlace *pPlace)
 {
+    if (pPlace && pPlace->pstrScope)
+    {
+        // a class without a page of its own is a class all the same
+        RememberClassWithBody(std::string(pPlace->pstrScope->c_str(), pPlace->pstrScope->length()));
+        return *pPlace->pstrScope + "::" + strName;
+    }
     if (pClass)
         return pClass->strName + "::" + strName;
     QLSomClass *pSom = nullptr;
@@ -320,11 +526,10 @@ static bool IsQualifierCall(const std::string &strWord)
 // list or "try". False when something else stands there (a parameter list
 // behind a macro call's name, a ";", a "#"), which is then read as
 // before.
-static bool ReadQualifiers(const BSString &strDeclText, ULONG ulClose, ULONG &ulStop)
+static bool ReadQualifiers(const std::string &strCode, ULONG ulClose, ULONG &ulStop)
 {
     ULONG ulFrom = ulClose + 1;
-    std::string str = ctext::BlankComments(strDeclText.c_str() + ulFrom,
-                                           strDeclText.length() - ulFrom);
+    std::string str = strCode.substr(ulFrom);
     size_t ul = 0;
     for (;;)
     {
@@ -406,11 +611,30 @@ static bool SplitHead(const BSString &strHead, BSString &strReturn, BSString &st
     if (fOK)
     {
         ULONG ulBlank = strHead.rfind(' ');
+        // An operator's name runs from its qualified "operator" on
+        // ("operator const char*", "A::operator new"); pointer and
+        // reference marks before a name belong to the return type
+        // ("char *Copy" returns "char *").
+        const char *p = strHead.c_str();
+        for (ULONG ul = strHead.find("operator"); ul != npos; ul = strHead.find("operator", ul + 1))
+        {
+            if ((ul && (ctext::IsIdentChar(p[ul - 1]) || p[ul - 1] == '~'))
+                || ctext::IsIdentChar(p[ul + 8]))
+                continue;
+            while (ul && (ctext::IsIdentChar(p[ul - 1]) || p[ul - 1] == ':'))
+                --ul;
+            if (ulBlank != npos && ulBlank >= ul)
+                ulBlank = ul ? ul - 1 : npos;
+            break;
+        }
+        if (ulBlank != npos)
+            while (ulBlank + 1 < strHead.length() && (p[ulBlank + 1] == '*' || p[ulBlank + 1] == '&'))
+                ++ulBlank;
         if (ulBlank == npos)
             strName = strHead;
         else
         {
-            strReturn.assign(strHead.c_str(), strHead.c_str() + ulBlank);
+            strReturn.assign(strHead.c_str(), strHead.c_str() + (p[ulBlank] == ' ' ? ulBlank : ulBlank + 1));
             strName.assign(strHead.c_str() + ulBlank + 1, strHead.c_str() + strHead.length());
         }
         fOK = strReturn.find("//") == npos && strReturn.find("/*") == npos && strName.length();
@@ -423,17 +647,31 @@ static bool SplitHead(const BSString &strHead, BSString &strReturn, BSString &st
 // Everything from the name on: qualification, parameters, construction.
 static QLFunction *BuildFunction(QLSourceFile *pSourceFile, QLClass *pClass,
                                  BSString &strDeclText, ULONG ulOpen,
-                                 const BSString &strReturn, const BSString &strName)
+                                 const BSString &strReturn, const BSString &strName,
+                                 const QLDeclPlace *pPlace)
 {
+    // the text without its comments, for the brackets and what follows
+    // the parameter list
+    std::string strCode = ctext::BlankComments(strDeclText.c_str(), strDeclText.length());
+    // A prototype ("void f(int);") has no body: the "{" is a later one's.
+    if (ctext::IsPrototypeCode(strCode, ulOpen))
+    {
+        Trace(4, "\n    a prototype; leaving ParseFunction");
+        return nullptr;
+    }
+
     if (G_ulVerbosity >= 3)
         printf("\n  Found function: \"%s\"", strName.c_str());
     else if (G_ulVerbosity >= 1)
         printf(".");
     fflush(stdout);
 
-    BSString strQualified = QualifyName(pSourceFile, pClass, strName);
+    BSString strQualified = QualifyName(pSourceFile, pClass, strName, pPlace);
 
-    ULONG ulClose = FindOutsideLineComments(strDeclText, ")", ulOpen + 1);
+    // the parenthesis that closes the list, with the brackets and literals
+    // of the parameters counted
+    size_t ulGroupEnd = ctext::FindGroupEnd(strCode, ulOpen);
+    ULONG ulClose = ulGroupEnd == ctext::npos ? npos : (ULONG)ulGroupEnd;
     if (ulClose == npos)
     {
         printf("\nError in func \"%s\": Cannot find end of parameters. Skipping.\n",
@@ -443,11 +681,9 @@ static QLFunction *BuildFunction(QLSourceFile *pSourceFile, QLClass *pClass,
     // The qualifiers behind the parameter list belong to the prototype.
     BSString strQualifiers;
     ULONG ulStop = npos;
-    if (ReadQualifiers(strDeclText, ulClose, ulStop))
+    if (ReadQualifiers(strCode, ulClose, ulStop))
     {
-        strQualifiers = Between(strDeclText, ulClose + 1, ulStop);
-        BSString strCode(ctext::BlankComments(strQualifiers.c_str(), strQualifiers.length()).c_str());
-        strQualifiers = strCode;
+        strQualifiers.assign(strCode.c_str() + ulClose + 1, strCode.c_str() + ulStop);
         strQualifiers.normalize_spaces();
     }
 
@@ -460,17 +696,53 @@ static QLFunction *BuildFunction(QLSourceFile *pSourceFile, QLClass *pClass,
     BSString strParams;
     if (strQualifiers.length())
     {
-        std::string strCode = ctext::BlankComments(pDecl + ulClose, ulStop - ulClose);
         BSString strCopy(strDeclText, ulOpen + 1, ulStop - ulOpen - 1);
         strCopy.reserve(0);
         char *pCopy = const_cast<char *>(strCopy.c_str());
         for (ULONG ul = ulClose; ul < ulStop; ++ul)
-            if (strCode[ul - ulClose] != ' ' && strCode[ul - ulClose] != '\n')
+            if (strCode[ul] != ' ' && strCode[ul] != '\n')
                 pCopy[ul - ulOpen - 1] = ' ';
         strParams = strCopy;
     }
     else
-        strParams = Between(strDeclText, ulOpen + 1, SkipToNextToken(strDeclText, ulClose));
+    {
+        ulStop = SkipToNextToken(strDeclText, ulClose);
+        strParams = Between(strDeclText, ulOpen + 1, ulStop);
+    }
+    // the parameters' code: the closing parenthesis and the qualifiers
+    // are blanks in it as in the text
+    std::string strParamCode = strCode.substr(ulOpen + 1, ulStop - ulOpen - 1);
+    for (ULONG ul = ulClose; ul < ulStop; ++ul)
+        if (strParamCode[ul - ulOpen - 1] != '\n')
+            strParamCode[ul - ulOpen - 1] = ' ';
+
+    // "int b) {   // in: b": a comment behind the "{" on the line of the
+    // closing parenthesis (also behind an initializer list or a body on
+    // that line) describes the last parameter too.
+    ULONG ulBrace = strDeclText.length() - 1;
+    if (pPlace && pPlace->pcszAfterBrace && pDecl[ulBrace] == '{'
+        && !memchr(pDecl + ulClose, '\n', ulBrace - ulClose))
+    {
+        const char *p = pPlace->pcszAfterBrace;
+        while (*p && *p != '\n' && !(p[0] == '/' && p[1] == '/'))
+        {
+            if (*p == '"' || (*p == '\'' && !ctext::IsDigitSeparator(p - 1, 1)))
+            {
+                size_t cbLine = strcspn(p, "\n");
+                p += ctext::SkipLiteral(p, cbLine, 0);
+            }
+            else
+                ++p;
+        }
+        if (p[0] == '/' && p[1] == '/')
+        {
+            const char *pEOL = strchr(p, '\n');
+            BSString strAfter(p, pEOL ? pEOL : p + strlen(p));
+            strParams += " ";
+            strParams += strAfter;
+            strParamCode.append(strAfter.length() + 1, ' ');
+        }
+    }
     if (G_ulVerbosity >= 4)
     {
         printf("\n    Checking params \"%s\"...", strParams.c_str());
@@ -479,8 +751,7 @@ static QLFunction *BuildFunction(QLSourceFile *pSourceFile, QLClass *pClass,
 
     QLList<QLArgument> Arguments;
     BSString strTypes;
-    std::vector<BSString> LeftOut;
-    ReadParameters(strParams, Arguments, strTypes, LeftOut);
+    ReadParameters(strParams, strParamCode, Arguments, strTypes);
     QLFunction *pFunction = new QLFunction(pSourceFile, strName, strQualified + strTypes,
                                            strReturn, strTypes, Arguments);
     if (strQualifiers.length())
@@ -488,7 +759,7 @@ static QLFunction *BuildFunction(QLSourceFile *pSourceFile, QLClass *pClass,
         PoolText(strQualifiers);
         pFunction->strQualifiers = strQualifiers;
     }
-    DiagFunction(pFunction, LeftOut, strDeclText, ulClose);
+    DiagFunction(pFunction, strDeclText, ulClose);
     Trace(4, "\n    Done with params.");
     Trace(3, "OK");
     return pFunction;
@@ -497,12 +768,21 @@ static QLFunction *BuildFunction(QLSourceFile *pSourceFile, QLClass *pClass,
 QLFunction *QLFunction::CreateFunction(QLSourceFile *pSourceFile,
                                        QLClass *pClass,
                                        BSString &strComment,
-                                       BSString &strDeclText)
+                                       BSString &strDeclText,
+                                       const QLDeclPlace *pPlace)
 {
     (void)strComment;   // the caller attaches it
     Trace(4, "\n  Entering QLFunction::CreateFunction(QLSourceFile*,QLClass*,string&,string&)");
 
     ULONG ulOpen = strDeclText.find('(');
+    // "operator()(int x)": the parameter list is the second one
+    if (ulOpen != npos && ulOpen >= 8 && strncmp(strDeclText.c_str() + ulOpen - 8, "operator", 8) == 0
+        && strDeclText.c_str()[ulOpen + 1] == ')')
+    {
+        ULONG ulNext = strDeclText.find_first_not_of(" \t\n", ulOpen + 2);
+        if (ulNext != npos && strDeclText[ulNext] == '(')
+            ulOpen = ulNext;
+    }
     if (ulOpen == npos || ulOpen == 0)
     {
         if (G_ulVerbosity >= 4)
@@ -530,8 +810,10 @@ QLFunction *QLFunction::CreateFunction(QLSourceFile *pSourceFile,
 
     QLFunction *pFunction = nullptr;
     BSString strReturn, strName;
+    // A prototype ("void f(int);") has no body: the "{" is a later one's.
     if (SplitHead(strHead, strReturn, strName))
-        pFunction = BuildFunction(pSourceFile, pClass, strDeclText, ulOpen, strReturn, strName);
+        pFunction = BuildFunction(pSourceFile, pClass, strDeclText, ulOpen, strReturn, strName,
+                                  pPlace);
 
     Trace(3, " FuncDone");
     Trace(4, "\n  Leaving QLFunction::CreateFunction(QLSourceFile*,QLClass*,string&,string&)");

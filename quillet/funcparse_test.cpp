@@ -38,9 +38,28 @@ const FunctionCase G_aCases[] = {
     {"\nBOOL Show(HWND hwnd,   // the window\n          ULONG fl)    // flags\n{",
      "Show(HWND, ULONG)", "Show", "BOOL", "BOOL", false, false,
      {{"HWND", "hwnd", " the window"}, {"ULONG", "fl", " flags"}}, "."},
-    // on one line only the first parameter is read
-    {"\nBOOL Show(HWND hwnd, ULONG fl)\n{", "Show(HWND)", "Show", "BOOL", "BOOL", false, false,
-     {{"HWND", "hwnd", ""}}, "."},
+    // several on one line are all read; a comment goes with the last one
+    // on its line
+    {"\nBOOL Show(HWND hwnd, ULONG fl,   // flags\n     PSZ psz)\n{", "Show(HWND, ULONG, PSZ)",
+     "Show", "BOOL", "BOOL", false, false,
+     {{"HWND", "hwnd", ""}, {"ULONG", "fl", " flags"}, {"PSZ", "psz", ""}}, "."},
+    // a comment line before the last parameter continues the comment
+    // above it, and the last parameter is read
+    {"\nlong s(int h,   // one\n       long l,   // two\n                 // more\n"
+     "       int e)    // three\n{", "s(int, long, int)", "s", "long", "long", false, false,
+     {{"int", "h", " one"}, {"long", "l", " two more"}, {"int", "e", " three"}}, "."},
+    // brackets, literals and template arguments hold their commas; a
+    // default argument stays with its parameter
+    {"\nint find(std::map<int, char> m, const char *s = \",)\", Range r = Range(1, 2),\n"
+     "         void (*pfn)(void* arg, int))\n{",
+     "find(std::map<int, char>, const char *, Range, void (*)(void*, int))", "find", "int",
+     "int", false, false,
+     {{"std::map<int, char>", "m", ""}, {"const char *", "s", ""}, {"Range", "r", ""},
+      {"void (*)(void*, int)", "pfn", ""}}, "."},
+    {"\nvoid g(std::vector<char*> v, int (&a)[3], unsigned long n = 1 << 4)\n{",
+     "g(std::vector<char*>, int (&)[3], unsigned long)", "g", "void", "void", false, false,
+     {{"std::vector<char*>", "v", ""}, {"int (&)[3]", "a", ""}, {"unsigned long", "n", ""}},
+     "."},
     // continuation lines: joined without a blank; the last parameter takes
     // everything behind its first continuation "//"
     {"\nvoid f(int a,  // first\n       // more\n       int b,  // second\n"
@@ -79,6 +98,24 @@ const FunctionCase G_aCases[] = {
     {"\nvoid f(int a // no end)\n{", nullptr, nullptr, nullptr, nullptr, false, false, {},
      ".\nError in func \"f\": Cannot find end of parameters. Skipping.\n"},
     {"\nstruct S\n{", nullptr, nullptr, nullptr, nullptr, false, false, {}, ""},
+    // a prototype never takes a later brace as its body, an old-style
+    // definition with its parameters declared before the brace does
+    {"\nvoid f(int a) = 0;\nstruct Node {", nullptr, nullptr, nullptr, nullptr, false, false,
+     {}, ""},
+    {"\nint f(int);\nint g(int b)\n{", nullptr, nullptr, nullptr, nullptr, false, false, {}, ""},
+    {"\nint f(a, b)\n  int a;\n  char *b;\n{", "f(a, b)", "f", "int", "int", false, false,
+     {{"a", "", ""}, {"b", "", ""}}, "."},
+    // pointer marks before the name belong to the return type; an
+    // operator's name runs from "operator" on
+    {"\nT *Find(const K &k)\n{", "Find(const K &)", "Find", "T *", "T *", false, false,
+     {{"const K &", "k", ""}}, "."},
+    {"\noperator const char*() const\n{", "operator const char*()", "operator const char*", "",
+     "", false, false, {}, "."},
+    {"\nvoid* A::operator new(size_t cb)\n{", "A::operator new(size_t)", "A::operator new",
+     "void*", "void*", false, false, {{"size_t", "cb", ""}}, "."},
+    // a class head with an attribute is no function
+    {"\nstruct __attribute__((packed)) S\n{", nullptr, nullptr, nullptr, nullptr, false, false,
+     {}, ""},
     {"(x)\n{", nullptr, nullptr, nullptr, nullptr, false, false, {}, ""},
 };
 
@@ -157,6 +194,7 @@ TEST(CreateFunction, QualifiersBehindTheParameterList)
         {"\nA::A(int x) noexcept // in: x\n    : m(x)\n{", "A::A(int)", "noexcept", " in: x"},
         {"\nA::A(int x) // in: x\n    : m(x)\n{", "A::A(int)", "", " in: x"},
         {"\nvoid g(int x) try {", "g(int)", "", ""},
+        {"\nbool operator()(int x) const   // in: x\n{", "operator()(int)", "const", " in: x"},
         {"\nEXPORT(int) ioOpen(const char *psz) // in: the file\n{", "EXPORT(int)", "", ""},
     };
     for (auto &c : aCases)
@@ -169,6 +207,33 @@ TEST(CreateFunction, QualifiersBehindTheParameterList)
         EXPECT_STREQ(p->strQualifiers.c_str(), c.pcszQualifiers);
         QLArgument *pLast = p->Arguments.Last();
         EXPECT_EQ(pLast ? pLast->strDescription.c_str() : "", Formatted(c.pcszLastComment));
+    }
+}
+
+// The rest of the line behind the "{" holds the last parameter's comment
+// when the "{" stands on the line of the closing parenthesis.
+TEST(CreateFunction, CommentBehindTheBrace)
+{
+    G_ulVerbosity = 0;
+    QLSourceFile *pFile = NewFile();
+    struct
+    {
+        const char *pcszDecl, *pcszAfterBrace, *pcszLastComment;
+    } aCases[] = {
+        {"\nint put(int a,   // in: a\n        int b) {", "    // in: b\n", " in: b"},
+        {"\nexplicit P(const V& x) : m(x) {", "}    // in: x\n", " in: x"},
+        {"\nvoid s(int b) {", " f(\"//\"); }  // in: b", " in: b"},
+        {"\nint take(int a)\n{", "   // the body\n", ""},
+    };
+    for (auto &c : aCases)
+    {
+        SCOPED_TRACE(c.pcszDecl);
+        BSString strComment, strDecl(c.pcszDecl);
+        QLDeclPlace Place;
+        Place.pcszAfterBrace = c.pcszAfterBrace;
+        QLFunction *p = QLFunction::CreateFunction(pFile, nullptr, strComment, strDecl, &Place);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->Arguments.Last()->strDescription.c_str(), Formatted(c.pcszLastComment));
     }
 }
 

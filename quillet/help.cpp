@@ -6,8 +6,10 @@
 // The options beyond the usage text, one line each, in the order "--help"
 // lists them.
 static const STDOPTION G_aAddedOptions[] = {
+    {"-v5", "verbosity level 5: level 4 and the trace of comment formatting."},
     {"-W", "write diagnostics as FILE:LINE: warning: TEXT."},
     {"-E", "with -W (implied): exit code 65 when a diagnostic was printed."},
+    {"-S[<file>]", "browser pages: stylesheet (or copy of <file>), search, navigation."},
 };
 
 int QuilletStdOptions(int argc, char *argv[])

@@ -7,16 +7,21 @@
 #include "quillet/changes.h"
 #include "quillet/model.h"
 #include "quillet/pages.h"
+#include "quillet/webpages.h"
 
 // The tail shared by most index files: rule, footer, link back to the main
 // index, end of the document.
 // The head of an index page: the converter's attributes, the title and the
 // heading that opens the body.
 static void WriteIndexHead(FILE *pFile, const char *pcszAttributes, const char *pcszTitle,
-                           const char *pcszHeading)
+                           const char *pcszHeading, const char *pcszName)
 {
-    fprintf(pFile, "<html %s>\n<head>\n<title>%s</title>\n</head>\n<body>\n<h2>%s</h2>\n",
-            pcszAttributes, pcszTitle, pcszHeading);
+    fprintf(pFile, "<html %s>\n<head>\n<title>%s</title>\n", pcszAttributes, pcszTitle);
+    if (G_fWebPages)
+        WebPageStart(pFile, nullptr, pcszName);
+    else
+        fputs("</head>\n<body>", pFile);
+    fprintf(pFile, "\n<h2>%s</h2>\n", pcszHeading);
 }
 
 static void WriteIndexTail(FILE *pFile)
@@ -42,7 +47,7 @@ static void WriteIndexFile(const char *pcszName, void (*pfnWrite)(FILE *))
 
 static void WriteMainIndex(FILE *pFile)
 {
-    WriteIndexHead(pFile, "NOSUBLINKS=index", "Main Index", "Indices:");
+    WriteIndexHead(pFile, "NOSUBLINKS=index", "Main Index", "Indices:", "index.htm");
     fprintf(pFile, "<ul><li><a href=\"%s\">Index of categories</A>\n", "index1.htm");
     fprintf(pFile, "<p><li><a href=\"%s\">Index of source files</A>\n", "index2.htm");
     fputs("<p><li>Declarations indices:\n", pFile);
@@ -86,7 +91,7 @@ void WriteCategoryList(FILE *pFile, QLCategory *pParent)
 
 static void WriteCategoriesIndex(FILE *pFile)
 {
-    WriteIndexHead(pFile, "NOSUBLINKS=index WIDTH=30%", "Categories Index", "Index of Categories");
+    WriteIndexHead(pFile, "NOSUBLINKS=index WIDTH=30%", "Categories Index", "Index of Categories", "index1.htm");
     WriteCategoryList(pFile, nullptr);
     WriteIndexTail(pFile);
 }
@@ -94,7 +99,7 @@ static void WriteCategoriesIndex(FILE *pFile)
 static void WriteFilesIndex(FILE *pFile)
 {
     WriteIndexHead(pFile, "NOSUBLINKS=index SUBLINKS=f WIDTH=30%", "Files Index",
-                   "Index of All Source Files");
+                   "Index of All Source Files", "index2.htm");
     // in the order the files were found, not sorted
     for (QLSourceFile *pFile2 : G_SourceFiles)
         if (pFile2->IsDocumented())
@@ -105,7 +110,7 @@ static void WriteFilesIndex(FILE *pFile)
 
 static void WriteCompleteIndex(FILE *pFile)
 {
-    WriteIndexHead(pFile, "WIDTH=30%", "Complete Index", "Complete Index of All Declarations");
+    WriteIndexHead(pFile, "WIDTH=30%", "Complete Index", "Complete Index of All Declarations", "index3.htm");
     G_Declarations.SortByName();
     for (QLDeclBase *pDecl : G_Declarations)
         if (pDecl->IsA(QLIndexableBase::tClass))
@@ -127,14 +132,14 @@ static void WriteNameList(FILE *pFile, QLList<T> &List)
 
 static void WriteFunctionsIndex(FILE *pFile)
 {
-    WriteIndexHead(pFile, "WIDTH=30%", "Functions Index", "Index of All Functions");
+    WriteIndexHead(pFile, "WIDTH=30%", "Functions Index", "Index of All Functions", "index4.htm");
     WriteNameList(pFile, G_Functions);
     WriteIndexTail(pFile);
 }
 
 static void WriteClassesIndex(FILE *pFile)
 {
-    WriteIndexHead(pFile, "WIDTH=30%", "Class Hierarchy", "Hierarchy of All Classes");
+    WriteIndexHead(pFile, "WIDTH=30%", "Class Hierarchy", "Hierarchy of All Classes", "index5.htm");
     fputs("<ul>", pFile);
     G_Classes.SortByName();
     // roots are the classes that name no parent at all
@@ -152,7 +157,7 @@ static void WriteClassesIndex(FILE *pFile)
 
 static void WriteDefinitionsIndex(FILE *pFile)
 {
-    WriteIndexHead(pFile, "WIDTH=30%", "Other Definitions Index", "Index of Definitions:");
+    WriteIndexHead(pFile, "WIDTH=30%", "Other Definitions Index", "Index of Definitions:", "index6.htm");
     WriteNameList(pFile, G_Defines);
     WriteIndexTail(pFile);
 }
@@ -193,7 +198,7 @@ static void WriteChangesIndex(FILE *pFile)
     static const EntryIndexTexts Texts = { "\n<dt><b>V%d.%d.%d</b>: \n<dd><ul>",
                                            "\n</ul>", "\n</UL>" };
     WriteIndexHead(pFile, "WIDTH=30%", "Index of All Changes by Date",
-                   "Index of All Changes By Date");
+                   "Index of All Changes By Date", "index7.htm");
     fputs("\n\n<dl>", pFile);
     WriteEntryGroups(pFile, G_ChangeLogEntries, Texts);
     fputs("\n</DL><P><HR>", pFile);
@@ -206,8 +211,12 @@ static void WriteReviewsIndex(FILE *pFile)
 {
     static const EntryIndexTexts Texts = { "\n<DT><B>V%d.%d.%d</B>: \n<DD><UL>",
                                            "\n</UL>", "\n</ul>" };
-    fprintf(pFile, "<HTML WIDTH=30%c>\n<HEAD>\n<TITLE>Index of All Reviews by Date</TITLE>\n</HEAD>\n", '%');
-    fputs("<BODY>\n<H2>Index of All Reviews By Date</H2>\n", pFile);
+    fprintf(pFile, "<HTML WIDTH=30%c>\n<HEAD>\n<TITLE>Index of All Reviews by Date</TITLE>\n", '%');
+    if (G_fWebPages)
+        WebPageStart(pFile, nullptr, "index8.htm");
+    else
+        fputs("</HEAD>\n<BODY>", pFile);
+    fputs("\n<H2>Index of All Reviews By Date</H2>\n", pFile);
     fputs("\n\n<DL>", pFile);
     WriteEntryGroups(pFile, G_Reviews, Texts);
     fputs("\n</dl><p><hr>", pFile);

@@ -235,7 +235,9 @@ QLGlossary::QLGlossary(QLSourceFile *pSourceFile, const BSString &strIdentifier,
 
 QLTypedef::QLTypedef(QLSourceFile *pSourceFile, const BSString &strName,
                      QLClass *pClass)
-    : QLDeclBase(pSourceFile, 'y', strName, strName, &tClass), pClass(pClass)
+    : QLDeclBase(pSourceFile, 'y', strName, strName, &tClass),
+      pClass(pClass),
+      ulClassNamePos(BSString::npos)
 {
     UseCodeName();
     pSourceFile->Declarations.Append(this);
@@ -267,6 +269,7 @@ QLFunction::QLFunction(QLSourceFile *pSourceFile, const BSString &strIdentifier,
       Arguments(true),
       strParams(strParams),
       pClass(nullptr),
+      fUntaggedClass(FALSE),
       pOverridden(nullptr),
       ulOrder(0),
       fCyclicChain(FALSE)

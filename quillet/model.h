@@ -268,12 +268,30 @@ public:
     BSString strType;
     BSString strName;
     BSString strDescription;   // the parameter's comment, formatted
+    BSString strDisplay;       // the parameter as the prototype shows it, where
+                               // that is not type and name (a default argument,
+                               // a function pointer); else empty
 
     // Splits the parameter text into type and name; sets fCounts when the
     // argument belongs into the parameter-type list.
     QLArgument(const BSString &strDeclaration, const BSString &strComment,
                BOOL &fCounts);
     ~QLArgument() override;
+
+private:
+    // Type, name and display of a parameter with a default argument or
+    // parentheses.
+    void SplitDeclaration(const BSString &strDeclaration);
+};
+
+// What the comment walk knows about a declaration beyond its text.
+struct QLDeclPlace
+{
+    // The rest of the line behind the declaration's "{", where the
+    // comment of a function's last parameter may stand.
+    const char *pcszAfterBrace = nullptr;
+    // The classes whose bodies hold it ("Outer::Inner"), or null.
+    const BSString *pstrScope = nullptr;
 };
 
 class QLFunction : public QLIndexableBase
@@ -292,6 +310,8 @@ public:
                                // prototype ("const override"), or empty
     BSString strClassName;     // part of strName before "::", or empty
     QLClass *pClass;           // set by ResolveMethodTables
+    BOOL fUntaggedClass;       // strClassName names a class with a body but
+                               // no page (set by ResolveMethodTables)
 
     // What ResolveMethodTables found about overrides. In a class chain that
     // ends (the usual case) each function keeps only the nearest function
@@ -320,11 +340,13 @@ public:
                const BSString &strParams, QLList<QLArgument> &Arguments);
 
     // Parses the declaration text up to the body's "{"; returns the new
-    // function, or null when the text is no function definition.
+    // function, or null when the text is no function definition. pPlace
+    // tells what the walk knows beyond the text, if anything.
     static QLFunction *CreateFunction(QLSourceFile *pSourceFile,
                                       QLClass *pClass,
                                       BSString &strComment,
-                                      BSString &strDeclText);
+                                      BSString &strDeclText,
+                                      const QLDeclPlace *pPlace = nullptr);
 
     const char *QueryTypeName() override;
     void WriteHTMLBody(FILE *pFile) override;
@@ -381,9 +403,17 @@ class QLTypedef : public QLDeclBase
 
 public:
     QLClass *pClass;
+    // The typedef's declaration without the structure's body, as code
+    // ("typedef struct _POINT POINT, *PPOINT;"), and where the name of the
+    // structure stands in it (npos: nowhere); empty when it is not known.
+    BSString strDeclaration;
+    ULONG ulClassNamePos;
 
     QLTypedef(QLSourceFile *pSourceFile, const BSString &strName,
               QLClass *pClass);
+
+    const char *QueryTypeName() override;
+    void WriteHTMLBody(FILE *pFile) override;
 };
 
 // A "#define" or a case label.
@@ -481,7 +511,8 @@ public:
     // Analysis (analysis.cpp). Each Parse...Comment returns 1: the comment
     // counts as tagged.
     ULONG Analyze();
-    void ParseText(const char *pcszText, QLClass *pClass);
+    // cbText: the length of the text, where the caller knows it.
+    void ParseText(const char *pcszText, QLClass *pClass, size_t cbText = (size_t)-1);
     ULONG ParseCategoryComment(BSString &strComment, ULONG ulTagPos);
     ULONG ParseGlossComment(BSString &strComment, ULONG ulTagPos);
     ULONG ParseSourceFileComment(BSString &strComment);
@@ -491,8 +522,12 @@ public:
     // Ties a comment to the declaration behind it; *ppcszPos is the walk
     // position behind the comment and may be moved behind a class. Returns
     // 1 when a declaration was created.
+    // pstrScope and pstrPlainScope name the classes whose bodies hold the
+    // comment ("Outer::Inner", with and without template arguments), if
+    // any.
     ULONG ParseDeclComment(QLClass *pClass, BSString &strComment,
-                           const char **ppcszPos);
+                           const char **ppcszPos, const BSString *pstrScope = nullptr,
+                           const BSString *pstrPlainScope = nullptr);
 
     // Case label or define right behind a comment (declparse.cpp).
     QLDefine *ParseCaseOrDefine(BSString &strComment, const char *pcszAfter);

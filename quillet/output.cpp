@@ -25,6 +25,7 @@
 
 #include "lib/hashindex.h"
 #include "lib/host.h"
+#include "lib/hostsignals.h"
 
 namespace
 {
@@ -39,6 +40,7 @@ struct Composing
     size_t cb = 0;
     size_t cbAlloc = 0;
     int fd = -1;
+    HREMOVAL hRemoval = NO_REMOVAL;   // of the file created at once
 };
 
 // The stream's write function: appends the stream's buffered bytes to the
@@ -73,6 +75,8 @@ struct Job
     const char *pcszPath = nullptr;  // the same until then (no copy for a
                                      // job that is run at once)
     int fd = -1;             // created already, or -1
+    HREMOVAL hRemoval = NO_REMOVAL;  // removes the page if a signal ends
+                                     // the run before it is written
     char *pBuf = nullptr;    // the page's text (malloc'ed) or null
     size_t cb = 0;
     size_t cbAlloc = 0;      // size of pBuf
@@ -193,9 +197,10 @@ public:
     bool HasWaiting() const { return iNext < Files.size(); }
 
     // Copies up to cMax names still waiting into strNames (each ended by a
-    // zero byte) and marks them as being created; returns the place of the
-    // first.
-    size_t TakeNames(size_t cMax, std::string &strNames)
+    // zero byte), marks them as being created and notes them for removal
+    // on a signal (the notes, one holder each, into pahRemoval); returns
+    // the place of the first.
+    size_t TakeNames(size_t cMax, std::string &strNames, HREMOVAL *pahRemoval)
     {
         size_t iFirst = iNext;
         strNames.clear();
@@ -206,6 +211,7 @@ public:
                 continue;
             f.state = CREATING;
             strNames.append(strText.c_str() + f.ofsName).push_back('\0');
+            f.hRemoval = *pahRemoval++ = hostRemovalNote(strText.c_str() + f.ofsName);
             --cMax;
         }
         return iFirst;
@@ -220,10 +226,13 @@ public:
         while (Files[iFrom].state != CREATING)
             ++iFrom;
         File &f = Files[iFrom++];
-        // An output that came for it meanwhile opens it on its own.
+        // An output that came for it meanwhile opens it on its own (and
+        // holds the note of its own).
         if (fd < 0 || f.fClaimed)
         {
             f.state = DONE;
+            hostRemovalRelease(f.hRemoval);
+            f.hRemoval = NO_REMOVAL;
             return fd;
         }
         if (cOpen >= cMaxOpen)
@@ -239,8 +248,9 @@ public:
 
     // Marks a name as taken by an output: the open file of a name created
     // ahead (the output writes into it), else -1 (the output creates or
-    // opens the file itself).
-    int Claim(const char *pcszPath)
+    // opens the file itself). *phRemoval gets the note of a file created
+    // (or being created) ahead, which the output then holds.
+    int Claim(const char *pcszPath, HREMOVAL *phRemoval)
     {
         File *pFile = Index.Find(pcszPath);
         if (!pFile)
@@ -254,9 +264,18 @@ public:
             f.fd = -1;
             --cOpen;
             f.state = DONE;
+            *phRemoval = f.hRemoval;
+            f.hRemoval = NO_REMOVAL;
+            break;
+        case CLOSED:
+            f.state = DONE;
+            *phRemoval = f.hRemoval;
+            f.hRemoval = NO_REMOVAL;
             break;
         case CREATING:
             f.fClaimed = true;
+            hostRemovalShare(f.hRemoval);
+            *phRemoval = f.hRemoval;
             break;
         default:
             f.state = DONE;
@@ -275,6 +294,7 @@ public:
                 if (f.state == OPEN)
                     hostCloseFile(f.fd);
                 hostDeleteFile(strText.c_str() + f.ofsName);
+                hostRemovalFinish(f.hRemoval);
             }
         Index.Clear(0);
         std::string().swap(strText);
@@ -291,6 +311,7 @@ private:
     {
         uint32_t ofsName = 0;
         int fd = -1;
+        HREMOVAL hRemoval = NO_REMOVAL;   // while created ahead
         State state = WAITING;
         bool fClaimed = false;   // claimed while CREATING
     };
@@ -347,13 +368,35 @@ void Report(const char *pcszPath, ULONG ulCode)
         G_ulFirstFailure = ulCode;
 }
 
+// Creates or empties a page file, noted (*phRemoval, unless the file
+// created ahead brought a note) so that a signal that ends the run before
+// the page is written removes it. On failure the note is let go.
+ULONG CreatePage(const char *pcszPath, int *pfd, HREMOVAL *phRemoval)
+{
+    if (*phRemoval == NO_REMOVAL)
+        *phRemoval = hostRemovalNote(pcszPath);
+    ULONG ulrc;
+    {
+        HostRemovalSection Section;
+        ulrc = hostCreateOutputFile(pcszPath, pfd);
+        if (ulrc == NO_ERROR)
+            hostRemovalArm(*phRemoval);
+    }
+    if (ulrc != NO_ERROR)
+    {
+        hostRemovalRelease(*phRemoval);
+        *phRemoval = NO_REMOVAL;
+    }
+    return ulrc;
+}
+
 // Creates (if need be), writes and closes one page; a page that fails part
 // way is removed, so that no cut-short page stays behind.
 void WritePage(Job &job)
 {
     ULONG ulrc = NO_ERROR;
     if (job.fd < 0)
-        ulrc = hostCreateOutputFile(PathOf(job), &job.fd);
+        ulrc = CreatePage(PathOf(job), &job.fd, &job.hRemoval);
     if (ulrc == NO_ERROR)
     {
         ulrc = hostWriteFile(job.fd, job.pBuf, job.cb);
@@ -362,6 +405,8 @@ void WritePage(Job &job)
             ulrc = ulClose;
         if (ulrc != NO_ERROR)
             hostDeleteFile(PathOf(job));
+        hostRemovalFinish(job.hRemoval);
+        job.hRemoval = NO_REMOVAL;
     }
     if (ulrc != NO_ERROR)
         Report(PathOf(job), ulrc);
@@ -387,10 +432,11 @@ bool CanCreateAhead()
 }
 
 // Takes the file created ahead for an output (under G_Mutex): fd is its
-// descriptor, or stays -1 when the output creates or opens the file itself.
-void ClaimAhead(const char *pcszPath, int &fd)
+// descriptor, or stays -1 when the output creates or opens the file itself;
+// hRemoval the note of a file created ahead.
+void ClaimAhead(const char *pcszPath, int &fd, HREMOVAL &hRemoval)
 {
-    fd = G_Ahead.Claim(pcszPath);
+    fd = G_Ahead.Claim(pcszPath, &hRemoval);
 }
 
 // Creates the next few names ahead (called and returning with G_Mutex
@@ -401,7 +447,8 @@ void CreateAhead(std::unique_lock<std::mutex> &Lock)
 {
     const size_t NAMES_AT_ONCE = 16;
     std::string strNames;
-    size_t iFile = G_Ahead.TakeNames(NAMES_AT_ONCE, strNames);
+    HREMOVAL ahRemoval[NAMES_AT_ONCE];
+    size_t iFile = G_Ahead.TakeNames(NAMES_AT_ONCE, strNames, ahRemoval);
     if (strNames.empty())
         return;
     Lock.unlock();
@@ -422,9 +469,14 @@ void CreateAhead(std::unique_lock<std::mutex> &Lock)
     {
         int fd = -1;
         BOOL fExisted = FALSE;
-        if (!fStop && hostCreateNewFile(strNames.c_str() + ofs, &fd, &fExisted) != NO_ERROR
-            && !fExisted)
-            fStop = true;
+        {
+            HostRemovalSection Section;
+            if (!fStop && hostCreateNewFile(strNames.c_str() + ofs, &fd, &fExisted) != NO_ERROR
+                && !fExisted)
+                fStop = true;
+            if (fd >= 0)
+                hostRemovalArm(ahRemoval[cFds]);
+        }
         Fds[cFds++] = fd;
     }
     Lock.lock();
@@ -457,7 +509,7 @@ void WriterLoop()
         G_Queue.pop_front();
         G_cbQueued -= job.cb;
         if (!IsNote(job) && !job.ulReport && job.fd < 0)
-            ClaimAhead(PathOf(job), job.fd);
+            ClaimAhead(PathOf(job), job.fd, job.hRemoval);
         // Waking a thread is a system call: only when it sleeps, and the
         // caller only once half the queue is free, so that it does not
         // wake for every page.
@@ -521,7 +573,7 @@ void Queue(Job &&job)
         if (G_fForesee && !IsNote(job) && !job.ulReport && job.fd < 0)
         {
             std::lock_guard<std::mutex> Lock(G_Mutex);
-            ClaimAhead(PathOf(job), job.fd);
+            ClaimAhead(PathOf(job), job.fd, job.hRemoval);
         }
         Run(job);
         if (job.cbAlloc > G_cbSpare)
@@ -671,10 +723,10 @@ FILE *OpenOutputFile(const char *pcszPath, bool fCreateNow)
         if (G_fForesee)
         {
             std::lock_guard<std::mutex> Lock(G_Mutex);
-            ClaimAhead(pcszPath, pNew->fd);
+            ClaimAhead(pcszPath, pNew->fd, pNew->hRemoval);
         }
         if (pNew->fd < 0)
-            ulrc = hostCreateOutputFile(pcszPath, &pNew->fd);
+            ulrc = CreatePage(pcszPath, &pNew->fd, &pNew->hRemoval);
         if (ulrc != NO_ERROR)
         {
             Job job;
@@ -735,6 +787,7 @@ void CloseOutputFile(FILE *pFile, const char *pcszPath)
     Job job;
     job.pcszPath = pcszPath;
     job.fd = c.fd;
+    job.hRemoval = c.hRemoval;
     job.pBuf = c.pBuf;
     job.cb = c.cb;
     job.cbAlloc = c.cbAlloc;
@@ -743,6 +796,7 @@ void CloseOutputFile(FILE *pFile, const char *pcszPath)
         c.pBuf = nullptr;
         c.cb = c.cbAlloc = 0;
         c.fd = -1;
+        c.hRemoval = NO_REMOVAL;
         G_Idle.push_back(std::move(G_Composing[i]));
     }
     G_Composing.erase(G_Composing.begin() + (long)i);
@@ -837,6 +891,7 @@ void ResetOutput()
         free(p->pBuf);
         if (p->fd >= 0)
             hostCloseFile(p->fd);
+        hostRemovalRelease(p->hRemoval);
     }
     G_Composing.clear();
     for (auto &p : G_Idle)

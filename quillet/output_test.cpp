@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "lib/rerun_test.h"
@@ -203,6 +207,96 @@ TEST(OutputAhead, WhatIsNotWrittenGoesAgain)
     ResetOutput();
     rmdir(szDir);
     std::filesystem::remove_all(szDir);
+}
+
+// A run ended by a signal removes the files created ahead that no page has
+// filled yet and the pages cut short (created, not yet written); the pages
+// written before the signal stay, and so does a file that was there before.
+// Each signal in a child process of its own.
+TEST(OutputSignals, InterruptedRunLeavesNoEmptyPage)
+{
+    for (int iSignal : {SIGTERM, SIGINT, SIGHUP})
+    {
+        char szDir[] = "/tmp/quillet-signal-XXXXXX";
+        ASSERT_NE(mkdtemp(szDir), nullptr);
+        std::string strFolder = std::string(szDir) + "/HTML";
+        ASSERT_EQ(mkdir(strFolder.c_str(), 0777), 0);
+        auto Path = [&](int i) { return strFolder + "/p" + std::to_string(i) + ".htm"; };
+        std::ofstream(strFolder + "/old.htm") << "old";
+        std::string strOut = std::string(szDir) + "/stdout";
+        fflush(nullptr);
+        pid_t pid = fork();
+        if (pid == 0)
+        {
+            if (!freopen(strOut.c_str(), "w", stdout))
+                _exit(98);
+            auto WaitFor = [](const std::function<bool()> &fnDone, int iFailure) {
+                for (int i = 0; i < 5000 && !fnDone(); ++i)
+                    usleep(1000);
+                if (!fnDone())
+                        _exit(iFailure);
+            };
+            ForeseeOutputFolder(strFolder.c_str());
+            for (int i = 0; i < 40; ++i)
+                ForeseeOutputFile(Path(i).c_str());
+            ForeseeOutputFile((strFolder + "/old.htm").c_str());
+            CreateForeseenOutputs();
+            WaitFor([&] { return access(Path(39).c_str(), F_OK) == 0; }, 97);
+            for (int i = 0; i < 10; ++i)
+            {
+                FILE *pFile = OpenOutputFile(Path(i).c_str());
+                fprintf(pFile, "<html>%d", i);
+                CloseOutputFile(pFile, Path(i).c_str());
+            }
+            // The writer prints this once the ten pages are written. It is
+            // woken when 16 outputs wait, so 16 more pages (not foreseen)
+            // follow; each of them is written whole or not at all when the
+            // signal comes.
+            OutputPrintf(true, "written\n");
+            for (int i = 0; i < 16; ++i)
+            {
+                std::string strPage = strFolder + "/f" + std::to_string(i) + ".htm";
+                FILE *pFile = OpenOutputFile(strPage.c_str());
+                fprintf(pFile, "<html>f%d", i);
+                CloseOutputFile(pFile, strPage.c_str());
+            }
+            WaitFor([&] { return rerun::ReadWhole(strOut) == "written\n"; }, 95);
+            // one page created ahead and one created now, both being composed
+            FILE *pAhead = OpenOutputFile(Path(10).c_str(), true);
+            FILE *pNew = OpenOutputFile((strFolder + "/new.htm").c_str(), true);
+            if (!pAhead || !pNew)
+                _exit(96);
+            fputs("<html>cut short", pAhead);
+            kill(getpid(), iSignal);
+            sleep(10);
+            _exit(99);
+        }
+        int iStatus = 0;
+        waitpid(pid, &iStatus, 0);
+        ASSERT_TRUE(WIFSIGNALED(iStatus)) << iSignal << " " << iStatus;
+        EXPECT_EQ(iSignal, WTERMSIG(iStatus));
+        std::vector<std::string> Names;
+        for (const auto &entry : std::filesystem::directory_iterator(strFolder))
+        {
+            std::string strName = entry.path().filename().string();
+            if (strName[0] == 'f')
+                EXPECT_EQ("<html>" + strName.substr(0, strName.size() - 4),
+                          rerun::ReadWhole(entry.path().string()));
+            else
+                Names.push_back(strName);
+        }
+        std::sort(Names.begin(), Names.end());
+        // (the pages f<n>.htm, if written, were checked above)
+        std::vector<std::string> Expected = {"old.htm"};
+        for (int i = 0; i < 10; ++i)
+            Expected.push_back("p" + std::to_string(i) + ".htm");
+        std::sort(Expected.begin(), Expected.end());
+        EXPECT_EQ(Expected, Names) << iSignal;
+        for (int i = 0; i < 10; ++i)
+            EXPECT_EQ("<html>" + std::to_string(i), rerun::ReadWhole(Path(i)));
+        EXPECT_EQ("old", rerun::ReadWhole(strFolder + "/old.htm"));
+        std::filesystem::remove_all(szDir);
+    }
 }
 
 } // namespace

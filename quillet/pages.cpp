@@ -14,6 +14,7 @@
 #include "quillet/changes.h"
 #include "quillet/format.h"
 #include "quillet/model.h"
+#include "quillet/webpages.h"
 #include "version.h"
 
 const char G_pcszOutputDir[] = "HTML";
@@ -165,9 +166,13 @@ void QLBase::WriteHTML()
                      QueryHTMLAttributes(), ">\n<head>\n<title>"});
     PutTitle();
     fputs("\n</title>\n"
-          "<META http-equiv=\"Content-Type\" content=\"text/html; charset=cp850\">\n"
-          "</head>\n<body>\n<h2>",
+          "<META http-equiv=\"Content-Type\" content=\"text/html; charset=cp850\">\n",
           pFile);
+    if (G_fWebPages)
+        WebPageStart(pFile, this);
+    else
+        fputs("</head>\n<body>", pFile);
+    fputs("\n<h2>", pFile);
     PutTitle();
     fputs("</h2>", pFile);
     WriteHTMLDescription(pFile);
@@ -255,6 +260,35 @@ void QLDeclBase::WriteHTMLBody(FILE *pFile)
     fputs("\n</ul>", pFile);
 }
 
+const char *QLTypedef::QueryTypeName()
+{
+    return "typedef";
+}
+
+// The declaration of the typedef, the structure's name linked to its page.
+void QLTypedef::WriteHTMLBody(FILE *pFile)
+{
+    if (strDeclaration.length())
+    {
+        fputs("\n<p><b>Definition:</b>\n<pre>", pFile);
+        const char *pcsz = strDeclaration.c_str();
+        ULONG ulName = ulClassNamePos;
+        ULONG cbName = pClass ? pClass->strPlainName.length() : 0;
+        if (pClass && ulName != BSString::npos && ulName + cbName <= strDeclaration.length())
+        {
+            PutCode(pFile, BSString(pcsz, pcsz + ulName));
+            PutTexts(pFile, {"<a href=\"", pClass->strOutputFile.c_str(), "\">"});
+            PutCode(pFile, pClass->strPlainName);
+            fputs("</A>", pFile);
+            PutCode(pFile, BSString(pcsz + ulName + cbName, pcsz + strDeclaration.length()));
+        }
+        else
+            PutCode(pFile, strDeclaration);
+        fputs("</pre>", pFile);
+    }
+    QLDeclBase::WriteHTMLBody(pFile);
+}
+
 const char *QLDefine::QueryTypeName()
 {
     return "define";
@@ -312,9 +346,14 @@ void QLFunction::WriteHTMLBody(FILE *pFile)
     for (auto it = Arguments.begin(); it != Arguments.end();)
     {
         QLArgument *pArg = *it;
-        PutCode(pFile, pArg->strType);
-        fputc(' ', pFile);
-        PutCode(pFile, pArg->strName);
+        if (pArg->strDisplay.length())
+            PutCode(pFile, pArg->strDisplay);
+        else
+        {
+            PutCode(pFile, pArg->strType);
+            fputc(' ', pFile);
+            PutCode(pFile, pArg->strName);
+        }
         if (++it != Arguments.end())
         {
             fputs(",\n", pFile);
@@ -323,7 +362,10 @@ void QLFunction::WriteHTMLBody(FILE *pFile)
     }
     fputs(")", pFile);
     if (strQualifiers.length())
-        PutTexts(pFile, {" ", strQualifiers.c_str()});
+    {
+        fputc(' ', pFile);
+        PutCode(pFile, strQualifiers);
+    }
     fputs("</pre>\n", pFile);
 
     if (!Arguments.IsEmpty())
@@ -332,9 +374,14 @@ void QLFunction::WriteHTMLBody(FILE *pFile)
         for (QLArgument *pArg : Arguments)
         {
             fputs("<dt><CODE>", pFile);
-            PutCode(pFile, pArg->strType);
-            fputc(' ', pFile);
-            PutCode(pFile, pArg->strName);
+            if (pArg->strDisplay.length())
+                PutCode(pFile, pArg->strDisplay);
+            else
+            {
+                PutCode(pFile, pArg->strType);
+                fputc(' ', pFile);
+                PutCode(pFile, pArg->strName);
+            }
             fputs("</CODE>\n", pFile);
             if (pArg->strDescription.length())
                 PutTexts(pFile, {"<dd>", pArg->strDescription.c_str(), "\n"});
@@ -351,6 +398,14 @@ void QLFunction::WriteHTMLBody(FILE *pFile)
         WriteFunctionList(pFile, "Overrides:", List);
         QueryOverriddenBy(List);
         WriteFunctionList(pFile, "Overridden by:", List);
+    }
+
+    else if (fUntaggedClass)
+    {
+        // the class has no page to link to
+        BSString strClass(strClassName);
+        ReplaceEntities(strClass);
+        PutTexts(pFile, {"\n<p><B>Member of:</B> ", strClass.c_str()});
     }
 
     if (strReturn.length())

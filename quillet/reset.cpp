@@ -12,7 +12,9 @@
 #include "quillet/model.h"
 #include "quillet/output.h"
 #include "quillet/resolve.h"
+#include "quillet/scopes.h"
 #include "quillet/textpool.h"
+#include "quillet/webpages.h"
 
 namespace {
 
@@ -54,6 +56,7 @@ void quilletReset()
     ResetCrossLinkIndex();
     ResetClassLookup();
     ResetDeclarationScan();
+    ResetScopes();
     ResetTextPool();
 
     {
@@ -84,4 +87,5 @@ void quilletReset()
     // -W and -E, the count of diagnostics and the place of the last one.
     ResetDiagnostics();
     ResetOutput();
+    ResetWebPages();
 }

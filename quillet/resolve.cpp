@@ -15,7 +15,9 @@
 #include "lib/textsearch.h"
 #include "quillet/diagnostics.h"
 #include "quillet/format.h"
+#include "quillet/diagnostics.h"
 #include "quillet/model.h"
+#include "quillet/scopes.h"
 
 // ---------------------------------------------------------------------------
 // Class lookup
@@ -177,7 +179,15 @@ void ResolveMethodTables()
     {
         fflush(stdout);
         if (pFunction->strClassName.length() && !pFunction->pClass)
+        {
             pFunction->pClass = FindClass(pFunction->strClassName);
+            // a member of a class whose body was read but that has no page
+            if (!pFunction->pClass && IsClassWithBody(pFunction->strClassName))
+            {
+                pFunction->fUntaggedClass = TRUE;
+                DiagUntaggedClass(pFunction);
+            }
+        }
         if (pFunction->pClass)
         {
             pFunction->pClass->Members.Append(pFunction);

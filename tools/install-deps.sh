@@ -2,7 +2,9 @@
 # Installs what the build needs when it is missing: a C++17 compiler, CMake
 # and GoogleTest, from Debian's packages, and Python 3 for the tests' checkers.
 # With the argument "package" also dpkg-dev (dpkg-shlibdeps computes the
-# package's dependencies); with "test" that and mandoc, the man-page linter.
+# package's dependencies); with "test" that and mandoc, the man-page linter,
+# and for the pages of quillet -S Chromium (the browser test), tidy (the
+# HTML check) and node-css-tree (the CSS check).
 # With "fuzz" also clang and its libFuzzer runtime, for "make fuzz".
 set -e
 missing=()
@@ -12,7 +14,12 @@ command -v make >/dev/null 2>&1 || missing+=(make)
 [ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
 command -v python3 >/dev/null 2>&1 || missing+=(python3)
 case "${1:-}" in
-  test) command -v mandoc >/dev/null 2>&1 || missing+=(mandoc) ;;&
+  test)
+    command -v mandoc >/dev/null 2>&1 || missing+=(mandoc)
+    command -v chromium >/dev/null 2>&1 || missing+=(chromium)
+    command -v tidy >/dev/null 2>&1 || missing+=(tidy)
+    [ -f /usr/share/nodejs/css-tree/package.json ] || missing+=(node-css-tree)
+    ;;&
   test|package) command -v dpkg-shlibdeps >/dev/null 2>&1 || missing+=(dpkg-dev) ;;
   fuzz)
     command -v clang++ >/dev/null 2>&1 || missing+=(clang)

@@ -36,6 +36,20 @@ check_tree() {
     fail "$what: README.md differs"
   cmp -s "$root/share/doc/quillet-tools/guide.md" "$src/docs/guide.md" ||
     fail "$what: guide.md differs"
+  # The guide's examples beside it, each file as in the source tree; every
+  # folder that the guide runs is there, and one of them runs with the
+  # installed quillet as the guide tells.
+  local ex="$root/share/doc/quillet-tools/examples/guide" f d
+  while IFS= read -r f; do
+    cmp -s "$src/examples/guide/$f" "$ex/$f" || fail "$what: examples/guide/$f differs"
+  done < <(cd "$src/examples/guide" && find . -type f | sed 's|^\./||')
+  for d in $(sed -n 's/^<!-- run: \([^: ]*\)[: ].*-->$/\1/p' "$src/docs/guide.md" | sort -u); do
+    [ -d "$ex/$d" ] || fail "$what: the guide runs examples/guide/$d, which is not installed"
+  done
+  rm -rf "$tmp/run" && cp -r "$ex/functions" "$tmp/run" &&
+    (cd "$tmp/run" && "$root/bin/quillet" -v0 "*.c" >/dev/null) &&
+    [ -f "$tmp/run/HTML/index.htm" ] && [ -f "$tmp/run/HTML/xf000000.htm" ] ||
+    fail "$what: the installed example functions did not give its pages"
 }
 
 # 1. make install from a build of the programs alone.

@@ -26,18 +26,6 @@ typedef struct _SIZE
     int cx, cy;
 } SIZE;
 
-typedef int (FNCOMPARE)(void *, void *);
-
-/*
- *@@ sortAll:
- *      the function pointer has a type name of its own.
- */
-
-void sortAll(void **ppItems,            // in/out: the items
-             FNCOMPARE *pfnCompare)     // in: the order
-{
-}
-
 /*
  *@@ Helper:
  *      a block comment.

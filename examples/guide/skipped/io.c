@@ -34,7 +34,8 @@ int ioClose(int h)      // in: the handle
 
 /*
  *@@ ioCopy:
- *      copies bytes. All parameters on one line.
+ *      copies bytes. Its name is written without the
+ *      parameter types above.
  */
 
 int ioCopy(int hTo, int hFrom, long cb)

@@ -17,24 +17,14 @@ int Counter(void)
 }
 
 /*
- *@@ SIZE:
- *      a structure without a name of its own.
+ *@@ g_Size:
+ *      a variable of a structure without any name.
  */
 
-typedef struct
+struct
 {
     int cx, cy;
-} SIZE;
-
-/*
- *@@ sortAll:
- *      a parameter that is a function pointer.
- */
-
-void sortAll(void **ppItems,                  // in/out: the items
-             int (*pfnCompare)(void *, void *)) // in: the order
-{
-}
+} g_Size;
 
 //@@ Helper: a line comment is no documentation.
 int Helper(void)

@@ -12,7 +12,7 @@ BOOL Show(HWND hwnd,   // the window
 
 /*
  *@@ ShowOne:
- *      Both parameters on one line: only the first is read.
+ *      Both parameters on one line: both are read.
  *@@added V1.0.0 (2025-01-02)
  */
 

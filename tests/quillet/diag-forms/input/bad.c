@@ -33,7 +33,7 @@ void Close(void)
 
 /*
  *@@ Move:
- *      two parameters on the first line.
+ *      two parameters on the first line, both read.
  */
 
 int Move(int x, int y,   // the place

@@ -1,0 +1,292 @@
+// The class bodies of a source text, read once, and the walk that asks
+// for the classes around its tagged comments.
+#include "quillet/scopes.h"
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_set>
+
+#include "quillet/ctext.h"
+
+static std::unordered_set<std::string> G_ClassesWithBody;
+
+void RememberClassWithBody(const std::string &strName)
+{
+    if (!strName.empty())
+        G_ClassesWithBody.insert(strName);
+}
+
+bool IsClassWithBody(const BSString &strName)
+{
+    return G_ClassesWithBody.count(std::string(strName.c_str(), strName.length())) != 0;
+}
+
+void ResetScopes()
+{
+    G_ClassesWithBody.clear();
+}
+
+// ---------------------------------------------------------------------------
+// The map
+// ---------------------------------------------------------------------------
+
+// The position behind the "*/" that closes a comment whose text starts at
+// ul, or cb.
+static size_t CommentEnd(const char *p, size_t cb, size_t ul)
+{
+    while (ul < cb)
+    {
+        const char *pStar = (const char *)memchr(p + ul, '*', cb - ul);
+        if (!pStar)
+            break;
+        ul = (size_t)(pStar - p) + 1;
+        if (ul < cb && p[ul] == '/')
+            return ul + 1;
+    }
+    return cb;
+}
+
+// The preprocessor directive of the line that starts at ul ("if", "else",
+// ...), or empty when the line is no directive; *pulEnd receives the end
+// of the line, continuation lines included.
+static std::string Directive(const char *p, size_t cb, size_t ul, size_t *pulEnd)
+{
+    size_t i = ul;
+    while (i < cb && (p[i] == ' ' || p[i] == '\t'))
+        ++i;
+    std::string strWord;
+    if (i < cb && p[i] == '#')
+    {
+        ++i;
+        while (i < cb && (p[i] == ' ' || p[i] == '\t'))
+            ++i;
+        while (i < cb && ctext::IsIdentChar(p[i]))
+            strWord += p[i++];
+        if (strWord.empty())
+            strWord = "#";
+    }
+    // the line, with its continuations and comments
+    while (i < cb && p[i] != '\n')
+    {
+        if (p[i] == '\\' && i + 1 < cb && p[i + 1] == '\n')
+            i += 2;
+        else if (p[i] == '/' && i + 1 < cb && p[i + 1] == '*')
+            i = CommentEnd(p, cb, i + 2);
+        else
+            ++i;
+    }
+    *pulEnd = i;
+    return strWord;
+}
+
+// The line behind the "#endif" that closes the conditional whose branch
+// ends at ul (an "#else" or "#elif" line), with nested ones skipped.
+static size_t SkipToEndif(const char *p, size_t cb, size_t ul)
+{
+    int cDepth = 0;
+    while (ul < cb)
+    {
+        size_t ulEnd;
+        std::string strWord = Directive(p, cb, ul, &ulEnd);
+        if (strWord.compare(0, 2, "if") == 0)
+            ++cDepth;
+        else if (strWord == "endif" && cDepth-- == 0)
+            return ulEnd;
+        ul = ulEnd < cb ? ulEnd + 1 : cb;
+    }
+    return cb;
+}
+
+ScopeMap::ScopeMap(const char *p, size_t cb)
+{
+    std::vector<size_t> Open;   // indices of the bodies still open
+    size_t ulHead = 0;          // where the text before the next "{" begins
+    bool fKeyword = false;      // it holds "class", "struct" or "union"
+    // the characters that mean something here; all others are passed over
+    static const struct Table
+    {
+        bool a[256];
+        Table() : a()
+        {
+            for (unsigned char c : {'\n', '/', '"', '\'', '{', '}', ';', 'c', 's', 'u'})
+                a[c] = true;
+        }
+    } s_Special;
+    bool fLineStart = true;
+    for (size_t ul = 0; ul < cb;)
+    {
+        if (!fLineStart)
+            while (ul < cb && !s_Special.a[(unsigned char)p[ul]])
+                ++ul;
+        if (ul >= cb)
+            break;
+        char c = p[ul];
+        if (fLineStart && (c == '#' || c == ' ' || c == '\t'))
+        {
+            size_t ulHash = ul;
+            while (ulHash < cb && (p[ulHash] == ' ' || p[ulHash] == '\t'))
+                ++ulHash;
+            if (ulHash >= cb || p[ulHash] != '#')
+            {
+                fLineStart = false;
+                ul = ulHash;
+                continue;
+            }
+            size_t ulEnd;
+            std::string strWord = Directive(p, cb, ul, &ulEnd);
+            if (!strWord.empty())
+            {
+                if (strWord == "else" || strWord == "elif")
+                    ulEnd = SkipToEndif(p, cb, ulEnd < cb ? ulEnd + 1 : cb);
+                ul = ulEnd;
+                continue;
+            }
+        }
+        fLineStart = false;
+        if (c == '\n')
+            fLineStart = true;
+        else if (c == '/' && ul + 1 < cb && p[ul + 1] == '/')
+        {
+            while (ul < cb && p[ul] != '\n')
+                ++ul;
+            continue;
+        }
+        else if (c == '/' && ul + 1 < cb && p[ul + 1] == '*')
+        {
+            ul = CommentEnd(p, cb, ul + 2);
+            continue;
+        }
+        else if (c == '"' || (c == '\'' && !ctext::IsDigitSeparator(p, ul)))
+        {
+            ul = ctext::SkipLiteral(p, cb, ul);
+            continue;
+        }
+        else if (ctext::IsIdentStart(c) && !(ul && ctext::IsIdentChar(p[ul - 1])))
+        {
+            // a word: only a head with a class keyword can open a class
+            size_t ulWord = ul;
+            while (ul < cb && ctext::IsIdentChar(p[ul]))
+                ++ul;
+            size_t cbWord = ul - ulWord;
+            if ((cbWord == 5 && (memcmp(p + ulWord, "class", 5) == 0
+                                 || memcmp(p + ulWord, "union", 5) == 0))
+                || (cbWord == 6 && memcmp(p + ulWord, "struct", 6) == 0))
+                fKeyword = true;
+            continue;
+        }
+        else if (c == ';')
+        {
+            ulHead = ul + 1;
+            fKeyword = false;
+        }
+        else if (c == '{')
+        {
+            Scope s{ul, ctext::npos, Open.empty() ? -1L : (long)Open.back(), false, {}};
+            if (fKeyword)
+            {
+                std::string strHead = ctext::BlankComments(p + ulHead, ul - ulHead);
+                strHead.erase(0, ctext::DeclarationStart(strHead.data(), strHead.size()));
+                s.fClass = ctext::ReadClassHeadName(strHead, &s.strName);
+            }
+            Open.push_back(_Scopes.size());
+            _Scopes.push_back(std::move(s));
+            ulHead = ul + 1;
+            fKeyword = false;
+        }
+        else if (c == '}')
+        {
+            if (!Open.empty())
+            {
+                _Scopes[Open.back()].ulClose = ul;
+                Open.pop_back();
+            }
+            ulHead = ul + 1;
+            fKeyword = false;
+        }
+        ++ul;
+    }
+
+    // the classes met, as the walk names them
+    for (size_t i = 0; i < _Scopes.size(); ++i)
+    {
+        if (!_Scopes[i].fClass || _Scopes[i].strName.empty() || _Scopes[i].ulClose == ctext::npos)
+            continue;
+        std::vector<std::string> Names = ClassesAt(_Scopes[i].ulOpen + 1, 0, false);
+        std::string strName;
+        for (const std::string &str : Names)
+            strName += (strName.empty() ? "" : "::") + str;
+        RememberClassWithBody(strName);
+    }
+}
+
+std::vector<std::string> ScopeMap::ClassesAt(size_t ulPos, size_t ulFrom, bool fSkipFirst) const
+{
+    // the last body that opens before the position, then out to the
+    // bodies that hold it
+    auto it = std::lower_bound(_Scopes.begin(), _Scopes.end(), ulPos,
+                               [](const Scope &s, size_t ul) { return s.ulOpen < ul; });
+    long lScope = (long)(it - _Scopes.begin()) - 1;
+    std::vector<const Scope *> Chain;
+    for (; lScope >= 0; lScope = _Scopes[lScope].lParent)
+    {
+        const Scope &s = _Scopes[lScope];
+        if (s.ulOpen < ulFrom)
+            break;
+        if (s.ulClose != ctext::npos && s.ulClose >= ulPos)
+            Chain.push_back(&s);
+    }
+    if (fSkipFirst && !Chain.empty())
+        Chain.pop_back();
+    std::vector<std::string> Names;
+    for (auto itChain = Chain.rbegin(); itChain != Chain.rend(); ++itChain)
+        if ((*itChain)->fClass && !(*itChain)->strName.empty())
+            Names.push_back((*itChain)->strName);
+    return Names;
+}
+
+// ---------------------------------------------------------------------------
+// The walk
+// ---------------------------------------------------------------------------
+
+static ScopeWalk *G_pWalk = nullptr;
+
+ScopeWalk::ScopeWalk(const ScopeMap *pMap, const char *pcszText, size_t cb)
+    : _pPrev(G_pWalk), _pMap(pMap), _pcszText(pcszText), _pcszTextEnd(pcszText + cb),
+      _ulOffset(0)
+{
+    G_pWalk = this;
+}
+
+ScopeWalk::ScopeWalk(const char *pcszCopy, size_t cb, const char *pcszOriginal)
+    : _pPrev(G_pWalk), _pMap(nullptr), _pcszText(pcszCopy), _pcszTextEnd(pcszCopy + cb),
+      _ulOffset(0)
+{
+    // a copy of a stretch of the text walked now: its positions are that
+    // text's, from where the stretch began
+    if (_pPrev && _pPrev->_pMap && pcszOriginal >= _pPrev->_pcszText
+        && pcszOriginal <= _pPrev->_pcszTextEnd)
+    {
+        _pMap = _pPrev->_pMap;
+        _ulOffset = _pPrev->_ulOffset + (size_t)(pcszOriginal - _pPrev->_pcszText);
+    }
+    G_pWalk = this;
+}
+
+ScopeWalk::~ScopeWalk()
+{
+    G_pWalk = _pPrev;
+}
+
+bool ScopeWalk::IsActiveFor(const char *pcszText)
+{
+    return G_pWalk && G_pWalk->_pcszText == pcszText && G_pWalk->_pMap;
+}
+
+std::vector<std::string> ScopesAt(const char *pcsz, bool fInClassText)
+{
+    const ScopeWalk *pWalk = G_pWalk;
+    if (!pWalk || !pWalk->_pMap || pcsz < pWalk->_pcszText || pcsz > pWalk->_pcszTextEnd)
+        return std::vector<std::string>();
+    size_t ulPos = pWalk->_ulOffset + (size_t)(pcsz - pWalk->_pcszText);
+    return pWalk->_pMap->ClassesAt(ulPos, fInClassText ? pWalk->_ulOffset : 0, fInClassText);
+}

@@ -1,0 +1,67 @@
+// Tests of the class-body map: which classes hold a place of a text, with
+// namespaces, function bodies, literals, comments and conditionals around.
+#include "quillet/scopes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The classes around the first "@" behind each marker "$n" of the text.
+std::string At(const ScopeMap &Map, const char *pcszText, const char *pcszMark)
+{
+    const char *p = strstr(pcszText, pcszMark);
+    EXPECT_NE(p, nullptr) << pcszMark;
+    std::string str;
+    for (const std::string &strName : Map.ClassesAt((size_t)(p - pcszText), 0, false))
+        str += (str.empty() ? "" : "::") + strName;
+    return str;
+}
+
+TEST(ScopeMap, ClassesAroundAPlace)
+{
+    ResetScopes();
+    const char *pcszText =
+        "namespace ns {\n"
+        "class API A : public B\n{\n"
+        "  $a\n"
+        "  void f() { if (x) { $f } }\n"
+        "  struct In // the inner one\n  {\n    $in\n  };\n"
+        "  const char *s = \"}\"; char c = '}'; int n = 1'000; /* } */ // }\n"
+        "#if X\n  int g() {\n#else\n  int g(int y) {\n#endif\n    $g\n  }\n"
+        "  $a2\n"
+        "};\n"
+        "typedef struct { int x; $anon } T;\n"
+        "struct S s = { $init };\n"
+        "}\n"
+        "$top\n"
+        "class Open {\n  $open\n";
+    ScopeMap Map(pcszText, strlen(pcszText));
+    EXPECT_EQ(At(Map, pcszText, "$a\n"), "A");
+    EXPECT_EQ(At(Map, pcszText, "$f"), "A");
+    EXPECT_EQ(At(Map, pcszText, "$in"), "A::In");
+    EXPECT_EQ(At(Map, pcszText, "$g"), "A");
+    EXPECT_EQ(At(Map, pcszText, "$a2"), "A");
+    EXPECT_EQ(At(Map, pcszText, "$anon"), "");
+    EXPECT_EQ(At(Map, pcszText, "$init"), "");
+    EXPECT_EQ(At(Map, pcszText, "$top"), "");
+    // a body that never closes holds nothing
+    EXPECT_EQ(At(Map, pcszText, "$open"), "");
+    // only bodies from a place on; the first of them left out
+    const char *pIn = strstr(pcszText, "$in");
+    const char *pA = strstr(pcszText, "class API");
+    EXPECT_EQ(Map.ClassesAt((size_t)(pIn - pcszText), (size_t)(pA - pcszText), true),
+              std::vector<std::string>{"In"});
+    // the classes met are known by their qualified names
+    EXPECT_TRUE(IsClassWithBody("A"));
+    EXPECT_TRUE(IsClassWithBody("A::In"));
+    EXPECT_FALSE(IsClassWithBody("In"));
+    EXPECT_FALSE(IsClassWithBody("Open"));
+    ResetScopes();
+    EXPECT_FALSE(IsClassWithBody("A"));
+}
+
+}   // namespace

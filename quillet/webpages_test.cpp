@@ -1,0 +1,58 @@
+// Tests of the search index of -S: names cut from their parameter lists
+// (also where the name itself holds parentheses), the texts escaped for a
+// script, the runs of source files. Expectations are written out by hand.
+#include "quillet/webpages.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "quillet/model.h"
+#include "quillet/testsupport.h"
+
+namespace {
+
+TEST(WebPages, SearchIndexOfPagesWritten)
+{
+    ResetModel();
+    ResetWebPages();
+    QLSourceFile *pFile = new QLSourceFile("a.c", "src/", G_cSourceFiles++, nullptr);
+    G_SourceFiles.Append(pFile);
+    static const struct
+    {
+        const char *pcszIdentifier, *pcszName;
+    } aFunctions[] = {
+        {"Add", "Add(int, int)"},
+        {"operator()", "Acc::operator()(int)"},
+        {"Run", "Run(void (*)(int))"},
+        {"Area", "AreaTool::Area()"},
+        {"Odd", "Odd"},
+    };
+    for (const auto &f : aFunctions)
+    {
+        QLList<QLArgument> Args;
+        QLFunction *pFunc = new QLFunction(pFile, f.pcszIdentifier, f.pcszName, "int", "()", Args);
+        CaptureFile([&](FILE *pPage) { WebPageStart(pPage, pFunc); });
+    }
+    QLGlossary *pGloss = new QLGlossary(pFile, "g", "a<b\t\"c\"\\", "/* x */");
+    CaptureFile([&](FILE *pPage) { WebPageStart(pPage, pGloss); });
+    QLCategory *pCat = new QLCategory("Tools", nullptr, pFile, "");
+    CaptureFile([&](FILE *pPage) { WebPageStart(pPage, pCat); });
+    // index pages are not entries
+    CaptureFile([&](FILE *pPage) { WebPageStart(pPage, nullptr, "index.htm"); });
+
+    EXPECT_EQ("// The search index of these pages, written by quillet -S.\n"
+              "quilletIndex(\"fffffga\",\n"
+              "\"Add\\nAcc::operator()\\nRun\\nAreaTool::Area\\nOdd\\na\\x3cb \\\"c\\\"\\\\\\nTools\",\n"
+              "\"(int, int)\\n(int)\\n(void (*)(int))\\n()\\n\\n\\n\",\n"
+              "\"xf000000\\nxf000001\\nxf000002\\nxf000003\\nxf000004\\nxg000005\\nxa0001\",\n"
+              "[\"src/a.c\"],\n"
+              "[0,0,6,-1]);\n",
+              WebSearchIndexText());
+    ResetWebPages();
+    EXPECT_EQ("// The search index of these pages, written by quillet -S.\n"
+              "quilletIndex(\"\",\n\"\",\n\"\",\n\"\",\n[],\n[]);\n",
+              WebSearchIndexText());
+}
+
+} // namespace

@@ -1,0 +1,8 @@
+/*
+ *@@ f:
+ *      adds.
+ */
+int f(int a)
+{
+    return a;
+}
