@@ -518,14 +518,28 @@ static bool IsQualifierCall(const std::string &strWord)
            || strWord == "__attribute" || strWord == "__declspec" || strWord == "alignas";
 }
 
+// A name written as macros are ("GTEST_LOCK_EXCLUDED_"): capitals, digits
+// and underscores, at least two capitals.
+static bool IsMacroName(const std::string &strWord)
+{
+    ULONG cCapitals = 0;
+    for (char c : strWord)
+        if (c >= 'A' && c <= 'Z')
+            ++cCapitals;
+        else if (!(c == '_' || (c >= '0' && c <= '9')))
+            return false;
+    return cCapitals >= 2;
+}
+
 // Reads what stands between the closing parenthesis at ulClose and the
 // body: a function's qualifiers ("const", "volatile", "&", "&&",
 // "noexcept(...)", "override", "final", "= 0", attributes, a trailing
-// return type "-> T", a macro that is a plain word). ulStop receives where
-// the text that is no qualifier begins: the "{", the ":" of an initializer
-// list or "try". False when something else stands there (a parameter list
-// behind a macro call's name, a ";", a "#"), which is then read as
-// before.
+// return type "-> T", a macro that is a plain word or a call of a macro
+// written in capitals). ulStop receives where the text that is no
+// qualifier begins: the "{", the ":" of an initializer list or "try".
+// False when something else stands there (a parameter list behind a
+// function's name that follows a macro call, a ";", a "#"), which is then
+// read as before.
 static bool ReadQualifiers(const std::string &strCode, ULONG ulClose, ULONG &ulStop)
 {
     ULONG ulFrom = ulClose + 1;
@@ -556,8 +570,9 @@ static bool ReadQualifiers(const std::string &strCode, ULONG ulClose, ULONG &ulS
                 ++ulNext;
             if (ulNext < str.size() && str[ulNext] == '(')
             {
-                size_t ulEnd = IsQualifierCall(strWord) ? ctext::FindGroupEnd(str, ulNext)
-                                                        : ctext::npos;
+                size_t ulEnd = IsQualifierCall(strWord) || IsMacroName(strWord)
+                                   ? ctext::FindGroupEnd(str, ulNext)
+                                   : ctext::npos;
                 if (ulEnd == ctext::npos)
                     return false;
                 ul = ulEnd + 1;
