@@ -912,6 +912,7 @@ QLFunction *QLFunction::CreateFunction(QLSourceFile *pSourceFile,
                 ulOpen = (ULONG)ulOutside;
         }
     }
+    ULONG ulFirstOpen = ulOpen;
     if (ulOpen != npos && ulOpen)
         ulOpen = SkipLeadingMacroCall(strDeclText, ulOpen);
     // "operator()(int x)": the parameter list is the second one
@@ -940,6 +941,9 @@ QLFunction *QLFunction::CreateFunction(QLSourceFile *pSourceFile,
     }
 
     BSString strHead(strDeclText, 0, ulOpen);
+    // behind a macro call, a comment line may stand before the declaration
+    if (ulOpen != ulFirstOpen)
+        strHead = BSString(ctext::BlankComments(strDeclText.c_str(), ulOpen).c_str());
     strHead.normalize_spaces();
     if (G_ulVerbosity >= 4)
     {
