@@ -619,13 +619,43 @@ static bool ReadQualifiers(const std::string &strCode, ULONG ulClose, ULONG &ulS
     return true;
 }
 
+// The last blank of a head outside template arguments and parentheses
+// ("int Foo<A, B>::Bar" splits before "Foo"); the last blank of all when
+// the brackets do not pair ("operator<").
+static ULONG LastBlankOutsideBrackets(const BSString &strHead)
+{
+    ULONG ulLast = strHead.rfind(' ');
+    if (ulLast == npos || strHead.find_first_of("<(") == npos)
+        return ulLast;
+    const char *p = strHead.c_str();
+    LONG lAngles = 0, lParens = 0;
+    ULONG ulBlank = npos;
+    for (ULONG ul = 0; ul < strHead.length(); ++ul)
+    {
+        char c = p[ul];
+        if (c == '(')
+            ++lParens;
+        else if (c == ')')
+            --lParens;
+        else if (!lParens && c == '<')
+            ++lAngles;
+        else if (!lParens && c == '>')
+            --lAngles;
+        else if (c == ' ' && !lParens && !lAngles)
+            ulBlank = ul;
+        if (lAngles < 0 || lParens < 0)
+            return ulLast;
+    }
+    return lAngles || lParens ? ulLast : ulBlank;
+}
+
 // Checks the head "return-text name"; fills the two parts or warns.
 static bool SplitHead(const BSString &strHead, BSString &strReturn, BSString &strName)
 {
     bool fOK = strHead.find(';') == npos && strHead.find('#') == npos;
     if (fOK)
     {
-        ULONG ulBlank = strHead.rfind(' ');
+        ULONG ulBlank = LastBlankOutsideBrackets(strHead);
         // An operator's name runs from its qualified "operator" on
         // ("operator const char*", "A::operator new"); pointer and
         // reference marks before a name belong to the return type

@@ -201,6 +201,8 @@ TEST(CreateFunction, QualifiersBehindTheParameterList)
         {"\nDEPRECATED(\"use f(int)\") void f(int a)  // in: a\n{", "f(int)", "", " in: a"},
         {"\nbool r() const LOCKS_REQUIRED_(mu) {", "r()", "const LOCKS_REQUIRED_(mu)", ""},
         {"\nA(int x) noexcept(sizeof(A) > 4) {", "A(int)", "noexcept(sizeof(A) > 4)", ""},
+        // blanks inside template arguments are no part of the split
+        {"\ntemplate <class A, class B>\nint Map<A, B>::Get(int k) {", "Map<A, B>::Get(int)", "", ""},
     };
     for (auto &c : aCases)
     {
