@@ -4,6 +4,7 @@
 // declaration text behind it.
 #include "quillet/analysis.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -354,6 +355,30 @@ void QLSourceFile::ParseText(const char *pcszText, QLClass *pClass, size_t cbTex
 // Declaration comments
 // ---------------------------------------------------------------------------
 
+// The first "{" from pcszAfter up to pLimit that stands outside parentheses
+// (comments and literals skipped); pBrace when there is none.
+static const char *BraceOutsideParentheses(const char *pcszAfter, const char *pBrace,
+                                           const char *pLimit)
+{
+    std::string strCode = ctext::BlankComments(pcszAfter, pLimit - pcszAfter);
+    ULONG cOpen = 0;
+    for (size_t ul = 0; ul < strCode.size(); ++ul)
+    {
+        char c = strCode[ul];
+        if (c == '"' || (c == '\'' && !ctext::IsDigitSeparator(strCode.c_str(), ul)))
+            ul = ctext::SkipLiteral(strCode.c_str(), strCode.size(), ul) - 1;
+        else if (c == '(')
+            ++cOpen;
+        else if (c == ')' && cOpen)
+            --cOpen;
+        else if (c == ';' && !cOpen)
+            break;
+        else if (c == '{' && !cOpen)
+            return pcszAfter + ul;
+    }
+    return pBrace;
+}
+
 // The text behind a comment up to and including the first "{", if that
 // brace stands before the next comment; false otherwise. Only the stretch
 // up to the next comment is searched, so the walk stays linear.
@@ -366,6 +391,12 @@ static bool FindDeclarationText(const char *pcszAfter, BSString &strDeclText)
             : strchr(pcszAfter, '{');
     if (!pBrace)
         return false;
+    // "auto f(T t) -> decltype(g(t, S{}))  {": a "{" inside parentheses is
+    // no body's; counted only where the parentheses before it do not pair
+    if (std::count(pcszAfter, pBrace, '(') != std::count(pcszAfter, pBrace, ')'))
+        pBrace = BraceOutsideParentheses(pcszAfter, pBrace,
+                                         pNextComment ? pNextComment
+                                                      : pcszAfter + strlen(pcszAfter));
     strDeclText.assign(pcszAfter, pBrace + 1);
     return true;
 }

@@ -549,9 +549,13 @@ static bool ReadClassName(const BSString &strDeclText, ULONG ulKeyword, ULONG cb
 static void ReadTypedef(QLSourceFile *pSourceFile, const BSString &strClassText,
                         ULONG ulBrace, QLClass *pClass)
 {
-    if (strClassText.find("typedef ") == npos)
+    // Only a class text that starts as a typedef declares one: a typedef
+    // in the body is a member.
+    ULONG ulTypedef = strClassText.find("typedef ");
+    if (ulTypedef == npos || ulTypedef > strClassText.find('{'))
         return;
-    ULONG ulStart = strClassText.find_first_not_of(' ', ulBrace + 1);
+    // "} *PX;" declares the pointer type PX
+    ULONG ulStart = strClassText.find_first_not_of(" *&", ulBrace + 1);
     if (ulStart == npos)
         ulStart = strClassText.length();
     ULONG ulEnd = strClassText.find_first_of(" ,;", ulStart);

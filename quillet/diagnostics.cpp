@@ -591,7 +591,8 @@ static bool WrittenAsMacro(const std::string &strWord)
 
 void DiagFunction(const QLFunction *pFunction, const BSString &strDeclText, ULONG ulClose)
 {
-    if (!G_fDiagnostics || !s_Place.pFile)
+    // Qualifiers read up to the body leave no name behind the list.
+    if (!G_fDiagnostics || !s_Place.pFile || pFunction->strQualifiers.length())
         return;
 
     // "NAME(type) name(params) {": the first parenthesis was a macro's, and

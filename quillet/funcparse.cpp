@@ -518,14 +518,28 @@ static bool IsQualifierCall(const std::string &strWord)
            || strWord == "__attribute" || strWord == "__declspec" || strWord == "alignas";
 }
 
+// A name written as macros are ("GTEST_LOCK_EXCLUDED_"): capitals, digits
+// and underscores, at least two capitals.
+static bool IsMacroName(const std::string &strWord)
+{
+    ULONG cCapitals = 0;
+    for (char c : strWord)
+        if (c >= 'A' && c <= 'Z')
+            ++cCapitals;
+        else if (!(c == '_' || (c >= '0' && c <= '9')))
+            return false;
+    return cCapitals >= 2;
+}
+
 // Reads what stands between the closing parenthesis at ulClose and the
 // body: a function's qualifiers ("const", "volatile", "&", "&&",
 // "noexcept(...)", "override", "final", "= 0", attributes, a trailing
-// return type "-> T", a macro that is a plain word). ulStop receives where
-// the text that is no qualifier begins: the "{", the ":" of an initializer
-// list or "try". False when something else stands there (a parameter list
-// behind a macro call's name, a ";", a "#"), which is then read as
-// before.
+// return type "-> T", a macro that is a plain word or a call of a macro
+// written in capitals). ulStop receives where the text that is no
+// qualifier begins: the "{", the ":" of an initializer list or "try".
+// False when something else stands there (a parameter list behind a
+// function's name that follows a macro call, a ";", a "#"), which is then
+// read as before.
 static bool ReadQualifiers(const std::string &strCode, ULONG ulClose, ULONG &ulStop)
 {
     ULONG ulFrom = ulClose + 1;
@@ -556,8 +570,9 @@ static bool ReadQualifiers(const std::string &strCode, ULONG ulClose, ULONG &ulS
                 ++ulNext;
             if (ulNext < str.size() && str[ulNext] == '(')
             {
-                size_t ulEnd = IsQualifierCall(strWord) ? ctext::FindGroupEnd(str, ulNext)
-                                                        : ctext::npos;
+                size_t ulEnd = IsQualifierCall(strWord) || IsMacroName(strWord)
+                                   ? ctext::FindGroupEnd(str, ulNext)
+                                   : ctext::npos;
                 if (ulEnd == ctext::npos)
                     return false;
                 ul = ulEnd + 1;
@@ -604,13 +619,43 @@ static bool ReadQualifiers(const std::string &strCode, ULONG ulClose, ULONG &ulS
     return true;
 }
 
+// The last blank of a head outside template arguments and parentheses
+// ("int Foo<A, B>::Bar" splits before "Foo"); the last blank of all when
+// the brackets do not pair ("operator<").
+static ULONG LastBlankOutsideBrackets(const BSString &strHead)
+{
+    ULONG ulLast = strHead.rfind(' ');
+    if (ulLast == npos || strHead.find_first_of("<(") == npos)
+        return ulLast;
+    const char *p = strHead.c_str();
+    LONG lAngles = 0, lParens = 0;
+    ULONG ulBlank = npos;
+    for (ULONG ul = 0; ul < strHead.length(); ++ul)
+    {
+        char c = p[ul];
+        if (c == '(')
+            ++lParens;
+        else if (c == ')')
+            --lParens;
+        else if (!lParens && c == '<')
+            ++lAngles;
+        else if (!lParens && c == '>')
+            --lAngles;
+        else if (c == ' ' && !lParens && !lAngles)
+            ulBlank = ul;
+        if (lAngles < 0 || lParens < 0)
+            return ulLast;
+    }
+    return lAngles || lParens ? ulLast : ulBlank;
+}
+
 // Checks the head "return-text name"; fills the two parts or warns.
 static bool SplitHead(const BSString &strHead, BSString &strReturn, BSString &strName)
 {
     bool fOK = strHead.find(';') == npos && strHead.find('#') == npos;
     if (fOK)
     {
-        ULONG ulBlank = strHead.rfind(' ');
+        ULONG ulBlank = LastBlankOutsideBrackets(strHead);
         // An operator's name runs from its qualified "operator" on
         // ("operator const char*", "A::operator new"); pointer and
         // reference marks before a name belong to the return type
@@ -765,6 +810,114 @@ static QLFunction *BuildFunction(QLSourceFile *pSourceFile, QLClass *pClass,
     return pFunction;
 }
 
+// In a declaration's code: the first "(" that stands outside template
+// arguments ("std::enable_if<(sizeof(T) > 4)>::type f(T t)",
+// "Mocker<R(Args...)>::Invoke(int)"), or npos when the angle brackets do not
+// close before such a "(". Only looked for where the first "(" of all
+// stands inside "<...>".
+static size_t FindParenOutsideAngles(const std::string &strCode)
+{
+    ULONG cAngles = 0;
+    const char *p = strCode.c_str();
+    for (size_t ul = 0; ul < strCode.size(); ++ul)
+    {
+        char c = p[ul];
+        if (c == '(')
+        {
+            if (!cAngles)
+                return ul;
+            ul = ctext::FindGroupEnd(strCode, ul);
+            if (ul == ctext::npos)
+                return ctext::npos;
+        }
+        else if (c == '<')
+        {
+            size_t ulBefore = ul;
+            while (ulBefore && (p[ulBefore - 1] == ' ' || p[ulBefore - 1] == '\t'))
+                --ulBefore;
+            if (ulBefore && ctext::IsIdentChar(p[ulBefore - 1]))
+                ++cAngles;
+        }
+        else if (c == '>' && cAngles)
+            --cAngles;
+        else if (c == '{' || c == ';')
+            return ctext::npos;
+    }
+    return ctext::npos;
+}
+
+// Whether the code from ulFrom up to the "(" at ulOpen reads as the head of
+// a declaration: a return text and a name, words (with "::", "*", "&" and
+// template arguments) and nothing that ends or assigns ("EXPORT(int)
+// ioOpen(" is none: its "ioOpen" is a name without a return text).
+static bool IsDeclarationHead(const std::string &strCode, size_t ulFrom, size_t ulOpen)
+{
+    size_t cWords = 0;
+    bool fInWord = false;
+    for (size_t ul = ulFrom; ul < ulOpen; ++ul)
+    {
+        char c = strCode[ul];
+        if (ctext::IsIdentChar(c))
+        {
+            if (!fInWord)
+                ++cWords;
+            fInWord = true;
+            continue;
+        }
+        fInWord = false;
+        if (!(ctext::IsBlank(c) || c == '*' || c == '&' || c == '<' || c == '>' || c == ','
+              || (c == ':' && ((ul + 1 < ulOpen && strCode[ul + 1] == ':')
+                               || (ul > ulFrom && strCode[ul - 1] == ':')))))
+            return false;
+    }
+    return cWords >= 2 && ctext::IsIdentChar(strCode[ulOpen - 1 - (strCode[ulOpen - 1] == ' ')]);
+}
+
+// "MACRO(...) void f(int x)": a macro call before the return text (an
+// attribute, a deprecation note) is part of the head when a declaration
+// that reads as one follows it; the parameter list is the one behind that
+// declaration's name. ulOpen is the first "(" outside template arguments;
+// the result is where the parameter list opens.
+static ULONG SkipLeadingMacroCall(const BSString &strDeclText, ULONG ulOpen)
+{
+    const char *p = strDeclText.c_str();
+    ULONG ulWord = 0;
+    while (ulWord < ulOpen && ctext::IsBlank(p[ulWord]))
+        ++ulWord;
+    ULONG ulWordEnd = ulWord;
+    while (ulWordEnd < ulOpen && ctext::IsIdentChar(p[ulWordEnd]))
+        ++ulWordEnd;
+    if (ulWordEnd == ulWord || !ctext::IsIdentStart(p[ulWord]))
+        return ulOpen;
+    for (ULONG ul = ulWordEnd; ul < ulOpen; ++ul)
+        if (p[ul] != ' ' && p[ul] != '\t')
+            return ulOpen;
+    std::string strCode = ctext::BlankComments(p, strDeclText.length());
+    size_t ulClose = ctext::FindGroupEnd(strCode, ulOpen);
+    if (ulClose == ctext::npos)
+        return ulOpen;
+    std::string strRest = strCode.substr(ulClose + 1);
+    // "A(int x) noexcept(true) {": qualifiers, no declaration
+    size_t ulFirst = strRest.find_first_not_of(" \t\r\n");
+    if (ulFirst != std::string::npos)
+    {
+        size_t ulEnd = ulFirst;
+        while (ulEnd < strRest.size() && ctext::IsIdentChar(strRest[ulEnd]))
+            ++ulEnd;
+        std::string strFirst = strRest.substr(ulFirst, ulEnd - ulFirst);
+        for (const char *pcsz : {"const", "volatile", "noexcept", "throw", "override", "final",
+                                 "try", "mutable"})
+            if (strFirst == pcsz)
+                return ulOpen;
+    }
+    size_t ulNext = strRest.find('(');
+    size_t ulAngles = ulNext == std::string::npos ? ctext::npos : FindParenOutsideAngles(strRest);
+    if (ulAngles == ctext::npos || strRest.find("operator") < ulAngles
+        || !IsDeclarationHead(strRest, 0, ulAngles))
+        return ulOpen;
+    return (ULONG)(ulClose + 1 + ulAngles);
+}
+
 QLFunction *QLFunction::CreateFunction(QLSourceFile *pSourceFile,
                                        QLClass *pClass,
                                        BSString &strComment,
@@ -775,6 +928,23 @@ QLFunction *QLFunction::CreateFunction(QLSourceFile *pSourceFile,
     Trace(4, "\n  Entering QLFunction::CreateFunction(QLSourceFile*,QLClass*,string&,string&)");
 
     ULONG ulOpen = strDeclText.find('(');
+    // a "(" inside template arguments belongs to the return text or the
+    // class ("std::enable_if<(sizeof(T) > 4)>::type f(T t)")
+    if (ulOpen != npos)
+    {
+        const char *p = strDeclText.c_str();
+        const char *pAngle = (const char *)memchr(p, '<', ulOpen);
+        if (pAngle && !strstr(p, "operator"))
+        {
+            std::string strCode = ctext::BlankComments(p, strDeclText.length());
+            size_t ulOutside = FindParenOutsideAngles(strCode);
+            if (ulOutside != ctext::npos)
+                ulOpen = (ULONG)ulOutside;
+        }
+    }
+    ULONG ulFirstOpen = ulOpen;
+    if (ulOpen != npos && ulOpen)
+        ulOpen = SkipLeadingMacroCall(strDeclText, ulOpen);
     // "operator()(int x)": the parameter list is the second one
     if (ulOpen != npos && ulOpen >= 8 && strncmp(strDeclText.c_str() + ulOpen - 8, "operator", 8) == 0
         && strDeclText.c_str()[ulOpen + 1] == ')')
@@ -801,6 +971,9 @@ QLFunction *QLFunction::CreateFunction(QLSourceFile *pSourceFile,
     }
 
     BSString strHead(strDeclText, 0, ulOpen);
+    // behind a macro call, a comment line may stand before the declaration
+    if (ulOpen != ulFirstOpen)
+        strHead = BSString(ctext::BlankComments(strDeclText.c_str(), ulOpen).c_str());
     strHead.normalize_spaces();
     if (G_ulVerbosity >= 4)
     {

@@ -196,6 +196,13 @@ TEST(CreateFunction, QualifiersBehindTheParameterList)
         {"\nvoid g(int x) try {", "g(int)", "", ""},
         {"\nbool operator()(int x) const   // in: x\n{", "operator()(int)", "const", " in: x"},
         {"\nEXPORT(int) ioOpen(const char *psz) // in: the file\n{", "EXPORT(int)", "", ""},
+        // a macro call before a declaration is part of its head; behind the
+        // list, one in capitals is a qualifier
+        {"\nDEPRECATED(\"use f(int)\") void f(int a)  // in: a\n{", "f(int)", "", " in: a"},
+        {"\nbool r() const LOCKS_REQUIRED_(mu) {", "r()", "const LOCKS_REQUIRED_(mu)", ""},
+        {"\nA(int x) noexcept(sizeof(A) > 4) {", "A(int)", "noexcept(sizeof(A) > 4)", ""},
+        // blanks inside template arguments are no part of the split
+        {"\ntemplate <class A, class B>\nint Map<A, B>::Get(int k) {", "Map<A, B>::Get(int)", "", ""},
     };
     for (auto &c : aCases)
     {

@@ -292,8 +292,12 @@ QLFunction::QLFunction(QLSourceFile *pSourceFile, const BSString &strIdentifier,
 
     // The class is what stands before the last "::" of the name, ahead of
     // its parameter list: "Outer::Inner::Get(int)" is a member of
-    // "Outer::Inner", and "f(std::string)" of none.
+    // "Outer::Inner", and "f(std::string)" of none. The parameter list is
+    // the parameter-type list at the name's end ("P<bool = f()>::Get(int)").
     BSString::size_type ulParen = strName.find('(');
+    if (strParams.length() && strName.length() > strParams.length()
+        && strcmp(strName.c_str() + strName.length() - strParams.length(), strParams.c_str()) == 0)
+        ulParen = strName.length() - strParams.length();
     BSString::size_type ulColons = BSString::npos;
     for (BSString::size_type ul = strName.find("::"); ul != BSString::npos && ul < ulParen;
          ul = strName.find("::", ul + 2))

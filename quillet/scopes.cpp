@@ -97,6 +97,31 @@ static size_t SkipToEndif(const char *p, size_t cb, size_t ul)
     return cb;
 }
 
+// Whether the first ";", "{" or "}" from ul on (comments and literals
+// skipped) is a "}", or none comes: the body that closed before ul ends no
+// declaration of its own.
+static bool ClosedByBrace(const char *p, size_t cb, size_t ul)
+{
+    while (ul < cb)
+    {
+        char c = p[ul];
+        if (c == ';' || c == '{')
+            return false;
+        if (c == '}')
+            return true;
+        if (c == '/' && ul + 1 < cb && p[ul + 1] == '/')
+            while (ul < cb && p[ul] != '\n')
+                ++ul;
+        else if (c == '/' && ul + 1 < cb && p[ul + 1] == '*')
+            ul = CommentEnd(p, cb, ul + 2);
+        else if (c == '"' || (c == '\'' && !ctext::IsDigitSeparator(p, ul)))
+            ul = ctext::SkipLiteral(p, cb, ul);
+        else
+            ++ul;
+    }
+    return true;
+}
+
 ScopeMap::ScopeMap(const char *p, size_t cb)
 {
     std::vector<size_t> Open;   // indices of the bodies still open
@@ -181,7 +206,7 @@ ScopeMap::ScopeMap(const char *p, size_t cb)
         }
         else if (c == '{')
         {
-            Scope s{ul, ctext::npos, Open.empty() ? -1L : (long)Open.back(), false, {}};
+            Scope s{ul, ctext::npos, Open.empty() ? -1L : (long)Open.back(), false, {}, -1L};
             if (fKeyword)
             {
                 std::string strHead = ctext::BlankComments(p + ulHead, ul - ulHead);
@@ -197,13 +222,30 @@ ScopeMap::ScopeMap(const char *p, size_t cb)
         {
             if (!Open.empty())
             {
-                _Scopes[Open.back()].ulClose = ul;
+                Scope &s = _Scopes[Open.back()];
+                s.ulClose = ul;
+                // a class body ends its declaration: one that a "}" follows
+                // (not a ";") is no class
+                if (s.fClass && ClosedByBrace(p, cb, ul + 1))
+                    s.fClass = false;
                 Open.pop_back();
             }
             ulHead = ul + 1;
             fKeyword = false;
         }
         ++ul;
+    }
+
+    // Bodies that never close hold nothing: each body's parent becomes the
+    // closed body around it, and each knows the closed named class around
+    // it, so that deep nesting is walked in steps of what counts.
+    for (size_t i = 0; i < _Scopes.size(); ++i)
+    {
+        Scope &s = _Scopes[i];
+        if (s.lParent >= 0 && _Scopes[s.lParent].ulClose == ctext::npos)
+            s.lParent = _Scopes[s.lParent].lParent;
+        s.lClassUp = s.lParent < 0 || IsNamedClass(s.lParent) ? s.lParent
+                                                                : _Scopes[s.lParent].lClassUp;
     }
 
     // the classes met, as the walk names them
@@ -221,26 +263,36 @@ ScopeMap::ScopeMap(const char *p, size_t cb)
 
 std::vector<std::string> ScopeMap::ClassesAt(size_t ulPos, size_t ulFrom, bool fSkipFirst) const
 {
+    auto Before = [](const Scope &s, size_t ul) { return s.ulOpen < ul; };
+    auto Holds = [&](long l) {
+        return _Scopes[l].ulClose != ctext::npos && _Scopes[l].ulClose >= ulPos;
+    };
     // the last body that opens before the position, then out to the
-    // bodies that hold it
-    auto it = std::lower_bound(_Scopes.begin(), _Scopes.end(), ulPos,
-                               [](const Scope &s, size_t ul) { return s.ulOpen < ul; });
-    long lScope = (long)(it - _Scopes.begin()) - 1;
-    std::vector<const Scope *> Chain;
-    for (; lScope >= 0; lScope = _Scopes[lScope].lParent)
+    // innermost closed one that holds it
+    long l = (long)(std::lower_bound(_Scopes.begin(), _Scopes.end(), ulPos, Before)
+                    - _Scopes.begin()) - 1;
+    while (l >= 0 && _Scopes[l].ulOpen >= ulFrom && !Holds(l))
+        l = _Scopes[l].lParent;
+    if (l < 0 || _Scopes[l].ulOpen < ulFrom)
+        return std::vector<std::string>();
+    // the outermost body from ulFrom on that holds it: the first body
+    // there, when that one holds it
+    long lOutermost = -1;
+    if (fSkipFirst)
     {
-        const Scope &s = _Scopes[lScope];
-        if (s.ulOpen < ulFrom)
-            break;
-        if (s.ulClose != ctext::npos && s.ulClose >= ulPos)
-            Chain.push_back(&s);
+        lOutermost = (long)(std::lower_bound(_Scopes.begin(), _Scopes.end(), ulFrom, Before)
+                            - _Scopes.begin());
+        if (lOutermost > l || !Holds(lOutermost))
+            for (lOutermost = l; _Scopes[lOutermost].lParent >= 0
+                                 && _Scopes[_Scopes[lOutermost].lParent].ulOpen >= ulFrom;)
+                lOutermost = _Scopes[lOutermost].lParent;
     }
-    if (fSkipFirst && !Chain.empty())
-        Chain.pop_back();
     std::vector<std::string> Names;
-    for (auto itChain = Chain.rbegin(); itChain != Chain.rend(); ++itChain)
-        if ((*itChain)->fClass && !(*itChain)->strName.empty())
-            Names.push_back((*itChain)->strName);
+    for (long c = IsNamedClass(l) ? l : _Scopes[l].lClassUp; c >= 0 && _Scopes[c].ulOpen >= ulFrom;
+         c = _Scopes[c].lClassUp)
+        if (c != lOutermost)
+            Names.push_back(_Scopes[c].strName);
+    std::reverse(Names.begin(), Names.end());
     return Names;
 }
 

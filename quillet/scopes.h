@@ -37,10 +37,13 @@ private:
     {
         size_t ulOpen;
         size_t ulClose;     // npos: never closed
-        long lParent;       // index of the enclosing body, or -1
+        long lParent;       // index of the enclosing body, or -1; once the
+                            // text is read, of the enclosing closed one
         bool fClass;
         std::string strName;
+        long lClassUp;      // index of the enclosing closed named class, or -1
     };
+    bool IsNamedClass(long l) const { return _Scopes[l].fClass && !_Scopes[l].strName.empty(); }
     std::vector<Scope> _Scopes;   // in the order of their "{"
 };
 

@@ -64,4 +64,25 @@ TEST(ScopeMap, ClassesAroundAPlace)
     EXPECT_FALSE(IsClassWithBody("A"));
 }
 
+// A body that a "}" closes without a ";" ends no class declaration, and
+// bodies that never close are passed over on the way out, at any depth.
+TEST(ScopeMap, BodiesWithoutTheirEnd)
+{
+    ResetScopes();
+    const char *pcszText =
+        "namespace m {\nstruct N {\n  $n\n}\n}\n"
+        "struct U {\n struct V {\n  struct W {\n   $w\n  };\n  $v\n };\n";
+    ScopeMap Map(pcszText, strlen(pcszText));
+    EXPECT_EQ(At(Map, pcszText, "$n"), "");
+    EXPECT_FALSE(IsClassWithBody("N"));
+    EXPECT_EQ(At(Map, pcszText, "$w"), "V::W");
+    EXPECT_EQ(At(Map, pcszText, "$v"), "V");
+    const char *pW = strstr(pcszText, "$w");
+    const char *pV = strstr(pcszText, "struct V");
+    EXPECT_EQ(Map.ClassesAt((size_t)(pW - pcszText), (size_t)(pV - pcszText), true),
+              std::vector<std::string>{"W"});
+    EXPECT_TRUE(IsClassWithBody("V::W"));
+    ResetScopes();
+}
+
 }   // namespace
