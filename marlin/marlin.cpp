@@ -18,32 +18,18 @@
 #include "lib/host.h"
 #include "lib/memory.h"
 #include "marlin/articles.h"
+#include "marlin/defines.h"
 #include "marlin/ipfwriter.h"
+#include "marlin/messages.h"
 #include "marlin/pagemarkup.h"
 #include "marlin/tags.h"
 #include "version.h"
 
+
 ULONG G_ulVerbosity = 1;
 BOOL G_fShowOnlyRoot = FALSE;
-RBNODE *G_treeDefines = nullptr;
-ULONG G_cDefines = 0;
 ULONG G_cEntitiesReplaced = 0;
 XSTRING G_strError;
-XSTRING G_strCrashContext;
-void (*G_pfnPhaseHook)(PCSZ pcszContext) = nullptr;
-
-static const char s_szInternetTitle[] = "Resources on the Internet";
-static const char s_szInternetBody[] =
-    "This chapter contains all external links referenced in this book. "
-    "Each link contained herein is an Unified Resource Locator (URL) to a "
-    "certain location on the Internet. Simply double-click on one of them "
-    "to launch Netscape with the respective URL.";
-static const char s_szInternetClick[] =
-    "Click below to launch Netscape with this URL&colon.";
-
-PCSZ G_pszInternetTitle = s_szInternetTitle;
-PCSZ G_pszInternetBody = s_szInternetBody;
-PCSZ G_pszInternetClick = s_szInternetClick;
 
 static const char s_szMain[] = "main(int,char**)";
 
@@ -53,67 +39,6 @@ static ULONG s_cFailuresBefore = 0;
 BOOL RunOutOfMemory(void)
 {
     return memFailures() != s_cFailuresBefore;
-}
-
-// ---------------------------------------------------------------------------
-// Console messages
-
-void FormatDecimal(LONG l, PSZ pszOut)
-{
-    char ach[12];
-    int i = 0;
-    unsigned long ul = l < 0 ? 0ul - (unsigned long)l : (unsigned long)l;
-    do
-        ach[i++] = char('0' + ul % 10);
-    while ((ul /= 10) != 0);
-    if (l < 0)
-        *pszOut++ = '-';
-    while (i > 0)
-        *pszOut++ = ach[--i];
-    *pszOut = '\0';
-}
-
-// The message line is put together in one buffer and written at once: a
-// book may give a warning for every page it holds.
-void PrintMessageText(ULONG ulKind, PCSZ pcszSource, ULONG ulLine,
-                      PCSZ pcszFunction, PCSZ pcszText, size_t cbText)
-{
-    static std::string s_strLine;
-    std::string &str = s_strLine;
-    str.clear();
-    if (G_ulVerbosity <= 1)
-        str += '\n';
-    str += "marlin";
-    if (G_ulVerbosity != 0)
-    {
-        char achLine[12];
-        FormatDecimal((LONG)ulLine, achLine);
-        str += " (";
-        str += pcszSource;
-        str += " line ";
-        str += achLine;
-        str += ", ";
-        str += pcszFunction;
-        str += ')';
-    }
-    str += ulKind == MSG_HTML_WARNING ? " HTML warning: " : " error: ";
-    str.append(pcszText, cbText);
-    str += '\n';
-    fwrite(str.data(), 1, str.size(), stdout);
-}
-
-void PrintMessage(ULONG ulKind, PCSZ pcszSource, ULONG ulLine,
-                  PCSZ pcszFunction, PCSZ pcszFormat, ...)
-{
-    va_list args;
-    va_start(args, pcszFormat);
-    int cch = vsnprintf(nullptr, 0, pcszFormat, args);
-    va_end(args);
-    std::string str(cch > 0 ? (size_t)cch : 0, '\0');
-    va_start(args, pcszFormat);
-    vsnprintf(&str[0], str.size() + 1, pcszFormat, args);
-    va_end(args);
-    PrintMessageText(ulKind, pcszSource, ulLine, pcszFunction, str.data(), str.size());
 }
 
 void PrintBanner(void)
@@ -148,294 +73,28 @@ void Explain(PCSZ pcszFormat, ...)
           stdout);
 }
 
-void SetCrashContext(PCSZ pcszFormat, ...)
-{
-    va_list args;
-    va_start(args, pcszFormat);
-    int cch = vsnprintf(nullptr, 0, pcszFormat, args);
-    va_end(args);
-    std::string str(cch > 0 ? (size_t)cch : 0, '\0');
-    va_start(args, pcszFormat);
-    vsnprintf(&str[0], str.size() + 1, pcszFormat, args);
-    va_end(args);
-    xsCopy(&G_strCrashContext, str.c_str(), (ULONG)str.size());
-    if (G_pfnPhaseHook)
-        G_pfnPhaseHook(G_strCrashContext.pszText);
-}
-
-void SetCrashContextName(PCSZ pcszPhase, PCSZ pcszName)
-{
-    xsCopy(&G_strCrashContext, pcszPhase, 0);
-    xsAppend(&G_strCrashContext, pcszName, 0);
-    if (G_pfnPhaseHook)
-        G_pfnPhaseHook(G_strCrashContext.pszText);
-}
-
-// ---------------------------------------------------------------------------
-// The define table
-
-int CompareNamesI(ULONG_PTR ulKeyA, ULONG_PTR ulKeyB)
-{
-    return strxCompareI((PCSZ)ulKeyA, (PCSZ)ulKeyB);
-}
-
-PDEFINENODE FindDefine(PCSZ pcszName)
-{
-    return (PDEFINENODE)rbFind(G_treeDefines, (ULONG_PTR)pcszName,
-                               CompareNamesI);
-}
-
-BOOL AddDefine(PDEFINENODE pNode)
-{
-    return rbInsert(&G_treeDefines, &G_cDefines, &pNode->Tree,
-                    CompareNamesI) == 0;
-}
-
-static BOOL IsBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-// Heap copy of [pBegin, pEnd); an empty range gives an empty text.
-static PSZ CopyRange(PCSZ pBegin, PCSZ pEnd)
-{
-    size_t cb = (size_t)(pEnd - pBegin);
-    PSZ psz = (PSZ)memAlloc(cb + 1);
-    if (psz)
-    {
-        memcpy(psz, pBegin, cb);
-        psz[cb] = '\0';
-    }
-    return psz;
-}
-
-// Replaces every two-character sequence backslash-cCode in psz by cResult,
-// from left to right, in place.
-static void ReplaceEscape(PSZ psz, char cCode, char cResult)
-{
-    PSZ pTarget = psz;
-    for (PCSZ p = psz; *p; )
-    {
-        if (p[0] == '\\' && p[1] == cCode)
-        {
-            *pTarget++ = cResult;
-            p += 2;
-        }
-        else
-            *pTarget++ = *p++;
-    }
-    *pTarget = '\0';
-}
-
-// Each kind of escape goes over the whole value before the next kind.
-static void ReplaceEscapes(PSZ pszValue)
-{
-    ReplaceEscape(pszValue, '"', '"');
-    ReplaceEscape(pszValue, 'r', '\r');
-    ReplaceEscape(pszValue, 'n', '\n');
-    ReplaceEscape(pszValue, '\\', '\\');
-}
-
-// The value of a #define: quoted up to the next double quote that is not
-// escaped, on the same line, or one word. Sets *ppEnd past the value text;
-// false if there is no acceptable value.
-static bool ScanDefineValue(PCSZ p, PCSZ *ppBegin, PCSZ *ppEnd)
-{
-    if (*p == '"')
-    {
-        PCSZ pBegin = ++p;
-        for (; *p && *p != '\n'; ++p)
-            if (*p == '"' && p[-1] != '\\')
-                break;
-        if (*p != '"' || p == pBegin)
-            return false;
-        *ppBegin = pBegin;
-        *ppEnd = p;
-        return true;
-    }
-    PCSZ pBegin = p;
-    while (*p && !IsBlank(*p) && *p != '\n')
-        ++p;
-    if (*p == '\0' || p == pBegin)
-        return false;
-    *ppBegin = pBegin;
-    *ppEnd = p;
-    return true;
-}
-
-static void FreeDefineNodes(PRBNODE pNode)
-{
-    if (pNode == rbSentinel())
-        return;
-    FreeDefineNodes(pNode->pLeft);
-    FreeDefineNodes(pNode->pRight);
-    PDEFINENODE pDefine = (PDEFINENODE)pNode;
-    free((PSZ)pDefine->Tree.ulKey);
-    free(pDefine->pszValue);
-    free(pDefine);
-}
-
-// A chapter text taken from a define is a heap copy; the start value is not.
-static void ResetSpecialText(PCSZ *ppcszText, PCSZ pcszStart)
-{
-    if (*ppcszText != pcszStart)
-        free((PSZ)*ppcszText);
-    *ppcszText = pcszStart;
-}
-
-// The three names that set the texts of the Internet-links chapter; their
-// values are taken as found. True if pcszName was one of them.
-static bool SetSpecialDefine(const std::string &strName, PSZ pszValue)
-{
-    static const struct { const char *pcszName; PCSZ *ppcszText; PCSZ pcszStart; } aSpecial[] = {
-        { "MARLIN_INTERNET_TITLE", &G_pszInternetTitle, s_szInternetTitle },
-        { "MARLIN_INTERNET_BODY", &G_pszInternetBody, s_szInternetBody },
-        { "MARLIN_INTERNET_CLICK", &G_pszInternetClick, s_szInternetClick },
-    };
-    for (const auto &special : aSpecial)
-        if (strName == special.pcszName)
-        {
-            // The last definition wins; an earlier one's copy goes.
-            ResetSpecialText(special.ppcszText, special.pcszStart);
-            *special.ppcszText = pszValue;
-            return true;
-        }
-    return false;
-}
-
-BOOL ParseDefine(PCSZ pcszAfterDefine)
-{
-    PCSZ p = pcszAfterDefine;
-    while (IsBlank(*p))
-        ++p;
-    if (*p == '\n' || *p == '\r' || *p == '/' || *p == '"' || *p == '\0')
-        return FALSE;
-
-    PCSZ pName = p;
-    while (*p && !IsBlank(*p) && *p != '\n')
-        ++p;
-    if (!IsBlank(*p))
-        return FALSE;
-    std::string strName(pName, (size_t)(p - pName));
-
-    while (IsBlank(*p))
-        ++p;
-    PCSZ pValue, pValueEnd;
-    if (!ScanDefineValue(p, &pValue, &pValueEnd))
-        return FALSE;
-    PSZ pszValue = CopyRange(pValue, pValueEnd);
-    if (!pszValue)
-        return FALSE;
-    if (SetSpecialDefine(strName, pszValue))
-        return FALSE;
-
-    ReplaceEscapes(pszValue);
-    PDEFINENODE pNode = (PDEFINENODE)memCalloc(1, sizeof(DEFINENODE));
-    PSZ pszName = CopyRange(strName.data(), strName.data() + strName.size());
-    if (!pNode || !pszName)
-    {
-        free(pNode);
-        free(pszName);
-        free(pszValue);
-        return FALSE;
-    }
-    pNode->Tree.ulKey = (ULONG_PTR)pszName;
-    pNode->pszValue = pszValue;
-    pNode->cbValue = (ULONG)strlen(pszValue);
-    if (!AddDefine(pNode))
-    {
-        // The first definition of a name wins.
-        free(pszName);
-        free(pszValue);
-        free(pNode);
-        return FALSE;
-    }
-    if (G_ulVerbosity >= 3)
-        printf("  found #define \"%s\" \"%s\"\n", pszName, pszValue);
-    return TRUE;
-}
-
-// Walks a header's text: every "#define" outside comments is handed to
-// ParseDefine. Returns the number of defines entered.
-static ULONG ScanIncludeText(PCSZ pszText)
-{
-    ULONG cDefines = 0;
-    PCSZ p = pszText;
-    while (*p)
-    {
-        if (p[0] == '#' && strncmp(p + 1, "define", 6) == 0)
-        {
-            if (ParseDefine(p + 7))
-                ++cDefines;
-            p += 7;
-            while (*p && *p != '\n')
-                ++p;
-        }
-        else if (p[0] == '/' && p[1] == '*')
-        {
-            PCSZ pClose = strstr(p + 2, "*/");
-            if (!pClose)
-                break;
-            p = pClose + 2;
-        }
-        else if (p[0] == '/' && p[1] == '/')
-        {
-            while (*p && *p != '\n')
-                ++p;
-        }
-        else
-            ++p;
-    }
-    return cDefines;
-}
-
-ULONG ParseIncludeFile(PCSZ pcszFile, ULONG *pcDefines)
-{
-    PSZ pszContent = nullptr;
-    *pcDefines = 0;
-    // Only a plain file is read: opening a named pipe would wait for a
-    // writer that may never come. Anything else that exists is refused as
-    // a directory is.
-    ULONG cbFile = 0;
-    ULONG ulrc = hostQueryFileSize(pcszFile, &cbFile);
-    if (ulrc == NO_ERROR && !hostFileExists(pcszFile))
-        ulrc = ERROR_ACCESS_DENIED;
-    if (ulrc == NO_ERROR)
-        ulrc = doshLoadTextFileDBCS(pcszFile, &pszContent, nullptr);
-    if (ulrc != NO_ERROR)
-        return ulrc;
-    XSTRING strText;
-    xsInitTake(&strText, pszContent, 0);
-    xsConvertLineEnds(&strText, TRUE);
-    *pcDefines = ScanIncludeText(strText.pszText ? strText.pszText : "");
-    xsClear(&strText);
-    return NO_ERROR;
-}
-
 // ---------------------------------------------------------------------------
 // Run state
+
 
 void ResetRunState(void)
 {
     G_ulVerbosity = 1;
     G_fShowOnlyRoot = FALSE;
     G_fKnowPageMarkup = FALSE;
-    if (G_treeDefines)
-        FreeDefineNodes(G_treeDefines);
-    rbInit(&G_treeDefines, &G_cDefines);
+    ClearDefines();
     G_cEntitiesReplaced = 0;
     G_cbEntityInput = 0;
     G_cbEntityInserted = 0;
-    ResetSpecialText(&G_pszInternetTitle, s_szInternetTitle);
-    ResetSpecialText(&G_pszInternetBody, s_szInternetBody);
-    ResetSpecialText(&G_pszInternetClick, s_szInternetClick);
     InitArticles();
     // The files may have changed since the last run.
     hostForgetListings();
 }
 
+
 // ---------------------------------------------------------------------------
 // Command line
+
 
 PSZ MakeOutputName(PCSZ pcszRootFile)
 {
@@ -445,7 +104,7 @@ PSZ MakeOutputName(PCSZ pcszRootFile)
     std::string str = pDot ? std::string(pcszRootFile, (size_t)(pDot - pcszRootFile))
                            : std::string(pcszRootFile);
     str += ".ipf";
-    return CopyRange(str.data(), str.data() + str.size());
+    return memCopyText(str.data(), str.size());
 }
 
 namespace {
@@ -479,7 +138,7 @@ int ParseOptions(PCSZ pcszArg, CMDLINE *pCmd)
             }
             std::string strFile = hostPathFromArg(p + 1);
             listAppend(&pCmd->llIncludes,
-                       CopyRange(strFile.data(), strFile.data() + strFile.size()));
+                       memCopyText(strFile.data(), strFile.size()));
             return 0;
         }
         case 'd':
@@ -748,3 +407,4 @@ int MarlinMain(int argc, char *argv[])
     excGuardLeave(&guard);
     return iResult;
 }
+
