@@ -12,10 +12,7 @@
 #include "lib/dosfile.h"
 #include "lib/host.h"
 #include "lib/memory.h"
-#include "marlin/marlin.h"
-
-RBNODE *G_treeDefines = nullptr;
-ULONG G_cDefines = 0;
+#include "marlin/run.h"
 
 static const char s_szInternetTitle[] = "Resources on the Internet";
 static const char s_szInternetBody[] =
@@ -26,9 +23,6 @@ static const char s_szInternetBody[] =
 static const char s_szInternetClick[] =
     "Click below to launch Netscape with this URL&colon.";
 
-PCSZ G_pszInternetTitle = s_szInternetTitle;
-PCSZ G_pszInternetBody = s_szInternetBody;
-PCSZ G_pszInternetClick = s_szInternetClick;
 
 
 int CompareNamesI(ULONG_PTR ulKeyA, ULONG_PTR ulKeyB)
@@ -36,15 +30,15 @@ int CompareNamesI(ULONG_PTR ulKeyA, ULONG_PTR ulKeyB)
     return strxCompareI((PCSZ)ulKeyA, (PCSZ)ulKeyB);
 }
 
-PDEFINENODE FindDefine(PCSZ pcszName)
+PDEFINENODE FindDefine(const MarlinRun *pRun, PCSZ pcszName)
 {
-    return (PDEFINENODE)rbFind(G_treeDefines, (ULONG_PTR)pcszName,
+    return (PDEFINENODE)rbFind(pRun->treeDefines, (ULONG_PTR)pcszName,
                                CompareNamesI);
 }
 
-BOOL AddDefine(PDEFINENODE pNode)
+BOOL AddDefine(MarlinRun *pRun, PDEFINENODE pNode)
 {
-    return rbInsert(&G_treeDefines, &G_cDefines, &pNode->Tree,
+    return rbInsert(&pRun->treeDefines, &pRun->cDefines, &pNode->Tree,
                     CompareNamesI) == 0;
 }
 
@@ -129,12 +123,12 @@ static void ResetSpecialText(PCSZ *ppcszText, PCSZ pcszStart)
 
 // The three names that set the texts of the Internet-links chapter; their
 // values are taken as found. True if pcszName was one of them.
-static bool SetSpecialDefine(const std::string &strName, PSZ pszValue)
+static bool SetSpecialDefine(MarlinRun *pRun, const std::string &strName, PSZ pszValue)
 {
-    static const struct { const char *pcszName; PCSZ *ppcszText; PCSZ pcszStart; } aSpecial[] = {
-        { "MARLIN_INTERNET_TITLE", &G_pszInternetTitle, s_szInternetTitle },
-        { "MARLIN_INTERNET_BODY", &G_pszInternetBody, s_szInternetBody },
-        { "MARLIN_INTERNET_CLICK", &G_pszInternetClick, s_szInternetClick },
+    const struct { const char *pcszName; PCSZ *ppcszText; PCSZ pcszStart; } aSpecial[] = {
+        { "MARLIN_INTERNET_TITLE", &pRun->pszInternetTitle, s_szInternetTitle },
+        { "MARLIN_INTERNET_BODY", &pRun->pszInternetBody, s_szInternetBody },
+        { "MARLIN_INTERNET_CLICK", &pRun->pszInternetClick, s_szInternetClick },
     };
     for (const auto &special : aSpecial)
         if (strName == special.pcszName)
@@ -147,7 +141,7 @@ static bool SetSpecialDefine(const std::string &strName, PSZ pszValue)
     return false;
 }
 
-BOOL ParseDefine(PCSZ pcszAfterDefine)
+BOOL ParseDefine(MarlinRun *pRun, PCSZ pcszAfterDefine)
 {
     PCSZ p = pcszAfterDefine;
     while (IsBlank(*p))
@@ -170,7 +164,7 @@ BOOL ParseDefine(PCSZ pcszAfterDefine)
     PSZ pszValue = memCopyText(pValue, (size_t)(pValueEnd - pValue));
     if (!pszValue)
         return FALSE;
-    if (SetSpecialDefine(strName, pszValue))
+    if (SetSpecialDefine(pRun, strName, pszValue))
         return FALSE;
 
     ReplaceEscapes(pszValue);
@@ -186,7 +180,7 @@ BOOL ParseDefine(PCSZ pcszAfterDefine)
     pNode->Tree.ulKey = (ULONG_PTR)pszName;
     pNode->pszValue = pszValue;
     pNode->cbValue = (ULONG)strlen(pszValue);
-    if (!AddDefine(pNode))
+    if (!AddDefine(pRun, pNode))
     {
         // The first definition of a name wins.
         free(pszName);
@@ -194,14 +188,14 @@ BOOL ParseDefine(PCSZ pcszAfterDefine)
         free(pNode);
         return FALSE;
     }
-    if (G_ulVerbosity >= 3)
+    if (pRun->ulVerbosity >= 3)
         printf("  found #define \"%s\" \"%s\"\n", pszName, pszValue);
     return TRUE;
 }
 
 // Walks a header's text: every "#define" outside comments is handed to
 // ParseDefine. Returns the number of defines entered.
-static ULONG ScanIncludeText(PCSZ pszText)
+static ULONG ScanIncludeText(MarlinRun *pRun, PCSZ pszText)
 {
     ULONG cDefines = 0;
     PCSZ p = pszText;
@@ -209,7 +203,7 @@ static ULONG ScanIncludeText(PCSZ pszText)
     {
         if (p[0] == '#' && strncmp(p + 1, "define", 6) == 0)
         {
-            if (ParseDefine(p + 7))
+            if (ParseDefine(pRun, p + 7))
                 ++cDefines;
             p += 7;
             while (*p && *p != '\n')
@@ -233,7 +227,7 @@ static ULONG ScanIncludeText(PCSZ pszText)
     return cDefines;
 }
 
-ULONG ParseIncludeFile(PCSZ pcszFile, ULONG *pcDefines)
+ULONG ParseIncludeFile(MarlinRun *pRun, PCSZ pcszFile, ULONG *pcDefines)
 {
     PSZ pszContent = nullptr;
     *pcDefines = 0;
@@ -251,18 +245,18 @@ ULONG ParseIncludeFile(PCSZ pcszFile, ULONG *pcDefines)
     XSTRING strText;
     xsInitTake(&strText, pszContent, 0);
     xsConvertLineEnds(&strText, TRUE);
-    *pcDefines = ScanIncludeText(strText.pszText ? strText.pszText : "");
+    *pcDefines = ScanIncludeText(pRun, strText.pszText ? strText.pszText : "");
     xsClear(&strText);
     return NO_ERROR;
 }
 
 
-void ClearDefines(void)
+void ClearDefines(MarlinRun *pRun)
 {
-    if (G_treeDefines)
-        FreeDefineNodes(G_treeDefines);
-    rbInit(&G_treeDefines, &G_cDefines);
-    ResetSpecialText(&G_pszInternetTitle, s_szInternetTitle);
-    ResetSpecialText(&G_pszInternetBody, s_szInternetBody);
-    ResetSpecialText(&G_pszInternetClick, s_szInternetClick);
+    if (pRun->treeDefines)
+        FreeDefineNodes(pRun->treeDefines);
+    rbInit(&pRun->treeDefines, &pRun->cDefines);
+    ResetSpecialText(&pRun->pszInternetTitle, s_szInternetTitle);
+    ResetSpecialText(&pRun->pszInternetBody, s_szInternetBody);
+    ResetSpecialText(&pRun->pszInternetClick, s_szInternetClick);
 }

@@ -22,23 +22,16 @@
 #include "marlin/ipfwriter.h"
 #include "marlin/messages.h"
 #include "marlin/pagemarkup.h"
+#include "marlin/run.h"
 #include "marlin/tags.h"
 #include "version.h"
 
 
-ULONG G_ulVerbosity = 1;
-BOOL G_fShowOnlyRoot = FALSE;
-ULONG G_cEntitiesReplaced = 0;
-XSTRING G_strError;
-
 static const char s_szMain[] = "main(int,char**)";
 
-// Failed allocations counted before the run began.
-static ULONG s_cFailuresBefore = 0;
-
-BOOL RunOutOfMemory(void)
+BOOL RunOutOfMemory(const MarlinRun *pRun)
 {
-    return memFailures() != s_cFailuresBefore;
+    return memFailures() != pRun->cFailuresBefore;
 }
 
 void PrintBanner(void)
@@ -74,23 +67,28 @@ void Explain(PCSZ pcszFormat, ...)
 }
 
 // ---------------------------------------------------------------------------
-// Run state
+// The run
 
-
-void ResetRunState(void)
+MarlinRun::MarlinRun()
 {
-    G_ulVerbosity = 1;
-    G_fShowOnlyRoot = FALSE;
-    G_fKnowPageMarkup = FALSE;
-    ClearDefines();
-    G_cEntitiesReplaced = 0;
-    G_cbEntityInput = 0;
-    G_cbEntityInserted = 0;
-    InitArticles();
+    cFailuresBefore = memFailures();
+    ClearDefines(this);
+    listInit(&llArticles, FALSE);
     // The files may have changed since the last run.
     hostForgetListings();
 }
 
+MarlinRun::~MarlinRun()
+{
+    for (PITEMNODE pNode = listFirst(&llArticles); pNode; pNode = pNode->pNext)
+        FreeArticle((PARTICLETREENODE)pNode->pItem);
+    listClear(&llArticles);
+    ClearDefines(this);
+    xsClear(&strError);
+    xsClear(&strWarning);
+    xsClear(&strMessageLine);
+    xsClear(&strCrashContext);
+}
 
 // ---------------------------------------------------------------------------
 // Command line
@@ -118,7 +116,7 @@ struct CMDLINE
 };
 
 // Reads one cluster of option letters; 0 to go on, else the run's result.
-int ParseOptions(PCSZ pcszArg, CMDLINE *pCmd)
+int ParseOptions(MarlinRun *pRun, PCSZ pcszArg, CMDLINE *pCmd)
 {
     for (PCSZ p = pcszArg + 1; *p; ++p)
     {
@@ -132,7 +130,7 @@ int ParseOptions(PCSZ pcszArg, CMDLINE *pCmd)
         {
             if (p[1] == '\0')
             {
-                MARLIN_MESSAGE(MSG_ERROR, s_szMain,
+                MARLIN_MESSAGE(pRun, MSG_ERROR, s_szMain,
                                "No filename specified with -i option.");
                 return MARLIN_EXIT_NOINCLUDE;
             }
@@ -142,19 +140,19 @@ int ParseOptions(PCSZ pcszArg, CMDLINE *pCmd)
             return 0;
         }
         case 'd':
-            G_fKnowPageMarkup = TRUE;
+            pRun->fKnowPageMarkup = TRUE;
             break;
         case 'r':
-            G_fShowOnlyRoot = TRUE;
+            pRun->fShowOnlyRoot = TRUE;
             break;
         case 's':
             pCmd->fStatistics = true;
             break;
         case 'v':
             if (p[1] >= '0' && p[1] <= '4')
-                G_ulVerbosity = (ULONG)(*++p - '0');
+                pRun->ulVerbosity = (ULONG)(*++p - '0');
             else
-                G_ulVerbosity = 2;
+                pRun->ulVerbosity = 2;
             break;
         default:
             Explain("Unknown option '%c'.", *p);
@@ -164,7 +162,7 @@ int ParseOptions(PCSZ pcszArg, CMDLINE *pCmd)
     return 0;
 }
 
-int ParseCommandLine(int argc, char *argv[], CMDLINE *pCmd)
+int ParseCommandLine(MarlinRun *pRun, int argc, char *argv[], CMDLINE *pCmd)
 {
     if (argc < 2)
     {
@@ -184,7 +182,7 @@ int ParseCommandLine(int argc, char *argv[], CMDLINE *pCmd)
             pCmd->strRootFile = hostPathFromArg(pcszArg);
             pCmd->fHaveRoot = true;
         }
-        else if (int iResult = ParseOptions(pcszArg, pCmd))
+        else if (int iResult = ParseOptions(pRun, pcszArg, pCmd))
             return iResult;
     }
     if (!pCmd->fHaveRoot)
@@ -196,30 +194,25 @@ int ParseCommandLine(int argc, char *argv[], CMDLINE *pCmd)
 }
 
 // Reads every include file; MARLIN_EXIT_NOMEMORY if memory ran out, else 0.
-int ReadIncludeFiles(const CMDLINE &cmd)
+int ReadIncludeFiles(MarlinRun *pRun, const CMDLINE &cmd)
 {
     for (PITEMNODE pNode = listFirst(&cmd.llIncludes); pNode; pNode = pNode->pNext)
     {
         PCSZ pcszFile = (PCSZ)pNode->pItem;
         ULONG cDefines = 0;
-        ULONG ulrc = ParseIncludeFile(pcszFile, &cDefines);
-        if (RunOutOfMemory())
+        ULONG ulrc = ParseIncludeFile(pRun, pcszFile, &cDefines);
+        if (RunOutOfMemory(pRun))
             return MARLIN_EXIT_NOMEMORY;
         if (ulrc != NO_ERROR)
-            MARLIN_MESSAGE(MSG_ERROR, s_szMain,
+            MARLIN_MESSAGE(pRun, MSG_ERROR, s_szMain,
                            "Error %d opening include file \"%s\".", (int)ulrc,
                            pcszFile);
-        else if (G_ulVerbosity != 0)
+        else if (pRun->ulVerbosity != 0)
             printf("Found %d valid #define's in \"%s\".\n", (int)cDefines,
                    pcszFile);
     }
     return 0;
 }
-
-// The writer of the run, so that a run ended by a processor exception, which
-// unwinds no destructors, also leaves the output as it was. It lives on the
-// heap for that reason: the stack frame of the run is gone by then.
-IpfWriter *s_pActiveWriter = nullptr;
 
 // Pieces smaller than this are collected in the document buffer first.
 const ULONG DRAIN_THRESHOLD = 1024 * 1024;
@@ -232,12 +225,12 @@ void DrainToWriter(PXSTRING pxstrIPF, void *pContext)
 
 // Writes the rest of the document and puts the file in place; prints the
 // error or the statistics. Returns 0 or the write error code.
-ULONG FinishOutput(IpfWriter *pWriter, PXSTRING pxstrIPF, bool fStatistics)
+ULONG FinishOutput(MarlinRun *pRun, IpfWriter *pWriter, PXSTRING pxstrIPF, bool fStatistics)
 {
     pWriter->Write(pxstrIPF);
     ULONG cbWritten = 0;
     ULONG ulrc = pWriter->Finish();
-    if (RunOutOfMemory())
+    if (RunOutOfMemory(pRun))
         ulrc = ERROR_NOT_ENOUGH_MEMORY;
     if (ulrc == NO_ERROR)
         ulrc = pWriter->Commit(&cbWritten);
@@ -245,14 +238,14 @@ ULONG FinishOutput(IpfWriter *pWriter, PXSTRING pxstrIPF, bool fStatistics)
         return ulrc;
     PCSZ pszOutput = pWriter->Output().c_str();
     if (ulrc != NO_ERROR)
-        MARLIN_MESSAGE(MSG_ERROR, s_szMain,
+        MARLIN_MESSAGE(pRun, MSG_ERROR, s_szMain,
                        "Error %d writing output file \"%s\".", (int)ulrc,
                        pszOutput);
-    else if (fStatistics || G_ulVerbosity >= 2)
+    else if (fStatistics || pRun->ulVerbosity >= 2)
     {
-        printf("%d HTML files were processed\n", (int)listCount(&G_llArticles));
-        printf("%d #defines were active\n", (int)G_cDefines);
-        printf("%d character entities were replaced\n", (int)G_cEntitiesReplaced);
+        printf("%d HTML files were processed\n", (int)listCount(&pRun->llArticles));
+        printf("%d #defines were active\n", (int)pRun->cDefines);
+        printf("%d character entities were replaced\n", (int)pRun->cEntitiesReplaced);
         printf("Output file \"%s\" successfully written, %d bytes\n",
                pszOutput, (int)cbWritten);
     }
@@ -267,27 +260,26 @@ bool OutputIsRoot(PCSZ pcszRoot, PCSZ pcszOutput)
 }
 
 // Everything after the guard is installed; returns the run's result.
-int RunConversion(int argc, char *argv[])
+int RunConversion(MarlinRun *pRun, int argc, char *argv[])
 {
-    ResetRunState();
     CMDLINE cmd;
     listInit(&cmd.llIncludes, TRUE);
 
-    SetCrashContext("Parsing command line");
-    if (int iResult = ParseCommandLine(argc, argv, &cmd))
+    SetCrashContext(pRun, "Parsing command line");
+    if (int iResult = ParseCommandLine(pRun, argc, argv, &cmd))
         return iResult;
-    if (G_ulVerbosity != 0)
+    if (pRun->ulVerbosity != 0)
         PrintBanner();
 
     PCSZ pcszRoot = cmd.strRootFile.c_str();
     PSZ pszOutput = MakeOutputName(pcszRoot);
     std::string strOutput = pszOutput ? pszOutput : "";
     free(pszOutput);
-    if (RunOutOfMemory())
+    if (RunOutOfMemory(pRun))
         return MARLIN_EXIT_NOMEMORY;
     if (OutputIsRoot(pcszRoot, strOutput.c_str()))
     {
-        MARLIN_MESSAGE(MSG_ERROR, s_szMain,
+        MARLIN_MESSAGE(pRun, MSG_ERROR, s_szMain,
                        "The output file \"%s\" would replace the root file itself.",
                        strOutput.c_str());
         return MARLIN_EXIT_FAILED;
@@ -295,30 +287,34 @@ int RunConversion(int argc, char *argv[])
     struct ACTIVEWRITER
     {
         std::unique_ptr<IpfWriter> p;
-        ~ACTIVEWRITER() { s_pActiveWriter = nullptr; }
-    } writer{std::make_unique<IpfWriter>(strOutput)};
-    s_pActiveWriter = writer.p.get();
+        MarlinRun *pRun;
+        ~ACTIVEWRITER() { pRun->pActiveWriter = nullptr; }
+    } writer{std::make_unique<IpfWriter>(strOutput, pRun->fWriterThread), pRun};
+    // The writer lives on the heap so that a run ended by a processor
+    // exception, which unwinds no destructors, also leaves the output as it
+    // was: the stack frame of the run is gone by then.
+    pRun->pActiveWriter = writer.p.get();
     // An output reached through a link that the owner rule refuses is
     // refused before anything is read.
     BOOL fRefused = FALSE;
     if (writer.p->Open(&fRefused) != NO_ERROR && fRefused)
     {
-        MARLIN_MESSAGE(MSG_ERROR, s_szMain, "Error %d writing output file \"%s\".",
+        MARLIN_MESSAGE(pRun, MSG_ERROR, s_szMain, "Error %d writing output file \"%s\".",
                        (int)ERROR_ACCESS_DENIED, strOutput.c_str());
         return (int)ERROR_ACCESS_DENIED;
     }
     BuildTagsTable();
 
-    SetCrashContext("Parsing include files");
-    if (int iResult = ReadIncludeFiles(cmd))
+    SetCrashContext(pRun, "Parsing include files");
+    if (int iResult = ReadIncludeFiles(pRun, cmd))
         return iResult;
 
-    SetCrashContext("Reading root article");
+    SetCrashContext(pRun, "Reading root article");
     ULONG cbRoot = 0;
     ULONG ulrc = hostQueryFileSize(hostPathToFs(pcszRoot).c_str(), &cbRoot);
     if (ulrc != NO_ERROR)
     {
-        MARLIN_MESSAGE(MSG_ERROR, s_szMain,
+        MARLIN_MESSAGE(pRun, MSG_ERROR, s_szMain,
                        "Error %d: the root file \"%s\" does not exist or is no plain file.",
                        (int)ulrc, pcszRoot);
         return MARLIN_EXIT_FAILED;
@@ -330,8 +326,8 @@ int RunConversion(int argc, char *argv[])
     strIPF.ulGrowBy = DRAIN_THRESHOLD;
     xsAppend(&strIPF, ":userdoc.\n:docprof toc=123456.\n"
                       ".* Converted from HTML to IPF by marlin " TOOLS_VERSION_TEXT "\n", 0);
-    RegisterRootArticle(pcszRoot);
-    ULONG ulResult = ProcessFiles(&strIPF, DrainToWriter, writer.p.get());
+    RegisterRootArticle(pRun, pcszRoot);
+    ULONG ulResult = ProcessFiles(pRun, &strIPF, DrainToWriter, writer.p.get());
     if (ulResult == ERROR_NOT_ENOUGH_MEMORY)
     {
         xsClear(&strIPF);
@@ -339,39 +335,39 @@ int RunConversion(int argc, char *argv[])
     }
 
     xsAppend(&strIPF, ":euserdoc.", 0);
-    SetCrashContext("Writing IPF");
+    SetCrashContext(pRun, "Writing IPF");
     if (ulResult == 0)
-        ulResult = FinishOutput(writer.p.get(), &strIPF, cmd.fStatistics);
+        ulResult = FinishOutput(pRun, writer.p.get(), &strIPF, cmd.fStatistics);
     xsClear(&strIPF);
     listClear(&cmd.llIncludes);
     return (int)ulResult;
 }
 
 // Reports a run that ran out of memory; the phase names where it happened.
-void ReportOutOfMemory(void)
+void ReportOutOfMemory(MarlinRun *pRun)
 {
     fflush(stdout);
-    MARLIN_MESSAGE(MSG_ERROR, s_szMain,
+    MARLIN_MESSAGE(pRun, MSG_ERROR, s_szMain,
                    "Out of memory (%s); no output file was written.",
-                   G_strCrashContext.pszText ? G_strCrashContext.pszText : "unknown phase");
+                   pRun->strCrashContext.pszText ? pRun->strCrashContext.pszText : "unknown phase");
 }
 
 // The run with the failures of C++ allocations and of the helpers' ones
 // both ending it as out of memory.
-int GuardedRun(int argc, char *argv[])
+int GuardedRun(MarlinRun *pRun, int argc, char *argv[])
 {
     int iResult;
     try
     {
-        iResult = RunConversion(argc, argv);
+        iResult = RunConversion(pRun, argc, argv);
     }
     catch (const std::bad_alloc &)
     {
         iResult = MARLIN_EXIT_NOMEMORY;
     }
-    if (iResult == MARLIN_EXIT_NOMEMORY || RunOutOfMemory())
+    if (iResult == MARLIN_EXIT_NOMEMORY || RunOutOfMemory(pRun))
     {
-        ReportOutOfMemory();
+        ReportOutOfMemory(pRun);
         iResult = MARLIN_EXIT_NOMEMORY;
     }
     return iResult;
@@ -379,32 +375,36 @@ int GuardedRun(int argc, char *argv[])
 
 } // namespace
 
-int MarlinMain(int argc, char *argv[])
+int RunMarlin(MarlinRun *pRun, int argc, char *argv[])
 {
-    s_cFailuresBefore = memFailures();
     // A file-size limit makes the write fail instead of ending the process.
     hostIgnoreFileSizeSignal();
-    xsInit(&G_strError, 0);
-    xsInit(&G_strCrashContext, 0);
-    SetCrashContext("Startup");
+    xsInit(&pRun->strCrashContext, 0);
+    SetCrashContext(pRun, "Startup");
 
     EXCGUARD guard;
     excGuardInstall(&guard);
     if (excGuardFaulted(&guard))
     {
         excGuardLeave(&guard);
-        if (s_pActiveWriter)
+        if (pRun->pActiveWriter)
         {
-            delete s_pActiveWriter;   // abandons what it had begun
-            s_pActiveWriter = nullptr;
+            delete pRun->pActiveWriter;   // abandons what it had begun
+            pRun->pActiveWriter = nullptr;
         }
         fflush(stdout);
-        MARLIN_MESSAGE(MSG_ERROR, s_szMain, "Exception caught in main(), context: %s",
-                       G_strCrashContext.pszText);
+        MARLIN_MESSAGE(pRun, MSG_ERROR, s_szMain, "Exception caught in main(), context: %s",
+                       pRun->strCrashContext.pszText);
         return MARLIN_EXIT_FAILED;
     }
-    int iResult = GuardedRun(argc, argv);
+    int iResult = GuardedRun(pRun, argc, argv);
     excGuardLeave(&guard);
     return iResult;
 }
 
+
+int MarlinMain(int argc, char *argv[])
+{
+    MarlinRun run;
+    return RunMarlin(&run, argc, argv);
+}

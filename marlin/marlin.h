@@ -9,6 +9,7 @@
 #include "lib/tree.h"
 #include "marlin/defines.h"
 #include "marlin/messages.h"
+#include "marlin/run.h"
 
 // Exit codes of the run (999 shows as 231 in a POSIX shell).
 #define MARLIN_EXIT_OK 0
@@ -17,10 +18,6 @@
 #define MARLIN_EXIT_NOINCLUDE 99 // "-i" without a file name
 #define MARLIN_EXIT_USAGE 999    // any other command-line error
 
-extern ULONG G_ulVerbosity;          // 0 to 4, default 1
-extern BOOL G_fShowOnlyRoot;         // -r: only the root on the first level
-extern ULONG G_cEntitiesReplaced;    // entity references replaced
-extern XSTRING G_strError;           // scratch for composed warning texts
 
 // Prints "marlin error: " and the formatted text (if pcszFormat is not
 // null), then the banner and the usage text.
@@ -36,14 +33,13 @@ PSZ MakeOutputName(PCSZ pcszRootFile);
 
 // TRUE once an allocation has failed since the run began: the run then
 // ends with MARLIN_EXIT_NOMEMORY and writes nothing.
-BOOL RunOutOfMemory(void);
+BOOL RunOutOfMemory(const MarlinRun *pRun);
 
-// Frees the define table (ClearDefines) and puts every setting of the driver back to its start value, with an empty
-// article index (the articles themselves are marlinReset's, marlin/reset.h);
-// every run begins with it.
-void ResetRunState(void);
-
-// The whole run of the program; the result is the process exit code.
+// The whole program for the command line, one fresh run; the result is the
+// process exit code.
 int MarlinMain(int argc, char *argv[]);
+// The same with a run the caller made (and may have given other settings,
+// see MarlinRun); a run is used once.
+int RunMarlin(MarlinRun *pRun, int argc, char *argv[]);
 
 #endif

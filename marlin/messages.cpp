@@ -4,13 +4,9 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <string>
 
-#include "marlin/marlin.h"
-
-XSTRING G_strCrashContext;
-void (*G_pfnPhaseHook)(PCSZ pcszContext) = nullptr;
-
+#include "lib/xstring.h"
+#include "marlin/run.h"
 
 void FormatDecimal(LONG l, PSZ pszOut)
 {
@@ -27,69 +23,60 @@ void FormatDecimal(LONG l, PSZ pszOut)
     *pszOut = '\0';
 }
 
-// The message line is put together in one buffer and written at once: a
-// book may give a warning for every page it holds.
-void PrintMessageText(ULONG ulKind, PCSZ pcszSource, ULONG ulLine,
-                      PCSZ pcszFunction, PCSZ pcszText, size_t cbText)
+// The message line is put together in the run's buffer and written at once:
+// a book may give a warning for every page it holds. This is its prefix.
+static PXSTRING BeginMessage(MarlinRun *pRun, ULONG ulKind, PCSZ pcszSource, ULONG ulLine,
+                             PCSZ pcszFunction)
 {
-    static std::string s_strLine;
-    std::string &str = s_strLine;
-    str.clear();
-    if (G_ulVerbosity <= 1)
-        str += '\n';
-    str += "marlin";
-    if (G_ulVerbosity != 0)
+    PXSTRING px = &pRun->strMessageLine;
+    xsCopy(px, pRun->ulVerbosity <= 1 ? "\nmarlin" : "marlin", 0);
+    if (pRun->ulVerbosity != 0)
     {
         char achLine[12];
         FormatDecimal((LONG)ulLine, achLine);
-        str += " (";
-        str += pcszSource;
-        str += " line ";
-        str += achLine;
-        str += ", ";
-        str += pcszFunction;
-        str += ')';
+        xsAppend(px, " (", 2);
+        xsAppend(px, pcszSource, 0);
+        xsAppend(px, " line ", 6);
+        xsAppend(px, achLine, 0);
+        xsAppend(px, ", ", 2);
+        xsAppend(px, pcszFunction, 0);
+        xsAppendChar(px, ')');
     }
-    str += ulKind == MSG_HTML_WARNING ? " HTML warning: " : " error: ";
-    str.append(pcszText, cbText);
-    str += '\n';
-    fwrite(str.data(), 1, str.size(), stdout);
+    xsAppend(px, ulKind == MSG_HTML_WARNING ? " HTML warning: " : " error: ", 0);
+    return px;
 }
 
-void PrintMessage(ULONG ulKind, PCSZ pcszSource, ULONG ulLine,
+static void EndMessage(PXSTRING px)
+{
+    xsAppendChar(px, '\n');
+    fwrite(px->pszText, 1, px->ulLen, stdout);
+}
+
+void PrintMessageText(MarlinRun *pRun, ULONG ulKind, PCSZ pcszSource, ULONG ulLine,
+                      PCSZ pcszFunction, PCSZ pcszText, size_t cbText)
+{
+    PXSTRING px = BeginMessage(pRun, ulKind, pcszSource, ulLine, pcszFunction);
+    if (cbText)
+        xsAppend(px, pcszText, (ULONG)cbText);
+    EndMessage(px);
+}
+
+void PrintMessage(MarlinRun *pRun, ULONG ulKind, PCSZ pcszSource, ULONG ulLine,
                   PCSZ pcszFunction, PCSZ pcszFormat, ...)
 {
+    PXSTRING px = BeginMessage(pRun, ulKind, pcszSource, ulLine, pcszFunction);
     va_list args;
     va_start(args, pcszFormat);
-    int cch = vsnprintf(nullptr, 0, pcszFormat, args);
+    xsAppendVPrintf(px, pcszFormat, args);
     va_end(args);
-    std::string str(cch > 0 ? (size_t)cch : 0, '\0');
-    va_start(args, pcszFormat);
-    vsnprintf(&str[0], str.size() + 1, pcszFormat, args);
-    va_end(args);
-    PrintMessageText(ulKind, pcszSource, ulLine, pcszFunction, str.data(), str.size());
+    EndMessage(px);
 }
 
-void SetCrashContext(PCSZ pcszFormat, ...)
+void SetCrashContext(MarlinRun *pRun, PCSZ pcszPhase, PCSZ pcszName)
 {
-    va_list args;
-    va_start(args, pcszFormat);
-    int cch = vsnprintf(nullptr, 0, pcszFormat, args);
-    va_end(args);
-    std::string str(cch > 0 ? (size_t)cch : 0, '\0');
-    va_start(args, pcszFormat);
-    vsnprintf(&str[0], str.size() + 1, pcszFormat, args);
-    va_end(args);
-    xsCopy(&G_strCrashContext, str.c_str(), (ULONG)str.size());
-    if (G_pfnPhaseHook)
-        G_pfnPhaseHook(G_strCrashContext.pszText);
+    xsCopy(&pRun->strCrashContext, pcszPhase, 0);
+    if (pcszName)
+        xsAppend(&pRun->strCrashContext, pcszName, 0);
+    if (pRun->pfnPhaseHook)
+        pRun->pfnPhaseHook(pRun->strCrashContext.pszText);
 }
-
-void SetCrashContextName(PCSZ pcszPhase, PCSZ pcszName)
-{
-    xsCopy(&G_strCrashContext, pcszPhase, 0);
-    xsAppend(&G_strCrashContext, pcszName, 0);
-    if (G_pfnPhaseHook)
-        G_pfnPhaseHook(G_strCrashContext.pszText);
-}
-

@@ -6,7 +6,8 @@
 #include <cstddef>
 
 #include "lib/types.h"
-#include "lib/xstring.h"
+
+struct MarlinRun;
 
 // Kinds of PrintMessage.
 #define MSG_HTML_WARNING 1   // " HTML warning: "
@@ -15,20 +16,19 @@
 // Source text of every message prefix ("marlin (marlin line 12, ...)").
 #define MARLIN_SOURCE "marlin"
 
-// Prints a message with this file's line number in its prefix.
-#define MARLIN_MESSAGE(kind, function, ...) \
-    PrintMessage((kind), MARLIN_SOURCE, __LINE__, (function), __VA_ARGS__)
-
-extern XSTRING G_strCrashContext;    // phase reported after a fault
+// Prints a message of the run with this file's line number in its prefix.
+#define MARLIN_MESSAGE(run, kind, function, ...) \
+    PrintMessage((run), (kind), MARLIN_SOURCE, __LINE__, (function), __VA_ARGS__)
 
 // Prints one message: kind MSG_HTML_WARNING or MSG_ERROR, the source module,
 // the source line and the signature text of the reporting function, then
-// the printf-style message. The prefix follows G_ulVerbosity.
-void PrintMessage(ULONG ulKind, PCSZ pcszSource, ULONG ulLine,
-                  PCSZ pcszFunction, PCSZ pcszFormat, ...);
+// the printf-style message. The prefix follows the run's verbosity.
+void PrintMessage(MarlinRun *pRun, ULONG ulKind, PCSZ pcszSource, ULONG ulLine,
+                  PCSZ pcszFunction, PCSZ pcszFormat, ...)
+    __attribute__((format(printf, 6, 7)));
 
 // The same for a message text that is put together already (cbText bytes).
-void PrintMessageText(ULONG ulKind, PCSZ pcszSource, ULONG ulLine,
+void PrintMessageText(MarlinRun *pRun, ULONG ulKind, PCSZ pcszSource, ULONG ulLine,
                       PCSZ pcszFunction, PCSZ pcszText, size_t cbText);
 
 // Writes a number in decimal, as "%d" does, into pszOut (12 bytes at
@@ -36,15 +36,8 @@ void PrintMessageText(ULONG ulKind, PCSZ pcszSource, ULONG ulLine,
 // is spared.
 void FormatDecimal(LONG l, PSZ pszOut);
 
-// Sets G_strCrashContext to the formatted phase text.
-void SetCrashContext(PCSZ pcszFormat, ...);
-
-// The same for a phase text followed by a name, without a format (it is
-// set for every file read).
-void SetCrashContextName(PCSZ pcszPhase, PCSZ pcszName);
-
-// Called by SetCrashContext after each change of phase when not null; lets
-// the guard tests raise a real fault inside a chosen phase of the run.
-extern void (*G_pfnPhaseHook)(PCSZ pcszContext);
+// Sets the run's phase, reported after a fault, to pcszPhase followed by
+// pcszName (if not null), and calls the run's phase hook.
+void SetCrashContext(MarlinRun *pRun, PCSZ pcszPhase, PCSZ pcszName = nullptr);
 
 #endif

@@ -7,8 +7,7 @@
 #include "lib/convstr.h"
 #include "lib/xstring.h"
 #include "marlin/marlin.h"
-
-BOOL G_fKnowPageMarkup = FALSE;
+#include "marlin/run.h"
 
 namespace {
 
@@ -46,9 +45,9 @@ PCSZ SkipBlock(PSTATUS pStatus, BOOL fClosing, PCSZ pcszName)
     }
     PSZ pLast = pStatus->pTagEnd + strlen(pStatus->pTagEnd) - 1;
     pStatus->pTagEnd = pLast;
-    xsCopyPrintf(&G_strError, "No closing </%s> tag found; the rest of the file is skipped.",
+    xsCopyPrintf(&pStatus->pRun->strError, "No closing </%s> tag found; the rest of the file is skipped.",
                  pcszName);
-    return G_strError.pszText;
+    return pStatus->pRun->strError.pszText;
 }
 
 PCSZ HandleSCRIPT(PARTICLETREENODE, PXSTRING, PSTATUS pStatus, BOOL fClosing, PSZ)

@@ -13,6 +13,7 @@
 #include "lib/textsearch.h"
 #include "marlin/marlin.h"
 #include "marlin/pagemarkup.h"
+#include "marlin/run.h"
 
 RBNODE *G_treeTags = nullptr;
 ULONG G_cTags = 0;
@@ -152,18 +153,19 @@ BOOL IsUnresolvedAmp(PSTATUS pStatus, PCSZ p)
 void ReportWarning(PARTICLETREENODE pArticle, const STATUS *pStatus, PCSZ pPos,
                    PCSZ pcszWarning)
 {
-    static std::string s_strText;
-    std::string &str = s_strText;
+    MarlinRun *pRun = pStatus->pRun;
+    PXSTRING px = &pRun->strWarning;
     char szLine[16];
     FormatDecimal((LONG)LineOfPosition(pStatus, pPos), szLine);
-    str.assign("file \"");
-    str += pArticle->pszName ? pArticle->pszName : "";
-    str += "\", line ";
-    str += szLine;
-    str += ":\n   ";
-    str += pcszWarning;
-    PrintMessageText(MSG_HTML_WARNING, MARLIN_SOURCE, __LINE__, FN_PARSEFILE, str.data(),
-                     str.size());
+    xsCopy(px, "file \"", 6);
+    if (pArticle->pszName)
+        xsAppend(px, pArticle->pszName, 0);
+    xsAppend(px, "\", line ", 8);
+    xsAppend(px, szLine, 0);
+    xsAppend(px, ":\n   ", 5);
+    xsAppend(px, pcszWarning, 0);
+    PrintMessageText(pRun, MSG_HTML_WARNING, MARLIN_SOURCE, __LINE__, FN_PARSEFILE, px->pszText,
+                     px->ulLen);
 }
 
 // Gives a growing IPF buffer steps in proportion to the text, so that it is
@@ -186,20 +188,21 @@ PCSZ CallHandler(PARTICLETREENODE pArticle, PXSTRING pxstrIPF, PSTATUS pStatus,
     PSZ pName = pLT + 1 + (fClosing ? 1 : 0);
     char cSaved = *pNameEnd;
     *pNameEnd = '\0';
-    PTAGNODE pTag = FindTag(pName);
+    PTAGNODE pTag = FindTag(pStatus->pRun, pName);
+    PXSTRING pxError = &pStatus->pRun->strError;
     if (!pTag)
     {
         // "Unknown tag %s (%s)", put together without a format, as a page
         // may hold many.
-        xsCopy(&G_strError, "Unknown tag ", 12);
-        xsAppend(&G_strError, pLT + 1, 0);
-        xsAppend(&G_strError, " (", 2);
-        xsAppend(&G_strError, pName, 0);
-        xsAppendChar(&G_strError, ')');
+        xsCopy(pxError, "Unknown tag ", 12);
+        xsAppend(pxError, pLT + 1, 0);
+        xsAppend(pxError, " (", 2);
+        xsAppend(pxError, pName, 0);
+        xsAppendChar(pxError, ')');
     }
     *pNameEnd = cSaved;
     if (!pTag)
-        return G_strError.pszText;
+        return pxError->pszText;
     if (!pTag->pfnHandler)
         return nullptr;
 
@@ -275,7 +278,7 @@ void BuildTagsTable(void)
     }
 }
 
-PTAGNODE FindTag(PCSZ pcszName)
+PTAGNODE FindTag(const MarlinRun *pRun, PCSZ pcszName)
 {
     if (!G_treeTags || !G_cTags)
         BuildTagsTable();
@@ -288,14 +291,15 @@ PTAGNODE FindTag(PCSZ pcszName)
                 pTag = G_aTagSlots[i].pTag;
                 break;
             }
-    if (!pTag && G_fKnowPageMarkup)
+    if (!pTag && pRun->fKnowPageMarkup)
         pTag = FindPageMarkupTag(pcszName);
     return pTag;
 }
 
-void InitStatus(PSTATUS pStatus, PSZ pszSource)
+void InitStatus(PSTATUS pStatus, MarlinRun *pRun, PSZ pszSource)
 {
     memset(pStatus, 0, sizeof(*pStatus));
+    pStatus->pRun = pRun;
     pStatus->pszText = pStatus->pSource = pszSource;
     pStatus->fLastWasSpace = TRUE;
     xsInit(&pStatus->strLink, 0);
@@ -405,14 +409,14 @@ PCSZ ParseTag(PARTICLETREENODE pArticle, PXSTRING pxstrIPF, PSTATUS pStatus)
     return pcszWarning;
 }
 
-ULONG ParseFile(PARTICLETREENODE pArticle, PSZ pszSource,
+ULONG ParseFile(MarlinRun *pRun, PARTICLETREENODE pArticle, PSZ pszSource,
                 const std::vector<ULONG> *pUnresolved)
 {
     if (!pArticle)
         return 1;
     PSZ pszEmpty = (PSZ) "";
     STATUS st;
-    InitStatus(&st, pszSource ? pszSource : pszEmpty);
+    InitStatus(&st, pRun, pszSource ? pszSource : pszEmpty);
     if (pUnresolved && pszSource)
     {
         st.pulUnresolved = pUnresolved->data();

@@ -14,6 +14,8 @@
 #include "lib/tree.h"
 #include "marlin/articles.h"
 
+struct MarlinRun;
+
 // Values of STATUS.ulLinkState.
 #define LINK_NONE 0   // no link open
 #define LINK_TEXT 1   // a text link is open; its ":elink." is still due
@@ -31,6 +33,7 @@
 // ClearStatus; nothing of it carries over to the next file.
 typedef struct _STATUS
 {
+    MarlinRun *pRun;         // the run the file belongs to
     PSZ pSource;             // current character
     PSZ pTagEnd;             // the ">" of the tag being handled; a handler
                              // may move it forward, parsing resumes after it
@@ -70,7 +73,7 @@ typedef struct _STATUS
 
 // A tag handler: article, its IPF buffer, the parser state, TRUE for a
 // closing tag, and the attribute text (null if the tag has none). Returns a
-// warning text (a constant or G_strError's text) or null.
+// warning text (a constant or the run's strError) or null.
 typedef PCSZ FNTAGHANDLER(PARTICLETREENODE pArticle, PXSTRING pxstrIPF,
                           PSTATUS pStatus, BOOL fClosing, PSZ pszAttrs);
 typedef FNTAGHANDLER *PFNTAGHANDLER;
@@ -92,19 +95,13 @@ void BuildTagsTable(void);
 
 // Looks a tag name up in G_treeTags without regard to case, and with -d
 // among the documenter's page markup; null if unknown.
-PTAGNODE FindTag(PCSZ pcszName);
+PTAGNODE FindTag(const MarlinRun *pRun, PCSZ pcszName);
 
-// Inserted define values may add at most ENTITY_GROWTH_BASE bytes plus 16
-// times the length of the files read so far to all texts of the run (files
-// and titles): one budget for the run. The fixed part is
-// G_cbEntityGrowthBase, a setting of its own so that the fuzz target can
-// make the inputs that reach the bound cheap (marlinReset restores it).
-// G_cbEntityInput counts the bytes of the file texts resolved so far,
-// G_cbEntityInserted the bytes of values inserted into any text.
-#define ENTITY_GROWTH_BASE (1024 * 1024)
-extern ULONG G_cbEntityGrowthBase;
-extern uint64_t G_cbEntityInput;
-extern uint64_t G_cbEntityInserted;
+// Inserted define values may add at most the run's cbEntityGrowthBase bytes
+// (ENTITY_GROWTH_BASE unless the caller changed it, so that the fuzz target
+// can make the inputs that reach the bound cheap) plus 16 times the length
+// of the files read so far to all texts of the run (files and titles): one
+// budget for the run, counted in its cbEntityInput and cbEntityInserted.
 
 // Replaces the entity references "&NAME;" in pxstr by the values of the
 // defines of that name. A reference that no define resolves stays, and its
@@ -113,7 +110,7 @@ extern uint64_t G_cbEntityInserted;
 // how a file's text is handled, so that tags keep their attribute values;
 // without it (a title) each such "&" is written "&amp;" in the text.
 // Without defines nothing is replaced and no unknown entity is reported.
-void ResolveEntities(PARTICLETREENODE pArticle, PXSTRING pxstr,
+void ResolveEntities(MarlinRun *pRun, PARTICLETREENODE pArticle, PXSTRING pxstr,
                      std::vector<ULONG> *pUnresolved = nullptr);
 
 // Translates one file's text into the article's strIPF and strTitle and
@@ -121,7 +118,7 @@ void ResolveEntities(PARTICLETREENODE pArticle, PXSTRING pxstr,
 // into blanks in the text itself. The "&" at the offsets of pUnresolved (as
 // ResolveEntities stored them) are written "&amp." where they are text.
 // Returns 0, or 1 if a fatal warning (an unclosed comment) ended the parsing.
-ULONG ParseFile(PARTICLETREENODE pArticle, PSZ pszSource,
+ULONG ParseFile(MarlinRun *pRun, PARTICLETREENODE pArticle, PSZ pszSource,
                 const std::vector<ULONG> *pUnresolved = nullptr);
 
 // Turns "&amp;" into "&amp.", "&lt;" into "<" and "&gt;" into ">"; returns
@@ -131,7 +128,7 @@ ULONG ParseFile(PARTICLETREENODE pArticle, PSZ pszSource,
 ULONG ConvertEntitiesToIPF(PXSTRING pxstr, LINKNOTE *paNotes = nullptr, ULONG cNotes = 0);
 
 // Parser steps, exposed for the tests.
-void InitStatus(PSTATUS pStatus, PSZ pszSource);
+void InitStatus(PSTATUS pStatus, MarlinRun *pRun, PSZ pszSource);
 // Source line (1-based) of a position in the text being parsed.
 ULONG LineOfPosition(const STATUS *pStatus, PCSZ pPos);
 void ClearStatus(PSTATUS pStatus);
