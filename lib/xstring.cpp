@@ -191,6 +191,15 @@ ULONG xsAppendVPrintf(PXSTRING px, PCSZ pcszFormat, va_list args)
     return formatThen(pcszFormat, args, [px](PCSZ psz) { return xsAppend(px, psz, 0); });
 }
 
+void strAppendVPrintf(std::string *pstr, PCSZ pcszFormat, va_list args)
+{
+    if (pcszFormat)
+        formatThen(pcszFormat, args, [pstr](PCSZ psz) {
+            pstr->append(psz);
+            return ULONG(0);
+        });
+}
+
 ULONG xsAppendPrintf(PXSTRING px, PCSZ pcszFormat, ...)
 {
     va_list args;

@@ -85,8 +85,6 @@ MarlinRun::~MarlinRun()
     listClear(&llArticles);
     ClearDefines(this);
     xsClear(&strError);
-    xsClear(&strWarning);
-    xsClear(&strMessageLine);
     xsClear(&strCrashContext);
 }
 
@@ -379,7 +377,6 @@ int RunMarlin(MarlinRun *pRun, int argc, char *argv[])
 {
     // A file-size limit makes the write fail instead of ending the process.
     hostIgnoreFileSizeSignal();
-    xsInit(&pRun->strCrashContext, 0);
     SetCrashContext(pRun, "Startup");
 
     EXCGUARD guard;

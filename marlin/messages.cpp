@@ -4,6 +4,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <string>
 
 #include "lib/xstring.h"
 #include "marlin/run.h"
@@ -25,51 +26,50 @@ void FormatDecimal(LONG l, PSZ pszOut)
 
 // The message line is put together in the run's buffer and written at once:
 // a book may give a warning for every page it holds. This is its prefix.
-static PXSTRING BeginMessage(MarlinRun *pRun, ULONG ulKind, PCSZ pcszSource, ULONG ulLine,
-                             PCSZ pcszFunction)
+static std::string &BeginMessage(MarlinRun *pRun, ULONG ulKind, PCSZ pcszSource, ULONG ulLine,
+                                 PCSZ pcszFunction)
 {
-    PXSTRING px = &pRun->strMessageLine;
-    xsCopy(px, pRun->ulVerbosity <= 1 ? "\nmarlin" : "marlin", 0);
+    std::string &str = pRun->strMessageLine;
+    str.assign(pRun->ulVerbosity <= 1 ? "\nmarlin" : "marlin");
     if (pRun->ulVerbosity != 0)
     {
         char achLine[12];
         FormatDecimal((LONG)ulLine, achLine);
-        xsAppend(px, " (", 2);
-        xsAppend(px, pcszSource, 0);
-        xsAppend(px, " line ", 6);
-        xsAppend(px, achLine, 0);
-        xsAppend(px, ", ", 2);
-        xsAppend(px, pcszFunction, 0);
-        xsAppendChar(px, ')');
+        str += " (";
+        str += pcszSource;
+        str += " line ";
+        str += achLine;
+        str += ", ";
+        str += pcszFunction;
+        str += ')';
     }
-    xsAppend(px, ulKind == MSG_HTML_WARNING ? " HTML warning: " : " error: ", 0);
-    return px;
+    str += ulKind == MSG_HTML_WARNING ? " HTML warning: " : " error: ";
+    return str;
 }
 
-static void EndMessage(PXSTRING px)
+static void EndMessage(std::string &str)
 {
-    xsAppendChar(px, '\n');
-    fwrite(px->pszText, 1, px->ulLen, stdout);
+    str += '\n';
+    fwrite(str.data(), 1, str.size(), stdout);
 }
 
 void PrintMessageText(MarlinRun *pRun, ULONG ulKind, PCSZ pcszSource, ULONG ulLine,
                       PCSZ pcszFunction, PCSZ pcszText, size_t cbText)
 {
-    PXSTRING px = BeginMessage(pRun, ulKind, pcszSource, ulLine, pcszFunction);
-    if (cbText)
-        xsAppend(px, pcszText, (ULONG)cbText);
-    EndMessage(px);
+    std::string &str = BeginMessage(pRun, ulKind, pcszSource, ulLine, pcszFunction);
+    str.append(pcszText, cbText);
+    EndMessage(str);
 }
 
 void PrintMessage(MarlinRun *pRun, ULONG ulKind, PCSZ pcszSource, ULONG ulLine,
                   PCSZ pcszFunction, PCSZ pcszFormat, ...)
 {
-    PXSTRING px = BeginMessage(pRun, ulKind, pcszSource, ulLine, pcszFunction);
+    std::string &str = BeginMessage(pRun, ulKind, pcszSource, ulLine, pcszFunction);
     va_list args;
     va_start(args, pcszFormat);
-    xsAppendVPrintf(px, pcszFormat, args);
+    strAppendVPrintf(&str, pcszFormat, args);
     va_end(args);
-    EndMessage(px);
+    EndMessage(str);
 }
 
 void SetCrashContext(MarlinRun *pRun, PCSZ pcszPhase, PCSZ pcszName)

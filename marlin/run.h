@@ -74,10 +74,11 @@ struct MarlinRun
     ULONG cFailuresBefore = 0;
 
     // Scratch: composed warning texts, a warning with its place, and the
-    // message line being built.
+    // message line being built (the last two from operator new, so that a
+    // message is printed whole while memAlloc fails).
     XSTRING strError = {};
-    XSTRING strWarning = {};
-    XSTRING strMessageLine = {};
+    std::string strWarning;
+    std::string strMessageLine;
 
     // The phase reported after a fault, a test seam called after each
     // change of phase (a guard test raises a real fault inside a chosen

@@ -154,18 +154,17 @@ void ReportWarning(PARTICLETREENODE pArticle, const STATUS *pStatus, PCSZ pPos,
                    PCSZ pcszWarning)
 {
     MarlinRun *pRun = pStatus->pRun;
-    PXSTRING px = &pRun->strWarning;
+    std::string &str = pRun->strWarning;
     char szLine[16];
     FormatDecimal((LONG)LineOfPosition(pStatus, pPos), szLine);
-    xsCopy(px, "file \"", 6);
-    if (pArticle->pszName)
-        xsAppend(px, pArticle->pszName, 0);
-    xsAppend(px, "\", line ", 8);
-    xsAppend(px, szLine, 0);
-    xsAppend(px, ":\n   ", 5);
-    xsAppend(px, pcszWarning, 0);
-    PrintMessageText(pRun, MSG_HTML_WARNING, MARLIN_SOURCE, __LINE__, FN_PARSEFILE, px->pszText,
-                     px->ulLen);
+    str.assign("file \"");
+    str += pArticle->pszName ? pArticle->pszName : "";
+    str += "\", line ";
+    str += szLine;
+    str += ":\n   ";
+    str += pcszWarning;
+    PrintMessageText(pRun, MSG_HTML_WARNING, MARLIN_SOURCE, __LINE__, FN_PARSEFILE, str.data(),
+                     str.size());
 }
 
 // Gives a growing IPF buffer steps in proportion to the text, so that it is
