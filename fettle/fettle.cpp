@@ -1,7 +1,6 @@
 #include "fettle/fettle.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "fettle/recurse.h"
+#include "lib/convstr.h"
 #include "lib/rewrite.h"
 
 static const char G_szUsage[] =
@@ -74,10 +74,10 @@ static void FlushPositionLines(POSITIONLINES *pLines)
 
 static void AddPositionLine(POSITIONLINES *pLines, uint64_t ulPos)
 {
-    char szNumber[24];
-    auto result = std::to_chars(szNumber, szNumber + sizeof(szNumber), ulPos);
+    char szNumber[STRX_DECIMAL_MAX];
+    PSZ pEnd = strxFormatDecimal((int64_t)ulPos, szNumber);
     pLines->strLines += pLines->strPrefix;
-    pLines->strLines.append(szNumber, result.ptr);
+    pLines->strLines.append(szNumber, size_t(pEnd - szNumber));
     pLines->strLines += '\n';
     if (pLines->strLines.size() >= 64 * 1024)
         FlushPositionLines(pLines);

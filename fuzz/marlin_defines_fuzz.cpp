@@ -104,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t cb)
     {
         PDEFINENODE pNode = FindDefine(&run, m.strName.c_str());
         if (!pNode || m.strValue != pNode->pszValue || pNode->cbValue != m.strValue.size()
-            || run.cDefines != 1)
+            || run.indexDefines.Count() != 1)
             fuzzFail("the define \"%s\" is not stored with the model's value", m.strName.c_str());
     }
     if (m.fSpecial)
@@ -112,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t cb)
         PCSZ pcszText = m.strName == "MARLIN_INTERNET_TITLE"  ? run.pszInternetTitle
                         : m.strName == "MARLIN_INTERNET_BODY" ? run.pszInternetBody
                                                               : run.pszInternetClick;
-        if (m.strValue != pcszText || run.cDefines != 0)
+        if (m.strValue != pcszText || run.indexDefines.Count() != 0)
             fuzzFail("the chapter text of %s is not the model's", m.strName.c_str());
     }
     return 0;

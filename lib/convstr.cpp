@@ -19,6 +19,22 @@ ULONG strxCountChar(PCSZ psz, CHAR c)
     return cFound;
 }
 
+PSZ strxFormatDecimal(int64_t ll, PSZ pszOut)
+{
+    char ach[STRX_DECIMAL_MAX];
+    int i = 0;
+    uint64_t ul = ll < 0 ? 0 - (uint64_t)ll : (uint64_t)ll;
+    do
+        ach[i++] = char('0' + ul % 10);
+    while ((ul /= 10) != 0);
+    if (ll < 0)
+        *pszOut++ = '-';
+    while (i > 0)
+        *pszOut++ = ach[--i];
+    *pszOut = '\0';
+    return pszOut;
+}
+
 int strxCompareI(PCSZ pszA, PCSZ pszB)
 {
     if (!pszA)

@@ -3,7 +3,33 @@
 #ifndef LIB_CONVSTR_H
 #define LIB_CONVSTR_H
 
+#include <cstddef>
+#include <cstdint>
+
 #include "lib/types.h"
+
+// The one ASCII case fold: "A" to "Z" become "a" to "z", every other byte
+// stays (the fold of strcasecmp in the C locale, in which the programs run).
+inline unsigned char strxFoldAscii(unsigned char b)
+{
+    return b >= 'A' && b <= 'Z' ? (unsigned char)(b - 'A' + 'a') : b;
+}
+
+// Whether the cb bytes at pA and pB are the same under strxFoldAscii.
+inline bool strxSameFolded(PCSZ pA, PCSZ pB, size_t cb)
+{
+    for (size_t i = 0; i < cb; ++i)
+        if (strxFoldAscii((unsigned char)pA[i]) != strxFoldAscii((unsigned char)pB[i]))
+            return false;
+    return true;
+}
+
+// The one integer formatter: writes ll in decimal, as "%lld" does, at
+// pszOut (STRX_DECIMAL_MAX bytes at least) with a null behind it and returns
+// the end (the null). Positions, line numbers and ids are many in the
+// outputs, so the format is spared.
+#define STRX_DECIMAL_MAX 24
+PSZ strxFormatDecimal(int64_t ll, PSZ pszOut);
 
 // Occurrences of the byte c in psz (single-byte positions, see dbcsStrChr);
 // 0 for c == 0 or a null psz.

@@ -8,8 +8,11 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <vector>
+
+#include "lib/convstr.h"
 
 // KEYOF gives an item's key (a KEY, compared with ==); it may look at state
 // of its own, given to the constructor. HASH hashes a key.
@@ -49,6 +52,15 @@ public:
     }
 
     size_t Count() const { return _cItems; }
+
+    // Calls Fn(pItem) for every item, in no particular order.
+    template <class FN>
+    void ForEach(FN Fn) const
+    {
+        for (T *p : _Slots)
+            if (p)
+                Fn(p);
+    }
 
     // Forgets every item. A table of at most cKeep slots keeps its room for
     // the next items (a program run many times in one process makes its
@@ -92,6 +104,33 @@ private:
     KEYOF _KeyOf;
     std::vector<T *> _Slots;
     size_t _cItems = 0;
+};
+
+// The key of an index of names compared without regard to ASCII case
+// (strxFoldAscii), for names a user may write in either case: the key holds
+// the name and its length, its hash is that of the folded bytes.
+struct FoldedName
+{
+    PCSZ psz;
+    size_t cb;
+
+    FoldedName(PCSZ pcsz) : psz(pcsz), cb(strlen(pcsz)) {}
+    bool operator==(const FoldedName &Other) const
+    {
+        return cb == Other.cb && strxSameFolded(psz, Other.psz, cb);
+    }
+};
+
+struct FoldedNameHash
+{
+    // FNV-1a over the folded bytes; HashIndex mixes the bits further.
+    size_t operator()(const FoldedName &Key) const
+    {
+        uint64_t h = 0xCBF29CE484222325ull;
+        for (size_t i = 0; i < Key.cb; ++i)
+            h = (h ^ strxFoldAscii((unsigned char)Key.psz[i])) * 0x100000001B3ull;
+        return (size_t)h;
+    }
 };
 
 #endif

@@ -17,7 +17,6 @@
 #include "lib/memory.h"
 #include "marlin/marlin.h"
 #include "marlin/run.h"
-#include "marlin/nameindex.h"
 #include "marlin/tags.h"
 
 static const char s_szProcessFiles[] = "ProcessFiles(PXSTRING)";
@@ -177,7 +176,7 @@ static PARTICLETREENODE CreateArticle(MarlinRun *pRun, PCSZ pcszName, PCSZ pcszK
     pArticle->pParentArticle = pLinkingArticle;
     xsInit(&pArticle->strIPF, 0);
     xsInit(&pArticle->strTitle, 0);
-    pRun->indexArticles.Insert(pszKey, pArticle);
+    pRun->indexArticles.Add(pArticle);
 
     // A book names most of its pages from the same folder, so the folder is
     // listed once instead of every name being looked at.
@@ -200,7 +199,7 @@ PARTICLETREENODE FindOrCreateArticle(MarlinRun *pRun, PCSZ pcszName, LONG lParen
     std::string strKey;
     bool fKeyOfItsOwn = MakeKey(KeyOf(pLinkingArticle), pcszName, &strKey);
     PCSZ pcszKey = fKeyOfItsOwn ? strKey.c_str() : pcszName;
-    PARTICLETREENODE pArticle = (PARTICLETREENODE)pRun->indexArticles.Find(pcszKey);
+    PARTICLETREENODE pArticle = pRun->indexArticles.Find(pcszKey);
     if (pArticle || lParentLevel == -1)
         return pArticle;
     return CreateArticle(pRun, pcszName, fKeyOfItsOwn ? pcszKey : nullptr, lParentLevel,
@@ -400,8 +399,8 @@ static ULONG ReplaceArticleLinks(MarlinRun *pRun, PARTICLETREENODE pArticle)
         if (pRun->ulVerbosity >= 3)
             printf("   encountered link \"%.*s\" at %d (len %d), searching resid\n",
                    (int)cbTarget, pTarget, (int)ulOfs1, (int)ulOfs2);
-        char szResid[16];
-        FormatDecimal(note.pTarget->lResid, szResid);
+        char szResid[STRX_DECIMAL_MAX];
+        strxFormatDecimal(note.pTarget->lResid, szResid);
         PCSZ pRangeEnd = pMarker2 + cbMarker2;
         if (pRun->ulVerbosity >= 3)
             printf("     ofs %d, cReplace %d, replacing with \"%s\"\n", (int)ulOfs1,
@@ -473,17 +472,17 @@ void WriteArticle(MarlinRun *pRun, PXSTRING pxstrIPF, PARTICLETREENODE pArticle)
                        pArticle->pszName);
     // ":h%d res=%d", " group=%d", " x=%s", " width=%s", put together
     // without a format, as every article has its heading.
-    char szNumber[16];
+    char szNumber[STRX_DECIMAL_MAX];
     xsAppend(pxstrIPF, ":h", 2);
-    FormatDecimal(lLevel, szNumber);
+    strxFormatDecimal(lLevel, szNumber);
     xsAppend(pxstrIPF, szNumber, 0);
     xsAppend(pxstrIPF, " res=", 5);
-    FormatDecimal(pArticle->lResid, szNumber);
+    strxFormatDecimal(pArticle->lResid, szNumber);
     xsAppend(pxstrIPF, szNumber, 0);
     if (pArticle->ulGroup != 0)
     {
         xsAppend(pxstrIPF, " group=", 7);
-        FormatDecimal(pArticle->ulGroup, szNumber);
+        strxFormatDecimal(pArticle->ulGroup, szNumber);
         xsAppend(pxstrIPF, szNumber, 0);
     }
     if (pArticle->pszXPos)

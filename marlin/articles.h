@@ -10,7 +10,6 @@
 #include "lib/types.h"
 #include "lib/xstring.h"
 #include "lib/list.h"
-#include "lib/tree.h"
 
 struct MarlinRun;
 

@@ -373,7 +373,6 @@ TEST_F(ArticlesTest, TargetsAreFoundFromTheLinkingPagesFolder)
 // and "&gt;" shortened the text before them and the names between them.
 TEST_F(ArticlesTest, OnlyTheParsersMarkersBecomeResids)
 {
-    BuildTagsTable();
     Touch("index.htm");
     Touch("a.htm");
     Touch("x&lt;y&gt;.htm");

@@ -24,22 +24,14 @@ static const char s_szInternetClick[] =
     "Click below to launch Netscape with this URL&colon.";
 
 
-
-int CompareNamesI(ULONG_PTR ulKeyA, ULONG_PTR ulKeyB)
-{
-    return strxCompareI((PCSZ)ulKeyA, (PCSZ)ulKeyB);
-}
-
 PDEFINENODE FindDefine(const MarlinRun *pRun, PCSZ pcszName)
 {
-    return (PDEFINENODE)rbFind(pRun->treeDefines, (ULONG_PTR)pcszName,
-                               CompareNamesI);
+    return pRun->indexDefines.Find(pcszName);
 }
 
 BOOL AddDefine(MarlinRun *pRun, PDEFINENODE pNode)
 {
-    return rbInsert(&pRun->treeDefines, &pRun->cDefines, &pNode->Tree,
-                    CompareNamesI) == 0;
+    return pRun->indexDefines.Add(pNode) == pNode;
 }
 
 static BOOL IsBlank(char c)
@@ -101,17 +93,6 @@ static bool ScanDefineValue(PCSZ p, PCSZ *ppBegin, PCSZ *ppEnd)
     return true;
 }
 
-static void FreeDefineNodes(PRBNODE pNode)
-{
-    if (pNode == rbSentinel())
-        return;
-    FreeDefineNodes(pNode->pLeft);
-    FreeDefineNodes(pNode->pRight);
-    PDEFINENODE pDefine = (PDEFINENODE)pNode;
-    free((PSZ)pDefine->Tree.ulKey);
-    free(pDefine->pszValue);
-    free(pDefine);
-}
 
 // A chapter text taken from a define is a heap copy; the start value is not.
 static void ResetSpecialText(PCSZ *ppcszText, PCSZ pcszStart)
@@ -177,7 +158,7 @@ BOOL ParseDefine(MarlinRun *pRun, PCSZ pcszAfterDefine)
         free(pszValue);
         return FALSE;
     }
-    pNode->Tree.ulKey = (ULONG_PTR)pszName;
+    pNode->pszName = pszName;
     pNode->pszValue = pszValue;
     pNode->cbValue = (ULONG)strlen(pszValue);
     if (!AddDefine(pRun, pNode))
@@ -253,9 +234,12 @@ ULONG ParseIncludeFile(MarlinRun *pRun, PCSZ pcszFile, ULONG *pcDefines)
 
 void ClearDefines(MarlinRun *pRun)
 {
-    if (pRun->treeDefines)
-        FreeDefineNodes(pRun->treeDefines);
-    rbInit(&pRun->treeDefines, &pRun->cDefines);
+    pRun->indexDefines.ForEach([](PDEFINENODE pDefine) {
+        free(pDefine->pszName);
+        free(pDefine->pszValue);
+        free(pDefine);
+    });
+    pRun->indexDefines.Clear();
     ResetSpecialText(&pRun->pszInternetTitle, s_szInternetTitle);
     ResetSpecialText(&pRun->pszInternetBody, s_szInternetBody);
     ResetSpecialText(&pRun->pszInternetClick, s_szInternetClick);

@@ -4,15 +4,14 @@
 #ifndef MARLIN_DEFINES_H
 #define MARLIN_DEFINES_H
 
-#include "lib/tree.h"
 #include "lib/types.h"
 
 struct MarlinRun;
 
-// One accepted #define; the key of the tree header points to the name.
+// One accepted #define, found by its name without regard to case.
 typedef struct _DEFINENODE
 {
-    RBNODE Tree;
+    PSZ pszName;      // as written (owned)
     PSZ pszValue;     // value after escape processing (owned)
     ULONG cbValue;    // length of pszValue in bytes
 } DEFINENODE, *PDEFINENODE;
@@ -25,10 +24,6 @@ ULONG ParseIncludeFile(MarlinRun *pRun, PCSZ pcszFile, ULONG *pcDefines);
 // Parses one statement from the text right after "#define"; TRUE if a
 // define was entered into the table.
 BOOL ParseDefine(MarlinRun *pRun, PCSZ pcszAfterDefine);
-
-// The key comparison of the converter's trees (defines, tags, articles):
-// key texts compared without regard to case.
-int CompareNamesI(ULONG_PTR ulKeyA, ULONG_PTR ulKeyB);
 
 // Looks a name up in the define table without regard to case.
 PDEFINENODE FindDefine(const MarlinRun *pRun, PCSZ pcszName);

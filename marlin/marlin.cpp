@@ -72,6 +72,7 @@ void Explain(PCSZ pcszFormat, ...)
 MarlinRun::MarlinRun()
 {
     cFailuresBefore = memFailures();
+    BuildTagsTable(this);
     ClearDefines(this);
     listInit(&llArticles, FALSE);
     // The files may have changed since the last run.
@@ -242,7 +243,7 @@ ULONG FinishOutput(MarlinRun *pRun, IpfWriter *pWriter, PXSTRING pxstrIPF, bool 
     else if (fStatistics || pRun->ulVerbosity >= 2)
     {
         printf("%d HTML files were processed\n", (int)listCount(&pRun->llArticles));
-        printf("%d #defines were active\n", (int)pRun->cDefines);
+        printf("%d #defines were active\n", (int)pRun->indexDefines.Count());
         printf("%d character entities were replaced\n", (int)pRun->cEntitiesReplaced);
         printf("Output file \"%s\" successfully written, %d bytes\n",
                pszOutput, (int)cbWritten);
@@ -301,7 +302,6 @@ int RunConversion(MarlinRun *pRun, int argc, char *argv[])
                        (int)ERROR_ACCESS_DENIED, strOutput.c_str());
         return (int)ERROR_ACCESS_DENIED;
     }
-    BuildTagsTable();
 
     SetCrashContext(pRun, "Parsing include files");
     if (int iResult = ReadIncludeFiles(pRun, cmd))

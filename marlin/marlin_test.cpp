@@ -80,7 +80,7 @@ TEST(IncludeFile, DefineForms)
         ULONG cDefines = 99;
         ASSERT_EQ(0u, ScanHeader(&run, c.pcszHeader, &cDefines));
         EXPECT_EQ(c.cDefines, cDefines);
-        EXPECT_EQ(c.cDefines, run.cDefines);
+        EXPECT_EQ(c.cDefines, run.indexDefines.Count());
         EXPECT_EQ(c.pcszValue, ValueOf(&run, c.pcszName));
     }
 }

@@ -6,23 +6,9 @@
 #include <cstdio>
 #include <string>
 
+#include "lib/convstr.h"
 #include "lib/xstring.h"
 #include "marlin/run.h"
-
-void FormatDecimal(LONG l, PSZ pszOut)
-{
-    char ach[12];
-    int i = 0;
-    unsigned long ul = l < 0 ? 0ul - (unsigned long)l : (unsigned long)l;
-    do
-        ach[i++] = char('0' + ul % 10);
-    while ((ul /= 10) != 0);
-    if (l < 0)
-        *pszOut++ = '-';
-    while (i > 0)
-        *pszOut++ = ach[--i];
-    *pszOut = '\0';
-}
 
 // The message line is put together in the run's buffer and written at once:
 // a book may give a warning for every page it holds. This is its prefix.
@@ -33,8 +19,8 @@ static std::string &BeginMessage(MarlinRun *pRun, ULONG ulKind, PCSZ pcszSource,
     str.assign(pRun->ulVerbosity <= 1 ? "\nmarlin" : "marlin");
     if (pRun->ulVerbosity != 0)
     {
-        char achLine[12];
-        FormatDecimal((LONG)ulLine, achLine);
+        char achLine[STRX_DECIMAL_MAX];
+        strxFormatDecimal((LONG)ulLine, achLine);
         str += " (";
         str += pcszSource;
         str += " line ";

@@ -31,11 +31,6 @@ void PrintMessage(MarlinRun *pRun, ULONG ulKind, PCSZ pcszSource, ULONG ulLine,
 void PrintMessageText(MarlinRun *pRun, ULONG ulKind, PCSZ pcszSource, ULONG ulLine,
                       PCSZ pcszFunction, PCSZ pcszText, size_t cbText);
 
-// Writes a number in decimal, as "%d" does, into pszOut (12 bytes at
-// least): message lines, link markers and headings are many, so the format
-// is spared.
-void FormatDecimal(LONG l, PSZ pszOut);
-
 // Sets the run's phase, reported after a fault, to pcszPhase followed by
 // pcszName (if not null), and calls the run's phase hook.
 void SetCrashContext(MarlinRun *pRun, PCSZ pcszPhase, PCSZ pcszName = nullptr);

@@ -13,6 +13,6 @@
 // The node of a page-markup tag name (compared without regard to case, as
 // the tag table does), null for any other name. Known to FindTag only while
 // the run's fKnowPageMarkup is set.
-PTAGNODE FindPageMarkupTag(PCSZ pcszName);
+const TAGNODE *FindPageMarkupTag(PCSZ pcszName);
 
 #endif

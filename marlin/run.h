@@ -8,12 +8,13 @@
 #include <cstdint>
 #include <string>
 
+#include "lib/hashindex.h"
 #include "lib/list.h"
-#include "lib/tree.h"
 #include "lib/types.h"
 #include "lib/xstring.h"
 #include "marlin/articles.h"
-#include "marlin/nameindex.h"
+#include "marlin/defines.h"
+#include "marlin/tags.h"
 
 class IpfWriter;
 
@@ -21,6 +22,21 @@ class IpfWriter;
 // times the length of the files read so far to all texts of the run (files
 // and titles): one budget for the run.
 #define ENTITY_GROWTH_BASE (1024 * 1024)
+
+// The keys of the run's indexes: tags, defines and articles are all found
+// by a name without regard to ASCII case.
+struct TagName
+{
+    FoldedName operator()(const TAGNODE *p) const { return FoldedName(p->pcszName); }
+};
+struct DefineName
+{
+    FoldedName operator()(const DEFINENODE *p) const { return FoldedName(p->pszName); }
+};
+struct ArticleKey
+{
+    FoldedName operator()(const ARTICLETREENODE *p) const { return FoldedName(p->pszKey); }
+};
 
 struct MarlinRun
 {
@@ -41,10 +57,13 @@ struct MarlinRun
                                    // its own (see IpfWriter)
     ULONG cbEntityGrowthBase = ENTITY_GROWTH_BASE;  // fixed part of the budget
 
-    // The define table, by strxCompareI, and the texts of the Internet-links
-    // chapter (built-in ones, or heap copies taken from defines).
-    RBNODE *treeDefines = nullptr;
-    ULONG cDefines = 0;
+    // The tags of the dialect (a constant table) by name.
+    HashIndex<const TAGNODE, FoldedName, TagName, FoldedNameHash> indexTags;
+
+    // The define table (the run owns the nodes), and the texts of the
+    // Internet-links chapter (built-in ones, or heap copies taken from
+    // defines).
+    HashIndex<DEFINENODE, FoldedName, DefineName, FoldedNameHash> indexDefines;
     PCSZ pszInternetTitle = nullptr;
     PCSZ pszInternetBody = nullptr;
     PCSZ pszInternetClick = nullptr;
@@ -54,7 +73,7 @@ struct MarlinRun
     // folder every page is found from (that of the root file as named on the
     // command line, "" for the current folder, with its "/").
     ITEMLIST llArticles;
-    NameIndex indexArticles;
+    HashIndex<ARTICLETREENODE, FoldedName, ArticleKey, FoldedNameHash> indexArticles;
     ARTICLETREENODE Top = {};
     std::string strRootFolder;
     // Link markers the parser wrote and the replacement did not find where

@@ -11,7 +11,6 @@
 #include "lib/types.h"
 #include "lib/xstring.h"
 #include "lib/list.h"
-#include "lib/tree.h"
 #include "marlin/articles.h"
 
 struct MarlinRun;
@@ -78,24 +77,20 @@ typedef PCSZ FNTAGHANDLER(PARTICLETREENODE pArticle, PXSTRING pxstrIPF,
                           PSTATUS pStatus, BOOL fClosing, PSZ pszAttrs);
 typedef FNTAGHANDLER *PFNTAGHANDLER;
 
-// Node of the tag table; the key of the tree header points to the tag name.
+// One tag of the table (constant).
 typedef struct _TAGNODE
 {
-    RBNODE Tree;
+    PCSZ pcszName;
     PFNTAGHANDLER pfnHandler;  // null: the tag is known and ignored
-} TAGNODE, *PTAGNODE;
+} TAGNODE;
 
-// The tag table, ordered by strxCompareI, and its node count.
-extern RBNODE *G_treeTags;
-extern ULONG G_cTags;
+// Enters the 32 tags of the dialect into the run's tag index; the run does
+// it when it is made.
+void BuildTagsTable(MarlinRun *pRun);
 
-// Fills G_treeTags with the 32 tags of the dialect; called once at start.
-// Calling it again does nothing.
-void BuildTagsTable(void);
-
-// Looks a tag name up in G_treeTags without regard to case, and with -d
-// among the documenter's page markup; null if unknown.
-PTAGNODE FindTag(const MarlinRun *pRun, PCSZ pcszName);
+// Looks a tag name up in the run's tag index without regard to case, and
+// with -d among the documenter's page markup; null if unknown.
+const TAGNODE *FindTag(const MarlinRun *pRun, PCSZ pcszName);
 
 // Inserted define values may add at most the run's cbEntityGrowthBase bytes
 // (ENTITY_GROWTH_BASE unless the caller changed it, so that the fuzz target

@@ -180,7 +180,7 @@ void ResolveEntities(MarlinRun *pRun, PARTICLETREENODE pArticle, PXSTRING pxstr,
         return;
     // Without defines nothing is replaced and nothing reported; the
     // references are still found, so that they show as written.
-    const BOOL fReport = pRun->cDefines != 0;
+    const BOOL fReport = pRun->indexDefines.Count() != 0;
 
     RESOLVER res;
     res.pUnresolved = pUnresolved;

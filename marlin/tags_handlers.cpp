@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <strings.h>
 
 #include "lib/convstr.h"
 #include "lib/dbcs.h"
@@ -234,7 +233,7 @@ LONG ReadResid(PCSZ psz)
 BOOL IsExtension(PCSZ p, PCSZ pcszUpper)
 {
     for (int i = 0; i < 3; ++i)
-        if ((p[i] >= 'a' && p[i] <= 'z' ? p[i] - 'a' + 'A' : p[i]) != pcszUpper[i])
+        if (strxFoldAscii((unsigned char)p[i]) != strxFoldAscii((unsigned char)pcszUpper[i]))
             return FALSE;
     return TRUE;
 }
@@ -305,7 +304,7 @@ PSZ FindNoCase(PSZ p, PCSZ pcszFind)
 {
     size_t cb = strlen(pcszFind);
     for (; (p = strchr(p, pcszFind[0])); ++p)
-        if (!strncasecmp(p, pcszFind, cb))
+        if (strxSameFolded(p, pcszFind, cb))
             return p;
     return nullptr;
 }

@@ -54,7 +54,6 @@ protected:
         m_pRun = std::make_unique<MarlinRun>();
         pRun = m_pRun.get();
         pRun->ulVerbosity = 0;
-        BuildTagsTable();
         memset(&m_Article, 0, sizeof(m_Article));
         m_Article.pszName = (PSZ) "t.htm";
         m_Article.pszKey = m_Article.pszName;
@@ -77,7 +76,7 @@ protected:
     void Define(PCSZ pcszName, PCSZ pcszValue)
     {
         PDEFINENODE pDef = (PDEFINENODE)calloc(1, sizeof(DEFINENODE));
-        pDef->Tree.ulKey = (ULONG_PTR)strdup(pcszName);
+        pDef->pszName = strdup(pcszName);
         pDef->pszValue = strdup(pcszValue);
         pDef->cbValue = (ULONG)strlen(pcszValue);
         ASSERT_TRUE(AddDefine(pRun, pDef));
@@ -584,7 +583,7 @@ TEST_F(TagsTest, ConvertEntitiesToIPF)
 
 TEST_F(TagsTest, TagTable)
 {
-    EXPECT_EQ(32u, G_cTags);
+    EXPECT_EQ(32u, pRun->indexTags.Count());
     ASSERT_TRUE(FindTag(pRun, "strong"));
     EXPECT_EQ(HandleB, FindTag(pRun, "strong")->pfnHandler);
     EXPECT_EQ(HandleCODE, FindTag(pRun, "Tt")->pfnHandler);
