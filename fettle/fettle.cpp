@@ -1,3 +1,5 @@
+// fettle's driver: the command line, the run over the listed files (or the
+// tree with -r), each file's streaming rewrite and the messages and totals.
 #include "fettle/fettle.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The replacement itself, piece by piece or over one buffer: the same
+// bytes and positions either way.
 #include "fettle/replace.h"
 
 #include <algorithm>

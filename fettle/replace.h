@@ -1,7 +1,7 @@
-// The replacement itself: a run's search string by its replacement over a text that
-// arrives whole or in pieces. Both ways give the same bytes and positions,
-// so the streaming rewrite of a file of any size and the replacement in one
-// buffer are the same operation.
+// The replacement itself: a run's search string by its replacement, over a
+// text that arrives whole or in pieces. Both ways give the same bytes and
+// positions, so the streaming rewrite of a file of any size and the
+// replacement in one buffer are the same operation.
 #ifndef FETTLE_REPLACE_H
 #define FETTLE_REPLACE_H
 

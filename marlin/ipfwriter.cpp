@@ -1,3 +1,5 @@
+// The writer of the IPF output file: the pieces of the document, written on
+// a thread of the writer's own (or at once), into a file put in place safely.
 #include "marlin/ipfwriter.h"
 
 #include <cstdlib>

@@ -72,7 +72,6 @@ void Explain(PCSZ pcszFormat, ...)
 MarlinRun::MarlinRun()
 {
     cFailuresBefore = memFailures();
-    BuildTagsTable(this);
     ClearDefines(this);
     listInit(&llArticles, FALSE);
     // The files may have changed since the last run.

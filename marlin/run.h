@@ -57,12 +57,14 @@ struct MarlinRun
                                    // its own (see IpfWriter)
     ULONG cbEntityGrowthBase = ENTITY_GROWTH_BASE;  // fixed part of the budget
 
-    // The tags of the dialect (a constant table) by name.
-    HashIndex<const TAGNODE, FoldedName, TagName, FoldedNameHash> indexTags;
+    // The tags of the dialect (a constant table) by name, entered at the
+    // first lookup: a run that reads no page (a fuzz target's define run)
+    // does not pay for it.
+    mutable HashIndex<const TAGNODE, FoldedName, TagName, FoldedNameHash> indexTags;
 
-    // The define table (the run owns the nodes), and the texts of the
-    // Internet-links chapter (built-in ones, or heap copies taken from
-    // defines).
+    // The define table (the run owns the nodes; its Count() is the number of
+    // defines entered), and the texts of the Internet-links chapter
+    // (built-in ones, or heap copies taken from defines).
     HashIndex<DEFINENODE, FoldedName, DefineName, FoldedNameHash> indexDefines;
     PCSZ pszInternetTitle = nullptr;
     PCSZ pszInternetBody = nullptr;

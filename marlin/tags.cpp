@@ -204,7 +204,7 @@ PCSZ CallHandler(PARTICLETREENODE pArticle, PXSTRING pxstrIPF, PSTATUS pStatus,
 
 }  // namespace
 
-void BuildTagsTable(MarlinRun *pRun)
+void BuildTagsTable(const MarlinRun *pRun)
 {
     for (const TAGNODE &tag : G_aTagNodes)
         pRun->indexTags.Add(&tag);
@@ -214,6 +214,8 @@ const TAGNODE *FindTag(const MarlinRun *pRun, PCSZ pcszName)
 {
     if (!pcszName)
         return nullptr;
+    if (!pRun->indexTags.Count())
+        BuildTagsTable(pRun);
     const TAGNODE *pTag = pRun->indexTags.Find(pcszName);
     if (!pTag && pRun->fKnowPageMarkup)
         pTag = FindPageMarkupTag(pcszName);

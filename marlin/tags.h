@@ -84,9 +84,9 @@ typedef struct _TAGNODE
     PFNTAGHANDLER pfnHandler;  // null: the tag is known and ignored
 } TAGNODE;
 
-// Enters the 32 tags of the dialect into the run's tag index; the run does
-// it when it is made.
-void BuildTagsTable(MarlinRun *pRun);
+// Enters the 32 tags of the dialect into the run's tag index; FindTag does
+// it at its first lookup.
+void BuildTagsTable(const MarlinRun *pRun);
 
 // Looks a tag name up in the run's tag index without regard to case, and
 // with -d among the documenter's page markup; null if unknown.

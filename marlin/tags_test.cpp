@@ -583,8 +583,8 @@ TEST_F(TagsTest, ConvertEntitiesToIPF)
 
 TEST_F(TagsTest, TagTable)
 {
-    EXPECT_EQ(32u, pRun->indexTags.Count());
     ASSERT_TRUE(FindTag(pRun, "strong"));
+    EXPECT_EQ(32u, pRun->indexTags.Count());
     EXPECT_EQ(HandleB, FindTag(pRun, "strong")->pfnHandler);
     EXPECT_EQ(HandleCODE, FindTag(pRun, "Tt")->pfnHandler);
     ASSERT_TRUE(FindTag(pRun, "h6"));
