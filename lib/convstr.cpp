@@ -19,39 +19,6 @@ ULONG strxCountChar(PCSZ psz, CHAR c)
     return cFound;
 }
 
-PSZ strxFormatDecimal(int64_t ll, PSZ pszOut)
-{
-    // Two digits at a time from a table, from the right: a replacement's
-    // position line and a link's id cost a few steps each.
-    static const char achPairs[] =
-        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-        "8081828384858687888990919293949596979899";
-    char ach[STRX_DECIMAL_MAX];
-    char *p = ach + sizeof(ach);
-    uint64_t ul = ll < 0 ? 0 - (uint64_t)ll : (uint64_t)ll;
-    while (ul >= 100)
-    {
-        unsigned i = unsigned(ul % 100) * 2;
-        ul /= 100;
-        *--p = achPairs[i + 1];
-        *--p = achPairs[i];
-    }
-    if (ul >= 10)
-    {
-        *--p = achPairs[ul * 2 + 1];
-        *--p = achPairs[ul * 2];
-    }
-    else
-        *--p = char('0' + ul);
-    if (ll < 0)
-        *--p = '-';
-    size_t cb = size_t(ach + sizeof(ach) - p);
-    memcpy(pszOut, p, cb);
-    pszOut[cb] = '\0';
-    return pszOut + cb;
-}
-
 int strxCompareI(PCSZ pszA, PCSZ pszB)
 {
     if (!pszA)

@@ -3,6 +3,7 @@
 #ifndef LIB_CONVSTR_H
 #define LIB_CONVSTR_H
 
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 
@@ -29,7 +30,12 @@ inline bool strxSameFolded(PCSZ pA, PCSZ pB, size_t cb)
 // the end (the null). Positions, line numbers and ids are many in the
 // outputs, so the format is spared.
 #define STRX_DECIMAL_MAX 24
-PSZ strxFormatDecimal(int64_t ll, PSZ pszOut);
+inline PSZ strxFormatDecimal(int64_t ll, PSZ pszOut)
+{
+    PSZ pEnd = std::to_chars(pszOut, pszOut + STRX_DECIMAL_MAX - 1, ll).ptr;
+    *pEnd = '\0';
+    return pEnd;
+}
 
 // Occurrences of the byte c in psz (single-byte positions, see dbcsStrChr);
 // 0 for c == 0 or a null psz.
