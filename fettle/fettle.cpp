@@ -196,16 +196,23 @@ BOOL ProcessFileIn(FettleRun *pRun, HHOSTFOLDER hFolder, PCSZ pcszDirectory, PCS
         return FALSE;
     }
 
-    // The buffer serves every file; it holds more than a search string, so
-    // that the bytes carried from one read to the next leave room to read.
-    std::vector<char> &achBuffer = pRun->achBuffer;
-    achBuffer.resize(std::max<size_t>(FILE_BUFFER, 2 * size_t(pRun->strSearch.ulLen) + 2));
+    // The buffer serves every file of the run and only grows: up to
+    // FILE_BUFFER, as much as the file holds (a run over small files needs
+    // no more), and always more than a search string, so that the bytes
+    // carried from one read to the next leave room to read.
+    uint64_t cbSize = rwSize(h);
+    size_t cbNeed = std::max<size_t>(size_t(std::min<uint64_t>(FILE_BUFFER, cbSize + 1)),
+                                     2 * size_t(pRun->strSearch.ulLen) + 2);
+    if (cbNeed > pRun->cbBuffer) {
+        pRun->pchBuffer.reset(new char[cbNeed]);
+        pRun->cbBuffer = cbNeed;
+    }
 
     REPLACESTATE st = {};
-    FILEPASS pass = {pRun, h, rwSize(h), 0, {}, &st, FALSE, 0, NO_ERROR};
+    FILEPASS pass = {pRun, h, cbSize, 0, {}, &st, FALSE, 0, NO_ERROR};
     pass.lines.strPrefix = std::string("  \"") + pcszPath + "\": replaced string @ pos ";
     REPLACESINK sink = {KeepInFile, ReplaceInFile, &pass};
-    APIRET arcRead = ReplaceStream(pRun, ReadFilePiece, &pass, achBuffer.data(), achBuffer.size(),
+    APIRET arcRead = ReplaceStream(pRun, ReadFilePiece, &pass, pRun->pchBuffer.get(), pRun->cbBuffer,
                                    &sink, &st);
     FlushPositionLines(&pass.lines);
     pRun->cReplaced += st.cReplaced;

@@ -4,6 +4,7 @@
 #define FETTLE_FETTLE_H
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,8 +30,9 @@ struct FettleRun {
     // and kept for every file.
     ULONG aulShiftTable[256] = {};
     BOOL fShiftTableValid = FALSE;
-    // The read buffer, which serves every file of the run.
-    std::vector<char> achBuffer;
+    // The read buffer, which serves every file of the run (see ProcessFile).
+    std::unique_ptr<char[]> pchBuffer;
+    size_t cbBuffer = 0;
 
     FettleRun() = default;
     FettleRun(const FettleRun &) = delete;

@@ -11,9 +11,23 @@
 
 // The one ASCII case fold: "A" to "Z" become "a" to "z", every other byte
 // stays (the fold of strcasecmp in the C locale, in which the programs run).
+struct STRXFOLDTABLE
+{
+    unsigned char ab[256];
+};
+constexpr STRXFOLDTABLE strxMakeFoldTable()
+{
+    STRXFOLDTABLE t = {};
+    for (int b = 0; b < 256; ++b)
+        t.ab[b] = (unsigned char)(b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b);
+    return t;
+}
+// A table rather than a comparison: the indexes fold every byte of every
+// name they hash and compare.
+inline constexpr STRXFOLDTABLE g_strxFold = strxMakeFoldTable();
 inline unsigned char strxFoldAscii(unsigned char b)
 {
-    return b >= 'A' && b <= 'Z' ? (unsigned char)(b - 'A' + 'a') : b;
+    return g_strxFold.ab[b];
 }
 
 // Whether the cb bytes at pA and pB are the same under strxFoldAscii.

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -107,17 +106,26 @@ private:
 };
 
 // The key of an index of names compared without regard to ASCII case
-// (strxFoldAscii), for names a user may write in either case: the key holds
-// the name and its length, its hash is that of the folded bytes.
+// (strxFoldAscii), for names a user may write in either case; its hash is
+// that of the folded bytes. Both walk the name once, without a strlen
+// first: a lookup in a book compares a name or two.
 struct FoldedName
 {
     PCSZ psz;
-    size_t cb;
 
-    FoldedName(PCSZ pcsz) : psz(pcsz), cb(strlen(pcsz)) {}
+    FoldedName(PCSZ pcsz) : psz(pcsz) {}
     bool operator==(const FoldedName &Other) const
     {
-        return cb == Other.cb && strxSameFolded(psz, Other.psz, cb);
+        const unsigned char *pA = (const unsigned char *)psz;
+        const unsigned char *pB = (const unsigned char *)Other.psz;
+        for (;; ++pA, ++pB)
+        {
+            unsigned char a = strxFoldAscii(*pA);
+            if (a != strxFoldAscii(*pB))
+                return false;
+            if (!a)
+                return true;
+        }
     }
 };
 
@@ -127,8 +135,8 @@ struct FoldedNameHash
     size_t operator()(const FoldedName &Key) const
     {
         uint64_t h = 0xCBF29CE484222325ull;
-        for (size_t i = 0; i < Key.cb; ++i)
-            h = (h ^ strxFoldAscii((unsigned char)Key.psz[i])) * 0x100000001B3ull;
+        for (const unsigned char *p = (const unsigned char *)Key.psz; *p; ++p)
+            h = (h ^ strxFoldAscii(*p)) * 0x100000001B3ull;
         return (size_t)h;
     }
 };
