@@ -23,7 +23,6 @@ static const char s_szInternetBody[] =
 static const char s_szInternetClick[] =
     "Click below to launch Netscape with this URL&colon.";
 
-
 PDEFINENODE FindDefine(const MarlinRun *pRun, PCSZ pcszName)
 {
     return pRun->indexDefines.Find(pcszName);
@@ -92,7 +91,6 @@ static bool ScanDefineValue(PCSZ p, PCSZ *ppBegin, PCSZ *ppEnd)
     *ppEnd = p;
     return true;
 }
-
 
 // A chapter text taken from a define is a heap copy; the start value is not.
 static void ResetSpecialText(PCSZ *ppcszText, PCSZ pcszStart)
@@ -230,7 +228,6 @@ ULONG ParseIncludeFile(MarlinRun *pRun, PCSZ pcszFile, ULONG *pcDefines)
     xsClear(&strText);
     return NO_ERROR;
 }
-
 
 void ClearDefines(MarlinRun *pRun)
 {

@@ -26,7 +26,6 @@
 #include "marlin/tags.h"
 #include "version.h"
 
-
 static const char s_szMain[] = "main(int,char**)";
 
 BOOL RunOutOfMemory(const MarlinRun *pRun)
@@ -90,7 +89,6 @@ MarlinRun::~MarlinRun()
 
 // ---------------------------------------------------------------------------
 // Command line
-
 
 PSZ MakeOutputName(PCSZ pcszRootFile)
 {
@@ -397,7 +395,6 @@ int RunMarlin(MarlinRun *pRun, int argc, char *argv[])
     excGuardLeave(&guard);
     return iResult;
 }
-
 
 int MarlinMain(int argc, char *argv[])
 {

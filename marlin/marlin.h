@@ -4,9 +4,6 @@
 #define MARLIN_MARLIN_H
 
 #include "lib/types.h"
-#include "lib/xstring.h"
-#include "lib/list.h"
-#include "lib/tree.h"
 #include "marlin/defines.h"
 #include "marlin/messages.h"
 #include "marlin/run.h"
@@ -17,7 +14,6 @@
 #define MARLIN_EXIT_NOMEMORY 8   // memory ran out; no output file
 #define MARLIN_EXIT_NOINCLUDE 99 // "-i" without a file name
 #define MARLIN_EXIT_USAGE 999    // any other command-line error
-
 
 // Prints "marlin error: " and the formatted text (if pcszFormat is not
 // null), then the banner and the usage text.

@@ -14,7 +14,6 @@
 #include "marlin/marlin.h"
 #include "marlin/run.h"
 
-
 namespace {
 
 // A reference nested in more expansions than this is left as it stands, so
