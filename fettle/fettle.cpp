@@ -1,7 +1,8 @@
+// fettle's driver: the command line, the run over the listed files (or the
+// tree with -r), each file's streaming rewrite and the messages and totals.
 #include "fettle/fettle.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -11,18 +12,8 @@
 #include <vector>
 
 #include "fettle/recurse.h"
+#include "lib/convstr.h"
 #include "lib/rewrite.h"
-
-PSZ G_pszFileMask = nullptr;
-XSTRING G_strSearch = {nullptr, 0, 0, 0};
-XSTRING G_strReplace = {nullptr, 0, 0, 0};
-BOOL G_fTestMode = FALSE;
-BOOL G_fQuiet = FALSE;
-BOOL G_fWholeWords = FALSE;
-BOOL G_fRecursive = FALSE;
-uint64_t G_cReplaced = 0;
-ULONG G_aulShiftTable[256];
-BOOL G_fShiftTableValid = FALSE;
 
 static const char G_szUsage[] =
     "\nUsage: fettle [-t] <filemask> <search> <replace>\n"
@@ -85,10 +76,10 @@ static void FlushPositionLines(POSITIONLINES *pLines)
 
 static void AddPositionLine(POSITIONLINES *pLines, uint64_t ulPos)
 {
-    char szNumber[24];
-    auto result = std::to_chars(szNumber, szNumber + sizeof(szNumber), ulPos);
+    char szNumber[STRX_DECIMAL_MAX];
+    PSZ pEnd = strxFormatDecimal((int64_t)ulPos, szNumber);
     pLines->strLines += pLines->strPrefix;
-    pLines->strLines.append(szNumber, result.ptr);
+    pLines->strLines.append(szNumber, size_t(pEnd - szNumber));
     pLines->strLines += '\n';
     if (pLines->strLines.size() >= 64 * 1024)
         FlushPositionLines(pLines);
@@ -103,6 +94,7 @@ static const size_t FILE_BUFFER = 128 << 10;
 // One file on its way through the replacement: the reader side and the
 // sink that reports positions and writes the new text.
 struct FILEPASS {
+    const FettleRun *pRun;
     HREWRITE h;
     uint64_t cbSize;          // as the file was opened
     uint64_t cbRead;
@@ -131,7 +123,8 @@ static APIRET ReadFilePiece(PVOID pUser, PSZ pBuffer, size_t cb, size_t *pcbRead
 static void KeepInFile(PVOID pUser, PCSZ p, size_t cb)
 {
     FILEPASS *pPass = static_cast<FILEPASS *>(pUser);
-    if (G_fTestMode || pPass->arcWrite != NO_ERROR)
+    const FettleRun *pRun = pPass->pRun;
+    if (pRun->fTestMode || pPass->arcWrite != NO_ERROR)
         return;
     if (!pPass->fStarted) {
         pPass->cbUnwritten += cb;
@@ -146,9 +139,10 @@ static void KeepInFile(PVOID pUser, PCSZ p, size_t cb)
 static void ReplaceInFile(PVOID pUser, PCSZ pReplace, size_t cb, uint64_t ulPosAfter)
 {
     FILEPASS *pPass = static_cast<FILEPASS *>(pUser);
-    if (!G_fQuiet)
+    const FettleRun *pRun = pPass->pRun;
+    if (!pRun->fQuiet)
         AddPositionLine(&pPass->lines, ulPosAfter);
-    if (G_fTestMode || pPass->arcWrite != NO_ERROR)
+    if (pRun->fTestMode || pPass->arcWrite != NO_ERROR)
         return;
     if (!pPass->fStarted) {
         // Up to the first occurrence the new text is the original: the part
@@ -177,12 +171,12 @@ static void ReportWriteError(APIRET arc, PCSZ pcszPath)
     printf("Error %lu writing file \"%s\".\n", (unsigned long)arc, pcszPath);
 }
 
-BOOL ProcessFile(PCSZ pcszDirectory, PCSZ pcszFileName)
+BOOL ProcessFile(FettleRun *pRun, PCSZ pcszDirectory, PCSZ pcszFileName)
 {
-    return ProcessFileIn(nullptr, pcszDirectory, pcszFileName);
+    return ProcessFileIn(pRun, nullptr, pcszDirectory, pcszFileName);
 }
 
-BOOL ProcessFileIn(HHOSTFOLDER hFolder, PCSZ pcszDirectory, PCSZ pcszFileName)
+BOOL ProcessFileIn(FettleRun *pRun, HHOSTFOLDER hFolder, PCSZ pcszDirectory, PCSZ pcszFileName)
 {
     std::string strPath = std::string(pcszDirectory) + pcszFileName;
     PCSZ pcszPath = strPath.c_str();
@@ -191,7 +185,7 @@ BOOL ProcessFileIn(HHOSTFOLDER hFolder, PCSZ pcszDirectory, PCSZ pcszFileName)
     // written back like the rest.
     HREWRITE h = nullptr;
     BOOL fRefused = FALSE;
-    APIRET arc = rwOpenIn(hFolder, pcszFileName, pcszPath, !G_fTestMode, &h, &fRefused);
+    APIRET arc = rwOpenIn(hFolder, pcszFileName, pcszPath, !pRun->fTestMode, &h, &fRefused);
     if (arc != NO_ERROR) {
         // A link that may not be followed, or a file another keeps locked,
         // is a file this user may not write.
@@ -202,25 +196,32 @@ BOOL ProcessFileIn(HHOSTFOLDER hFolder, PCSZ pcszDirectory, PCSZ pcszFileName)
         return FALSE;
     }
 
-    // The buffer serves every file; it holds more than a search string, so
-    // that the bytes carried from one read to the next leave room to read.
-    static std::vector<char> achBuffer;
-    achBuffer.resize(std::max<size_t>(FILE_BUFFER, 2 * size_t(G_strSearch.ulLen) + 2));
+    // The buffer serves every file of the run and only grows: up to
+    // FILE_BUFFER, as much as the file holds (a run over small files needs
+    // no more), and always more than a search string, so that the bytes
+    // carried from one read to the next leave room to read.
+    uint64_t cbSize = rwSize(h);
+    size_t cbNeed = std::max<size_t>(size_t(std::min<uint64_t>(FILE_BUFFER, cbSize + 1)),
+                                     2 * size_t(pRun->strSearch.ulLen) + 2);
+    if (cbNeed > pRun->cbBuffer) {
+        pRun->pchBuffer.reset(new char[cbNeed]);
+        pRun->cbBuffer = cbNeed;
+    }
 
     REPLACESTATE st = {};
-    FILEPASS pass = {h, rwSize(h), 0, {}, &st, FALSE, 0, NO_ERROR};
+    FILEPASS pass = {pRun, h, cbSize, 0, {}, &st, FALSE, 0, NO_ERROR};
     pass.lines.strPrefix = std::string("  \"") + pcszPath + "\": replaced string @ pos ";
     REPLACESINK sink = {KeepInFile, ReplaceInFile, &pass};
-    APIRET arcRead = ReplaceStream(ReadFilePiece, &pass, achBuffer.data(), achBuffer.size(),
+    APIRET arcRead = ReplaceStream(pRun, ReadFilePiece, &pass, pRun->pchBuffer.get(), pRun->cbBuffer,
                                    &sink, &st);
     FlushPositionLines(&pass.lines);
-    G_cReplaced += st.cReplaced;
+    pRun->cReplaced += st.cReplaced;
 
     BOOL fOK = TRUE;
     if (arcRead != NO_ERROR) {
         ReportReadError(pcszPath);
         fOK = FALSE;
-    } else if (st.cReplaced && !G_fTestMode) {
+    } else if (st.cReplaced && !pRun->fTestMode) {
         arc = pass.arcWrite != NO_ERROR ? pass.arcWrite : rwCommit(h);
         if (arc != NO_ERROR) {
             ReportWriteError(arc, pcszPath);
@@ -236,20 +237,20 @@ void ReportListingError(ULONG arc, PCSZ pcszMask)
     printf("Error %lu listing the files for file mask \"%s\".\n", (unsigned long)arc, pcszMask);
 }
 
-BOOL ProcessListing(PCSZ pcszDirectory, HHOSTFIND hFind, PCSZ pszFirst,
+BOOL ProcessListing(FettleRun *pRun, PCSZ pcszDirectory, HHOSTFIND hFind, PCSZ pszFirst,
                     PFNFINDNEXT pfnFindNext, PULONG pcFiles)
 {
     PCSZ pszName = pszFirst;
     ULONG arc = NO_ERROR;
     while (arc == NO_ERROR) {
-        if (!ProcessFile(pcszDirectory, pszName))
+        if (!ProcessFile(pRun, pcszDirectory, pszName))
             return FALSE;
         ++*pcFiles;
         arc = pfnFindNext(hFind, &pszName);
     }
     // Retrying a failed listing could loop for ever; what was listed counts.
     if (arc != ERROR_NO_MORE_FILES)
-        ReportListingError(arc, G_pszFileMask);
+        ReportListingError(arc, pRun->pszFileMask);
     return TRUE;
 }
 
@@ -260,7 +261,7 @@ enum CMDLINE { CMDLINE_COMPLETE, CMDLINE_INCOMPLETE, CMDLINE_REFUSED };
 // not fit (an unknown option letter, a fourth plain argument) is reported
 // and refuses the whole command line: a run never starts from one that is
 // known to be wrong.
-static CMDLINE ParseCommandLine(int argc, char *argv[])
+static CMDLINE ParseCommandLine(FettleRun *pRun, int argc, char *argv[])
 {
     BOOL fComplete = FALSE;
     for (int i = 1; i < argc; ++i) {
@@ -268,26 +269,26 @@ static CMDLINE ParseCommandLine(int argc, char *argv[])
         if (pcszArg[0] == '-') {
             for (PCSZ p = pcszArg + 1; *p; ++p) {
                 if (*p == 't')
-                    G_fTestMode = TRUE;
+                    pRun->fTestMode = TRUE;
                 else if (*p == 'q')
-                    G_fQuiet = TRUE;
+                    pRun->fQuiet = TRUE;
                 else if (*p == 'w')
-                    G_fWholeWords = TRUE;
+                    pRun->fWholeWords = TRUE;
                 else if (*p == 'r')
-                    G_fRecursive = TRUE;
+                    pRun->fRecursive = TRUE;
                 else {
                     ReportError("Unknown parameter %s", pcszArg);
                     return CMDLINE_REFUSED;
                 }
             }
-        } else if (!G_pszFileMask) {
-            G_pszFileMask = strdup(hostPathFromArg(pcszArg).c_str());
-        } else if (G_strSearch.ulLen == 0) {
-            xsCopy(&G_strSearch, pcszArg, 0);
-        } else if (G_strReplace.ulLen == 0) {
+        } else if (!pRun->pszFileMask) {
+            pRun->pszFileMask = strdup(hostPathFromArg(pcszArg).c_str());
+        } else if (pRun->strSearch.ulLen == 0) {
+            xsCopy(&pRun->strSearch, pcszArg, 0);
+        } else if (pRun->strReplace.ulLen == 0) {
             // An empty replacement completes the parameters but leaves the
             // place open for a further argument.
-            xsCopy(&G_strReplace, pcszArg, 0);
+            xsCopy(&pRun->strReplace, pcszArg, 0);
             fComplete = TRUE;
         } else {
             ReportError("Too many arguments.");
@@ -304,26 +305,26 @@ static std::string DirectoryPrefix(PCSZ pcszMask)
     return pSlash ? std::string(pcszMask, pSlash + 1) : std::string();
 }
 
-static void ReportNoFiles(void)
+static void ReportNoFiles(const FettleRun *pRun)
 {
-    printf("Error: No files found for file mask \"%s\".\n", G_pszFileMask);
+    printf("Error: No files found for file mask \"%s\".\n", pRun->pszFileMask);
 }
 
-static void ReportSearching(void)
+static void ReportSearching(const FettleRun *pRun)
 {
-    printf("Searching for \"%s\" in \"%s\"...\n", G_strSearch.pszText, G_pszFileMask);
+    printf("Searching for \"%s\" in \"%s\"...\n", pRun->strSearch.pszText, pRun->pszFileMask);
 }
 
-static void ReportTotals(ULONG cFiles)
+static void ReportTotals(const FettleRun *pRun, ULONG cFiles)
 {
     printf("Files processed:        %lu.\n", (unsigned long)cFiles);
-    printf("Total strings replaced: %llu.\n", (unsigned long long)G_cReplaced);
+    printf("Total strings replaced: %llu.\n", (unsigned long long)pRun->cReplaced);
 }
 
 // The run with -r: every matching file of the tree below the mask's folder.
-static int RunTree(void)
+static int RunTree(FettleRun *pRun)
 {
-    TREEWALK *pWalk = TreeWalkStart(G_pszFileMask);
+    TREEWALK *pWalk = TreeWalkStart(pRun->pszFileMask);
     std::string strDirectory;
     PCSZ pszName = nullptr;
     HHOSTFOLDER hFolder = nullptr;
@@ -333,29 +334,46 @@ static int RunTree(void)
         BOOL fRefused = TreeWalkRefused(pWalk);
         TreeWalkEnd(pWalk);
         if (fRefused) {
-            ReportWriteError(ERROR_ACCESS_DENIED, DirectoryPrefix(G_pszFileMask).c_str());
+            ReportWriteError(ERROR_ACCESS_DENIED, DirectoryPrefix(pRun->pszFileMask).c_str());
             return 1;
         }
-        ReportNoFiles();
+        ReportNoFiles(pRun);
         return 0;
     }
-    ReportSearching();
+    ReportSearching(pRun);
     ULONG cFiles = 0;
     do {
-        if (!ProcessFileIn(hFolder, strDirectory.c_str(), pszName)) {
+        if (!ProcessFileIn(pRun, hFolder, strDirectory.c_str(), pszName)) {
             TreeWalkEnd(pWalk);
             return 1;
         }
         ++cFiles;
     } while (TreeWalkNext(pWalk, &strDirectory, &pszName, &hFolder));
     TreeWalkEnd(pWalk);
-    ReportTotals(cFiles);
+    ReportTotals(pRun, cFiles);
     return 0;
 }
 
-int RunFettle(int argc, char *argv[])
+FettleRun::~FettleRun()
 {
-    switch (ParseCommandLine(argc, argv)) {
+    free(pszFileMask);
+    xsClear(&strSearch);
+    xsClear(&strReplace);
+    // The folders the rewrites kept open belong to this run.
+    rwForgetFolders();
+}
+
+void FettleRun::SetStrings(const std::string &strSearchText, const std::string &strReplaceText)
+{
+    xsCopy(&strSearch, strSearchText.data(), ULONG(strSearchText.size()));
+    xsCopy(&strReplace, strReplaceText.data(), ULONG(strReplaceText.size()));
+    fShiftTableValid = FALSE;
+}
+
+// The run itself, for the settings of the command line.
+static int Run(FettleRun *pRun, int argc, char *argv[])
+{
+    switch (ParseCommandLine(pRun, argc, argv)) {
     case CMDLINE_REFUSED:
         return 1;
     case CMDLINE_INCOMPLETE:
@@ -364,29 +382,35 @@ int RunFettle(int argc, char *argv[])
     case CMDLINE_COMPLETE:
         break;
     }
-    ResolveEscapes(&G_strSearch);
-    ResolveEscapes(&G_strReplace);
+    ResolveEscapes(&pRun->strSearch);
+    ResolveEscapes(&pRun->strReplace);
     rwPrepareSignals();
-    if (G_fRecursive)
-        return RunTree();
+    if (pRun->fRecursive)
+        return RunTree(pRun);
 
     HHOSTFIND hFind = nullptr;
     PCSZ pszName = nullptr;
-    if (hostFindFirst(G_pszFileMask, &hFind, &pszName) != NO_ERROR) {
-        ReportNoFiles();
+    if (hostFindFirst(pRun->pszFileMask, &hFind, &pszName) != NO_ERROR) {
+        ReportNoFiles(pRun);
         return 0;
     }
-    ReportSearching();
+    ReportSearching(pRun);
 
-    std::string strDirectory = DirectoryPrefix(G_pszFileMask);
+    std::string strDirectory = DirectoryPrefix(pRun->pszFileMask);
     ULONG cFiles = 0;
-    if (!ProcessListing(strDirectory.c_str(), hFind, pszName, hostFindNext, &cFiles)) {
+    if (!ProcessListing(pRun, strDirectory.c_str(), hFind, pszName, hostFindNext, &cFiles)) {
         // A read or write error ends the run at once, without the summary.
         hostFindClose(hFind);
         return 1;
     }
     if (hostFindClose(hFind) != NO_ERROR)
         printf("DosFindClose error\n");
-    ReportTotals(cFiles);
+    ReportTotals(pRun, cFiles);
     return 0;
+}
+
+int RunFettle(int argc, char *argv[])
+{
+    FettleRun run;
+    return Run(&run, argc, argv);
 }

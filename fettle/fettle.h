@@ -4,6 +4,9 @@
 #define FETTLE_FETTLE_H
 
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "fettle/replace.h"
 #include "lib/host.h"
@@ -11,19 +14,35 @@
 #include "lib/types.h"
 #include "lib/xstring.h"
 
-// Run settings and totals, filled by the command line and the run.
-extern PSZ G_pszFileMask;          // the mask, "\" already turned into "/"
-extern XSTRING G_strSearch;        // search string after escapes
-extern XSTRING G_strReplace;       // replacement string after escapes
-extern BOOL G_fTestMode;           // -t: do not write files
-extern BOOL G_fQuiet;              // -q: do not report each replacement
-extern BOOL G_fWholeWords;         // -w: only occurrences that are whole words
-extern BOOL G_fRecursive;          // -r: also the files in all subfolders
-extern uint64_t G_cReplaced;       // replacements in all files
-// Quick Search table of the search string, filled at the first search and
-// kept for every file.
-extern ULONG G_aulShiftTable[256];
-extern BOOL G_fShiftTableValid;
+// One run of the replacer: the settings from the command line, the search
+// table and the totals. A fresh object is a fresh run; nothing a run
+// changes lives outside it.
+struct FettleRun {
+    PSZ pszFileMask = nullptr;       // the mask, "\" already turned into "/" (owned)
+    XSTRING strSearch = {};          // search string after escapes
+    XSTRING strReplace = {};         // replacement string after escapes
+    BOOL fTestMode = FALSE;          // -t: do not write files
+    BOOL fQuiet = FALSE;             // -q: do not report each replacement
+    BOOL fWholeWords = FALSE;        // -w: only occurrences that are whole words
+    BOOL fRecursive = FALSE;         // -r: also the files in all subfolders
+    uint64_t cReplaced = 0;          // replacements in all files
+    // Quick Search table of the search string, filled at the first search
+    // and kept for every file.
+    ULONG aulShiftTable[256] = {};
+    BOOL fShiftTableValid = FALSE;
+    // The read buffer, which serves every file of the run (see ProcessFile).
+    std::unique_ptr<char[]> pchBuffer;
+    size_t cbBuffer = 0;
+
+    FettleRun() = default;
+    FettleRun(const FettleRun &) = delete;
+    FettleRun &operator=(const FettleRun &) = delete;
+    ~FettleRun();
+
+    // Sets the search and replacement strings as they are (no escapes) and
+    // forgets the search table.
+    void SetStrings(const std::string &strSearch, const std::string &strReplace);
+};
 
 // Prints the usage text.
 void PrintUsage(void);
@@ -41,10 +60,10 @@ void ResolveEscapes(PXSTRING pstr);
 // any size takes the same memory; a file without an occurrence is never
 // written. FALSE after a read or write error, whose message has been
 // printed: the run must end.
-BOOL ProcessFile(PCSZ pcszDirectory, PCSZ pcszFileName);
+BOOL ProcessFile(FettleRun *pRun, PCSZ pcszDirectory, PCSZ pcszFileName);
 // The same for a file of an open folder (pcszDirectory is its path as
 // printed); a null folder opens the path.
-BOOL ProcessFileIn(HHOSTFOLDER hFolder, PCSZ pcszDirectory, PCSZ pcszFileName);
+BOOL ProcessFileIn(FettleRun *pRun, HHOSTFOLDER hFolder, PCSZ pcszDirectory, PCSZ pcszFileName);
 
 // Prints "Error <code> listing the files for file mask "<mask>"."
 void ReportListingError(ULONG arc, PCSZ pcszMask);
@@ -54,10 +73,10 @@ typedef ULONG (*PFNFINDNEXT)(HHOSTFIND hFind, PCSZ *ppszName);
 // Hands pszFirst and every further name of the listing to ProcessFile and
 // counts them in *pcFiles. A listing error other than the end of the listing
 // is reported and ends the listing. FALSE if ProcessFile asked to end the run.
-BOOL ProcessListing(PCSZ pcszDirectory, HHOSTFIND hFind, PCSZ pszFirst,
+BOOL ProcessListing(FettleRun *pRun, PCSZ pcszDirectory, HHOSTFIND hFind, PCSZ pszFirst,
                     PFNFINDNEXT pfnFindNext, PULONG pcFiles);
 
-// The whole program; returns the exit code.
+// The whole program, one fresh run; returns the exit code.
 int RunFettle(int argc, char *argv[]);
 
 #endif

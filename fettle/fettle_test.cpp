@@ -27,12 +27,10 @@ std::string Text(const XSTRING &x)
 
 // Sets the search and replacement strings of the run; the shift table must
 // be rebuilt for a new search string.
-void UseStrings(const std::string &strSearch, const std::string &strReplace)
+void UseStrings(FettleRun *pRun, const std::string &strSearch, const std::string &strReplace)
 {
-    xsCopy(&G_strSearch, strSearch.data(), (ULONG)strSearch.size());
-    xsCopy(&G_strReplace, strReplace.data(), (ULONG)strReplace.size());
-    G_fShiftTableValid = FALSE;
-    G_fWholeWords = FALSE;
+    pRun->SetStrings(strSearch, strReplace);
+    pRun->fWholeWords = FALSE;
 }
 
 struct Replaced {
@@ -47,20 +45,20 @@ void CollectPosition(PVOID pUser, uint64_t ulPos)
 
 // Replaces with and without building the new text (test mode builds none);
 // both must report the same positions.
-Replaced Replace(const std::string &strText)
+Replaced Replace(FettleRun *pRun, const std::string &strText)
 {
     Replaced r;
     XSTRING strOut;
     xsInit(&strOut, 0);
     ULONG cReplaced = 0;
-    EXPECT_TRUE(ReplaceAll(strText.c_str(), (ULONG)strText.size(), &strOut, CollectPosition,
+    EXPECT_TRUE(ReplaceAll(pRun, strText.c_str(), (ULONG)strText.size(), &strOut, CollectPosition,
                            &r.aulPositions, &cReplaced));
     EXPECT_EQ(cReplaced, r.aulPositions.size());
     r.strText = cReplaced ? Text(strOut) : strText;
     xsClear(&strOut);
 
     std::vector<uint64_t> aulWithoutText;
-    EXPECT_TRUE(ReplaceAll(strText.c_str(), (ULONG)strText.size(), nullptr, CollectPosition,
+    EXPECT_TRUE(ReplaceAll(pRun, strText.c_str(), (ULONG)strText.size(), nullptr, CollectPosition,
                            &aulWithoutText, &cReplaced));
     EXPECT_EQ(aulWithoutText, r.aulPositions);
     return r;
@@ -68,7 +66,7 @@ Replaced Replace(const std::string &strText)
 
 // The replacement loop as the helper library defines it: xsFindReplace from
 // offset 0 until it reports nothing replaced.
-Replaced ReplaceByLibraryLoop(const std::string &strText)
+Replaced ReplaceByLibraryLoop(FettleRun *pRun, const std::string &strText)
 {
     XSTRING str;
     xsInit(&str, 0);
@@ -77,7 +75,7 @@ Replaced ReplaceByLibraryLoop(const std::string &strText)
     BOOL fValid = FALSE;
     ULONG ulOfs = 0;
     Replaced r;
-    while (xsFindReplace(&str, &ulOfs, &G_strSearch, &G_strReplace, aulTable, &fValid))
+    while (xsFindReplace(&str, &ulOfs, &pRun->strSearch, &pRun->strReplace, aulTable, &fValid))
         r.aulPositions.push_back(ulOfs);
     r.strText = Text(str);
     xsClear(&str);
@@ -115,6 +113,7 @@ TEST(ResolveEscapes, ReplacesEachKindInOrder)
 
 TEST(Replace, GivesTextAndPositions)
 {
+    FettleRun run;
     using namespace std::string_literals;
     struct {
         std::string strSearch, strReplace, strIn, strOut;
@@ -133,8 +132,8 @@ TEST(Replace, GivesTextAndPositions)
         {"xyz", "-", "xy", "xy", {}},
     };
     for (const auto &c : aCases) {
-        UseStrings(c.strSearch, c.strReplace);
-        Replaced r = Replace(c.strIn);
+        UseStrings(&run, c.strSearch, c.strReplace);
+        Replaced r = Replace(&run, c.strIn);
         EXPECT_EQ(r.strText, c.strOut) << "search " << c.strSearch;
         EXPECT_EQ(r.aulPositions, c.aulPositions) << "search " << c.strSearch;
     }
@@ -144,6 +143,7 @@ TEST(Replace, GivesTextAndPositions)
 // library's replace-and-continue loop.
 TEST(Replace, MatchesLibraryLoopOnRandomTexts)
 {
+    FettleRun run;
     std::mt19937 rng(4711);
     const char achAlphabet[] = {'a', 'b', '\0'};
     auto randomText = [&](size_t cbMin, size_t cbMax) {
@@ -153,13 +153,13 @@ TEST(Replace, MatchesLibraryLoopOnRandomTexts)
         return str;
     };
     for (int i = 0; i < 2000; ++i) {
-        UseStrings(randomText(1, 3), randomText(0, 4));
+        UseStrings(&run, randomText(1, 3), randomText(0, 4));
         std::string strIn = randomText(0, 40);
-        Replaced r = Replace(strIn);
+        Replaced r = Replace(&run, strIn);
         // the library loop cannot tell an emptied text from no replacement
         if (r.strText.empty())
             continue;
-        Replaced expected = ReplaceByLibraryLoop(strIn);
+        Replaced expected = ReplaceByLibraryLoop(&run, strIn);
         ASSERT_EQ(r.strText, expected.strText) << "case " << i;
         ASSERT_EQ(r.aulPositions, expected.aulPositions) << "case " << i;
     }
@@ -200,14 +200,14 @@ void ReplaceStreamed(PVOID pUser, PCSZ p, size_t cb, uint64_t ulPos)
     pOut->aulPositions.push_back(ulPos);
 }
 
-Replaced Stream(const std::string &strText, size_t cbBuffer, size_t cbChunk)
+Replaced Stream(FettleRun *pRun, const std::string &strText, size_t cbBuffer, size_t cbChunk)
 {
     PIECES pieces = {strText, 0, cbChunk};
     std::vector<char> achBuffer(cbBuffer);
     STREAMOUT out;
     REPLACESINK sink = {KeepStreamed, ReplaceStreamed, &out};
     REPLACESTATE st = {};
-    EXPECT_EQ(ReplaceStream(ReadPieces, &pieces, achBuffer.data(), cbBuffer, &sink, &st), NO_ERROR);
+    EXPECT_EQ(ReplaceStream(pRun, ReadPieces, &pieces, achBuffer.data(), cbBuffer, &sink, &st), NO_ERROR);
     EXPECT_EQ(st.cReplaced, out.aulPositions.size());
     EXPECT_EQ(st.ulIn, strText.size());
     EXPECT_EQ(st.ulOut, out.strText.size());
@@ -218,6 +218,7 @@ Replaced Stream(const std::string &strText, size_t cbBuffer, size_t cbChunk)
 // positions of the replacement in one buffer, also in whole-word mode.
 TEST(Stream, MatchesWholeTextReplacementOnRandomTexts)
 {
+    FettleRun run;
     std::mt19937 rng(1147);
     const char achAlphabet[] = {'a', 'b', ' ', '_'};
     auto randomText = [&](size_t cbMin, size_t cbMax) {
@@ -227,13 +228,13 @@ TEST(Stream, MatchesWholeTextReplacementOnRandomTexts)
         return str;
     };
     for (int i = 0; i < 3000; ++i) {
-        UseStrings(randomText(1, 5), randomText(0, 4));
-        G_fWholeWords = rng() % 2;
+        UseStrings(&run, randomText(1, 5), randomText(0, 4));
+        run.fWholeWords = rng() % 2;
         std::string strIn = randomText(0, 120);
-        size_t cbBuffer = G_strSearch.ulLen + 1 + rng() % 12;
+        size_t cbBuffer = run.strSearch.ulLen + 1 + rng() % 12;
         size_t cbChunk = 1 + rng() % cbBuffer;
-        Replaced whole = Replace(strIn);
-        Replaced streamed = Stream(strIn, cbBuffer, cbChunk);
+        Replaced whole = Replace(&run, strIn);
+        Replaced streamed = Stream(&run, strIn, cbBuffer, cbChunk);
         ASSERT_EQ(streamed.strText, whole.strText) << "case " << i;
         ASSERT_EQ(streamed.aulPositions, whole.aulPositions) << "case " << i;
     }
@@ -241,6 +242,7 @@ TEST(Stream, MatchesWholeTextReplacementOnRandomTexts)
 
 TEST(Stream, OccurrencesAcrossEveryBoundaryAndAtTheEnd)
 {
+    FettleRun run;
     // Reads of 16 bytes: an occurrence begins 1, 2 and 3 bytes before each
     // boundary in turn, and one ends the text.
     const size_t CHUNK = 16;
@@ -253,11 +255,11 @@ TEST(Stream, OccurrencesAcrossEveryBoundaryAndAtTheEnd)
     strIn.resize(10 * CHUNK - 4, '.');
     strIn += "WXYZ";
     for (BOOL fWords : {FALSE, TRUE}) {
-        UseStrings("WXYZ", "-");
-        G_fWholeWords = fWords;
-        Replaced streamed = Stream(strIn, 64, CHUNK);
+        UseStrings(&run, "WXYZ", "-");
+        run.fWholeWords = fWords;
+        Replaced streamed = Stream(&run, strIn, 64, CHUNK);
         EXPECT_EQ(streamed.aulPositions.size(), 10u);
-        Replaced whole = Replace(strIn);
+        Replaced whole = Replace(&run, strIn);
         EXPECT_EQ(streamed.strText, whole.strText);
         EXPECT_EQ(streamed.aulPositions, whole.aulPositions);
     }
@@ -270,10 +272,10 @@ protected:
         char szTemplate[] = "/tmp/fettle_test.XXXXXX";
         ASSERT_NE(mkdtemp(szTemplate), nullptr);
         m_strDir = std::string(szTemplate) + "/";
-        UseStrings("x", "y");
-        G_fTestMode = FALSE;
-        G_fQuiet = TRUE;
-        G_pszFileMask = const_cast<PSZ>("*.txt");
+        UseStrings(&run, "x", "y");
+        run.fTestMode = FALSE;
+        run.fQuiet = TRUE;
+        run.pszFileMask = strdup("*.txt");
     }
     void TearDown() override
     {
@@ -281,6 +283,7 @@ protected:
         EXPECT_EQ(system(strCmd.c_str()), 0);
     }
     std::string m_strDir;
+    FettleRun run;  // the run the files of a test belong to
 };
 
 TEST_F(ProcessFileTest, UnreadableFileEndsTheRun)
@@ -289,7 +292,7 @@ TEST_F(ProcessFileTest, UnreadableFileEndsTheRun)
     ASSERT_EQ(mkdir((m_strDir + "sub.txt").c_str(), 0755), 0);
     for (const char *pszName : {"gone.txt", "sub.txt"}) {
         testing::internal::CaptureStdout();
-        EXPECT_FALSE(ProcessFile(m_strDir.c_str(), pszName));
+        EXPECT_FALSE(ProcessFile(&run, m_strDir.c_str(), pszName));
         EXPECT_EQ(testing::internal::GetCapturedStdout(),
                   "Error reading file \"" + m_strDir + pszName + "\".\n");
     }
@@ -310,11 +313,11 @@ TEST_F(ProcessFileTest, ListingErrorEndsTheListingWithAMessage)
     ASSERT_NE(pFile, nullptr);
     fputs("x", pFile);
     fclose(pFile);
-    G_fTestMode = TRUE;
+    run.fTestMode = TRUE;
 
     ULONG cFiles = 0;
     testing::internal::CaptureStdout();
-    EXPECT_TRUE(ProcessListing(m_strDir.c_str(), nullptr, "a.txt", FailingFindNext, &cFiles));
+    EXPECT_TRUE(ProcessListing(&run, m_strDir.c_str(), nullptr, "a.txt", FailingFindNext, &cFiles));
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "Error 5 listing the files for file mask \"*.txt\".\n");
     EXPECT_EQ(cFiles, 2u);
@@ -357,15 +360,15 @@ TEST_F(ProcessFileTest, FileLargerThanTheBufferIsRewrittenAsAWholeText)
     std::string strLate(3 * 1024 * 1024 + 5, '.');
     strLate.replace(2500000, 3, "xax");
     strLate.replace(strLate.size() - 3, 3, "xax");
-    UseStrings("xax", "[xax]");
-    G_fQuiet = FALSE;
+    UseStrings(&run, "xax", "[xax]");
+    run.fQuiet = FALSE;
     for (const std::string &strIn : {strDense, strLate}) {
         WriteFile(m_strDir + "big.txt", strIn);
         testing::internal::CaptureStdout();
-        EXPECT_TRUE(ProcessFile(m_strDir.c_str(), "big.txt"));
+        EXPECT_TRUE(ProcessFile(&run, m_strDir.c_str(), "big.txt"));
         std::string strOut = testing::internal::GetCapturedStdout();
 
-        Replaced whole = Replace(strIn);
+        Replaced whole = Replace(&run, strIn);
         std::string strLines;
         for (uint64_t ulPos : whole.aulPositions)
             strLines += "  \"" + m_strDir + "big.txt\": replaced string @ pos "
@@ -384,9 +387,9 @@ TEST_F(ProcessFileTest, LinkPlantedByAnotherUserIsRefusedAndItsTargetStays)
     ASSERT_EQ(symlink("shadow", (m_strDir + "a.txt").c_str()), 0);
     ASSERT_EQ(lchown((m_strDir + "a.txt").c_str(), 65534, 65534), 0);
     for (BOOL fTest : {TRUE, FALSE}) {
-        G_fTestMode = fTest;
+        run.fTestMode = fTest;
         testing::internal::CaptureStdout();
-        EXPECT_FALSE(ProcessFile(m_strDir.c_str(), "a.txt"));
+        EXPECT_FALSE(ProcessFile(&run, m_strDir.c_str(), "a.txt"));
         EXPECT_EQ(testing::internal::GetCapturedStdout(),
                   "Error 5 writing file \"" + m_strDir + "a.txt\".\n");
     }
@@ -410,7 +413,7 @@ TEST_F(ProcessFileTest, FileSwappedForALinkBeforeTheRenameIsBusyAndNoFileChanges
     WriteFile(G_strVictim, "theirs");
     rwSetSeam(SwapForLinkToVictim);
     testing::internal::CaptureStdout();
-    EXPECT_FALSE(ProcessFile(m_strDir.c_str(), "a.txt"));
+    EXPECT_FALSE(ProcessFile(&run, m_strDir.c_str(), "a.txt"));
     rwSetSeam(nullptr);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "Error 32 writing file \"" + m_strDir + "a.txt\".\n");
@@ -454,16 +457,16 @@ TEST_F(ProcessFileTest, TwoRunsOnOneFileKeepBothChanges)
         char c;
         if (read(afdTo[0], &c, 1) != 1)
             _exit(2);
-        UseStrings("b", "B");
+        UseStrings(&run, "b", "B");
         G_fdFromRival = afdFrom[1];
         rwSetSeam(TellWaiting);
-        _exit(ProcessFile(m_strDir.c_str(), "a.txt") ? 0 : 1);
+        _exit(ProcessFile(&run, m_strDir.c_str(), "a.txt") ? 0 : 1);
     }
-    UseStrings("a", "A");
+    UseStrings(&run, "a", "A");
     G_fdToRival = afdTo[1];
     G_fdFromRival = afdFrom[0];
     rwSetSeam(StartRivalOnce);
-    EXPECT_TRUE(ProcessFile(m_strDir.c_str(), "a.txt"));
+    EXPECT_TRUE(ProcessFile(&run, m_strDir.c_str(), "a.txt"));
     rwSetSeam(nullptr);
     int iStatus = 0;
     ASSERT_EQ(waitpid(pid, &iStatus, 0), pid);
@@ -484,7 +487,7 @@ TEST_F(ProcessFileTest, FileLockedByAnotherIsBusyAfterAboutASecond)
     ASSERT_EQ(flock(fdHolder, LOCK_SH), 0);
     auto tStart = std::chrono::steady_clock::now();
     testing::internal::CaptureStdout();
-    EXPECT_FALSE(ProcessFile(m_strDir.c_str(), "a.txt"));
+    EXPECT_FALSE(ProcessFile(&run, m_strDir.c_str(), "a.txt"));
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "Error 32 writing file \"" + m_strDir + "a.txt\".\n");
     double dSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - tStart).count();
@@ -524,7 +527,7 @@ TEST_F(ProcessFileTest, WalkSkipsASubfolderSwappedForALink)
     HHOSTFOLDER hFolder = nullptr;
     while (TreeWalkNext(pWalk, &strDir, &pszName, &hFolder)) {
         strSeen += strDir.substr(G_strWalkDir.size()) + pszName + " ";
-        EXPECT_TRUE(ProcessFileIn(hFolder, strDir.c_str(), pszName));
+        EXPECT_TRUE(ProcessFileIn(&run, hFolder, strDir.c_str(), pszName));
     }
     TreeWalkEnd(pWalk);
     hostSetSeam(nullptr);

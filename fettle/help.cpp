@@ -1,3 +1,4 @@
+// fettle's "--help" and "--version" through the library's standard options.
 #include "fettle/help.h"
 
 #include "fettle/fettle.h"

@@ -1,3 +1,4 @@
+// fettle: replaces one string by another in all files that match a mask.
 #include "fettle/help.h"
 #include "fettle/fettle.h"
 #include "lib/progexit.h"

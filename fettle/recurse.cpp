@@ -1,3 +1,5 @@
+// fettle's recursive mode (-r): the depth-first walk from folder descriptor
+// to folder descriptor.
 #include "fettle/recurse.h"
 
 #include <cstring>

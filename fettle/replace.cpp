@@ -1,3 +1,5 @@
+// The replacement itself, piece by piece or over one buffer: the same
+// bytes and positions either way.
 #include "fettle/replace.h"
 
 #include <algorithm>
@@ -7,17 +9,17 @@
 #include "fettle/wholeword.h"
 #include "lib/textsearch.h"
 
-size_t ReplaceStep(REPLACESTATE *ps, PCSZ p, size_t cb, BOOL fEnd, const REPLACESINK *pSink)
+size_t ReplaceStep(FettleRun *pRun, REPLACESTATE *ps, PCSZ p, size_t cb, BOOL fEnd, const REPLACESINK *pSink)
 {
     ps->pPiece = p;
     ps->ulPieceOfs = ps->ulIn;
-    size_t cbFind = G_strSearch.ulLen;
+    size_t cbFind = pRun->strSearch.ulLen;
     size_t ofsKept = 0;     // bytes before it have gone to the sink
     size_t ofsSearch = 0;   // the next search starts here
     size_t cbDecided = cb;
     while (cbFind) {
-        PCSZ pFound = strxMemFind(p + ofsSearch, ULONG(cb - ofsSearch), G_strSearch.pszText,
-                                  ULONG(cbFind), G_aulShiftTable, &G_fShiftTableValid);
+        PCSZ pFound = strxMemFind(p + ofsSearch, ULONG(cb - ofsSearch), pRun->strSearch.pszText,
+                                  ULONG(cbFind), pRun->aulShiftTable, &pRun->fShiftTableValid);
         if (!pFound) {
             // An occurrence may begin in the last cbFind - 1 bytes and go on
             // in the next piece.
@@ -27,7 +29,7 @@ size_t ReplaceStep(REPLACESTATE *ps, PCSZ p, size_t cb, BOOL fEnd, const REPLACE
         }
         size_t ofsFound = size_t(pFound - p);
         size_t ofsEnd = ofsFound + cbFind;
-        if (G_fWholeWords) {
+        if (pRun->fWholeWords) {
             // The byte behind it decides, and it has not come yet.
             if (ofsEnd == cb && !fEnd) {
                 cbDecided = ofsFound;
@@ -42,9 +44,9 @@ size_t ReplaceStep(REPLACESTATE *ps, PCSZ p, size_t cb, BOOL fEnd, const REPLACE
         }
         if (ofsFound > ofsKept)
             pSink->pfnKeep(pSink->pUser, p + ofsKept, ofsFound - ofsKept);
-        ps->ulOut += (ofsFound - ofsKept) + G_strReplace.ulLen;
+        ps->ulOut += (ofsFound - ofsKept) + pRun->strReplace.ulLen;
         ps->cReplaced++;
-        pSink->pfnReplace(pSink->pUser, G_strReplace.pszText, G_strReplace.ulLen, ps->ulOut);
+        pSink->pfnReplace(pSink->pUser, pRun->strReplace.pszText, pRun->strReplace.ulLen, ps->ulOut);
         ofsKept = ofsSearch = ofsEnd;
     }
     if (cbDecided > ofsKept) {
@@ -57,7 +59,7 @@ size_t ReplaceStep(REPLACESTATE *ps, PCSZ p, size_t cb, BOOL fEnd, const REPLACE
     return cbDecided;
 }
 
-APIRET ReplaceStream(PFNREADTEXT pfnRead, PVOID pReadUser, PSZ pBuffer, size_t cbBuffer,
+APIRET ReplaceStream(FettleRun *pRun, PFNREADTEXT pfnRead, PVOID pReadUser, PSZ pBuffer, size_t cbBuffer,
                      const REPLACESINK *pSink, REPLACESTATE *ps)
 {
     size_t cbCarried = 0;
@@ -67,7 +69,7 @@ APIRET ReplaceStream(PFNREADTEXT pfnRead, PVOID pReadUser, PSZ pBuffer, size_t c
         if (arc != NO_ERROR)
             return arc;
         size_t cbHeld = cbCarried + cbRead;
-        size_t cbDecided = ReplaceStep(ps, pBuffer, cbHeld, fEnd, pSink);
+        size_t cbDecided = ReplaceStep(pRun, ps, pBuffer, cbHeld, fEnd, pSink);
         cbCarried = cbHeld - cbDecided;
         memmove(pBuffer, pBuffer + cbDecided, cbCarried);
     }
@@ -119,7 +121,7 @@ void replaceWhole(PVOID pUser, PCSZ pReplace, size_t cb, uint64_t ulPosAfter)
 }
 } // namespace
 
-BOOL ReplaceAll(PCSZ pText, ULONG cbText, PXSTRING pxOut, PFNREPLACED pfnReplaced,
+BOOL ReplaceAll(FettleRun *pRun, PCSZ pText, ULONG cbText, PXSTRING pxOut, PFNREPLACED pfnReplaced,
                 PVOID pUser, PULONG pcReplaced)
 {
     WHOLEOUT out = {pxOut, TRUE, pfnReplaced, pUser};
@@ -133,7 +135,7 @@ BOOL ReplaceAll(PCSZ pText, ULONG cbText, PXSTRING pxOut, PFNREPLACED pfnReplace
     REPLACESINK sink = {keepWhole, replaceWhole, &out};
     REPLACESTATE st = {};
     st.iBefore = -1;
-    ReplaceStep(&st, pText, cbText, TRUE, &sink);
+    ReplaceStep(pRun, &st, pText, cbText, TRUE, &sink);
     *pcReplaced = ULONG(st.cReplaced);
     return out.fOK;
 }

@@ -1,7 +1,7 @@
-// The replacement itself: G_strSearch by G_strReplace over a text that
-// arrives whole or in pieces. Both ways give the same bytes and positions,
-// so the streaming rewrite of a file of any size and the replacement in one
-// buffer are the same operation.
+// The replacement itself: a run's search string by its replacement, over a
+// text that arrives whole or in pieces. Both ways give the same bytes and
+// positions, so the streaming rewrite of a file of any size and the
+// replacement in one buffer are the same operation.
 #ifndef FETTLE_REPLACE_H
 #define FETTLE_REPLACE_H
 
@@ -9,6 +9,8 @@
 
 #include "lib/types.h"
 #include "lib/xstring.h"
+
+struct FettleRun;
 
 // Where the new text goes: the bytes of the original that stay, in order,
 // and each replacement with the offset in the new text just behind it.
@@ -34,11 +36,11 @@ typedef struct REPLACESTATE {
 // so far; fEnd tells that no byte follows them. Every occurrence is
 // replaced left to right, matching exact and byte for byte, each search
 // resuming behind the replaced occurrence (so a replacement is never
-// searched again); with G_fWholeWords only occurrences that stand as whole
+// searched again); with the run's whole-word setting only occurrences that stand as whole
 // words count. Returns how many of the bytes are decided and handed to the
 // sink; the rest (at most the search length) may still begin an occurrence
 // and must come again at the start of the next piece. With fEnd all are.
-size_t ReplaceStep(REPLACESTATE *ps, PCSZ p, size_t cb, BOOL fEnd, const REPLACESINK *pSink);
+size_t ReplaceStep(FettleRun *pRun, REPLACESTATE *ps, PCSZ p, size_t cb, BOOL fEnd, const REPLACESINK *pSink);
 
 // Fills pBuffer with up to cb bytes of the text; *pfEnd = TRUE when nothing
 // follows the bytes read. 0 or an error code.
@@ -49,7 +51,7 @@ typedef APIRET (*PFNREADTEXT)(PVOID pUser, PSZ pBuffer, size_t cb, size_t *pcbRe
 // pBuffer (more than the search length; a few of them are carried from one
 // read to the next). Returns the first read error, after which the sink has
 // seen a part of the text only.
-APIRET ReplaceStream(PFNREADTEXT pfnRead, PVOID pReadUser, PSZ pBuffer, size_t cbBuffer,
+APIRET ReplaceStream(FettleRun *pRun, PFNREADTEXT pfnRead, PVOID pReadUser, PSZ pBuffer, size_t cbBuffer,
                      const REPLACESINK *pSink, REPLACESTATE *ps);
 
 typedef void (*PFNREPLACED)(PVOID pUser, uint64_t ulPos);
@@ -59,7 +61,7 @@ typedef void (*PFNREPLACED)(PVOID pUser, uint64_t ulPos);
 // new text; pfnReplaced (optional) the offset behind each replacement;
 // *pcReplaced the number of replacements. FALSE if the new text did not fit
 // in memory.
-BOOL ReplaceAll(PCSZ pText, ULONG cbText, PXSTRING pxOut, PFNREPLACED pfnReplaced,
+BOOL ReplaceAll(FettleRun *pRun, PCSZ pText, ULONG cbText, PXSTRING pxOut, PFNREPLACED pfnReplaced,
                 PVOID pUser, PULONG pcReplaced);
 
 #endif

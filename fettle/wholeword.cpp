@@ -1,3 +1,4 @@
+// fettle's whole-word test (-w): which bytes make a word.
 #include "fettle/wholeword.h"
 
 BOOL IsWordByte(BYTE b)

@@ -12,7 +12,6 @@
 #include <cstring>
 
 #include "fettle/fettle.h"
-#include "fettle/reset.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {
@@ -98,7 +97,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t cb)
         fuzzFail("the output differs from the model's:\n%s\nexpected:\n%s", strOut.c_str(),
                  strExpectedOut.c_str());
 
-    fettleReset();
     fuzzLeaveScratch();
     return 0;
 }

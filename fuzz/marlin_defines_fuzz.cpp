@@ -12,7 +12,6 @@
 
 #include "fuzz/fuzz_support.h"
 #include "marlin/marlin.h"
-#include "marlin/reset.h"
 
 namespace {
 
@@ -95,25 +94,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t cb)
     std::string strText((const char *)pData, cb);
     strText = strText.substr(0, strlen(strText.c_str()));
     DEFINEMODEL m = Model(strText);
-    // The table as the driver prepares it before the include files.
-    marlinReset();
+    // A fresh run: the table as the driver has it before the include files.
+    MarlinRun run;
 
-    BOOL fEntered = ParseDefine(strText.c_str());
+    BOOL fEntered = ParseDefine(&run, strText.c_str());
     if (fEntered != (m.fAccepted && !m.fSpecial))
         fuzzFail("ParseDefine says %d, the model %d", (int)fEntered, (int)m.fAccepted);
     if (fEntered)
     {
-        PDEFINENODE pNode = FindDefine(m.strName.c_str());
+        PDEFINENODE pNode = FindDefine(&run, m.strName.c_str());
         if (!pNode || m.strValue != pNode->pszValue || pNode->cbValue != m.strValue.size()
-            || G_cDefines != 1)
+            || run.indexDefines.Count() != 1)
             fuzzFail("the define \"%s\" is not stored with the model's value", m.strName.c_str());
     }
     if (m.fSpecial)
     {
-        PCSZ pcszText = m.strName == "MARLIN_INTERNET_TITLE"  ? G_pszInternetTitle
-                        : m.strName == "MARLIN_INTERNET_BODY" ? G_pszInternetBody
-                                                              : G_pszInternetClick;
-        if (m.strValue != pcszText || G_cDefines != 0)
+        PCSZ pcszText = m.strName == "MARLIN_INTERNET_TITLE"  ? run.pszInternetTitle
+                        : m.strName == "MARLIN_INTERNET_BODY" ? run.pszInternetBody
+                                                              : run.pszInternetClick;
+        if (m.strValue != pcszText || run.indexDefines.Count() != 0)
             fuzzFail("the chapter text of %s is not the model's", m.strName.c_str());
     }
     return 0;

@@ -20,7 +20,6 @@
 #include "lib/host.h"
 #include "marlin/ipfwriter.h"
 #include "marlin/marlin.h"
-#include "marlin/reset.h"
 #include "marlin/tags.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t cb)
@@ -58,23 +57,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t cb)
     // over a third of the target's time; with 8 KB it takes half as long,
     // and one input in two hundred still grows the document past the
     // megabyte at which it goes to the writer in pieces.
-    G_cbEntityGrowthBase = 8 * 1024;
+    MarlinRun run;
+    run.cbEntityGrowthBase = 8 * 1024;
     // The output is written on this thread: a writer thread started and
-    // joined for every run would cost more than the run. (The reset below
-    // returns to the thread, so this is set for every run.)
-    G_fIpfWriterThread = false;
+    // joined for every run would cost more than the run.
+    run.fWriterThread = false;
 
     std::string strOut;
     ULONG cFaults = excGuardFaultCount();
-    fuzzRunMain(MarlinMain, "marlin", Args, &strOut);
+    fuzzRunMain([&run](int argc, char **argv) { return RunMarlin(&run, argc, argv); },
+                "marlin", Args, &strOut);
     if (excGuardFaultCount() != cFaults)
         fuzzFail("marlin's guard caught a processor fault (run the input through "
                  "fuzz_replay_marlin in a debugger to see where):\n%s",
                  strOut.c_str());
-    if (G_cLostLinkMarkers)
+    if (run.cLostLinkMarkers)
         fuzzFail("marlin lost a link marker of its own:\n%s", strOut.c_str());
 
-    marlinReset();
     hostSetOutputInMemory(TRUE, FALSE);
     fuzzLeaveScratch();
     return 0;

@@ -3,7 +3,53 @@
 #ifndef LIB_CONVSTR_H
 #define LIB_CONVSTR_H
 
+#include <charconv>
+#include <cstddef>
+#include <cstdint>
+
 #include "lib/types.h"
+
+// The one ASCII case fold: "A" to "Z" become "a" to "z", every other byte
+// stays (the fold of strcasecmp in the C locale, in which the programs run).
+struct STRXFOLDTABLE
+{
+    unsigned char ab[256];
+};
+constexpr STRXFOLDTABLE strxMakeFoldTable()
+{
+    STRXFOLDTABLE t = {};
+    for (int b = 0; b < 256; ++b)
+        t.ab[b] = (unsigned char)(b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b);
+    return t;
+}
+// A table rather than a comparison: the indexes fold every byte of every
+// name they hash and compare.
+inline constexpr STRXFOLDTABLE g_strxFold = strxMakeFoldTable();
+inline unsigned char strxFoldAscii(unsigned char b)
+{
+    return g_strxFold.ab[b];
+}
+
+// Whether the cb bytes at pA and pB are the same under strxFoldAscii.
+inline bool strxSameFolded(PCSZ pA, PCSZ pB, size_t cb)
+{
+    for (size_t i = 0; i < cb; ++i)
+        if (strxFoldAscii((unsigned char)pA[i]) != strxFoldAscii((unsigned char)pB[i]))
+            return false;
+    return true;
+}
+
+// The one integer formatter: writes ll in decimal, as "%lld" does, at
+// pszOut (STRX_DECIMAL_MAX bytes at least) with a null behind it and returns
+// the end (the null). Positions, line numbers and ids are many in the
+// outputs, so the format is spared.
+#define STRX_DECIMAL_MAX 24
+inline PSZ strxFormatDecimal(int64_t ll, PSZ pszOut)
+{
+    PSZ pEnd = std::to_chars(pszOut, pszOut + STRX_DECIMAL_MAX - 1, ll).ptr;
+    *pEnd = '\0';
+    return pEnd;
+}
 
 // Occurrences of the byte c in psz (single-byte positions, see dbcsStrChr);
 // 0 for c == 0 or a null psz.

@@ -1,5 +1,6 @@
 #include "lib/convstr.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -19,6 +20,31 @@ TEST(CompareI, IgnoresCaseAndOrdersNullFirst)
     for (const auto &c : cases)
         EXPECT_EQ(strxCompareI(c.pszA, c.pszB), c.iResult)
             << (c.pszA ? c.pszA : "null") << " / " << (c.pszB ? c.pszB : "null");
+}
+
+// As "%lld" writes them, the extremes included, with the end returned.
+TEST(FormatDecimal, WritesAsPrintfDoes)
+{
+    for (int64_t ll : {int64_t(0), int64_t(7), int64_t(-1), int64_t(10), int64_t(-2147483647 - 1),
+                       int64_t(4294967295u), INT64_MAX, INT64_MIN})
+    {
+        char sz[STRX_DECIMAL_MAX];
+        PSZ pEnd = strxFormatDecimal(ll, sz);
+        std::string strExpected = std::to_string(ll);
+        EXPECT_EQ(strExpected, sz);
+        EXPECT_EQ(strExpected.size(), size_t(pEnd - sz)) << ll;
+    }
+}
+
+// The fold of the indexes: ASCII letters only, as strcasecmp folds in the
+// C locale.
+TEST(FoldAscii, OnlyAsciiLettersHaveTwoCases)
+{
+    for (int b = 0; b < 256; ++b)
+        EXPECT_EQ(strxFoldAscii((unsigned char)b), b >= 'A' && b <= 'Z' ? b + 32 : b) << b;
+    EXPECT_TRUE(strxSameFolded("Index.HTM", "index.htm", 9));
+    EXPECT_FALSE(strxSameFolded("\xc4pfel", "\xe4pfel", 6));
+    EXPECT_FALSE(strxSameFolded("a[", "A{", 2));   // '[' and '{' are 32 apart, no letters
 }
 
 TEST(FindI, PointsIntoTheOriginal)

@@ -11,6 +11,8 @@
 #include <functional>
 #include <vector>
 
+#include "lib/convstr.h"
+
 // KEYOF gives an item's key (a KEY, compared with ==); it may look at state
 // of its own, given to the constructor. HASH hashes a key.
 template <class T, class KEY, class KEYOF, class HASH = std::hash<KEY>>
@@ -49,6 +51,15 @@ public:
     }
 
     size_t Count() const { return _cItems; }
+
+    // Calls Fn(pItem) for every item, in no particular order.
+    template <class FN>
+    void ForEach(FN Fn) const
+    {
+        for (T *p : _Slots)
+            if (p)
+                Fn(p);
+    }
 
     // Forgets every item. A table of at most cKeep slots keeps its room for
     // the next items (a program run many times in one process makes its
@@ -92,6 +103,42 @@ private:
     KEYOF _KeyOf;
     std::vector<T *> _Slots;
     size_t _cItems = 0;
+};
+
+// The key of an index of names compared without regard to ASCII case
+// (strxFoldAscii), for names a user may write in either case; its hash is
+// that of the folded bytes. Both walk the name once, without a strlen
+// first: a lookup in a book compares a name or two.
+struct FoldedName
+{
+    PCSZ psz;
+
+    FoldedName(PCSZ pcsz) : psz(pcsz) {}
+    bool operator==(const FoldedName &Other) const
+    {
+        const unsigned char *pA = (const unsigned char *)psz;
+        const unsigned char *pB = (const unsigned char *)Other.psz;
+        for (;; ++pA, ++pB)
+        {
+            unsigned char a = strxFoldAscii(*pA);
+            if (a != strxFoldAscii(*pB))
+                return false;
+            if (!a)
+                return true;
+        }
+    }
+};
+
+struct FoldedNameHash
+{
+    // FNV-1a over the folded bytes; HashIndex mixes the bits further.
+    size_t operator()(const FoldedName &Key) const
+    {
+        uint64_t h = 0xCBF29CE484222325ull;
+        for (const unsigned char *p = (const unsigned char *)Key.psz; *p; ++p)
+            h = (h ^ strxFoldAscii(*p)) * 0x100000001B3ull;
+        return (size_t)h;
+    }
 };
 
 #endif

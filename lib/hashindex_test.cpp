@@ -98,3 +98,62 @@ TEST(HashIndex, KeysMayComeFromTheOwnersState)
 }
 
 }   // namespace
+
+// Names found without regard to ASCII case, short and long ones alike, every
+// entry kept over the growth of the table.
+namespace {
+
+struct Page
+{
+    std::string strName;
+};
+
+struct PageName
+{
+    FoldedName operator()(const Page *p) const { return FoldedName(p->strName.c_str()); }
+};
+
+typedef HashIndex<Page, FoldedName, PageName, FoldedNameHash> PageIndex;
+
+TEST(FoldedNameIndex, FindsNamesWithoutRegardToCase)
+{
+    PageIndex Index;
+    Page aPages[] = {{"index.htm"}, {"A-very-long-page-name.htm"}, {""}, {"\xc4pfel.htm"}};
+    for (Page &page : aPages)
+        EXPECT_EQ(&page, Index.Add(&page));
+    Page Twin = {"INDEX.HTM"};
+    EXPECT_EQ(&aPages[0], Index.Add(&Twin));   // already there
+    struct { const char *pcszName; Page *pItem; } cases[] = {
+        {"Index.HTM", &aPages[0]},
+        {"a-VERY-long-page-name.htm", &aPages[1]},
+        {"", &aPages[2]},
+        {"\xc4PFEL.htm", &aPages[3]},
+        {"\xe4pfel.htm", nullptr},        // only ASCII letters have two cases
+        {"index.ht", nullptr},            // a prefix is another name
+        {"index.htm ", nullptr},
+        {"a-very-long-page-name.htmx", nullptr},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.pItem, Index.Find(c.pcszName)) << c.pcszName;
+    Index.Clear();
+    EXPECT_EQ(nullptr, Index.Find("index.htm"));
+}
+
+TEST(FoldedNameIndex, KeepsEveryEntryWhileGrowing)
+{
+    PageIndex Index;
+    std::deque<Page> Pages;
+    for (int i = 0; i < 5000; ++i)
+        Pages.push_back({"xf" + std::to_string(i * 7919) + (i % 2 ? ".htm" : "-long-name.htm")});
+    for (Page &page : Pages)
+        ASSERT_EQ(&page, Index.Add(&page));
+    for (Page &page : Pages)
+    {
+        std::string strUpper = page.strName;
+        for (char &c : strUpper)
+            c = (char)toupper((unsigned char)c);
+        ASSERT_EQ(&page, Index.Find(strUpper.c_str())) << page.strName;
+    }
+}
+
+} // namespace

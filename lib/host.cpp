@@ -24,6 +24,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "lib/convstr.h"
 #include "lib/hashindex.h"
 #include "lib/hostopen.h"
 
@@ -85,7 +86,7 @@ ULONG hostErrorForPath(int iErrno, PCSZ pcszPath)
 // also matches the end of the name, so "*.*" takes names without a period.
 static bool foldEq(char a, char b)
 {
-    return tolower(static_cast<unsigned char>(a)) == tolower(static_cast<unsigned char>(b));
+    return strxFoldAscii(static_cast<unsigned char>(a)) == strxFoldAscii(static_cast<unsigned char>(b));
 }
 
 static bool isDotStars(PCSZ p)

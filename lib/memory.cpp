@@ -1,5 +1,7 @@
 #include "lib/memory.h"
 
+#include <cstring>
+
 #include <cstdlib>
 
 static ULONG G_cFailures = 0;
@@ -29,6 +31,17 @@ void *memAlloc(size_t cb)
 void *memCalloc(size_t cItems, size_t cbItem)
 {
     return counted(failByRequest() ? nullptr : calloc(cItems, cbItem), cItems * cbItem);
+}
+
+PSZ memCopyText(PCSZ p, size_t cb)
+{
+    PSZ psz = (PSZ)memAlloc(cb + 1);
+    if (psz)
+    {
+        memcpy(psz, p, cb);
+        psz[cb] = '\0';
+    }
+    return psz;
 }
 
 void *memRealloc(void *p, size_t cb)

@@ -16,6 +16,10 @@ void *memAlloc(size_t cb);
 void *memCalloc(size_t cItems, size_t cbItem);
 void *memRealloc(void *p, size_t cb);
 
+// A heap copy of the cb bytes at p with a null behind them (memAlloc's
+// block); null if memory ran out.
+PSZ memCopyText(PCSZ p, size_t cb);
+
 // Number of requests that failed since the process started.
 ULONG memFailures(void);
 

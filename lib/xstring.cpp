@@ -184,13 +184,27 @@ static ULONG formatThen(PCSZ pcszFormat, va_list args, Sink sink)
     return ulResult;
 }
 
-ULONG xsAppendPrintf(PXSTRING px, PCSZ pcszFormat, ...)
+ULONG xsAppendVPrintf(PXSTRING px, PCSZ pcszFormat, va_list args)
 {
     if (!px || !pcszFormat)
         return 0;
+    return formatThen(pcszFormat, args, [px](PCSZ psz) { return xsAppend(px, psz, 0); });
+}
+
+void strAppendVPrintf(std::string *pstr, PCSZ pcszFormat, va_list args)
+{
+    if (pcszFormat)
+        formatThen(pcszFormat, args, [pstr](PCSZ psz) {
+            pstr->append(psz);
+            return ULONG(0);
+        });
+}
+
+ULONG xsAppendPrintf(PXSTRING px, PCSZ pcszFormat, ...)
+{
     va_list args;
     va_start(args, pcszFormat);
-    ULONG ul = formatThen(pcszFormat, args, [px](PCSZ psz) { return xsAppend(px, psz, 0); });
+    ULONG ul = xsAppendVPrintf(px, pcszFormat, args);
     va_end(args);
     return ul;
 }

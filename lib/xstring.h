@@ -4,6 +4,9 @@
 #ifndef LIB_XSTRING_H
 #define LIB_XSTRING_H
 
+#include <cstdarg>
+#include <string>
+
 #include "lib/types.h"
 
 typedef struct XSTRING {
@@ -35,6 +38,10 @@ ULONG xsAppendX(PXSTRING px, const XSTRING *pxSrc);
 // Appends one byte; returns the new length, 0 for c == 0 or a null record.
 ULONG xsAppendChar(PXSTRING px, CHAR c);
 // Appends printf-formatted text of any length; result as xsAppend.
+ULONG xsAppendVPrintf(PXSTRING px, PCSZ pcszFormat, va_list args);
+// The same for a std::string, whose storage comes from operator new: a
+// message put together while memAlloc fails still gets its text.
+void strAppendVPrintf(std::string *pstr, PCSZ pcszFormat, va_list args);
 ULONG xsAppendPrintf(PXSTRING px, PCSZ pcszFormat, ...)
     __attribute__((format(printf, 2, 3)));
 // Replaces the content by printf-formatted text; result as xsCopy.

@@ -16,36 +16,22 @@
 #include "lib/host.h"
 #include "lib/memory.h"
 #include "marlin/marlin.h"
-#include "marlin/nameindex.h"
+#include "marlin/run.h"
 #include "marlin/tags.h"
-
-RBNODE *G_treeArticles = nullptr;
-ULONG G_cArticles = 0;
-ITEMLIST G_llArticles;
-ULONG G_cLostLinkMarkers = 0;
 
 static const char s_szProcessFiles[] = "ProcessFiles(PXSTRING)";
 
-// Parent of every article registered without a linking article, so that
-// the top level is a child list like any other.
-static ARTICLETREENODE s_Top;
-
-// The lookups of the article index; a book links every page from many
-// others.
-static NameIndex s_indexArticles;
-
-// The folder every page is found from: that of the root file as named on
-// the command line ("" for a root in the current folder), with its "/".
-static std::string s_strRootFolder;
-
-void InitArticles(void)
+void FreeArticle(PARTICLETREENODE pArticle)
 {
-    rbInit(&G_treeArticles, &G_cArticles);
-    listInit(&G_llArticles, FALSE);
-    memset(&s_Top, 0, sizeof(s_Top));
-    s_indexArticles.Clear();
-    s_strRootFolder.clear();
-    G_cLostLinkMarkers = 0;
+    if (pArticle->pszKey != pArticle->pszName)
+        free(pArticle->pszKey);
+    free(pArticle->pszName);
+    xsClear(&pArticle->strIPF);
+    xsClear(&pArticle->strTitle);
+    free(pArticle->pszWidth);
+    free(pArticle->pszXPos);
+    free(pArticle->paTargets);
+    free(pArticle);
 }
 
 // Targets in one folder looked at one by one before the folder is listed.
@@ -59,10 +45,10 @@ static bool IsInternetName(PCSZ pcszName)
         || strncmp(pcszName, "mailto:", 7) == 0;
 }
 
-static void AppendChild(PARTICLETREENODE pParent, PARTICLETREENODE pChild)
+static void AppendChild(MarlinRun *pRun, PARTICLETREENODE pParent, PARTICLETREENODE pChild)
 {
     if (!pParent)
-        pParent = &s_Top;
+        pParent = &pRun->Top;
     if (pParent->pLastChild)
         pParent->pLastChild->pNextSibling = pChild;
     else
@@ -143,11 +129,11 @@ static bool MakeKey(PCSZ pcszLinkerKey, PCSZ pcszName, std::string *pstrKey)
 }
 
 // The path on this host of the file of a key.
-static std::string KeyPath(PCSZ pcszKey)
+static std::string KeyPath(const MarlinRun *pRun, PCSZ pcszKey)
 {
-    if (s_strRootFolder.empty() || IsSeparator(pcszKey[0]))
+    if (pRun->strRootFolder.empty() || IsSeparator(pcszKey[0]))
         return hostPathToFs(pcszKey);
-    return hostPathToFs((s_strRootFolder + pcszKey).c_str());
+    return hostPathToFs((pRun->strRootFolder + pcszKey).c_str());
 }
 
 static PCSZ KeyOf(PARTICLETREENODE pArticle)
@@ -155,16 +141,16 @@ static PCSZ KeyOf(PARTICLETREENODE pArticle)
     return pArticle ? pArticle->pszKey : nullptr;
 }
 
-std::string ArticleTargetPath(PARTICLETREENODE pLinkingArticle, PCSZ pcszTarget)
+std::string ArticleTargetPath(const MarlinRun *pRun, PARTICLETREENODE pLinkingArticle, PCSZ pcszTarget)
 {
     std::string strKey;
-    return KeyPath(MakeKey(KeyOf(pLinkingArticle), pcszTarget, &strKey) ? strKey.c_str()
+    return KeyPath(pRun, MakeKey(KeyOf(pLinkingArticle), pcszTarget, &strKey) ? strKey.c_str()
                                                                          : pcszTarget);
 }
 
 // Registers an article under pcszName (as written) and pcszKey (null: the
 // name); see FindOrCreateArticle.
-static PARTICLETREENODE CreateArticle(PCSZ pcszName, PCSZ pcszKey, LONG lParentLevel,
+static PARTICLETREENODE CreateArticle(MarlinRun *pRun, PCSZ pcszName, PCSZ pcszKey, LONG lParentLevel,
                                       PARTICLETREENODE pLinkingArticle)
 {
     PARTICLETREENODE pArticle = (PARTICLETREENODE)memCalloc(1, sizeof(ARTICLETREENODE));
@@ -185,51 +171,49 @@ static PARTICLETREENODE CreateArticle(PCSZ pcszName, PCSZ pcszKey, LONG lParentL
         memcpy(pszKey, pcszKey, cbKey + 1);
     pArticle->pszName = pszName;
     pArticle->pszKey = pszKey;
-    pArticle->Tree.ulKey = (ULONG_PTR)pszKey;
     pArticle->lLevel = lParentLevel + 1;
     pArticle->lResid = -1;
     pArticle->pParentArticle = pLinkingArticle;
     xsInit(&pArticle->strIPF, 0);
     xsInit(&pArticle->strTitle, 0);
-    rbInsert(&G_treeArticles, &G_cArticles, &pArticle->Tree, CompareNamesI);
-    s_indexArticles.Insert(pszKey, pArticle);
+    pRun->indexArticles.Add(pArticle);
 
     // A book names most of its pages from the same folder, so the folder is
     // listed once instead of every name being looked at.
-    if (!hostFileExistsListed(KeyPath(pszKey).c_str(), LISTING_THRESHOLD))
+    if (!hostFileExistsListed(KeyPath(pRun, pszKey).c_str(), LISTING_THRESHOLD))
     {
-        if (!IsInternetName(pszName) && G_ulVerbosity >= 1)
+        if (!IsInternetName(pszName) && pRun->ulVerbosity >= 1)
             printf("\n  Warning: Link from \"%s\" to \"%s\" was not found.",
                    pLinkingArticle ? pLinkingArticle->pszName : "none", pszName);
         pArticle->lLevel = -1;
     }
     else
-        AppendChild(pLinkingArticle, pArticle);
-    listAppend(&G_llArticles, pArticle);
+        AppendChild(pRun, pLinkingArticle, pArticle);
+    listAppend(&pRun->llArticles, pArticle);
     return pArticle;
 }
 
-PARTICLETREENODE FindOrCreateArticle(PCSZ pcszName, LONG lParentLevel,
+PARTICLETREENODE FindOrCreateArticle(MarlinRun *pRun, PCSZ pcszName, LONG lParentLevel,
                                      PARTICLETREENODE pLinkingArticle)
 {
     std::string strKey;
     bool fKeyOfItsOwn = MakeKey(KeyOf(pLinkingArticle), pcszName, &strKey);
     PCSZ pcszKey = fKeyOfItsOwn ? strKey.c_str() : pcszName;
-    PARTICLETREENODE pArticle = (PARTICLETREENODE)s_indexArticles.Find(pcszKey);
+    PARTICLETREENODE pArticle = pRun->indexArticles.Find(pcszKey);
     if (pArticle || lParentLevel == -1)
         return pArticle;
-    return CreateArticle(pcszName, fKeyOfItsOwn ? pcszKey : nullptr, lParentLevel,
+    return CreateArticle(pRun, pcszName, fKeyOfItsOwn ? pcszKey : nullptr, lParentLevel,
                          pLinkingArticle);
 }
 
-PARTICLETREENODE RegisterRootArticle(PCSZ pcszRoot)
+PARTICLETREENODE RegisterRootArticle(MarlinRun *pRun, PCSZ pcszRoot)
 {
     size_t cbFolder = 0;
     for (PCSZ p = pcszRoot; *p; ++p)
         if (*p == '/')
             cbFolder = (size_t)(p - pcszRoot) + 1;
-    s_strRootFolder.assign(pcszRoot, cbFolder);
-    return FindOrCreateArticle(pcszRoot + cbFolder, 0, nullptr);
+    pRun->strRootFolder.assign(pcszRoot, cbFolder);
+    return FindOrCreateArticle(pRun, pcszRoot + cbFolder, 0, nullptr);
 }
 
 void NoteLinkTarget(PARTICLETREENODE pArticle, PARTICLETREENODE pTarget, ULONG ulMarkerOfs,
@@ -270,10 +254,10 @@ static void FitToText(PXSTRING pxstr)
 }
 
 // Loads and parses one article; 0, the load error or 1 for a parse failure.
-static ULONG ReadArticle(PARTICLETREENODE pArticle)
+static ULONG ReadArticle(MarlinRun *pRun, PARTICLETREENODE pArticle)
 {
     PSZ pszContent = nullptr;
-    ULONG ulrc = doshLoadTextFileDBCS(KeyPath(pArticle->pszKey).c_str(),
+    ULONG ulrc = doshLoadTextFileDBCS(KeyPath(pRun, pArticle->pszKey).c_str(),
                                       &pszContent, nullptr);
     if (ulrc != NO_ERROR)
         return ulrc;
@@ -284,16 +268,16 @@ static ULONG ReadArticle(PARTICLETREENODE pArticle)
     if (strText.pszText)
     {
         xsConvertLineEnds(&strText, TRUE);
-        ResolveEntities(pArticle, &strText, &aulUnresolved);
+        ResolveEntities(pRun, pArticle, &strText, &aulUnresolved);
     }
-    ulrc = ParseFile(pArticle, strText.pszText ? strText.pszText : (PSZ) "",
+    ulrc = ParseFile(pRun, pArticle, strText.pszText ? strText.pszText : (PSZ) "",
                      &aulUnresolved);
     xsClear(&strText);
     if (ulrc == 0)
     {
         FitToText(&pArticle->strIPF);
         pArticle->fProcessed = TRUE;
-        if (G_ulVerbosity >= 2)
+        if (pRun->ulVerbosity >= 2)
             printf("\n");
     }
     return ulrc;
@@ -301,26 +285,26 @@ static ULONG ReadArticle(PARTICLETREENODE pArticle)
 
 // Reads every local article in order of discovery; articles registered
 // while a file is parsed are appended to the list and reached in turn.
-static ULONG ReadArticles(void)
+static ULONG ReadArticles(MarlinRun *pRun)
 {
-    for (PITEMNODE pNode = listFirst(&G_llArticles); pNode; pNode = pNode->pNext)
+    for (PITEMNODE pNode = listFirst(&pRun->llArticles); pNode; pNode = pNode->pNext)
     {
         PARTICLETREENODE pArticle = (PARTICLETREENODE)pNode->pItem;
         if (IsExternal(pArticle))
             continue;
-        if (G_ulVerbosity >= 2)
+        if (pRun->ulVerbosity >= 2)
             printf("processing %s... ", pArticle->pszName);
-        else if (G_ulVerbosity == 1)
+        else if (pRun->ulVerbosity == 1)
             printf(".");
-        if (G_ulVerbosity >= 1)   // the progress shows as each file begins
+        if (pRun->ulVerbosity >= 1)   // the progress shows as each file begins
             fflush(stdout);
-        SetCrashContextName("Processing file ", pArticle->pszName);
-        ULONG ulrc = ReadArticle(pArticle);
-        if (ulrc == ERROR_NOT_ENOUGH_MEMORY || RunOutOfMemory())
+        SetCrashContext(pRun, "Processing file ", pArticle->pszName);
+        ULONG ulrc = ReadArticle(pRun, pArticle);
+        if (ulrc == ERROR_NOT_ENOUGH_MEMORY || RunOutOfMemory(pRun))
             return ERROR_NOT_ENOUGH_MEMORY;
         if (ulrc != 0)
         {
-            MARLIN_MESSAGE(MSG_ERROR, s_szProcessFiles,
+            MARLIN_MESSAGE(pRun, MSG_ERROR, s_szProcessFiles,
                            "Error %d occured reading file \"%s\".", (int)ulrc,
                            pArticle->pszName);
             return 1;
@@ -329,11 +313,11 @@ static ULONG ReadArticles(void)
     return 0;
 }
 
-ULONG AssignResids(void)
+ULONG AssignResids(MarlinRun *pRun)
 {
     LONG lNextResid = FIRST_AUTO_RESID;
     ULONG cAssigned = 0;
-    for (PITEMNODE pNode = listFirst(&G_llArticles); pNode; pNode = pNode->pNext)
+    for (PITEMNODE pNode = listFirst(&pRun->llArticles); pNode; pNode = pNode->pNext)
     {
         PARTICLETREENODE pArticle = (PARTICLETREENODE)pNode->pItem;
         if (pArticle->lResid == -1)
@@ -367,7 +351,7 @@ static std::string IpfFormOfName(PCSZ pcszName)
 // text is written over the old one, behind the place being read, and needs
 // no second buffer. Offsets printed are those of the text as replaced so
 // far, as if each replacement had been made on its own.
-static ULONG ReplaceArticleLinks(PARTICLETREENODE pArticle)
+static ULONG ReplaceArticleLinks(MarlinRun *pRun, PARTICLETREENODE pArticle)
 {
     static const ULONG cbMarker1 = sizeof(LINK_MARKER1) - 1;
     static const ULONG cbMarker2 = sizeof(LINK_MARKER2) - 1;
@@ -398,12 +382,12 @@ static ULONG ReplaceArticleLinks(PARTICLETREENODE pArticle)
             || memcmp(pText + note.ulMarkerOfs + cbMarker1 + note.cbName, LINK_MARKER2,
                       cbMarker2) != 0)
         {
-            MARLIN_MESSAGE(MSG_ERROR, s_szProcessFiles,
+            MARLIN_MESSAGE(pRun, MSG_ERROR, s_szProcessFiles,
                            "Cannot find second LINK string for \"%s\"\nFile: \"%s\"\n",
                            note.ulMarkerOfs >= ofsCopied && note.ulMarkerOfs < ulLen
                                ? pText + note.ulMarkerOfs : "",
                            pArticle->pszName);
-            ++G_cLostLinkMarkers;
+            ++pRun->cLostLinkMarkers;
             return 1;
         }
         PCSZ pMarker1 = pText + note.ulMarkerOfs;
@@ -412,13 +396,13 @@ static ULONG ReplaceArticleLinks(PARTICLETREENODE pArticle)
         size_t cbTarget = note.cbName;
         ULONG ulOfs1 = (ULONG)(pWrite - pText) + (ULONG)(pMarker1 - pCopied);
         ULONG ulOfs2 = (ULONG)(pWrite - pText) + (ULONG)(pMarker2 - pCopied);
-        if (G_ulVerbosity >= 3)
+        if (pRun->ulVerbosity >= 3)
             printf("   encountered link \"%.*s\" at %d (len %d), searching resid\n",
                    (int)cbTarget, pTarget, (int)ulOfs1, (int)ulOfs2);
-        char szResid[16];
-        FormatDecimal(note.pTarget->lResid, szResid);
+        char szResid[STRX_DECIMAL_MAX];
+        strxFormatDecimal(note.pTarget->lResid, szResid);
         PCSZ pRangeEnd = pMarker2 + cbMarker2;
-        if (G_ulVerbosity >= 3)
+        if (pRun->ulVerbosity >= 3)
             printf("     ofs %d, cReplace %d, replacing with \"%s\"\n", (int)ulOfs1,
                    (int)(pRangeEnd - pMarker1), szResid);
         size_t cbKept = (size_t)(pMarker1 - pCopied);
@@ -439,14 +423,14 @@ static ULONG ReplaceArticleLinks(PARTICLETREENODE pArticle)
     return 0;
 }
 
-ULONG ReplaceLinks(void)
+ULONG ReplaceLinks(MarlinRun *pRun)
 {
-    for (PITEMNODE pNode = listFirst(&G_llArticles); pNode; pNode = pNode->pNext)
+    for (PITEMNODE pNode = listFirst(&pRun->llArticles); pNode; pNode = pNode->pNext)
     {
         PARTICLETREENODE pArticle = (PARTICLETREENODE)pNode->pItem;
         if (IsExternal(pArticle) || pArticle->strIPF.ulLen == 0)
             continue;
-        ULONG ulrc = ReplaceArticleLinks(pArticle);
+        ULONG ulrc = ReplaceArticleLinks(pRun, pArticle);
         free(pArticle->paTargets);
         pArticle->paTargets = nullptr;
         pArticle->cTargets = pArticle->cTargetsAlloc = 0;
@@ -456,17 +440,17 @@ ULONG ReplaceLinks(void)
     return 0;
 }
 
-LONG HeadingLevel(PARTICLETREENODE pArticle)
+LONG HeadingLevel(const MarlinRun *pRun, PARTICLETREENODE pArticle)
 {
     LONG lLevel = pArticle->lLevel;
-    if (!G_fShowOnlyRoot && lLevel > 1)
+    if (!pRun->fShowOnlyRoot && lLevel > 1)
         --lLevel;
     // IPF knows six heading levels; a deeper one would be dropped by the
     // compiler and merge the article into the one before it.
     return lLevel > 6 ? 6 : lLevel;
 }
 
-void WriteArticle(PXSTRING pxstrIPF, PARTICLETREENODE pArticle)
+void WriteArticle(MarlinRun *pRun, PXSTRING pxstrIPF, PARTICLETREENODE pArticle)
 {
     std::string strTitle = HeadingText(pArticle->strTitle.pszText);
     if (pArticle->lLevel == 1)
@@ -479,26 +463,26 @@ void WriteArticle(PXSTRING pxstrIPF, PARTICLETREENODE pArticle)
     xsAppend(pxstrIPF, pArticle->pszName, 0);
     xsAppend(pxstrIPF, "\"\n", 0);
 
-    LONG lLevel = HeadingLevel(pArticle);
-    LONG lWanted = G_fShowOnlyRoot || pArticle->lLevel <= 1 ? pArticle->lLevel
+    LONG lLevel = HeadingLevel(pRun, pArticle);
+    LONG lWanted = pRun->fShowOnlyRoot || pArticle->lLevel <= 1 ? pArticle->lLevel
                                                            : pArticle->lLevel - 1;
     if (lWanted != lLevel)
-        MARLIN_MESSAGE(MSG_HTML_WARNING, s_szProcessFiles,
+        MARLIN_MESSAGE(pRun, MSG_HTML_WARNING, s_szProcessFiles,
                        "Heading level %d of \"%s\" lowered to 6.", (int)lWanted,
                        pArticle->pszName);
     // ":h%d res=%d", " group=%d", " x=%s", " width=%s", put together
     // without a format, as every article has its heading.
-    char szNumber[16];
+    char szNumber[STRX_DECIMAL_MAX];
     xsAppend(pxstrIPF, ":h", 2);
-    FormatDecimal(lLevel, szNumber);
+    strxFormatDecimal(lLevel, szNumber);
     xsAppend(pxstrIPF, szNumber, 0);
     xsAppend(pxstrIPF, " res=", 5);
-    FormatDecimal(pArticle->lResid, szNumber);
+    strxFormatDecimal(pArticle->lResid, szNumber);
     xsAppend(pxstrIPF, szNumber, 0);
     if (pArticle->ulGroup != 0)
     {
         xsAppend(pxstrIPF, " group=", 7);
-        FormatDecimal(pArticle->ulGroup, szNumber);
+        strxFormatDecimal(pArticle->ulGroup, szNumber);
         xsAppend(pxstrIPF, szNumber, 0);
     }
     if (pArticle->pszXPos)
@@ -520,24 +504,20 @@ void WriteArticle(PXSTRING pxstrIPF, PARTICLETREENODE pArticle)
     pArticle->fWritten = TRUE;
 }
 
-// The writer of the document being composed, if any (see ProcessFiles).
-static FNDRAINIPF *s_pfnDrain = nullptr;
-static void *s_pDrainContext = nullptr;
-
-static void Drain(PXSTRING pxstrIPF)
+static void Drain(const MarlinRun *pRun, PXSTRING pxstrIPF)
 {
-    if (s_pfnDrain)
-        s_pfnDrain(pxstrIPF, s_pDrainContext);
+    if (pRun->pfnDrain)
+        pRun->pfnDrain(pxstrIPF, pRun->pDrainContext);
 }
 
 // Writes the unwritten articles below pParent depth first, siblings in
 // order of discovery. Each article knows its children, so the walk visits
 // every article once instead of scanning the whole list for each; an
 // explicit stack keeps deep link chains off the call stack.
-void WriteArticles(PXSTRING pxstrIPF, PARTICLETREENODE pParent)
+void WriteArticles(MarlinRun *pRun, PXSTRING pxstrIPF, PARTICLETREENODE pParent)
 {
     std::vector<PARTICLETREENODE> stack;
-    PARTICLETREENODE p = (pParent ? pParent : &s_Top)->pFirstChild;
+    PARTICLETREENODE p = (pParent ? pParent : &pRun->Top)->pFirstChild;
     for (;;)
     {
         while (p && p->fWritten)
@@ -550,13 +530,13 @@ void WriteArticles(PXSTRING pxstrIPF, PARTICLETREENODE pParent)
             stack.pop_back();
             continue;
         }
-        if (G_ulVerbosity >= 2)
+        if (pRun->ulVerbosity >= 2)
             printf("File \"%s\" has resid %d, %d bytes IPF\n", p->pszName,
                    (int)p->lResid, (int)p->strIPF.ulLen);
-        WriteArticle(pxstrIPF, p);
+        WriteArticle(pRun, pxstrIPF, p);
         // The text now lives in the document.
         xsClear(&p->strIPF);
-        Drain(pxstrIPF);
+        Drain(pRun, pxstrIPF);
         stack.push_back(p->pNextSibling);
         p = p->pFirstChild;
     }
@@ -585,10 +565,10 @@ std::string HeadingText(PCSZ pcszText)
     return strResult;
 }
 
-void WriteInternetChapter(PXSTRING pxstrIPF)
+void WriteInternetChapter(MarlinRun *pRun, PXSTRING pxstrIPF)
 {
     bool fFirst = true;
-    for (PITEMNODE pNode = listFirst(&G_llArticles); pNode; pNode = pNode->pNext)
+    for (PITEMNODE pNode = listFirst(&pRun->llArticles); pNode; pNode = pNode->pNext)
     {
         PARTICLETREENODE pArticle = (PARTICLETREENODE)pNode->pItem;
         if (IsExternal(pArticle))
@@ -596,9 +576,9 @@ void WriteInternetChapter(PXSTRING pxstrIPF)
             if (fFirst)
             {
                 xsAppend(pxstrIPF, ":h1 group=99 x=right width=30%.", 0);
-                xsAppend(pxstrIPF, HeadingText(G_pszInternetTitle).c_str(), 0);
+                xsAppend(pxstrIPF, HeadingText(pRun->pszInternetTitle).c_str(), 0);
                 xsAppendChar(pxstrIPF, '\n');
-                xsAppend(pxstrIPF, G_pszInternetBody, 0);
+                xsAppend(pxstrIPF, pRun->pszInternetBody, 0);
                 xsAppendChar(pxstrIPF, '\n');
                 fFirst = false;
             }
@@ -608,17 +588,17 @@ void WriteInternetChapter(PXSTRING pxstrIPF)
                            (int)pArticle->lResid);
             xsAppend(pxstrIPF, strHeading.c_str(), 0);
             xsAppend(pxstrIPF, "\n:p.:lines align=center.\n", 0);
-            xsAppend(pxstrIPF, G_pszInternetClick, 0);
+            xsAppend(pxstrIPF, pRun->pszInternetClick, 0);
             // (A :p. inside :lines is refused by the compiler.)
             xsAppend(pxstrIPF, "\n:link reftype=launch object='netscape.exe' data='", 0);
             xsAppend(pxstrIPF, pArticle->pszName, 0);
             xsAppend(pxstrIPF, "'.\n", 0);
             xsAppend(pxstrIPF, strHeading.c_str(), 0);
             xsAppend(pxstrIPF, "\n:elink.:elines.\n", 0);
-            Drain(pxstrIPF);
+            Drain(pRun, pxstrIPF);
         }
         else if (!pArticle->fProcessed)
-            MARLIN_MESSAGE(MSG_ERROR, s_szProcessFiles,
+            MARLIN_MESSAGE(pRun, MSG_ERROR, s_szProcessFiles,
                            "Strange, file \"%s\" wasn't processed.", pArticle->pszName);
     }
 }
@@ -626,12 +606,12 @@ void WriteInternetChapter(PXSTRING pxstrIPF)
 // Room for the whole document at once: the articles' texts, the entries of
 // the Internet-links chapter and a margin for the headings, so the buffer
 // is not regrown piece by piece.
-static void ReserveDocument(PXSTRING pxstrIPF)
+static void ReserveDocument(const MarlinRun *pRun, PXSTRING pxstrIPF)
 {
-    size_t cbNeeded = pxstrIPF->ulLen + 1 + strlen(G_pszInternetTitle)
-                    + strlen(G_pszInternetBody) + 100;
-    size_t cbClick = strlen(G_pszInternetClick);
-    for (PITEMNODE pNode = listFirst(&G_llArticles); pNode; pNode = pNode->pNext)
+    size_t cbNeeded = pxstrIPF->ulLen + 1 + strlen(pRun->pszInternetTitle)
+                    + strlen(pRun->pszInternetBody) + 100;
+    size_t cbClick = strlen(pRun->pszInternetClick);
+    for (PITEMNODE pNode = listFirst(&pRun->llArticles); pNode; pNode = pNode->pNext)
     {
         PARTICLETREENODE pArticle = (PARTICLETREENODE)pNode->pItem;
         size_t cbName = strlen(pArticle->pszName);
@@ -645,44 +625,44 @@ static void ReserveDocument(PXSTRING pxstrIPF)
         xsReserve(pxstrIPF, (ULONG)cbNeeded);
 }
 
-ULONG ProcessFiles(PXSTRING pxstrIPF, FNDRAINIPF *pfnDrain, void *pDrainContext)
+ULONG ProcessFiles(MarlinRun *pRun, PXSTRING pxstrIPF, FNDRAINIPF *pfnDrain, void *pDrainContext)
 {
-    if (G_ulVerbosity >= 2)
+    if (pRun->ulVerbosity >= 2)
         printf("Reading source files...\n");
-    if (ULONG ulrc = ReadArticles())
+    if (ULONG ulrc = ReadArticles(pRun))
         return ulrc;
 
-    if (G_ulVerbosity >= 2)
+    if (pRun->ulVerbosity >= 2)
         printf("Assigning automatic resids...\n");
-    ULONG cAssigned = AssignResids();
-    if (G_ulVerbosity >= 2)
+    ULONG cAssigned = AssignResids(pRun);
+    if (pRun->ulVerbosity >= 2)
         printf("  Done, %d resids assigned (%d files had explicit resids)\n",
-               (int)cAssigned, (int)(listCount(&G_llArticles) - cAssigned));
+               (int)cAssigned, (int)(listCount(&pRun->llArticles) - cAssigned));
 
-    if (G_ulVerbosity >= 2)
+    if (pRun->ulVerbosity >= 2)
         printf("Replacing link strings...\n");
-    ULONG ulrc = ReplaceLinks();
-    if (RunOutOfMemory())
+    ULONG ulrc = ReplaceLinks(pRun);
+    if (RunOutOfMemory(pRun))
         return ERROR_NOT_ENOUGH_MEMORY;
     if (ulrc != 0)
         return 1;
 
-    if (G_ulVerbosity >= 2)
+    if (pRun->ulVerbosity >= 2)
         printf("Composing IPF buffer...\n");
     // A writer takes the document piece by piece; without one it is
     // assembled whole.
     if (!pfnDrain)
-        ReserveDocument(pxstrIPF);
-    s_pfnDrain = pfnDrain;
-    s_pDrainContext = pDrainContext;
-    WriteArticles(pxstrIPF, nullptr);
-    WriteInternetChapter(pxstrIPF);
-    s_pfnDrain = nullptr;
-    s_pDrainContext = nullptr;
-    if (RunOutOfMemory())
+        ReserveDocument(pRun, pxstrIPF);
+    pRun->pfnDrain = pfnDrain;
+    pRun->pDrainContext = pDrainContext;
+    WriteArticles(pRun, pxstrIPF, nullptr);
+    WriteInternetChapter(pRun, pxstrIPF);
+    pRun->pfnDrain = nullptr;
+    pRun->pDrainContext = nullptr;
+    if (RunOutOfMemory(pRun))
         return ERROR_NOT_ENOUGH_MEMORY;
 
-    if (G_ulVerbosity >= 2)
+    if (pRun->ulVerbosity >= 2)
         printf("\nDone processing files.\n");
     else
         printf("\n");

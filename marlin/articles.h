@@ -10,7 +10,8 @@
 #include "lib/types.h"
 #include "lib/xstring.h"
 #include "lib/list.h"
-#include "lib/tree.h"
+
+struct MarlinRun;
 
 // Markers around a link target in an article's IPF text; replaced by the
 // target's resource id once all articles are numbered.
@@ -20,11 +21,9 @@
 // First automatic resource id.
 #define FIRST_AUTO_RESID 10000
 
-// One article, one per distinct link target. The key of the tree header
-// points to pszKey.
+// One article, one per distinct link target, found by pszKey.
 typedef struct _ARTICLETREENODE
 {
-    RBNODE Tree;
     PSZ pszName;              // target name as written (owned); for the
                               // root its last path component
     PSZ pszKey;               // the file's path from the root's folder, by
@@ -68,15 +67,8 @@ typedef struct _LINKNOTE
     ULONG cbName;            // bytes of the name between the markers
 } LINKNOTE;
 
-extern RBNODE *G_treeArticles;   // article index, by strxCompareI
-extern ULONG G_cArticles;        // nodes in G_treeArticles
-extern ITEMLIST G_llArticles;    // all articles in order of registration
-// Link markers the parser wrote and the replacement did not find where
-// their notes said: a fault of this program, whatever the pages hold.
-extern ULONG G_cLostLinkMarkers;
-
-// Prepares the empty article index and list; called once by the driver.
-void InitArticles(void);
+// Frees an article and everything it owns.
+void FreeArticle(PARTICLETREENODE pArticle);
 
 // Returns the article of a target name linked from pLinkingArticle (null:
 // from the root's folder). With lParentLevel -1 it only looks up (null for
@@ -84,16 +76,16 @@ void InitArticles(void);
 // lParentLevel + 1 and pLinkingArticle as its parent, and becomes external
 // (level -1) if no such file exists. A local name is read from the folder
 // of the linking page, as a browser reads it.
-PARTICLETREENODE FindOrCreateArticle(PCSZ pcszName, LONG lParentLevel,
+PARTICLETREENODE FindOrCreateArticle(MarlinRun *pRun, PCSZ pcszName, LONG lParentLevel,
                                      PARTICLETREENODE pLinkingArticle);
 // Registers the root file, as named on the command line, as the first
 // article: its folder becomes the folder that every other page is found
 // from, and its last path component its name, so that a run from another
 // folder writes the document of a run inside the root's folder.
-PARTICLETREENODE RegisterRootArticle(PCSZ pcszRoot);
+PARTICLETREENODE RegisterRootArticle(MarlinRun *pRun, PCSZ pcszRoot);
 // The path on this host of the file that pcszTarget, linked from
 // pLinkingArticle (null: from the root's folder), names.
-std::string ArticleTargetPath(PARTICLETREENODE pLinkingArticle, PCSZ pcszTarget);
+std::string ArticleTargetPath(const MarlinRun *pRun, PARTICLETREENODE pLinkingArticle, PCSZ pcszTarget);
 
 // Hands the document composed so far to its writer, which may empty the
 // buffer; called after each article is appended.
@@ -109,27 +101,27 @@ void NoteLinkTarget(PARTICLETREENODE pArticle, PARTICLETREENODE pTarget, ULONG u
 // and appends the articles and the Internet-links chapter to pxstrIPF
 // (through pfnDrain, if given). Returns 0, 1 after a failure, or
 // ERROR_NOT_ENOUGH_MEMORY when memory ran out (nothing printed then).
-ULONG ProcessFiles(PXSTRING pxstrIPF, FNDRAINIPF *pfnDrain = nullptr,
+ULONG ProcessFiles(MarlinRun *pRun, PXSTRING pxstrIPF, FNDRAINIPF *pfnDrain = nullptr,
                    void *pDrainContext = nullptr);
 
 // Gives every article without an explicit id the next automatic id;
 // returns the number assigned.
-ULONG AssignResids(void);
+ULONG AssignResids(MarlinRun *pRun);
 
 // Replaces the link markers in every article's text by the target's id;
 // 0 or 1 after an error (printed).
-ULONG ReplaceLinks(void);
+ULONG ReplaceLinks(MarlinRun *pRun);
 
 // Appends every unwritten, local article below pParent (null: the root),
 // each followed by its descendants, siblings in order of discovery.
-void WriteArticles(PXSTRING pxstrIPF, PARTICLETREENODE pParent);
+void WriteArticles(MarlinRun *pRun, PXSTRING pxstrIPF, PARTICLETREENODE pParent);
 
 // Appends one article's heading and text.
-void WriteArticle(PXSTRING pxstrIPF, PARTICLETREENODE pArticle);
+void WriteArticle(MarlinRun *pRun, PXSTRING pxstrIPF, PARTICLETREENODE pArticle);
 
 // The IPF heading level of an article: its level, lowered by one above 1
 // unless -r is set, and at most 6.
-LONG HeadingLevel(PARTICLETREENODE pArticle);
+LONG HeadingLevel(const MarlinRun *pRun, PARTICLETREENODE pArticle);
 
 // A title as IPF heading text: every ":" as "&colon." (a ":" before a
 // letter would begin a tag) and every "&" that begins none of the symbols
@@ -137,6 +129,6 @@ LONG HeadingLevel(PARTICLETREENODE pArticle);
 std::string HeadingText(PCSZ pcszText);
 
 // Appends the chapter listing every external article, if there is one.
-void WriteInternetChapter(PXSTRING pxstrIPF);
+void WriteInternetChapter(MarlinRun *pRun, PXSTRING pxstrIPF);
 
 #endif

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,10 +28,16 @@ protected:
     void SetUp() override
     {
         ScratchDirTest::SetUp();
-        InitArticles();
-        G_ulVerbosity = 1;
-        G_fShowOnlyRoot = FALSE;
+        NewRun();
     }
+    // Starts the test over with a fresh run, its article tables empty.
+    void NewRun()
+    {
+        m_pRun = std::make_unique<MarlinRun>();
+        pRun = m_pRun.get();
+    }
+    std::unique_ptr<MarlinRun> m_pRun;
+    MarlinRun *pRun = nullptr;   // the run of the test
     static void Touch(const char *pcszName)
     {
         WriteFile(pcszName, "<P>x");
@@ -41,7 +48,7 @@ protected:
     }
     // The text with a link note for every marker pair in it, as the parser
     // writes them, to the article registered under the name between.
-    static void SetLinkedText(PARTICLETREENODE pArticle, const char *pcszText)
+    void SetLinkedText(PARTICLETREENODE pArticle, const char *pcszText)
     {
         SetText(pArticle, pcszText);
         const std::string str(pcszText), str1(LINK_MARKER1), str2(LINK_MARKER2);
@@ -51,17 +58,17 @@ protected:
             size_t ofsName = ofs + str1.size(), ofs2 = str.find(str2, ofsName);
             ASSERT_NE(std::string::npos, ofs2);
             std::string strName = str.substr(ofsName, ofs2 - ofsName);
-            PARTICLETREENODE pTarget = FindOrCreateArticle(strName.c_str(), -1, nullptr);
+            PARTICLETREENODE pTarget = FindOrCreateArticle(pRun, strName.c_str(), -1, nullptr);
             ASSERT_NE(nullptr, pTarget) << strName;
             NoteLinkTarget(pArticle, pTarget, (ULONG)ofs, (ULONG)strName.size());
         }
     }
-    static std::string Compose()
+    std::string Compose()
     {
         XSTRING str;
         xsInit(&str, 0);
         testing::internal::CaptureStdout();
-        WriteArticles(&str, nullptr);
+        WriteArticles(pRun, &str, nullptr);
         testing::internal::GetCapturedStdout();
         std::string strResult = str.pszText ? str.pszText : "";
         xsClear(&str);
@@ -75,13 +82,13 @@ struct ExampleTree
     PARTICLETREENODE pIndex, pA, pB, pC;
 };
 
-ExampleTree MakeExample()
+ExampleTree MakeExample(MarlinRun *pRun)
 {
     ExampleTree t;
-    t.pIndex = FindOrCreateArticle("index.htm", 0, nullptr);
-    t.pA = FindOrCreateArticle("a.htm", t.pIndex->lLevel, t.pIndex);
-    t.pB = FindOrCreateArticle("b.htm", t.pIndex->lLevel, t.pIndex);
-    t.pC = FindOrCreateArticle("c.htm", t.pA->lLevel, t.pA);
+    t.pIndex = FindOrCreateArticle(pRun, "index.htm", 0, nullptr);
+    t.pA = FindOrCreateArticle(pRun, "a.htm", t.pIndex->lLevel, t.pIndex);
+    t.pB = FindOrCreateArticle(pRun, "b.htm", t.pIndex->lLevel, t.pIndex);
+    t.pC = FindOrCreateArticle(pRun, "c.htm", t.pA->lLevel, t.pA);
     return t;
 }
 
@@ -103,9 +110,9 @@ TEST_F(ArticlesTest, ExampleTreeIdsAndHeadings)
     };
     for (const auto &c : aCases)
     {
-        InitArticles();
-        G_fShowOnlyRoot = c.fShowOnlyRoot;
-        ExampleTree t = MakeExample();
+        NewRun();
+        pRun->fShowOnlyRoot = c.fShowOnlyRoot;
+        ExampleTree t = MakeExample(pRun);
         xsCopy(&t.pIndex->strTitle, "Book", 0);
         SetText(t.pIndex, "I");
         SetText(t.pA, "A");
@@ -113,10 +120,10 @@ TEST_F(ArticlesTest, ExampleTreeIdsAndHeadings)
         SetText(t.pC, "C");
         t.pB->lResid = 500;
         t.pB->ulGroup = 2;
-        t.pB->pszXPos = (PSZ) "30%";
-        t.pB->pszWidth = (PSZ) "70%";
+        t.pB->pszXPos = strdup("30%");
+        t.pB->pszWidth = strdup("70%");
         t.pB->fHidden = TRUE;
-        EXPECT_EQ(3u, AssignResids());
+        EXPECT_EQ(3u, AssignResids(pRun));
         EXPECT_EQ(c.pcszExpected, Compose());
     }
 }
@@ -125,20 +132,20 @@ TEST_F(ArticlesTest, RegistrationKeepsFirstLinkerAndIgnoresCase)
 {
     Touch("Page.htm");
     Touch("other.htm");
-    PARTICLETREENODE pRoot = FindOrCreateArticle("other.htm", 0, nullptr);
-    PARTICLETREENODE pPage = FindOrCreateArticle("Page.htm", 1, pRoot);
-    PARTICLETREENODE pAgain = FindOrCreateArticle("page.htm", 5, pPage);
+    PARTICLETREENODE pRoot = FindOrCreateArticle(pRun, "other.htm", 0, nullptr);
+    PARTICLETREENODE pPage = FindOrCreateArticle(pRun, "Page.htm", 1, pRoot);
+    PARTICLETREENODE pAgain = FindOrCreateArticle(pRun, "page.htm", 5, pPage);
     EXPECT_EQ(pPage, pAgain);
     EXPECT_EQ(2, pPage->lLevel);
     EXPECT_EQ(pRoot, pPage->pParentArticle);
-    EXPECT_EQ(pPage, FindOrCreateArticle("PAGE.HTM", -1, nullptr));
-    EXPECT_EQ(nullptr, FindOrCreateArticle("unknown.htm", -1, nullptr));
+    EXPECT_EQ(pPage, FindOrCreateArticle(pRun, "PAGE.HTM", -1, nullptr));
+    EXPECT_EQ(nullptr, FindOrCreateArticle(pRun, "unknown.htm", -1, nullptr));
     // a different spelling of the path is a different article
     testing::internal::CaptureStdout();
-    PARTICLETREENODE pDotted = FindOrCreateArticle("./Page.htm", 1, pRoot);
+    PARTICLETREENODE pDotted = FindOrCreateArticle(pRun, "./Page.htm", 1, pRoot);
     EXPECT_EQ("", testing::internal::GetCapturedStdout());
     EXPECT_NE(pPage, pDotted);
-    EXPECT_EQ(3u, listCount(&G_llArticles));
+    EXPECT_EQ(3u, listCount(&pRun->llArticles));
 }
 
 TEST_F(ArticlesTest, MissingAndInternetTargetsAreExternal)
@@ -155,19 +162,19 @@ TEST_F(ArticlesTest, MissingAndInternetTargetsAreExternal)
         { "HTTP://upper.case/", 1,
           "\n  Warning: Link from \"index.htm\" to \"HTTP://upper.case/\" was not found." },
     };
-    PARTICLETREENODE pRoot = FindOrCreateArticle("index.htm", 0, nullptr);
+    PARTICLETREENODE pRoot = FindOrCreateArticle(pRun, "index.htm", 0, nullptr);
     for (const auto &c : aCases)
     {
-        G_ulVerbosity = c.ulVerbosity;
+        pRun->ulVerbosity = c.ulVerbosity;
         testing::internal::CaptureStdout();
-        PARTICLETREENODE p = FindOrCreateArticle(c.pcszName, 1, pRoot);
+        PARTICLETREENODE p = FindOrCreateArticle(pRun, c.pcszName, 1, pRoot);
         EXPECT_EQ(c.pcszWarning, testing::internal::GetCapturedStdout());
         EXPECT_EQ(-1, p->lLevel) << c.pcszName;
     }
     // a missing root file has no linking file
-    G_ulVerbosity = 1;
+    pRun->ulVerbosity = 1;
     testing::internal::CaptureStdout();
-    PARTICLETREENODE pMissingRoot = FindOrCreateArticle("none.htm", 0, nullptr);
+    PARTICLETREENODE pMissingRoot = FindOrCreateArticle(pRun, "none.htm", 0, nullptr);
     EXPECT_EQ("\n  Warning: Link from \"none\" to \"none.htm\" was not found.",
               testing::internal::GetCapturedStdout());
     EXPECT_EQ(-1, pMissingRoot->lLevel);
@@ -176,11 +183,11 @@ TEST_F(ArticlesTest, MissingAndInternetTargetsAreExternal)
 TEST_F(ArticlesTest, ExplicitResidTakesNoNumber)
 {
     Touch("index.htm");
-    PARTICLETREENODE pRoot = FindOrCreateArticle("index.htm", 0, nullptr);
-    PARTICLETREENODE pB = FindOrCreateArticle("b.htm", 1, pRoot);
-    PARTICLETREENODE pNext = FindOrCreateArticle("http://next/", 1, pRoot);
+    PARTICLETREENODE pRoot = FindOrCreateArticle(pRun, "index.htm", 0, nullptr);
+    PARTICLETREENODE pB = FindOrCreateArticle(pRun, "b.htm", 1, pRoot);
+    PARTICLETREENODE pNext = FindOrCreateArticle(pRun, "http://next/", 1, pRoot);
     pB->lResid = 500;
-    EXPECT_EQ(2u, AssignResids());
+    EXPECT_EQ(2u, AssignResids(pRun));
     EXPECT_EQ(10000, pRoot->lResid);
     EXPECT_EQ(500, pB->lResid);
     EXPECT_EQ(10001, pNext->lResid);
@@ -196,23 +203,23 @@ TEST_F(ArticlesTest, HeadingLevelsAreLoweredAndCapped)
     for (const auto &c : aCases)
     {
         article.lLevel = c[0];
-        G_fShowOnlyRoot = FALSE;
-        EXPECT_EQ(c[1], HeadingLevel(&article)) << c[0];
-        G_fShowOnlyRoot = TRUE;
-        EXPECT_EQ(c[2], HeadingLevel(&article)) << c[0];
+        pRun->fShowOnlyRoot = FALSE;
+        EXPECT_EQ(c[1], HeadingLevel(pRun, &article)) << c[0];
+        pRun->fShowOnlyRoot = TRUE;
+        EXPECT_EQ(c[2], HeadingLevel(pRun, &article)) << c[0];
     }
 }
 
 TEST_F(ArticlesTest, DeepArticleIsWrittenAsH6WithOneWarning)
 {
     Touch("deep.htm");
-    PARTICLETREENODE pDeep = FindOrCreateArticle("deep.htm", 7, nullptr);
+    PARTICLETREENODE pDeep = FindOrCreateArticle(pRun, "deep.htm", 7, nullptr);
     pDeep->lResid = 7;
-    G_fShowOnlyRoot = TRUE;
+    pRun->fShowOnlyRoot = TRUE;
     XSTRING str;
     xsInit(&str, 0);
     testing::internal::CaptureStdout();
-    WriteArticle(&str, pDeep);
+    WriteArticle(pRun, &str, pDeep);
     std::string strOut = testing::internal::GetCapturedStdout();
     EXPECT_STREQ("\n.* Source file: \"deep.htm\"\n:h6 res=7.\n:p.\n", str.pszText);
     size_t ofs = strOut.find(") HTML warning: Heading level 8 of \"deep.htm\" lowered to 6.\n");
@@ -223,17 +230,17 @@ TEST_F(ArticlesTest, DeepArticleIsWrittenAsH6WithOneWarning)
 
 // The composition order as the plain rule states it: scan the whole list
 // for the unwritten children of a parent, each followed by its own.
-void ReferenceOrder(PARTICLETREENODE pParent, std::map<PARTICLETREENODE, bool> *pWritten,
+void ReferenceOrder(MarlinRun *pRun, PARTICLETREENODE pParent, std::map<PARTICLETREENODE, bool> *pWritten,
                     std::vector<std::string> *pOrder)
 {
-    for (PITEMNODE pNode = listFirst(&G_llArticles); pNode; pNode = pNode->pNext)
+    for (PITEMNODE pNode = listFirst(&pRun->llArticles); pNode; pNode = pNode->pNext)
     {
         PARTICLETREENODE p = (PARTICLETREENODE)pNode->pItem;
         if (p->lLevel != -1 && !(*pWritten)[p] && p->pParentArticle == pParent)
         {
             (*pWritten)[p] = true;
             pOrder->push_back(p->pszName);
-            ReferenceOrder(p, pWritten, pOrder);
+            ReferenceOrder(pRun, p, pWritten, pOrder);
         }
     }
 }
@@ -255,7 +262,7 @@ TEST_F(ArticlesTest, CompositionOrderMatchesFullScan)
         PARTICLETREENODE pParent = articles.empty()
             ? nullptr : articles[(uSeed >> 8) % articles.size()];
         testing::internal::CaptureStdout();
-        PARTICLETREENODE p = FindOrCreateArticle(szName, pParent ? pParent->lLevel : 0,
+        PARTICLETREENODE p = FindOrCreateArticle(pRun, szName, pParent ? pParent->lLevel : 0,
                                                  pParent);
         testing::internal::GetCapturedStdout();
         if (!fExternal)
@@ -263,9 +270,9 @@ TEST_F(ArticlesTest, CompositionOrderMatchesFullScan)
     }
     std::map<PARTICLETREENODE, bool> written;
     std::vector<std::string> expected;
-    ReferenceOrder(nullptr, &written, &expected);
+    ReferenceOrder(pRun, nullptr, &written, &expected);
 
-    AssignResids();
+    AssignResids(pRun);
     std::string strDoc = Compose();
     std::vector<std::string> actual;
     const std::string strTag = ".* Source file: \"";
@@ -280,15 +287,15 @@ TEST_F(ArticlesTest, LinkMarkersBecomeResids)
 {
     Touch("index.htm");
     Touch("a.htm");
-    PARTICLETREENODE pRoot = FindOrCreateArticle("index.htm", 0, nullptr);
-    FindOrCreateArticle("a.htm", 1, pRoot);
-    FindOrCreateArticle("http://x.org/", 1, pRoot);
+    PARTICLETREENODE pRoot = FindOrCreateArticle(pRun, "index.htm", 0, nullptr);
+    FindOrCreateArticle(pRun, "a.htm", 1, pRoot);
+    FindOrCreateArticle(pRun, "http://x.org/", 1, pRoot);
     SetLinkedText(pRoot, "x@#!LINK1@#!a.htm@#!LINK2@#!y@#!LINK1@#!A.HTM@#!LINK2@#!."
                          "@#!LINK1@#!http://x.org/@#!LINK2@#!");
-    AssignResids();
-    G_ulVerbosity = 3;
+    AssignResids(pRun);
+    pRun->ulVerbosity = 3;
     testing::internal::CaptureStdout();
-    EXPECT_EQ(0u, ReplaceLinks());
+    EXPECT_EQ(0u, ReplaceLinks(pRun));
     std::string strOut = testing::internal::GetCapturedStdout();
     EXPECT_STREQ("x10001y10001.10002", pRoot->strIPF.pszText);
     // offsets as in the text replaced so far
@@ -317,16 +324,16 @@ TEST_F(ArticlesTest, TargetsAreFoundFromTheLinkingPagesFolder)
     const std::string strAbs = m_strDir + "/above.htm";
 
     testing::internal::CaptureStdout();
-    PARTICLETREENODE pRoot = RegisterRootArticle("book/index.htm");
-    PARTICLETREENODE pB = FindOrCreateArticle("b.htm", 1, pRoot);
-    PARTICLETREENODE pSubA = FindOrCreateArticle("sub/a.htm", 1, pRoot);
-    PARTICLETREENODE pAbs = FindOrCreateArticle(strAbs.c_str(), 2, pSubA);
-    PARTICLETREENODE pWeb = FindOrCreateArticle("http://x.org/a/", 1, pRoot);
+    PARTICLETREENODE pRoot = RegisterRootArticle(pRun, "book/index.htm");
+    PARTICLETREENODE pB = FindOrCreateArticle(pRun, "b.htm", 1, pRoot);
+    PARTICLETREENODE pSubA = FindOrCreateArticle(pRun, "sub/a.htm", 1, pRoot);
+    PARTICLETREENODE pAbs = FindOrCreateArticle(pRun, strAbs.c_str(), 2, pSubA);
+    PARTICLETREENODE pWeb = FindOrCreateArticle(pRun, "http://x.org/a/", 1, pRoot);
     testing::internal::GetCapturedStdout();
     EXPECT_STREQ("index.htm", pRoot->pszName);
     EXPECT_EQ(pRoot->pszName, pRoot->pszKey);
-    EXPECT_EQ("book/sub/b.htm", ArticleTargetPath(pSubA, "b.htm"));
-    EXPECT_EQ("book/b.htm", ArticleTargetPath(pRoot, "b.htm"));
+    EXPECT_EQ("book/sub/b.htm", ArticleTargetPath(pRun, pSubA, "b.htm"));
+    EXPECT_EQ("book/b.htm", ArticleTargetPath(pRun, pRoot, "b.htm"));
 
     struct { const char *pcszName; PARTICLETREENODE pSame; const char *pcszKey; LONG lLevel; }
     aCases[] = {
@@ -345,7 +352,7 @@ TEST_F(ArticlesTest, TargetsAreFoundFromTheLinkingPagesFolder)
     for (const auto &c : aCases)
     {
         testing::internal::CaptureStdout();
-        PARTICLETREENODE p = FindOrCreateArticle(c.pcszName, 2, pSubA);
+        PARTICLETREENODE p = FindOrCreateArticle(pRun, c.pcszName, 2, pSubA);
         std::string strOut = testing::internal::GetCapturedStdout();
         ASSERT_NE(nullptr, p) << c.pcszName;
         if (c.pSame)
@@ -354,7 +361,7 @@ TEST_F(ArticlesTest, TargetsAreFoundFromTheLinkingPagesFolder)
             EXPECT_STREQ(c.pcszName, p->pszName);
         EXPECT_STRCASEEQ(c.pcszKey, p->pszKey) << c.pcszName;
         EXPECT_EQ(c.lLevel, p->lLevel) << c.pcszName;
-        EXPECT_EQ(p, FindOrCreateArticle(c.pcszName, -1, pSubA)) << c.pcszName;
+        EXPECT_EQ(p, FindOrCreateArticle(pRun, c.pcszName, -1, pSubA)) << c.pcszName;
         // only the missing page and the unknown scheme are reported
         EXPECT_EQ(c.lLevel == -1 && !c.pSame, !strOut.empty()) << c.pcszName;
     }
@@ -366,20 +373,19 @@ TEST_F(ArticlesTest, TargetsAreFoundFromTheLinkingPagesFolder)
 // and "&gt;" shortened the text before them and the names between them.
 TEST_F(ArticlesTest, OnlyTheParsersMarkersBecomeResids)
 {
-    BuildTagsTable();
     Touch("index.htm");
     Touch("a.htm");
     Touch("x&lt;y&gt;.htm");
-    PARTICLETREENODE pRoot = FindOrCreateArticle("index.htm", 0, nullptr);
+    PARTICLETREENODE pRoot = FindOrCreateArticle(pRun, "index.htm", 0, nullptr);
     std::string strPage =
         "&lt;&lt;<A HREF=\"x&lt;y&gt;.htm\">@#!LINK1@#!a.htm@#!LINK2@#!</A>"
         " &gt; <A AUTO=\"a.htm\">@#!LINK1@#!nowhere.htm@#!LINK2@#! @#!LINK1@#!tail";
     testing::internal::CaptureStdout();
-    ASSERT_EQ(0u, ParseFile(pRoot, &strPage[0]));
+    ASSERT_EQ(0u, ParseFile(pRun, pRoot, &strPage[0]));
     testing::internal::GetCapturedStdout();
-    AssignResids();
+    AssignResids(pRun);
     testing::internal::CaptureStdout();
-    EXPECT_EQ(0u, ReplaceLinks());
+    EXPECT_EQ(0u, ReplaceLinks(pRun));
     EXPECT_EQ("", testing::internal::GetCapturedStdout());
     EXPECT_STREQ("<<:link reftype=hd res=10001.@#!LINK1@#!a&per.htm@#!LINK2@#!:elink. >"
                  " :link reftype=hd res=10002 auto dependent."
@@ -405,14 +411,14 @@ TEST_F(ArticlesTest, NoteWithoutItsMarkersFails)
     };
     for (const auto &c : aCases)
     {
-        InitArticles();
-        PARTICLETREENODE pRoot = FindOrCreateArticle("index.htm", 0, nullptr);
-        PARTICLETREENODE pA = FindOrCreateArticle("a.htm", 1, pRoot);
+        NewRun();
+        PARTICLETREENODE pRoot = FindOrCreateArticle(pRun, "index.htm", 0, nullptr);
+        PARTICLETREENODE pA = FindOrCreateArticle(pRun, "a.htm", 1, pRoot);
         SetText(pRoot, c.pcszText);
         NoteLinkTarget(pRoot, pA, c.ulOfs, c.cbName);
-        AssignResids();
+        AssignResids(pRun);
         testing::internal::CaptureStdout();
-        EXPECT_EQ(1u, ReplaceLinks());
+        EXPECT_EQ(1u, ReplaceLinks(pRun));
         std::string strOut = testing::internal::GetCapturedStdout();
         EXPECT_NE(std::string::npos, strOut.find(c.pcszError)) << strOut;
     }
@@ -421,16 +427,16 @@ TEST_F(ArticlesTest, NoteWithoutItsMarkersFails)
 TEST_F(ArticlesTest, InternetChapterListsExternalTargets)
 {
     Touch("index.htm");
-    PARTICLETREENODE pRoot = FindOrCreateArticle("index.htm", 0, nullptr);
+    PARTICLETREENODE pRoot = FindOrCreateArticle(pRun, "index.htm", 0, nullptr);
     pRoot->fProcessed = TRUE;
     testing::internal::CaptureStdout();
-    FindOrCreateArticle("http://a.org/x?p=1&amp;q=2", 1, pRoot);
-    FindOrCreateArticle("gone.htm", 1, pRoot);
+    FindOrCreateArticle(pRun, "http://a.org/x?p=1&amp;q=2", 1, pRoot);
+    FindOrCreateArticle(pRun, "gone.htm", 1, pRoot);
     testing::internal::GetCapturedStdout();
-    AssignResids();
+    AssignResids(pRun);
     XSTRING str;
     xsInit(&str, 0);
-    WriteInternetChapter(&str);
+    WriteInternetChapter(pRun, &str);
     EXPECT_STREQ(
         ":h1 group=99 x=right width=30%.Resources on the Internet\n"
         "This chapter contains all external links referenced in this book. Each link "
@@ -450,22 +456,22 @@ TEST_F(ArticlesTest, InternetChapterListsExternalTargets)
     xsClear(&str);
 
     // without external targets there is no chapter
-    InitArticles();
-    FindOrCreateArticle("index.htm", 0, nullptr)->fProcessed = TRUE;
+    NewRun();
+    FindOrCreateArticle(pRun, "index.htm", 0, nullptr)->fProcessed = TRUE;
     xsInit(&str, 0);
-    WriteInternetChapter(&str);
+    WriteInternetChapter(pRun, &str);
     EXPECT_EQ(0u, str.ulLen);
 }
 
 TEST_F(ArticlesTest, FileThatVanishedFailsTheRun)
 {
     Touch("index.htm");
-    FindOrCreateArticle("index.htm", 0, nullptr);
+    FindOrCreateArticle(pRun, "index.htm", 0, nullptr);
     remove("index.htm");
     XSTRING str;
     xsInit(&str, 0);
     testing::internal::CaptureStdout();
-    EXPECT_EQ(1u, ProcessFiles(&str));
+    EXPECT_EQ(1u, ProcessFiles(pRun, &str));
     std::string strOut = testing::internal::GetCapturedStdout();
     EXPECT_NE(std::string::npos,
               strOut.find(" error: Error 2 occured reading file \"index.htm\".\n"))

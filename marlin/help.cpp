@@ -1,3 +1,4 @@
+// marlin's "--help" and "--version" through the library's standard options.
 #include "marlin/help.h"
 
 #include "lib/stdopts.h"

@@ -1,3 +1,5 @@
+// The writer of the IPF output file: the pieces of the document, written on
+// a thread of the writer's own (or at once), into a file put in place safely.
 #include "marlin/ipfwriter.h"
 
 #include <cstdlib>
@@ -10,9 +12,10 @@
 // Pieces waiting for the thread, the one being written included.
 static const size_t MAX_QUEUED_PIECES = 2;
 
-bool G_fIpfWriterThread = true;
-
-IpfWriter::IpfWriter(const std::string &strOutput) : m_strOutput(strOutput) {}
+IpfWriter::IpfWriter(const std::string &strOutput, bool fThread)
+    : m_strOutput(strOutput), m_fThread(fThread)
+{
+}
 
 IpfWriter::~IpfWriter()
 {
@@ -85,7 +88,7 @@ void IpfWriter::Write(PXSTRING pxstrIPF)
     {
         m_fStarted = true;
         Open(nullptr);
-        if (m_ulrc == NO_ERROR && G_fIpfWriterThread)
+        if (m_ulrc == NO_ERROR && m_fThread)
             try
             {
                 m_thread = std::thread(&IpfWriter::Run, this);

@@ -20,18 +20,15 @@
 // once. Everything is written in the order it was handed over, and every
 // failure is reported when the writing is finished, as it would be without
 // the thread.
-//
-// G_fIpfWriterThread (true by default) lets the writers started from then
-// on use their thread; false writes every piece at once on the composing
-// thread, with the same file and the same reports, for a caller that runs
-// many small conversions in one process (the fuzz target), where starting
-// a thread costs more than the run. marlinReset returns it to true.
-extern bool G_fIpfWriterThread;
 
 class IpfWriter
 {
 public:
-    explicit IpfWriter(const std::string &strOutput);
+    // Without fThread every piece is written at once on the composing
+    // thread, with the same file and the same reports: for a caller that
+    // runs many small conversions in one process (the fuzz target), where
+    // starting a thread costs more than the run.
+    IpfWriter(const std::string &strOutput, bool fThread = true);
     // A run that ends early leaves the output as it was.
     ~IpfWriter();
     IpfWriter(const IpfWriter &) = delete;
@@ -68,6 +65,7 @@ private:
     void StopThread();
 
     std::string m_strOutput;
+    bool m_fThread;
     HNEWFILE m_hFile = nullptr;
     ULONG m_ulrc = NO_ERROR;     // first failure; the thread's while it runs
     bool m_fStarted = false;

@@ -18,102 +18,19 @@
 #include "lib/host.h"
 #include "lib/memory.h"
 #include "marlin/articles.h"
+#include "marlin/defines.h"
 #include "marlin/ipfwriter.h"
+#include "marlin/messages.h"
 #include "marlin/pagemarkup.h"
+#include "marlin/run.h"
 #include "marlin/tags.h"
 #include "version.h"
 
-ULONG G_ulVerbosity = 1;
-BOOL G_fShowOnlyRoot = FALSE;
-RBNODE *G_treeDefines = nullptr;
-ULONG G_cDefines = 0;
-ULONG G_cEntitiesReplaced = 0;
-XSTRING G_strError;
-XSTRING G_strCrashContext;
-void (*G_pfnPhaseHook)(PCSZ pcszContext) = nullptr;
-
-static const char s_szInternetTitle[] = "Resources on the Internet";
-static const char s_szInternetBody[] =
-    "This chapter contains all external links referenced in this book. "
-    "Each link contained herein is an Unified Resource Locator (URL) to a "
-    "certain location on the Internet. Simply double-click on one of them "
-    "to launch Netscape with the respective URL.";
-static const char s_szInternetClick[] =
-    "Click below to launch Netscape with this URL&colon.";
-
-PCSZ G_pszInternetTitle = s_szInternetTitle;
-PCSZ G_pszInternetBody = s_szInternetBody;
-PCSZ G_pszInternetClick = s_szInternetClick;
-
 static const char s_szMain[] = "main(int,char**)";
 
-// Failed allocations counted before the run began.
-static ULONG s_cFailuresBefore = 0;
-
-BOOL RunOutOfMemory(void)
+BOOL RunOutOfMemory(const MarlinRun *pRun)
 {
-    return memFailures() != s_cFailuresBefore;
-}
-
-// ---------------------------------------------------------------------------
-// Console messages
-
-void FormatDecimal(LONG l, PSZ pszOut)
-{
-    char ach[12];
-    int i = 0;
-    unsigned long ul = l < 0 ? 0ul - (unsigned long)l : (unsigned long)l;
-    do
-        ach[i++] = char('0' + ul % 10);
-    while ((ul /= 10) != 0);
-    if (l < 0)
-        *pszOut++ = '-';
-    while (i > 0)
-        *pszOut++ = ach[--i];
-    *pszOut = '\0';
-}
-
-// The message line is put together in one buffer and written at once: a
-// book may give a warning for every page it holds.
-void PrintMessageText(ULONG ulKind, PCSZ pcszSource, ULONG ulLine,
-                      PCSZ pcszFunction, PCSZ pcszText, size_t cbText)
-{
-    static std::string s_strLine;
-    std::string &str = s_strLine;
-    str.clear();
-    if (G_ulVerbosity <= 1)
-        str += '\n';
-    str += "marlin";
-    if (G_ulVerbosity != 0)
-    {
-        char achLine[12];
-        FormatDecimal((LONG)ulLine, achLine);
-        str += " (";
-        str += pcszSource;
-        str += " line ";
-        str += achLine;
-        str += ", ";
-        str += pcszFunction;
-        str += ')';
-    }
-    str += ulKind == MSG_HTML_WARNING ? " HTML warning: " : " error: ";
-    str.append(pcszText, cbText);
-    str += '\n';
-    fwrite(str.data(), 1, str.size(), stdout);
-}
-
-void PrintMessage(ULONG ulKind, PCSZ pcszSource, ULONG ulLine,
-                  PCSZ pcszFunction, PCSZ pcszFormat, ...)
-{
-    va_list args;
-    va_start(args, pcszFormat);
-    int cch = vsnprintf(nullptr, 0, pcszFormat, args);
-    va_end(args);
-    std::string str(cch > 0 ? (size_t)cch : 0, '\0');
-    va_start(args, pcszFormat);
-    vsnprintf(&str[0], str.size() + 1, pcszFormat, args);
-    va_end(args);
-    PrintMessageText(ulKind, pcszSource, ulLine, pcszFunction, str.data(), str.size());
+    return memFailures() != pRun->cFailuresBefore;
 }
 
 void PrintBanner(void)
@@ -148,290 +65,26 @@ void Explain(PCSZ pcszFormat, ...)
           stdout);
 }
 
-void SetCrashContext(PCSZ pcszFormat, ...)
-{
-    va_list args;
-    va_start(args, pcszFormat);
-    int cch = vsnprintf(nullptr, 0, pcszFormat, args);
-    va_end(args);
-    std::string str(cch > 0 ? (size_t)cch : 0, '\0');
-    va_start(args, pcszFormat);
-    vsnprintf(&str[0], str.size() + 1, pcszFormat, args);
-    va_end(args);
-    xsCopy(&G_strCrashContext, str.c_str(), (ULONG)str.size());
-    if (G_pfnPhaseHook)
-        G_pfnPhaseHook(G_strCrashContext.pszText);
-}
-
-void SetCrashContextName(PCSZ pcszPhase, PCSZ pcszName)
-{
-    xsCopy(&G_strCrashContext, pcszPhase, 0);
-    xsAppend(&G_strCrashContext, pcszName, 0);
-    if (G_pfnPhaseHook)
-        G_pfnPhaseHook(G_strCrashContext.pszText);
-}
-
 // ---------------------------------------------------------------------------
-// The define table
+// The run
 
-int CompareNamesI(ULONG_PTR ulKeyA, ULONG_PTR ulKeyB)
+MarlinRun::MarlinRun()
 {
-    return strxCompareI((PCSZ)ulKeyA, (PCSZ)ulKeyB);
-}
-
-PDEFINENODE FindDefine(PCSZ pcszName)
-{
-    return (PDEFINENODE)rbFind(G_treeDefines, (ULONG_PTR)pcszName,
-                               CompareNamesI);
-}
-
-BOOL AddDefine(PDEFINENODE pNode)
-{
-    return rbInsert(&G_treeDefines, &G_cDefines, &pNode->Tree,
-                    CompareNamesI) == 0;
-}
-
-static BOOL IsBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-// Heap copy of [pBegin, pEnd); an empty range gives an empty text.
-static PSZ CopyRange(PCSZ pBegin, PCSZ pEnd)
-{
-    size_t cb = (size_t)(pEnd - pBegin);
-    PSZ psz = (PSZ)memAlloc(cb + 1);
-    if (psz)
-    {
-        memcpy(psz, pBegin, cb);
-        psz[cb] = '\0';
-    }
-    return psz;
-}
-
-// Replaces every two-character sequence backslash-cCode in psz by cResult,
-// from left to right, in place.
-static void ReplaceEscape(PSZ psz, char cCode, char cResult)
-{
-    PSZ pTarget = psz;
-    for (PCSZ p = psz; *p; )
-    {
-        if (p[0] == '\\' && p[1] == cCode)
-        {
-            *pTarget++ = cResult;
-            p += 2;
-        }
-        else
-            *pTarget++ = *p++;
-    }
-    *pTarget = '\0';
-}
-
-// Each kind of escape goes over the whole value before the next kind.
-static void ReplaceEscapes(PSZ pszValue)
-{
-    ReplaceEscape(pszValue, '"', '"');
-    ReplaceEscape(pszValue, 'r', '\r');
-    ReplaceEscape(pszValue, 'n', '\n');
-    ReplaceEscape(pszValue, '\\', '\\');
-}
-
-// The value of a #define: quoted up to the next double quote that is not
-// escaped, on the same line, or one word. Sets *ppEnd past the value text;
-// false if there is no acceptable value.
-static bool ScanDefineValue(PCSZ p, PCSZ *ppBegin, PCSZ *ppEnd)
-{
-    if (*p == '"')
-    {
-        PCSZ pBegin = ++p;
-        for (; *p && *p != '\n'; ++p)
-            if (*p == '"' && p[-1] != '\\')
-                break;
-        if (*p != '"' || p == pBegin)
-            return false;
-        *ppBegin = pBegin;
-        *ppEnd = p;
-        return true;
-    }
-    PCSZ pBegin = p;
-    while (*p && !IsBlank(*p) && *p != '\n')
-        ++p;
-    if (*p == '\0' || p == pBegin)
-        return false;
-    *ppBegin = pBegin;
-    *ppEnd = p;
-    return true;
-}
-
-static void FreeDefineNodes(PRBNODE pNode)
-{
-    if (pNode == rbSentinel())
-        return;
-    FreeDefineNodes(pNode->pLeft);
-    FreeDefineNodes(pNode->pRight);
-    PDEFINENODE pDefine = (PDEFINENODE)pNode;
-    free((PSZ)pDefine->Tree.ulKey);
-    free(pDefine->pszValue);
-    free(pDefine);
-}
-
-// A chapter text taken from a define is a heap copy; the start value is not.
-static void ResetSpecialText(PCSZ *ppcszText, PCSZ pcszStart)
-{
-    if (*ppcszText != pcszStart)
-        free((PSZ)*ppcszText);
-    *ppcszText = pcszStart;
-}
-
-// The three names that set the texts of the Internet-links chapter; their
-// values are taken as found. True if pcszName was one of them.
-static bool SetSpecialDefine(const std::string &strName, PSZ pszValue)
-{
-    static const struct { const char *pcszName; PCSZ *ppcszText; PCSZ pcszStart; } aSpecial[] = {
-        { "MARLIN_INTERNET_TITLE", &G_pszInternetTitle, s_szInternetTitle },
-        { "MARLIN_INTERNET_BODY", &G_pszInternetBody, s_szInternetBody },
-        { "MARLIN_INTERNET_CLICK", &G_pszInternetClick, s_szInternetClick },
-    };
-    for (const auto &special : aSpecial)
-        if (strName == special.pcszName)
-        {
-            // The last definition wins; an earlier one's copy goes.
-            ResetSpecialText(special.ppcszText, special.pcszStart);
-            *special.ppcszText = pszValue;
-            return true;
-        }
-    return false;
-}
-
-BOOL ParseDefine(PCSZ pcszAfterDefine)
-{
-    PCSZ p = pcszAfterDefine;
-    while (IsBlank(*p))
-        ++p;
-    if (*p == '\n' || *p == '\r' || *p == '/' || *p == '"' || *p == '\0')
-        return FALSE;
-
-    PCSZ pName = p;
-    while (*p && !IsBlank(*p) && *p != '\n')
-        ++p;
-    if (!IsBlank(*p))
-        return FALSE;
-    std::string strName(pName, (size_t)(p - pName));
-
-    while (IsBlank(*p))
-        ++p;
-    PCSZ pValue, pValueEnd;
-    if (!ScanDefineValue(p, &pValue, &pValueEnd))
-        return FALSE;
-    PSZ pszValue = CopyRange(pValue, pValueEnd);
-    if (!pszValue)
-        return FALSE;
-    if (SetSpecialDefine(strName, pszValue))
-        return FALSE;
-
-    ReplaceEscapes(pszValue);
-    PDEFINENODE pNode = (PDEFINENODE)memCalloc(1, sizeof(DEFINENODE));
-    PSZ pszName = CopyRange(strName.data(), strName.data() + strName.size());
-    if (!pNode || !pszName)
-    {
-        free(pNode);
-        free(pszName);
-        free(pszValue);
-        return FALSE;
-    }
-    pNode->Tree.ulKey = (ULONG_PTR)pszName;
-    pNode->pszValue = pszValue;
-    pNode->cbValue = (ULONG)strlen(pszValue);
-    if (!AddDefine(pNode))
-    {
-        // The first definition of a name wins.
-        free(pszName);
-        free(pszValue);
-        free(pNode);
-        return FALSE;
-    }
-    if (G_ulVerbosity >= 3)
-        printf("  found #define \"%s\" \"%s\"\n", pszName, pszValue);
-    return TRUE;
-}
-
-// Walks a header's text: every "#define" outside comments is handed to
-// ParseDefine. Returns the number of defines entered.
-static ULONG ScanIncludeText(PCSZ pszText)
-{
-    ULONG cDefines = 0;
-    PCSZ p = pszText;
-    while (*p)
-    {
-        if (p[0] == '#' && strncmp(p + 1, "define", 6) == 0)
-        {
-            if (ParseDefine(p + 7))
-                ++cDefines;
-            p += 7;
-            while (*p && *p != '\n')
-                ++p;
-        }
-        else if (p[0] == '/' && p[1] == '*')
-        {
-            PCSZ pClose = strstr(p + 2, "*/");
-            if (!pClose)
-                break;
-            p = pClose + 2;
-        }
-        else if (p[0] == '/' && p[1] == '/')
-        {
-            while (*p && *p != '\n')
-                ++p;
-        }
-        else
-            ++p;
-    }
-    return cDefines;
-}
-
-ULONG ParseIncludeFile(PCSZ pcszFile, ULONG *pcDefines)
-{
-    PSZ pszContent = nullptr;
-    *pcDefines = 0;
-    // Only a plain file is read: opening a named pipe would wait for a
-    // writer that may never come. Anything else that exists is refused as
-    // a directory is.
-    ULONG cbFile = 0;
-    ULONG ulrc = hostQueryFileSize(pcszFile, &cbFile);
-    if (ulrc == NO_ERROR && !hostFileExists(pcszFile))
-        ulrc = ERROR_ACCESS_DENIED;
-    if (ulrc == NO_ERROR)
-        ulrc = doshLoadTextFileDBCS(pcszFile, &pszContent, nullptr);
-    if (ulrc != NO_ERROR)
-        return ulrc;
-    XSTRING strText;
-    xsInitTake(&strText, pszContent, 0);
-    xsConvertLineEnds(&strText, TRUE);
-    *pcDefines = ScanIncludeText(strText.pszText ? strText.pszText : "");
-    xsClear(&strText);
-    return NO_ERROR;
-}
-
-// ---------------------------------------------------------------------------
-// Run state
-
-void ResetRunState(void)
-{
-    G_ulVerbosity = 1;
-    G_fShowOnlyRoot = FALSE;
-    G_fKnowPageMarkup = FALSE;
-    if (G_treeDefines)
-        FreeDefineNodes(G_treeDefines);
-    rbInit(&G_treeDefines, &G_cDefines);
-    G_cEntitiesReplaced = 0;
-    G_cbEntityInput = 0;
-    G_cbEntityInserted = 0;
-    ResetSpecialText(&G_pszInternetTitle, s_szInternetTitle);
-    ResetSpecialText(&G_pszInternetBody, s_szInternetBody);
-    ResetSpecialText(&G_pszInternetClick, s_szInternetClick);
-    InitArticles();
+    cFailuresBefore = memFailures();
+    ClearDefines(this);
+    listInit(&llArticles, FALSE);
     // The files may have changed since the last run.
     hostForgetListings();
+}
+
+MarlinRun::~MarlinRun()
+{
+    for (PITEMNODE pNode = listFirst(&llArticles); pNode; pNode = pNode->pNext)
+        FreeArticle((PARTICLETREENODE)pNode->pItem);
+    listClear(&llArticles);
+    ClearDefines(this);
+    xsClear(&strError);
+    xsClear(&strCrashContext);
 }
 
 // ---------------------------------------------------------------------------
@@ -445,7 +98,7 @@ PSZ MakeOutputName(PCSZ pcszRootFile)
     std::string str = pDot ? std::string(pcszRootFile, (size_t)(pDot - pcszRootFile))
                            : std::string(pcszRootFile);
     str += ".ipf";
-    return CopyRange(str.data(), str.data() + str.size());
+    return memCopyText(str.data(), str.size());
 }
 
 namespace {
@@ -459,7 +112,7 @@ struct CMDLINE
 };
 
 // Reads one cluster of option letters; 0 to go on, else the run's result.
-int ParseOptions(PCSZ pcszArg, CMDLINE *pCmd)
+int ParseOptions(MarlinRun *pRun, PCSZ pcszArg, CMDLINE *pCmd)
 {
     for (PCSZ p = pcszArg + 1; *p; ++p)
     {
@@ -473,29 +126,29 @@ int ParseOptions(PCSZ pcszArg, CMDLINE *pCmd)
         {
             if (p[1] == '\0')
             {
-                MARLIN_MESSAGE(MSG_ERROR, s_szMain,
+                MARLIN_MESSAGE(pRun, MSG_ERROR, s_szMain,
                                "No filename specified with -i option.");
                 return MARLIN_EXIT_NOINCLUDE;
             }
             std::string strFile = hostPathFromArg(p + 1);
             listAppend(&pCmd->llIncludes,
-                       CopyRange(strFile.data(), strFile.data() + strFile.size()));
+                       memCopyText(strFile.data(), strFile.size()));
             return 0;
         }
         case 'd':
-            G_fKnowPageMarkup = TRUE;
+            pRun->fKnowPageMarkup = TRUE;
             break;
         case 'r':
-            G_fShowOnlyRoot = TRUE;
+            pRun->fShowOnlyRoot = TRUE;
             break;
         case 's':
             pCmd->fStatistics = true;
             break;
         case 'v':
             if (p[1] >= '0' && p[1] <= '4')
-                G_ulVerbosity = (ULONG)(*++p - '0');
+                pRun->ulVerbosity = (ULONG)(*++p - '0');
             else
-                G_ulVerbosity = 2;
+                pRun->ulVerbosity = 2;
             break;
         default:
             Explain("Unknown option '%c'.", *p);
@@ -505,7 +158,7 @@ int ParseOptions(PCSZ pcszArg, CMDLINE *pCmd)
     return 0;
 }
 
-int ParseCommandLine(int argc, char *argv[], CMDLINE *pCmd)
+int ParseCommandLine(MarlinRun *pRun, int argc, char *argv[], CMDLINE *pCmd)
 {
     if (argc < 2)
     {
@@ -525,7 +178,7 @@ int ParseCommandLine(int argc, char *argv[], CMDLINE *pCmd)
             pCmd->strRootFile = hostPathFromArg(pcszArg);
             pCmd->fHaveRoot = true;
         }
-        else if (int iResult = ParseOptions(pcszArg, pCmd))
+        else if (int iResult = ParseOptions(pRun, pcszArg, pCmd))
             return iResult;
     }
     if (!pCmd->fHaveRoot)
@@ -537,30 +190,25 @@ int ParseCommandLine(int argc, char *argv[], CMDLINE *pCmd)
 }
 
 // Reads every include file; MARLIN_EXIT_NOMEMORY if memory ran out, else 0.
-int ReadIncludeFiles(const CMDLINE &cmd)
+int ReadIncludeFiles(MarlinRun *pRun, const CMDLINE &cmd)
 {
     for (PITEMNODE pNode = listFirst(&cmd.llIncludes); pNode; pNode = pNode->pNext)
     {
         PCSZ pcszFile = (PCSZ)pNode->pItem;
         ULONG cDefines = 0;
-        ULONG ulrc = ParseIncludeFile(pcszFile, &cDefines);
-        if (RunOutOfMemory())
+        ULONG ulrc = ParseIncludeFile(pRun, pcszFile, &cDefines);
+        if (RunOutOfMemory(pRun))
             return MARLIN_EXIT_NOMEMORY;
         if (ulrc != NO_ERROR)
-            MARLIN_MESSAGE(MSG_ERROR, s_szMain,
+            MARLIN_MESSAGE(pRun, MSG_ERROR, s_szMain,
                            "Error %d opening include file \"%s\".", (int)ulrc,
                            pcszFile);
-        else if (G_ulVerbosity != 0)
+        else if (pRun->ulVerbosity != 0)
             printf("Found %d valid #define's in \"%s\".\n", (int)cDefines,
                    pcszFile);
     }
     return 0;
 }
-
-// The writer of the run, so that a run ended by a processor exception, which
-// unwinds no destructors, also leaves the output as it was. It lives on the
-// heap for that reason: the stack frame of the run is gone by then.
-IpfWriter *s_pActiveWriter = nullptr;
 
 // Pieces smaller than this are collected in the document buffer first.
 const ULONG DRAIN_THRESHOLD = 1024 * 1024;
@@ -573,12 +221,12 @@ void DrainToWriter(PXSTRING pxstrIPF, void *pContext)
 
 // Writes the rest of the document and puts the file in place; prints the
 // error or the statistics. Returns 0 or the write error code.
-ULONG FinishOutput(IpfWriter *pWriter, PXSTRING pxstrIPF, bool fStatistics)
+ULONG FinishOutput(MarlinRun *pRun, IpfWriter *pWriter, PXSTRING pxstrIPF, bool fStatistics)
 {
     pWriter->Write(pxstrIPF);
     ULONG cbWritten = 0;
     ULONG ulrc = pWriter->Finish();
-    if (RunOutOfMemory())
+    if (RunOutOfMemory(pRun))
         ulrc = ERROR_NOT_ENOUGH_MEMORY;
     if (ulrc == NO_ERROR)
         ulrc = pWriter->Commit(&cbWritten);
@@ -586,14 +234,14 @@ ULONG FinishOutput(IpfWriter *pWriter, PXSTRING pxstrIPF, bool fStatistics)
         return ulrc;
     PCSZ pszOutput = pWriter->Output().c_str();
     if (ulrc != NO_ERROR)
-        MARLIN_MESSAGE(MSG_ERROR, s_szMain,
+        MARLIN_MESSAGE(pRun, MSG_ERROR, s_szMain,
                        "Error %d writing output file \"%s\".", (int)ulrc,
                        pszOutput);
-    else if (fStatistics || G_ulVerbosity >= 2)
+    else if (fStatistics || pRun->ulVerbosity >= 2)
     {
-        printf("%d HTML files were processed\n", (int)listCount(&G_llArticles));
-        printf("%d #defines were active\n", (int)G_cDefines);
-        printf("%d character entities were replaced\n", (int)G_cEntitiesReplaced);
+        printf("%d HTML files were processed\n", (int)listCount(&pRun->llArticles));
+        printf("%d #defines were active\n", (int)pRun->indexDefines.Count());
+        printf("%d character entities were replaced\n", (int)pRun->cEntitiesReplaced);
         printf("Output file \"%s\" successfully written, %d bytes\n",
                pszOutput, (int)cbWritten);
     }
@@ -608,27 +256,26 @@ bool OutputIsRoot(PCSZ pcszRoot, PCSZ pcszOutput)
 }
 
 // Everything after the guard is installed; returns the run's result.
-int RunConversion(int argc, char *argv[])
+int RunConversion(MarlinRun *pRun, int argc, char *argv[])
 {
-    ResetRunState();
     CMDLINE cmd;
     listInit(&cmd.llIncludes, TRUE);
 
-    SetCrashContext("Parsing command line");
-    if (int iResult = ParseCommandLine(argc, argv, &cmd))
+    SetCrashContext(pRun, "Parsing command line");
+    if (int iResult = ParseCommandLine(pRun, argc, argv, &cmd))
         return iResult;
-    if (G_ulVerbosity != 0)
+    if (pRun->ulVerbosity != 0)
         PrintBanner();
 
     PCSZ pcszRoot = cmd.strRootFile.c_str();
     PSZ pszOutput = MakeOutputName(pcszRoot);
     std::string strOutput = pszOutput ? pszOutput : "";
     free(pszOutput);
-    if (RunOutOfMemory())
+    if (RunOutOfMemory(pRun))
         return MARLIN_EXIT_NOMEMORY;
     if (OutputIsRoot(pcszRoot, strOutput.c_str()))
     {
-        MARLIN_MESSAGE(MSG_ERROR, s_szMain,
+        MARLIN_MESSAGE(pRun, MSG_ERROR, s_szMain,
                        "The output file \"%s\" would replace the root file itself.",
                        strOutput.c_str());
         return MARLIN_EXIT_FAILED;
@@ -636,30 +283,33 @@ int RunConversion(int argc, char *argv[])
     struct ACTIVEWRITER
     {
         std::unique_ptr<IpfWriter> p;
-        ~ACTIVEWRITER() { s_pActiveWriter = nullptr; }
-    } writer{std::make_unique<IpfWriter>(strOutput)};
-    s_pActiveWriter = writer.p.get();
+        MarlinRun *pRun;
+        ~ACTIVEWRITER() { pRun->pActiveWriter = nullptr; }
+    } writer{std::make_unique<IpfWriter>(strOutput, pRun->fWriterThread), pRun};
+    // The writer lives on the heap so that a run ended by a processor
+    // exception, which unwinds no destructors, also leaves the output as it
+    // was: the stack frame of the run is gone by then.
+    pRun->pActiveWriter = writer.p.get();
     // An output reached through a link that the owner rule refuses is
     // refused before anything is read.
     BOOL fRefused = FALSE;
     if (writer.p->Open(&fRefused) != NO_ERROR && fRefused)
     {
-        MARLIN_MESSAGE(MSG_ERROR, s_szMain, "Error %d writing output file \"%s\".",
+        MARLIN_MESSAGE(pRun, MSG_ERROR, s_szMain, "Error %d writing output file \"%s\".",
                        (int)ERROR_ACCESS_DENIED, strOutput.c_str());
         return (int)ERROR_ACCESS_DENIED;
     }
-    BuildTagsTable();
 
-    SetCrashContext("Parsing include files");
-    if (int iResult = ReadIncludeFiles(cmd))
+    SetCrashContext(pRun, "Parsing include files");
+    if (int iResult = ReadIncludeFiles(pRun, cmd))
         return iResult;
 
-    SetCrashContext("Reading root article");
+    SetCrashContext(pRun, "Reading root article");
     ULONG cbRoot = 0;
     ULONG ulrc = hostQueryFileSize(hostPathToFs(pcszRoot).c_str(), &cbRoot);
     if (ulrc != NO_ERROR)
     {
-        MARLIN_MESSAGE(MSG_ERROR, s_szMain,
+        MARLIN_MESSAGE(pRun, MSG_ERROR, s_szMain,
                        "Error %d: the root file \"%s\" does not exist or is no plain file.",
                        (int)ulrc, pcszRoot);
         return MARLIN_EXIT_FAILED;
@@ -671,8 +321,8 @@ int RunConversion(int argc, char *argv[])
     strIPF.ulGrowBy = DRAIN_THRESHOLD;
     xsAppend(&strIPF, ":userdoc.\n:docprof toc=123456.\n"
                       ".* Converted from HTML to IPF by marlin " TOOLS_VERSION_TEXT "\n", 0);
-    RegisterRootArticle(pcszRoot);
-    ULONG ulResult = ProcessFiles(&strIPF, DrainToWriter, writer.p.get());
+    RegisterRootArticle(pRun, pcszRoot);
+    ULONG ulResult = ProcessFiles(pRun, &strIPF, DrainToWriter, writer.p.get());
     if (ulResult == ERROR_NOT_ENOUGH_MEMORY)
     {
         xsClear(&strIPF);
@@ -680,39 +330,39 @@ int RunConversion(int argc, char *argv[])
     }
 
     xsAppend(&strIPF, ":euserdoc.", 0);
-    SetCrashContext("Writing IPF");
+    SetCrashContext(pRun, "Writing IPF");
     if (ulResult == 0)
-        ulResult = FinishOutput(writer.p.get(), &strIPF, cmd.fStatistics);
+        ulResult = FinishOutput(pRun, writer.p.get(), &strIPF, cmd.fStatistics);
     xsClear(&strIPF);
     listClear(&cmd.llIncludes);
     return (int)ulResult;
 }
 
 // Reports a run that ran out of memory; the phase names where it happened.
-void ReportOutOfMemory(void)
+void ReportOutOfMemory(MarlinRun *pRun)
 {
     fflush(stdout);
-    MARLIN_MESSAGE(MSG_ERROR, s_szMain,
+    MARLIN_MESSAGE(pRun, MSG_ERROR, s_szMain,
                    "Out of memory (%s); no output file was written.",
-                   G_strCrashContext.pszText ? G_strCrashContext.pszText : "unknown phase");
+                   pRun->strCrashContext.pszText ? pRun->strCrashContext.pszText : "unknown phase");
 }
 
 // The run with the failures of C++ allocations and of the helpers' ones
 // both ending it as out of memory.
-int GuardedRun(int argc, char *argv[])
+int GuardedRun(MarlinRun *pRun, int argc, char *argv[])
 {
     int iResult;
     try
     {
-        iResult = RunConversion(argc, argv);
+        iResult = RunConversion(pRun, argc, argv);
     }
     catch (const std::bad_alloc &)
     {
         iResult = MARLIN_EXIT_NOMEMORY;
     }
-    if (iResult == MARLIN_EXIT_NOMEMORY || RunOutOfMemory())
+    if (iResult == MARLIN_EXIT_NOMEMORY || RunOutOfMemory(pRun))
     {
-        ReportOutOfMemory();
+        ReportOutOfMemory(pRun);
         iResult = MARLIN_EXIT_NOMEMORY;
     }
     return iResult;
@@ -720,31 +370,34 @@ int GuardedRun(int argc, char *argv[])
 
 } // namespace
 
-int MarlinMain(int argc, char *argv[])
+int RunMarlin(MarlinRun *pRun, int argc, char *argv[])
 {
-    s_cFailuresBefore = memFailures();
     // A file-size limit makes the write fail instead of ending the process.
     hostIgnoreFileSizeSignal();
-    xsInit(&G_strError, 0);
-    xsInit(&G_strCrashContext, 0);
-    SetCrashContext("Startup");
+    SetCrashContext(pRun, "Startup");
 
     EXCGUARD guard;
     excGuardInstall(&guard);
     if (excGuardFaulted(&guard))
     {
         excGuardLeave(&guard);
-        if (s_pActiveWriter)
+        if (pRun->pActiveWriter)
         {
-            delete s_pActiveWriter;   // abandons what it had begun
-            s_pActiveWriter = nullptr;
+            delete pRun->pActiveWriter;   // abandons what it had begun
+            pRun->pActiveWriter = nullptr;
         }
         fflush(stdout);
-        MARLIN_MESSAGE(MSG_ERROR, s_szMain, "Exception caught in main(), context: %s",
-                       G_strCrashContext.pszText);
+        MARLIN_MESSAGE(pRun, MSG_ERROR, s_szMain, "Exception caught in main(), context: %s",
+                       pRun->strCrashContext.pszText);
         return MARLIN_EXIT_FAILED;
     }
-    int iResult = GuardedRun(argc, argv);
+    int iResult = GuardedRun(pRun, argc, argv);
     excGuardLeave(&guard);
     return iResult;
+}
+
+int MarlinMain(int argc, char *argv[])
+{
+    MarlinRun run;
+    return RunMarlin(&run, argc, argv);
 }

@@ -45,16 +45,18 @@ protected:
     }
     void TearDown() override
     {
-        G_pfnPhaseHook = nullptr;
         s_pcszFaultPhase = nullptr;
         ScratchDirTest::TearDown();
     }
-    static int Run(std::string *pstrOut)
+    // One run of the book, with the phase hook pfnHook (if not null).
+    static int Run(std::string *pstrOut, void (*pfnHook)(PCSZ) = nullptr)
     {
+        MarlinRun run;
+        run.pfnPhaseHook = pfnHook;
         char szProgram[] = "marlin", szRoot[] = "index.htm";
         char *argv[] = { szProgram, szRoot, nullptr };
         testing::internal::CaptureStdout();
-        int iResult = MarlinMain(2, argv);
+        int iResult = RunMarlin(&run, 2, argv);
         fflush(stdout);
         *pstrOut = testing::internal::GetCapturedStdout();
         return iResult;
@@ -77,9 +79,8 @@ TEST_F(GuardTest, FaultEndsRunWithItsPhase)
     {
         s_pcszFaultPhase = c.pcszPhase;
         s_fDivide = c.fDivide;
-        G_pfnPhaseHook = FaultInPhase;
         std::string strOut;
-        EXPECT_EQ(1, Run(&strOut));
+        EXPECT_EQ(1, Run(&strOut, FaultInPhase));
         std::string strExpected = " error: Exception caught in main(), context: ";
         strExpected += c.pcszContext;
         strExpected += "\n";

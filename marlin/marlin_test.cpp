@@ -9,29 +9,27 @@
 #include <string>
 #include <vector>
 
-#include "lib/tree.h"
 
 namespace {
 
-// Writes pcszText into a fresh file and scans it as an include file with an
-// empty define table.
-ULONG ScanHeader(const std::string &strText, ULONG *pcDefines)
+// Writes pcszText into a fresh file and scans it as an include file into
+// the run's define table.
+ULONG ScanHeader(MarlinRun *pRun, const std::string &strText, ULONG *pcDefines)
 {
-    rbInit(&G_treeDefines, &G_cDefines);
     char szName[] = "/tmp/marlin_test_XXXXXX";
     int fd = mkstemp(szName);
     EXPECT_GE(fd, 0);
     FILE *pFile = fdopen(fd, "wb");
     fwrite(strText.data(), 1, strText.size(), pFile);
     fclose(pFile);
-    ULONG ulrc = ParseIncludeFile(szName, pcDefines);
+    ULONG ulrc = ParseIncludeFile(pRun, szName, pcDefines);
     remove(szName);
     return ulrc;
 }
 
-std::string ValueOf(PCSZ pcszName)
+std::string ValueOf(const MarlinRun *pRun, PCSZ pcszName)
 {
-    PDEFINENODE pNode = FindDefine(pcszName);
+    PDEFINENODE pNode = FindDefine(pRun, pcszName);
     return pNode ? std::string(pNode->pszValue, pNode->cbValue) : "<none>";
 }
 
@@ -77,46 +75,49 @@ TEST(IncludeFile, DefineForms)
     for (const DefineCase &c : s_aDefineCases)
     {
         SCOPED_TRACE(c.pcszHeader);
+        MarlinRun run;
         ULONG cDefines = 99;
-        ASSERT_EQ(0u, ScanHeader(c.pcszHeader, &cDefines));
+        ASSERT_EQ(0u, ScanHeader(&run, c.pcszHeader, &cDefines));
         EXPECT_EQ(c.cDefines, cDefines);
-        EXPECT_EQ(c.cDefines, G_cDefines);
-        EXPECT_EQ(c.pcszValue, ValueOf(c.pcszName));
+        EXPECT_EQ(c.cDefines, run.indexDefines.Count());
+        EXPECT_EQ(c.pcszValue, ValueOf(&run, c.pcszName));
     }
 }
 
 TEST(IncludeFile, SpecialNamesSetInternetTexts)
 {
+    MarlinRun run;
     ULONG cDefines = 0;
-    ASSERT_EQ(0u, ScanHeader("#define MARLIN_INTERNET_TITLE \"Links\"\n"
+    ASSERT_EQ(0u, ScanHeader(&run, "#define MARLIN_INTERNET_TITLE \"Links\"\n"
                              "#define MARLIN_INTERNET_BODY \"Body \\\"x\\\"\"\n"
                              "#define MARLIN_INTERNET_CLICK Click\n"
                              "#define marlin_internet_title \"plain\"\n",
                              &cDefines));
     EXPECT_EQ(1u, cDefines);
-    EXPECT_STREQ("Links", G_pszInternetTitle);
+    EXPECT_STREQ("Links", run.pszInternetTitle);
     // taken as found: no escape processing
-    EXPECT_STREQ("Body \\\"x\\\"", G_pszInternetBody);
-    EXPECT_STREQ("Click", G_pszInternetClick);
+    EXPECT_STREQ("Body \\\"x\\\"", run.pszInternetBody);
+    EXPECT_STREQ("Click", run.pszInternetClick);
     // only the other spelling is an ordinary define
-    EXPECT_EQ("plain", ValueOf("MARLIN_INTERNET_TITLE"));
+    EXPECT_EQ("plain", ValueOf(&run, "MARLIN_INTERNET_TITLE"));
 }
 
 TEST(IncludeFile, MissingFileGivesLoadError)
 {
+    MarlinRun run;
     ULONG cDefines = 5;
-    EXPECT_EQ(2u, ParseIncludeFile("/tmp/marlin_test_no_such_header.h", &cDefines));
+    EXPECT_EQ(2u, ParseIncludeFile(&run, "/tmp/marlin_test_no_such_header.h", &cDefines));
     EXPECT_EQ(0u, cDefines);
 }
 
 TEST(IncludeFile, TraceAtVerbosityThree)
 {
-    G_ulVerbosity = 3;
+    MarlinRun run;
+    run.ulVerbosity = 3;
     testing::internal::CaptureStdout();
     ULONG cDefines = 0;
-    ScanHeader("#define K \"v\"\n#define K \"w\"\n", &cDefines);
+    ScanHeader(&run, "#define K \"v\"\n#define K \"w\"\n", &cDefines);
     std::string strOut = testing::internal::GetCapturedStdout();
-    G_ulVerbosity = 1;
     EXPECT_EQ("  found #define \"K\" \"v\"\n", strOut);
 }
 
@@ -130,13 +131,13 @@ TEST(Messages, PrefixFollowsVerbosity)
     };
     for (const auto &c : aCases)
     {
-        G_ulVerbosity = c.ulVerbosity;
+        MarlinRun run;
+        run.ulVerbosity = c.ulVerbosity;
         testing::internal::CaptureStdout();
-        PrintMessage(c.ulKind, "src", 12, "f(int)", "x %d", 5);
+        PrintMessage(&run, c.ulKind, "src", 12, "f(int)", "x %d", 5);
         std::string strOut = testing::internal::GetCapturedStdout();
         EXPECT_EQ(c.pcszExpected, strOut) << "verbosity " << c.ulVerbosity;
     }
-    G_ulVerbosity = 1;
 }
 
 TEST(OutputName, ExtensionOnlyFromTheLastPathComponent)

@@ -7,8 +7,7 @@
 #include "lib/convstr.h"
 #include "lib/xstring.h"
 #include "marlin/marlin.h"
-
-BOOL G_fKnowPageMarkup = FALSE;
+#include "marlin/run.h"
 
 namespace {
 
@@ -20,7 +19,7 @@ PSZ FindBlockEnd(PSTATUS pStatus, PCSZ pcszName)
     size_t cchName = strlen(pcszName);
     for (PSZ p = strstr(pStatus->pTagEnd + 1, "</"); p; p = strstr(p + 2, "</"))
     {
-        if (strncasecmp(p + 2, pcszName, cchName))
+        if (!strxSameFolded(p + 2, pcszName, cchName))
             continue;
         char c = p[2 + cchName];
         if (c != '>' && c != '/' && !isspace((unsigned char)c))
@@ -46,9 +45,9 @@ PCSZ SkipBlock(PSTATUS pStatus, BOOL fClosing, PCSZ pcszName)
     }
     PSZ pLast = pStatus->pTagEnd + strlen(pStatus->pTagEnd) - 1;
     pStatus->pTagEnd = pLast;
-    xsCopyPrintf(&G_strError, "No closing </%s> tag found; the rest of the file is skipped.",
+    xsCopyPrintf(&pStatus->pRun->strError, "No closing </%s> tag found; the rest of the file is skipped.",
                  pcszName);
-    return G_strError.pszText;
+    return pStatus->pRun->strError.pszText;
 }
 
 PCSZ HandleSCRIPT(PARTICLETREENODE, PXSTRING, PSTATUS pStatus, BOOL fClosing, PSZ)
@@ -66,30 +65,19 @@ PCSZ HandleNAV(PARTICLETREENODE, PXSTRING, PSTATUS pStatus, BOOL fClosing, PSZ)
 // (the search box), and <NAV> blocks (navigation, skipped whole, so that
 // their links are neither text nor articles); <SCRIPT> is skipped with its
 // code.
-const struct
-{
-    PCSZ pcszName;
-    PFNTAGHANDLER pfnHandler;  // null: the tag is skipped without output
-} G_aPageMarkup[] = {
+// (A tag without a handler is skipped without output.)
+const TAGNODE G_aPageMarkup[] = {
     {"!DOCTYPE", nullptr}, {"META", nullptr},  {"FONT", nullptr},
     {"LINK", nullptr},     {"FORM", nullptr},  {"INPUT", nullptr},
     {"SCRIPT", HandleSCRIPT}, {"NAV", HandleNAV},
 };
-const size_t C_PAGEMARKUP = sizeof(G_aPageMarkup) / sizeof(G_aPageMarkup[0]);
-
-// Their nodes.
-TAGNODE G_aPageMarkupTags[C_PAGEMARKUP];
 
 }  // namespace
 
-PTAGNODE FindPageMarkupTag(PCSZ pcszName)
+const TAGNODE *FindPageMarkupTag(PCSZ pcszName)
 {
-    for (size_t i = 0; i < C_PAGEMARKUP; ++i)
-        if (!strxCompareI(G_aPageMarkup[i].pcszName, pcszName))
-        {
-            G_aPageMarkupTags[i].Tree.ulKey = (ULONG_PTR)G_aPageMarkup[i].pcszName;
-            G_aPageMarkupTags[i].pfnHandler = G_aPageMarkup[i].pfnHandler;
-            return &G_aPageMarkupTags[i];
-        }
+    for (const TAGNODE &tag : G_aPageMarkup)
+        if (!strxCompareI(tag.pcszName, pcszName))
+            return &tag;
     return nullptr;
 }

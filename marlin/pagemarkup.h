@@ -10,12 +10,9 @@
 #include "lib/types.h"
 #include "marlin/tags.h"
 
-// Set by -d.
-extern BOOL G_fKnowPageMarkup;
-
 // The node of a page-markup tag name (compared without regard to case, as
 // the tag table does), null for any other name. Known to FindTag only while
-// G_fKnowPageMarkup is set.
-PTAGNODE FindPageMarkupTag(PCSZ pcszName);
+// the run's fKnowPageMarkup is set.
+const TAGNODE *FindPageMarkupTag(PCSZ pcszName);
 
 #endif

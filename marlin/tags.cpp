@@ -13,9 +13,7 @@
 #include "lib/textsearch.h"
 #include "marlin/marlin.h"
 #include "marlin/pagemarkup.h"
-
-RBNODE *G_treeTags = nullptr;
-ULONG G_cTags = 0;
+#include "marlin/run.h"
 
 namespace {
 
@@ -24,14 +22,8 @@ const char FN_PARSEFILE[] = "ParseFile(PARTICLETREENODE,PSZ)";
 // Output lines are broken at the first blank after this column.
 const ULONG WRAP_COLUMN = 50;
 
-// The tags of the dialect in the order they enter the table; the last seven
-// are known and ignored.
-struct TAGDEF
-{
-    PCSZ pcszName;
-    PFNTAGHANDLER pfnHandler;
-};
-const TAGDEF G_aTagDefs[] = {
+// The tags of the dialect; the last seven are known and ignored.
+const TAGNODE G_aTagNodes[] = {
     {"P", HandleP},           {"BR", HandleBR},       {"LI", HandleLI},
     {"IMG", HandleIMG},       {"HR", HandleHR},       {"I", HandleI},
     {"EM", HandleI},          {"B", HandleB},         {"STRONG", HandleB},
@@ -44,15 +36,6 @@ const TAGDEF G_aTagDefs[] = {
     {"H2", nullptr},          {"H3", nullptr},        {"H4", nullptr},
     {"H5", nullptr},          {"H6", nullptr},
 };
-const size_t C_TAGDEFS = sizeof(G_aTagDefs) / sizeof(G_aTagDefs[0]);
-TAGNODE G_aTagNodes[C_TAGDEFS];
-// Slots of the table that answers the tag lookups (see PackName).
-const size_t C_TAG_SLOTS = 64;   // a power of two, at least twice C_TAGDEFS
-
-int CompareNames(ULONG_PTR ulKeyA, ULONG_PTR ulKeyB)
-{
-    return strxCompareI((PCSZ)ulKeyA, (PCSZ)ulKeyB);
-}
 
 BOOL IsTagSpace(char c)
 {
@@ -119,17 +102,22 @@ void WriteSymbol(PXSTRING pxstrIPF, PSTATUS pStatus, PCSZ pcszSymbol, ULONG cb)
 
 // Length of the run of plain characters at p, which are all copied alike.
 // Runs are short (a word, mostly), so a table beats a library search.
+struct STOPS
+{
+    bool af[256];
+};
+
+constexpr STOPS MakeStops()
+{
+    STOPS stops = {};
+    for (unsigned char c : {'\0', '\n', ' ', '\r', '.', ':', '<', '&'})
+        stops.af[c] = true;
+    return stops;
+}
+
 ULONG PlainRun(PCSZ p)
 {
-    static const struct STOPS
-    {
-        bool af[256] = {};
-        STOPS()
-        {
-            for (unsigned char c : {'\0', '\n', ' ', '\r', '.', ':', '<', '&'})
-                af[c] = true;
-        }
-    } s_stops;
+    static constexpr STOPS s_stops = MakeStops();
     PCSZ q = p;
     while (!s_stops.af[(unsigned char)*q])
         ++q;
@@ -152,17 +140,17 @@ BOOL IsUnresolvedAmp(PSTATUS pStatus, PCSZ p)
 void ReportWarning(PARTICLETREENODE pArticle, const STATUS *pStatus, PCSZ pPos,
                    PCSZ pcszWarning)
 {
-    static std::string s_strText;
-    std::string &str = s_strText;
-    char szLine[16];
-    FormatDecimal((LONG)LineOfPosition(pStatus, pPos), szLine);
+    MarlinRun *pRun = pStatus->pRun;
+    std::string &str = pRun->strWarning;
+    char szLine[STRX_DECIMAL_MAX];
+    strxFormatDecimal((LONG)LineOfPosition(pStatus, pPos), szLine);
     str.assign("file \"");
     str += pArticle->pszName ? pArticle->pszName : "";
     str += "\", line ";
     str += szLine;
     str += ":\n   ";
     str += pcszWarning;
-    PrintMessageText(MSG_HTML_WARNING, MARLIN_SOURCE, __LINE__, FN_PARSEFILE, str.data(),
+    PrintMessageText(pRun, MSG_HTML_WARNING, MARLIN_SOURCE, __LINE__, FN_PARSEFILE, str.data(),
                      str.size());
 }
 
@@ -186,20 +174,21 @@ PCSZ CallHandler(PARTICLETREENODE pArticle, PXSTRING pxstrIPF, PSTATUS pStatus,
     PSZ pName = pLT + 1 + (fClosing ? 1 : 0);
     char cSaved = *pNameEnd;
     *pNameEnd = '\0';
-    PTAGNODE pTag = FindTag(pName);
+    const TAGNODE *pTag = FindTag(pStatus->pRun, pName);
+    PXSTRING pxError = &pStatus->pRun->strError;
     if (!pTag)
     {
         // "Unknown tag %s (%s)", put together without a format, as a page
         // may hold many.
-        xsCopy(&G_strError, "Unknown tag ", 12);
-        xsAppend(&G_strError, pLT + 1, 0);
-        xsAppend(&G_strError, " (", 2);
-        xsAppend(&G_strError, pName, 0);
-        xsAppendChar(&G_strError, ')');
+        xsCopy(pxError, "Unknown tag ", 12);
+        xsAppend(pxError, pLT + 1, 0);
+        xsAppend(pxError, " (", 2);
+        xsAppend(pxError, pName, 0);
+        xsAppendChar(pxError, ')');
     }
     *pNameEnd = cSaved;
     if (!pTag)
-        return G_strError.pszText;
+        return pxError->pszText;
     if (!pTag->pfnHandler)
         return nullptr;
 
@@ -213,89 +202,30 @@ PCSZ CallHandler(PARTICLETREENODE pArticle, PXSTRING pxstrIPF, PSTATUS pStatus,
     return pTag->pfnHandler(pArticle, pxstrIPF, pStatus, fClosing, pszAttrs);
 }
 
-// Answers the lookups of the table, one for every tag of every file. The
-// names of the dialect are at most eight bytes long, so each is folded to
-// lower case and packed into one number: a lookup is one pass over the name
-// and a probe or two of a small table, without comparing strings. A longer
-// name is none of the dialect.
-const size_t CB_PACKED_NAME = 8;
-struct TAGSLOT
-{
-    uint64_t ulKey;
-    PTAGNODE pTag;   // null: free slot
-};
-static_assert(2 * C_TAGDEFS <= C_TAG_SLOTS, "the tag table keeps probe runs short");
-TAGSLOT G_aTagSlots[C_TAG_SLOTS];
-
-// The name folded as strcasecmp folds it in the C locale (only ASCII
-// letters), one byte each from the lowest up; FALSE if it is too long.
-BOOL PackName(PCSZ pcszName, uint64_t *pulKey)
-{
-    uint64_t ulKey = 0;
-    for (size_t i = 0; pcszName[i]; ++i)
-    {
-        if (i == CB_PACKED_NAME)
-            return FALSE;
-        unsigned char b = (unsigned char)pcszName[i];
-        if (b >= 'A' && b <= 'Z')
-            b = (unsigned char)(b - 'A' + 'a');
-        ulKey |= (uint64_t)b << (8 * i);
-    }
-    *pulKey = ulKey;
-    return TRUE;
-}
-
-// The first slot to probe for a packed name: the top bits of a
-// multiplicative hash.
-size_t TagSlot(uint64_t ulKey)
-{
-    return (size_t)((ulKey * 0x9E3779B97F4A7C15ull) >> 58) & (C_TAG_SLOTS - 1);
-}
-
 }  // namespace
 
-void BuildTagsTable(void)
+void BuildTagsTable(const MarlinRun *pRun)
 {
-    if (G_treeTags && G_cTags)
-        return;
-    rbInit(&G_treeTags, &G_cTags);
-    memset(G_aTagSlots, 0, sizeof(G_aTagSlots));
-    for (size_t i = 0; i < C_TAGDEFS; ++i)
-    {
-        PTAGNODE pNode = &G_aTagNodes[i];
-        pNode->Tree.ulKey = (ULONG_PTR)G_aTagDefs[i].pcszName;
-        pNode->pfnHandler = G_aTagDefs[i].pfnHandler;
-        rbInsert(&G_treeTags, &G_cTags, &pNode->Tree, CompareNames);
-        uint64_t ulKey = 0;
-        PackName(G_aTagDefs[i].pcszName, &ulKey);
-        size_t iSlot = TagSlot(ulKey);
-        while (G_aTagSlots[iSlot].pTag)
-            iSlot = (iSlot + 1) & (C_TAG_SLOTS - 1);
-        G_aTagSlots[iSlot] = {ulKey, pNode};
-    }
+    for (const TAGNODE &tag : G_aTagNodes)
+        pRun->indexTags.Add(&tag);
 }
 
-PTAGNODE FindTag(PCSZ pcszName)
+const TAGNODE *FindTag(const MarlinRun *pRun, PCSZ pcszName)
 {
-    if (!G_treeTags || !G_cTags)
-        BuildTagsTable();
-    PTAGNODE pTag = nullptr;
-    uint64_t ulKey;
-    if (pcszName && PackName(pcszName, &ulKey))
-        for (size_t i = TagSlot(ulKey); G_aTagSlots[i].pTag; i = (i + 1) & (C_TAG_SLOTS - 1))
-            if (G_aTagSlots[i].ulKey == ulKey)
-            {
-                pTag = G_aTagSlots[i].pTag;
-                break;
-            }
-    if (!pTag && G_fKnowPageMarkup)
+    if (!pcszName)
+        return nullptr;
+    if (!pRun->indexTags.Count())
+        BuildTagsTable(pRun);
+    const TAGNODE *pTag = pRun->indexTags.Find(pcszName);
+    if (!pTag && pRun->fKnowPageMarkup)
         pTag = FindPageMarkupTag(pcszName);
     return pTag;
 }
 
-void InitStatus(PSTATUS pStatus, PSZ pszSource)
+void InitStatus(PSTATUS pStatus, MarlinRun *pRun, PSZ pszSource)
 {
     memset(pStatus, 0, sizeof(*pStatus));
+    pStatus->pRun = pRun;
     pStatus->pszText = pStatus->pSource = pszSource;
     pStatus->fLastWasSpace = TRUE;
     xsInit(&pStatus->strLink, 0);
@@ -405,14 +335,14 @@ PCSZ ParseTag(PARTICLETREENODE pArticle, PXSTRING pxstrIPF, PSTATUS pStatus)
     return pcszWarning;
 }
 
-ULONG ParseFile(PARTICLETREENODE pArticle, PSZ pszSource,
+ULONG ParseFile(MarlinRun *pRun, PARTICLETREENODE pArticle, PSZ pszSource,
                 const std::vector<ULONG> *pUnresolved)
 {
     if (!pArticle)
         return 1;
     PSZ pszEmpty = (PSZ) "";
     STATUS st;
-    InitStatus(&st, pszSource ? pszSource : pszEmpty);
+    InitStatus(&st, pRun, pszSource ? pszSource : pszEmpty);
     if (pUnresolved && pszSource)
     {
         st.pulUnresolved = pUnresolved->data();

@@ -11,8 +11,9 @@
 #include "lib/types.h"
 #include "lib/xstring.h"
 #include "lib/list.h"
-#include "lib/tree.h"
 #include "marlin/articles.h"
+
+struct MarlinRun;
 
 // Values of STATUS.ulLinkState.
 #define LINK_NONE 0   // no link open
@@ -31,6 +32,7 @@
 // ClearStatus; nothing of it carries over to the next file.
 typedef struct _STATUS
 {
+    MarlinRun *pRun;         // the run the file belongs to
     PSZ pSource;             // current character
     PSZ pTagEnd;             // the ">" of the tag being handled; a handler
                              // may move it forward, parsing resumes after it
@@ -70,41 +72,31 @@ typedef struct _STATUS
 
 // A tag handler: article, its IPF buffer, the parser state, TRUE for a
 // closing tag, and the attribute text (null if the tag has none). Returns a
-// warning text (a constant or G_strError's text) or null.
+// warning text (a constant or the run's strError) or null.
 typedef PCSZ FNTAGHANDLER(PARTICLETREENODE pArticle, PXSTRING pxstrIPF,
                           PSTATUS pStatus, BOOL fClosing, PSZ pszAttrs);
 typedef FNTAGHANDLER *PFNTAGHANDLER;
 
-// Node of the tag table; the key of the tree header points to the tag name.
+// One tag of the table (constant).
 typedef struct _TAGNODE
 {
-    RBNODE Tree;
+    PCSZ pcszName;
     PFNTAGHANDLER pfnHandler;  // null: the tag is known and ignored
-} TAGNODE, *PTAGNODE;
+} TAGNODE;
 
-// The tag table, ordered by strxCompareI, and its node count.
-extern RBNODE *G_treeTags;
-extern ULONG G_cTags;
+// Enters the 32 tags of the dialect into the run's tag index; FindTag does
+// it at its first lookup.
+void BuildTagsTable(const MarlinRun *pRun);
 
-// Fills G_treeTags with the 32 tags of the dialect; called once at start.
-// Calling it again does nothing.
-void BuildTagsTable(void);
+// Looks a tag name up in the run's tag index without regard to case, and
+// with -d among the documenter's page markup; null if unknown.
+const TAGNODE *FindTag(const MarlinRun *pRun, PCSZ pcszName);
 
-// Looks a tag name up in G_treeTags without regard to case, and with -d
-// among the documenter's page markup; null if unknown.
-PTAGNODE FindTag(PCSZ pcszName);
-
-// Inserted define values may add at most ENTITY_GROWTH_BASE bytes plus 16
-// times the length of the files read so far to all texts of the run (files
-// and titles): one budget for the run. The fixed part is
-// G_cbEntityGrowthBase, a setting of its own so that the fuzz target can
-// make the inputs that reach the bound cheap (marlinReset restores it).
-// G_cbEntityInput counts the bytes of the file texts resolved so far,
-// G_cbEntityInserted the bytes of values inserted into any text.
-#define ENTITY_GROWTH_BASE (1024 * 1024)
-extern ULONG G_cbEntityGrowthBase;
-extern uint64_t G_cbEntityInput;
-extern uint64_t G_cbEntityInserted;
+// Inserted define values may add at most the run's cbEntityGrowthBase bytes
+// (ENTITY_GROWTH_BASE unless the caller changed it, so that the fuzz target
+// can make the inputs that reach the bound cheap) plus 16 times the length
+// of the files read so far to all texts of the run (files and titles): one
+// budget for the run, counted in its cbEntityInput and cbEntityInserted.
 
 // Replaces the entity references "&NAME;" in pxstr by the values of the
 // defines of that name. A reference that no define resolves stays, and its
@@ -113,7 +105,7 @@ extern uint64_t G_cbEntityInserted;
 // how a file's text is handled, so that tags keep their attribute values;
 // without it (a title) each such "&" is written "&amp;" in the text.
 // Without defines nothing is replaced and no unknown entity is reported.
-void ResolveEntities(PARTICLETREENODE pArticle, PXSTRING pxstr,
+void ResolveEntities(MarlinRun *pRun, PARTICLETREENODE pArticle, PXSTRING pxstr,
                      std::vector<ULONG> *pUnresolved = nullptr);
 
 // Translates one file's text into the article's strIPF and strTitle and
@@ -121,7 +113,7 @@ void ResolveEntities(PARTICLETREENODE pArticle, PXSTRING pxstr,
 // into blanks in the text itself. The "&" at the offsets of pUnresolved (as
 // ResolveEntities stored them) are written "&amp." where they are text.
 // Returns 0, or 1 if a fatal warning (an unclosed comment) ended the parsing.
-ULONG ParseFile(PARTICLETREENODE pArticle, PSZ pszSource,
+ULONG ParseFile(MarlinRun *pRun, PARTICLETREENODE pArticle, PSZ pszSource,
                 const std::vector<ULONG> *pUnresolved = nullptr);
 
 // Turns "&amp;" into "&amp.", "&lt;" into "<" and "&gt;" into ">"; returns
@@ -131,7 +123,7 @@ ULONG ParseFile(PARTICLETREENODE pArticle, PSZ pszSource,
 ULONG ConvertEntitiesToIPF(PXSTRING pxstr, LINKNOTE *paNotes = nullptr, ULONG cNotes = 0);
 
 // Parser steps, exposed for the tests.
-void InitStatus(PSTATUS pStatus, PSZ pszSource);
+void InitStatus(PSTATUS pStatus, MarlinRun *pRun, PSZ pszSource);
 // Source line (1-based) of a position in the text being parsed.
 ULONG LineOfPosition(const STATUS *pStatus, PCSZ pPos);
 void ClearStatus(PSTATUS pStatus);

@@ -12,10 +12,7 @@
 
 #include "lib/dbcs.h"
 #include "marlin/marlin.h"
-
-ULONG G_cbEntityGrowthBase = ENTITY_GROWTH_BASE;
-uint64_t G_cbEntityInput = 0;
-uint64_t G_cbEntityInserted = 0;
+#include "marlin/run.h"
 
 namespace {
 
@@ -173,7 +170,7 @@ BOOL IsHtmlEntity(const std::string &strName)
 
 }  // namespace
 
-void ResolveEntities(PARTICLETREENODE pArticle, PXSTRING pxstr,
+void ResolveEntities(MarlinRun *pRun, PARTICLETREENODE pArticle, PXSTRING pxstr,
                      std::vector<ULONG> *pUnresolved)
 {
     if (pUnresolved)
@@ -182,7 +179,7 @@ void ResolveEntities(PARTICLETREENODE pArticle, PXSTRING pxstr,
         return;
     // Without defines nothing is replaced and nothing reported; the
     // references are still found, so that they show as written.
-    const BOOL fReport = G_cDefines != 0;
+    const BOOL fReport = pRun->indexDefines.Count() != 0;
 
     RESOLVER res;
     res.pUnresolved = pUnresolved;
@@ -191,9 +188,9 @@ void ResolveEntities(PARTICLETREENODE pArticle, PXSTRING pxstr,
     std::vector<PIECE> stack{{pxstr->pszText, 0}};
     // A file's text is input; a title was taken from one.
     if (pUnresolved)
-        G_cbEntityInput += pxstr->ulLen;
-    uint64_t cbInserted = G_cbEntityInserted;
-    const uint64_t cbMaxInserted = G_cbEntityGrowthBase + ENTITY_GROWTH_FACTOR * G_cbEntityInput;
+        pRun->cbEntityInput += pxstr->ulLen;
+    uint64_t cbInserted = pRun->cbEntityInserted;
+    const uint64_t cbMaxInserted = pRun->cbEntityGrowthBase + ENTITY_GROWTH_FACTOR * pRun->cbEntityInput;
     BOOL fNoMoreReferences = FALSE;  // no ";" after the last "&" found
     BOOL fLimitReached = FALSE;      // values are no longer inserted
     BOOL fNestingReported = FALSE;   // in the spot being expanded
@@ -235,15 +232,15 @@ void ResolveEntities(PARTICLETREENODE pArticle, PXSTRING pxstr,
         if (!ulDepth)
             fNestingReported = FALSE;
         std::string strName = TakeName(stack, iSemi, pSemi);
-        PDEFINENODE pDef = FindDefine(strName.c_str());
+        PDEFINENODE pDef = FindDefine(pRun, strName.c_str());
 
         if (pDef && !fLimitReached && ulDepth <= MAX_ENTITY_NESTING
             && cbInserted + pDef->cbValue <= cbMaxInserted)
         {
-            if (G_ulVerbosity >= 3)
+            if (pRun->ulVerbosity >= 3)
                 printf("\n   found entity \"%s\" --> \"%s\"", strName.c_str(),
                        pDef->pszValue);
-            ++G_cEntitiesReplaced;
+            ++pRun->cEntitiesReplaced;
             cbInserted += pDef->cbValue;
             stack.push_back({pDef->pszValue, ulDepth + 1});
             continue;
@@ -264,7 +261,7 @@ void ResolveEntities(PARTICLETREENODE pArticle, PXSTRING pxstr,
             // One report per spot: a value that refers to itself more than
             // once would otherwise report every branch.
             if (!fNestingReported)
-                MARLIN_MESSAGE(
+                MARLIN_MESSAGE(pRun,
                     MSG_HTML_WARNING, FN_RESOLVE,
                     "Entity \"%s;\" at line %d in file \"%s\" is nested more "
                     "than %d expansions deep; left as it stands.",
@@ -274,7 +271,7 @@ void ResolveEntities(PARTICLETREENODE pArticle, PXSTRING pxstr,
         }
         else if (pDef)
         {
-            MARLIN_MESSAGE(MSG_HTML_WARNING, FN_RESOLVE,
+            MARLIN_MESSAGE(pRun, MSG_HTML_WARNING, FN_RESOLVE,
                            "Entities in file \"%s\" grow the text by more than "
                            "%llu bytes; \"%s;\" at line %d and all references "
                            "after it are left as they stand.",
@@ -283,14 +280,14 @@ void ResolveEntities(PARTICLETREENODE pArticle, PXSTRING pxstr,
             fLimitReached = TRUE;
         }
         else if (fReport)
-            MARLIN_MESSAGE(MSG_HTML_WARNING, FN_RESOLVE,
+            MARLIN_MESSAGE(pRun, MSG_HTML_WARNING, FN_RESOLVE,
                            "Unknown entity \"%s;\" at line %d in file \"%s\".",
                            strRef.c_str(), (int)res.Line(),
                            ArticleName(pArticle));
         res.EmitUnresolved(strRef + ";");
     }
 
-    G_cbEntityInserted = cbInserted;
+    pRun->cbEntityInserted = cbInserted;
     if (res.fCopied)
         xsCopy(pxstr, res.strOut.c_str(), (ULONG)res.strOut.size());
 }

@@ -1,13 +1,13 @@
 // The tag handlers. Apart from <HTML>, a handler that returns a warning has
 // written nothing and changed nothing.
 #include "marlin/tags.h"
+#include "marlin/run.h"
 
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <strings.h>
 
 #include "lib/convstr.h"
 #include "lib/dbcs.h"
@@ -142,31 +142,31 @@ PCSZ Toggle(PXSTRING pxstrIPF, BOOL fClosing, BOOL *pfFlag, PCSZ pcszOn,
 
 // A name that IPF writes between single quotes cannot hold one: the quote
 // would end the attribute and turn the rest into markup. Such a name gets a
-// warning (its text in G_strError) and its picture or link is left out.
-PCSZ QuoteInName(PCSZ pcszName)
+// warning (its text in the run's error scratch) and its picture or link is left out.
+PCSZ QuoteInName(MarlinRun *pRun, PCSZ pcszName)
 {
     if (!strchr(pcszName, '\''))
         return nullptr;
-    xsCopyPrintf(&G_strError,
+    xsCopyPrintf(&pRun->strError,
                  "The name \"%s\" holds a ' and cannot stand in an IPF attribute; "
                  "left out.", pcszName);
-    return G_strError.pszText;
+    return pRun->strError.pszText;
 }
 
 // A link target of pArticle whose name would go into the launch link of
 // the Internet-links chapter: one that is no local file.
-PCSZ QuoteInTarget(PARTICLETREENODE pArticle, PCSZ pcszTarget)
+PCSZ QuoteInTarget(MarlinRun *pRun, PARTICLETREENODE pArticle, PCSZ pcszTarget)
 {
     if (!strchr(pcszTarget, '\'')
-        || hostFileExists(ArticleTargetPath(pArticle, pcszTarget).c_str()))
+        || hostFileExists(ArticleTargetPath(pRun, pArticle, pcszTarget).c_str()))
         return nullptr;
-    return QuoteInName(pcszTarget);
+    return QuoteInName(pRun, pcszTarget);
 }
 
 // Registers a link target of the article.
-PARTICLETREENODE RegisterTarget(PARTICLETREENODE pArticle, PCSZ pcszTarget)
+PARTICLETREENODE RegisterTarget(MarlinRun *pRun, PARTICLETREENODE pArticle, PCSZ pcszTarget)
 {
-    return FindOrCreateArticle(pcszTarget, pArticle->lLevel, pArticle);
+    return FindOrCreateArticle(pRun, pcszTarget, pArticle->lLevel, pArticle);
 }
 
 // The start of the link tag of MakeTargetLink, up to the first marker.
@@ -233,7 +233,7 @@ LONG ReadResid(PCSZ psz)
 BOOL IsExtension(PCSZ p, PCSZ pcszUpper)
 {
     for (int i = 0; i < 3; ++i)
-        if ((p[i] >= 'a' && p[i] <= 'z' ? p[i] - 'a' + 'A' : p[i]) != pcszUpper[i])
+        if (strxFoldAscii((unsigned char)p[i]) != strxFoldAscii((unsigned char)pcszUpper[i]))
             return FALSE;
     return TRUE;
 }
@@ -269,7 +269,7 @@ HREFRESULT MakeHrefLink(PARTICLETREENODE pArticle, PSTATUS pStatus, PCSZ pcszHre
         if (strData[ofs + 4] == '#')
             strData[ofs + 4] = ' ';
         strData.erase(ofs, 4);
-        if ((*ppcszWarning = QuoteInName(pcszHref)))
+        if ((*ppcszWarning = QuoteInName(pStatus->pRun, pcszHref)))
             return HREF_LEFT_OUT;
         xsCopyPrintf(&pStatus->strLink,
                      ":link reftype=launch object='view.exe' data='%s'.",
@@ -284,16 +284,16 @@ HREFRESULT MakeHrefLink(PARTICLETREENODE pArticle, PSTATUS pStatus, PCSZ pcszHre
             return HREF_WARNING;
         }
         std::string strFile(pcszHref, pHlp + 4 - pcszHref);
-        if ((*ppcszWarning = QuoteInName(pcszHref)))
+        if ((*ppcszWarning = QuoteInName(pStatus->pRun, pcszHref)))
             return HREF_LEFT_OUT;
         xsCopyPrintf(&pStatus->strLink,
                      ":link reftype=hd refid=%d database='%s'.",
                      (int)ReadDecimal(pHlp + 5), strFile.c_str());
         return HREF_LINK;
     }
-    if ((*ppcszWarning = QuoteInTarget(pArticle, pcszHref)))
+    if ((*ppcszWarning = QuoteInTarget(pStatus->pRun, pArticle, pcszHref)))
         return HREF_LEFT_OUT;
-    *ppTarget = RegisterTarget(pArticle, pcszHref);
+    *ppTarget = RegisterTarget(pStatus->pRun, pArticle, pcszHref);
     MakeTargetLink(pStatus, pcszHref, cbHref, ".", 1);
     return HREF_LINK;
 }
@@ -304,7 +304,7 @@ PSZ FindNoCase(PSZ p, PCSZ pcszFind)
 {
     size_t cb = strlen(pcszFind);
     for (; (p = strchr(p, pcszFind[0])); ++p)
-        if (!strncasecmp(p, pcszFind, cb))
+        if (strxSameFolded(p, pcszFind, cb))
             return p;
     return nullptr;
 }
@@ -331,12 +331,13 @@ BOOL IsTitleSpace(char c)
 PCSZ Conditional(PSTATUS pStatus, BOOL fClosing, PSZ pszAttrs, BOOL fWanted,
                  ULONG *pcDepth, PSZ *ppNoneFrom, PCSZ pcszKind)
 {
+    MarlinRun *pRun = pStatus->pRun;
     if (fClosing)
     {
         if (!*pcDepth)
         {
-            xsCopyPrintf(&G_strError, "Unrelated closing </%s> tag", pcszKind);
-            return G_strError.pszText;
+            xsCopyPrintf(&pRun->strError, "Unrelated closing </%s> tag", pcszKind);
+            return pRun->strError.pszText;
         }
         --*pcDepth;
         return nullptr;
@@ -346,7 +347,7 @@ PCSZ Conditional(PSTATUS pStatus, BOOL fClosing, PSZ pszAttrs, BOOL fWanted,
         ++pcszCond;
     if (!pcszCond || !*pcszCond)
         return nullptr;
-    if ((FindDefine(pcszCond) != nullptr) == (fWanted != FALSE))
+    if ((FindDefine(pRun, pcszCond) != nullptr) == (fWanted != FALSE))
     {
         ++*pcDepth;
         return nullptr;
@@ -356,11 +357,11 @@ PCSZ Conditional(PSTATUS pStatus, BOOL fClosing, PSZ pszAttrs, BOOL fWanted,
                              ppNoneFrom);
     if (!pClose)
     {
-        xsCopyPrintf(&G_strError, "Cannot find closing </%s> tag", pcszKind);
-        return G_strError.pszText;
+        xsCopyPrintf(&pRun->strError, "Cannot find closing </%s> tag", pcszKind);
+        return pRun->strError.pszText;
     }
     pStatus->pTagEnd = pClose + strClose.size() - 1;
-    if (G_ulVerbosity >= 2)
+    if (pRun->ulVerbosity >= 2)
         printf("\n<%s '%s'> is FALSE, skipping %d chars", pcszKind, pcszCond,
                (int)(pStatus->pTagEnd + 1 - pStatus->pSource));
     return nullptr;
@@ -426,10 +427,10 @@ PCSZ HandleIMG(PARTICLETREENODE pArticle, PXSTRING pxstrIPF, PSTATUS pStatus, BO
     if (PCSZ pDot = dbcsStrRChr(pName, '.'))
         strBitmap.resize(pDot - src.psz);
     strBitmap += ".bmp";
-    if (PCSZ pcszWarning = QuoteInName(src.psz))
+    if (PCSZ pcszWarning = QuoteInName(pStatus->pRun, src.psz))
         return pcszWarning;
     if (!hostFileExists(hostPathToFs(strBitmap.c_str()).c_str()))
-        MARLIN_MESSAGE(MSG_HTML_WARNING, FN_HANDLEIMG,
+        MARLIN_MESSAGE(pStatus->pRun, MSG_HTML_WARNING, FN_HANDLEIMG,
                        "The bitmap file \"%s\" was not found.", strBitmap.c_str());
 
     if (pStatus->ulLinkState == LINK_TEXT)
@@ -521,9 +522,9 @@ PCSZ HandleA(PARTICLETREENODE pArticle, PXSTRING pxstrIPF, PSTATUS pStatus,
     ULONG cbTarget = 0;
     if (PSZ pszAuto = TakeAttrValue(pszAttrs, "AUTO", &cbTarget))
     {
-        if (PCSZ pcszWarning = QuoteInTarget(pArticle, pszAuto))
+        if (PCSZ pcszWarning = QuoteInTarget(pStatus->pRun, pArticle, pszAuto))
             return LeaveLinkOut(pStatus, pcszWarning);
-        PARTICLETREENODE pTarget = RegisterTarget(pArticle, pszAuto);
+        PARTICLETREENODE pTarget = RegisterTarget(pStatus->pRun, pArticle, pszAuto);
         static const char szAutoEnd[] = " auto dependent.";
         MakeTargetLink(pStatus, pszAuto, cbTarget, szAutoEnd, sizeof(szAutoEnd) - 1);
         WriteTargetLink(pArticle, pxstrIPF, pStatus, pTarget, cbTarget);
@@ -655,7 +656,7 @@ PCSZ HandleTITLE(PARTICLETREENODE pArticle, PXSTRING, PSTATUS pStatus,
     if (pEnd == pStart)
         return "Empty <TITLE> block.";
     xsCopy(&pArticle->strTitle, pStart, (ULONG)(pEnd - pStart));
-    ResolveEntities(pArticle, &pArticle->strTitle);
+    ResolveEntities(pStatus->pRun, pArticle, &pArticle->strTitle);
     pStatus->pTagEnd = pClose + strlen("</TITLE>") - 1;
     return nullptr;
 }

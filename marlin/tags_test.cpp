@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include "marlin/articles.h"
 #include "marlin/marlin.h"
 #include "marlin/pagemarkup.h"
+#include "marlin/run.h"
 
 namespace {
 
@@ -39,7 +41,8 @@ protected:
     char m_szDir[64] = "/tmp/tags_test_XXXXXX";
     std::string m_strOldDir;
     ARTICLETREENODE m_Article;
-    std::vector<PDEFINENODE> m_Defines;
+    std::unique_ptr<MarlinRun> m_pRun;
+    MarlinRun *pRun = nullptr;   // the run of the test
 
     void SetUp() override
     {
@@ -48,11 +51,9 @@ protected:
         m_strOldDir = szCwd;
         ASSERT_TRUE(mkdtemp(m_szDir));
         ASSERT_EQ(0, chdir(m_szDir));
-        G_ulVerbosity = 0;
-        G_cEntitiesReplaced = 0;
-        rbInit(&G_treeDefines, &G_cDefines);
-        InitArticles();
-        BuildTagsTable();
+        m_pRun = std::make_unique<MarlinRun>();
+        pRun = m_pRun.get();
+        pRun->ulVerbosity = 0;
         memset(&m_Article, 0, sizeof(m_Article));
         m_Article.pszName = (PSZ) "t.htm";
         m_Article.pszKey = m_Article.pszName;
@@ -62,23 +63,7 @@ protected:
 
     void TearDown() override
     {
-        for (PITEMNODE p = listFirst(&G_llArticles); p; p = p->pNext)
-        {
-            PARTICLETREENODE pArt = (PARTICLETREENODE)p->pItem;
-            xsClear(&pArt->strIPF);
-            xsClear(&pArt->strTitle);
-            free(pArt->pszName);
-            free(pArt);
-        }
-        listClear(&G_llArticles);
-        InitArticles();
-        for (PDEFINENODE pDef : m_Defines)
-        {
-            free((void *)pDef->Tree.ulKey);
-            free(pDef->pszValue);
-            delete pDef;
-        }
-        rbInit(&G_treeDefines, &G_cDefines);
+        m_pRun.reset();   // the registered articles and the defines go with it
         xsClear(&m_Article.strIPF);
         xsClear(&m_Article.strTitle);
         free(m_Article.pszWidth);
@@ -90,12 +75,11 @@ protected:
 
     void Define(PCSZ pcszName, PCSZ pcszValue)
     {
-        PDEFINENODE pDef = new DEFINENODE();
-        pDef->Tree.ulKey = (ULONG_PTR)strdup(pcszName);
+        PDEFINENODE pDef = (PDEFINENODE)calloc(1, sizeof(DEFINENODE));
+        pDef->pszName = strdup(pcszName);
         pDef->pszValue = strdup(pcszValue);
         pDef->cbValue = (ULONG)strlen(pcszValue);
-        ASSERT_TRUE(AddDefine(pDef));
-        m_Defines.push_back(pDef);
+        ASSERT_TRUE(AddDefine(pRun, pDef));
     }
 
     void Touch(PCSZ pcszFile)
@@ -111,7 +95,7 @@ protected:
         std::vector<char> text(strHtml.begin(), strHtml.end());
         text.push_back('\0');
         testing::internal::CaptureStdout();
-        ULONG ulrc = ParseFile(&m_Article, text.data());
+        ULONG ulrc = ParseFile(pRun, &m_Article, text.data());
         fflush(stdout);
         if (pulrc)
             *pulrc = ulrc;
@@ -139,7 +123,7 @@ protected:
         xsCopy(&str, strText.c_str(), (ULONG)strText.size());
         std::vector<ULONG> aulUnresolved;
         testing::internal::CaptureStdout();
-        ResolveEntities(&m_Article, &str,
+        ResolveEntities(pRun, &m_Article, &str,
                         fTitle ? nullptr : pUnresolved ? pUnresolved : &aulUnresolved);
         fflush(stdout);
         *pstrOut = testing::internal::GetCapturedStdout();
@@ -315,7 +299,7 @@ TEST_F(TagsTest, Links)
 
     // Every HREF and AUTO target is registered once, below this article.
     std::vector<std::string> names;
-    for (PITEMNODE p = listFirst(&G_llArticles); p; p = p->pNext)
+    for (PITEMNODE p = listFirst(&pRun->llArticles); p; p = p->pNext)
     {
         PARTICLETREENODE pArt = (PARTICLETREENODE)p->pItem;
         names.push_back(pArt->pszName);
@@ -440,7 +424,7 @@ TEST_F(TagsTest, ConditionalBlocks)
     };
     RUN_TABLE(cases);
 
-    G_ulVerbosity = 2;
+    pRun->ulVerbosity = 2;
     xsClear(&m_Article.strIPF);
     EXPECT_EQ("\n<IFDEF 'BAR'> is FALSE, skipping 22 chars"
               "\n<IFNDEF 'FOO'> is FALSE, skipping 24 chars",
@@ -493,7 +477,7 @@ TEST_F(TagsTest, UnresolvedEntitiesShowAsWritten)
         std::vector<char> text(strText.begin(), strText.end());
         text.push_back('\0');
         testing::internal::CaptureStdout();
-        EXPECT_EQ(0u, ParseFile(&m_Article, text.data(), &aulUnresolved));
+        EXPECT_EQ(0u, ParseFile(pRun, &m_Article, text.data(), &aulUnresolved));
         testing::internal::GetCapturedStdout();
         EXPECT_EQ(tc.pcszTitle, Title()) << tc.pcszHtml;
         EXPECT_EQ(tc.pcszIpf, Ipf()) << tc.pcszHtml;
@@ -533,17 +517,17 @@ TEST_F(TagsTest, ResolveEntities)
     };
     for (const auto &tc : cases)
     {
-        G_cEntitiesReplaced = 0;
+        pRun->cEntitiesReplaced = 0;
         std::string strOut;
         std::vector<ULONG> aulUnresolved;
         EXPECT_EQ(tc.pcszResult, Resolve(tc.pcszText, &strOut, &aulUnresolved))
             << tc.pcszText;
         EXPECT_EQ(tc.strOutput, strOut) << tc.pcszText;
-        EXPECT_EQ(tc.cReplaced, G_cEntitiesReplaced) << tc.pcszText;
+        EXPECT_EQ(tc.cReplaced, pRun->cEntitiesReplaced) << tc.pcszText;
         EXPECT_EQ(tc.aulUnresolved, aulUnresolved) << tc.pcszText;
     }
 
-    G_ulVerbosity = 3;
+    pRun->ulVerbosity = 3;
     std::string strOut;
     EXPECT_EQ("42", Resolve("&X;", &strOut));
     EXPECT_EQ("\n   found entity \"X\" --> \"42\"", strOut);
@@ -560,7 +544,7 @@ TEST_F(TagsTest, SelfReferringDefinesStop)
     // 33 nested expansions, then the reference is left as it stands.
     EXPECT_EQ(std::string(33, 's') + "&S;", Resolve("&S;", &strOut, &aulUnresolved));
     EXPECT_EQ(std::vector<ULONG>({33}), aulUnresolved);
-    EXPECT_EQ(33u, G_cEntitiesReplaced);
+    EXPECT_EQ(33u, pRun->cEntitiesReplaced);
     EXPECT_EQ(Plain("Entity \"&S;\" at line 1 in file \"t.htm\" is nested more "
                     "than 32 expansions deep; left as it stands."),
               strOut);
@@ -599,13 +583,13 @@ TEST_F(TagsTest, ConvertEntitiesToIPF)
 
 TEST_F(TagsTest, TagTable)
 {
-    EXPECT_EQ(32u, G_cTags);
-    ASSERT_TRUE(FindTag("strong"));
-    EXPECT_EQ(HandleB, FindTag("strong")->pfnHandler);
-    EXPECT_EQ(HandleCODE, FindTag("Tt")->pfnHandler);
-    ASSERT_TRUE(FindTag("h6"));
-    EXPECT_EQ(nullptr, FindTag("h6")->pfnHandler);
-    EXPECT_EQ(nullptr, FindTag("H7"));
+    ASSERT_TRUE(FindTag(pRun, "strong"));
+    EXPECT_EQ(32u, pRun->indexTags.Count());
+    EXPECT_EQ(HandleB, FindTag(pRun, "strong")->pfnHandler);
+    EXPECT_EQ(HandleCODE, FindTag(pRun, "Tt")->pfnHandler);
+    ASSERT_TRUE(FindTag(pRun, "h6"));
+    EXPECT_EQ(nullptr, FindTag(pRun, "h6")->pfnHandler);
+    EXPECT_EQ(nullptr, FindTag(pRun, "H7"));
 }
 
 TEST_F(TagsTest, PageMarkupIsKnownWithOption)
@@ -620,9 +604,9 @@ TEST_F(TagsTest, PageMarkupIsKnownWithOption)
               Parse(strPage));
     std::string strIpf = Ipf();
     xsClear(&m_Article.strIPF);
-    G_fKnowPageMarkup = TRUE;
+    pRun->fKnowPageMarkup = TRUE;
     EXPECT_EQ(strWarnings, Parse(strPage));
-    G_fKnowPageMarkup = FALSE;
+    pRun->fKnowPageMarkup = FALSE;
     EXPECT_EQ(strIpf, Ipf());
     EXPECT_EQ("t", Ipf());
 }
@@ -636,11 +620,11 @@ TEST_F(TagsTest, WebPageMarkupIsSkippedWithOption)
         "<LINK rel=stylesheet href=q.css>A<nav class=x><a href=\"b.htm\">B</a>\n"
         "<form action=s.htm><input name=q></form></nav>C<script>if (a<b) x('</b>');"
         "</SCRIPT >D<Form><Input type=search></FORM>E</nav></script>";
-    G_fKnowPageMarkup = TRUE;
+    pRun->fKnowPageMarkup = TRUE;
     EXPECT_EQ("", Parse(strPage));
-    G_fKnowPageMarkup = FALSE;
+    pRun->fKnowPageMarkup = FALSE;
     EXPECT_EQ("ACDE", Ipf());
-    EXPECT_EQ(0u, listCount(&G_llArticles));
+    EXPECT_EQ(0u, listCount(&pRun->llArticles));
 
     xsClear(&m_Article.strIPF);
     std::string strWarnings = Parse("<Link>A<NAV>B</nav>");
@@ -653,14 +637,14 @@ TEST_F(TagsTest, WebPageMarkupIsSkippedWithOption)
 // the file, as a browser takes the rest for an unclosed script.
 TEST_F(TagsTest, UnclosedWebBlockSkipsTheRest)
 {
-    G_fKnowPageMarkup = TRUE;
+    pRun->fKnowPageMarkup = TRUE;
     EXPECT_EQ(Warn(2, "No closing </SCRIPT> tag found; the rest of the file is skipped."),
               Parse("A\n<script>x()</scripts><p>B"));
     EXPECT_EQ("A ", Ipf());
     xsClear(&m_Article.strIPF);
     EXPECT_EQ(Warn(1, "No closing </NAV> tag found; the rest of the file is skipped."),
               Parse("<nav>"));
-    G_fKnowPageMarkup = FALSE;
+    pRun->fKnowPageMarkup = FALSE;
     EXPECT_EQ("", Ipf());
 }
 

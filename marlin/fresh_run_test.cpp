@@ -1,7 +1,5 @@
-// marlinReset: one process running several conversions in a row gives each
-// run exactly the output of a fresh process.
-#include "marlin/reset.h"
-
+// One process running several conversions in a row: each run has a run
+// context of its own and gives exactly the output of a fresh process.
 #include <gtest/gtest.h>
 
 #include "lib/rerun_test.h"
@@ -32,7 +30,7 @@ const rerun::Files BOOK = {
      "#define MARLIN_INTERNET_BODY \"Places:\"\n#define auml \"ae\"\n"},
 };
 
-TEST(MarlinReset, EveryRunInOneProcessEqualsAFreshProcess)
+TEST(MarlinRun, EveryRunInOneProcessEqualsAFreshProcess)
 {
     // Settings, defines and articles of one run must not reach into the
     // next: every option is given once and then left out.
@@ -47,24 +45,23 @@ TEST(MarlinReset, EveryRunInOneProcessEqualsAFreshProcess)
         SCOPED_TRACE("run " + std::to_string(i));
         std::string strFresh = rerun::RunFresh("marlin/marlin", BOOK, Runs[i]);
         std::string strHere = rerun::RunHere(MarlinMain, "marlin", BOOK, Runs[i]);
-        marlinReset();
         EXPECT_EQ(strFresh, strHere);
         EXPECT_NE(std::string::npos, strHere.find(".ipf\n:userdoc."));
     }
 }
 
-// Written on the composing thread, the output is the same; the reset
-// returns to the writer thread.
-TEST(MarlinReset, WithoutTheWriterThreadTheOutputIsTheSame)
+// Written on the composing thread, the output is the same.
+TEST(MarlinRun, WithoutTheWriterThreadTheOutputIsTheSame)
 {
     const std::vector<std::string> Args = {"-s", "-idefs.h", "index.htm"};
     std::string strFresh = rerun::RunFresh("marlin/marlin", BOOK, Args);
-    G_fIpfWriterThread = false;
-    std::string strHere = rerun::RunHere(MarlinMain, "marlin", BOOK, Args);
-    marlinReset();
+    MarlinRun run;
+    run.fWriterThread = false;
+    std::string strHere = rerun::RunHere(
+        [&run](int argc, char **argv) { return RunMarlin(&run, argc, argv); }, "marlin", BOOK,
+        Args);
     EXPECT_EQ(strFresh, strHere);
     EXPECT_NE(std::string::npos, strHere.find(":userdoc."));
-    EXPECT_TRUE(G_fIpfWriterThread);
 }
 
 } // namespace

@@ -1,7 +1,5 @@
-// fettleReset: one process running several replacements in a row gives
-// each run exactly the output of a fresh process.
-#include "fettle/reset.h"
-
+// One process running several replacements in a row: each run has a run
+// context of its own and gives exactly the output of a fresh process.
 #include <gtest/gtest.h>
 
 #include "fettle/fettle.h"
@@ -15,7 +13,7 @@ const rerun::Files TEXTS = {
     {"c.dat", "one-one-one"},
 };
 
-TEST(FettleReset, EveryRunInOneProcessEqualsAFreshProcess)
+TEST(FettleRun, EveryRunInOneProcessEqualsAFreshProcess)
 {
     // Settings, strings, the search table and the count of one run must not
     // reach into the next: the options are given once and then left out,
@@ -32,7 +30,6 @@ TEST(FettleReset, EveryRunInOneProcessEqualsAFreshProcess)
         SCOPED_TRACE("run " + std::to_string(i));
         std::string strFresh = rerun::RunFresh("fettle/fettle", TEXTS, Runs[i]);
         std::string strHere = rerun::RunHere(RunFettle, "fettle", TEXTS, Runs[i]);
-        fettleReset();
         EXPECT_EQ(strFresh, strHere);
         EXPECT_NE(std::string::npos, strHere.find("Total strings replaced"));
     }
