@@ -1,7 +1,9 @@
 // Output files through one writer thread. The calling thread composes a
 // page into a memory stream and queues the finished text; the writer
 // creates the file (unless that was done already), writes the text with one
-// call and closes it. Queued notes for standard output are printed by the
+// call and closes it. A file that is there already is compared first and
+// written over only if it differs; an equal one only gets the time of a
+// write, so that a run after a small change rewrites only what changed. Queued notes for standard output are printed by the
 // writer in their place among the pages, so every report stands where it
 // would stand if the pages were written one by one on the calling thread.
 // Files foreseen are created by one more thread ahead of the writer, which
@@ -42,6 +44,7 @@ struct Composing
     size_t cbAlloc = 0;
     int fd = -1;
     HREMOVAL hRemoval = NO_REMOVAL;   // of the file created at once
+    BOOL fExisted = FALSE;            // ... which was there before the run
 };
 
 // The stream's write function: appends the stream's buffered bytes to the
@@ -76,6 +79,8 @@ struct Job
     const char *pcszPath = nullptr;  // the same until then (no copy for a
                                      // job that is run at once)
     int fd = -1;             // created already, or -1
+    BOOL fExisted = FALSE;   // fd is a file that was there before: its
+                             // content is replaced unless it is the same
     HREMOVAL hRemoval = NO_REMOVAL;  // removes the page if a signal ends
                                      // the run before it is written
     char *pBuf = nullptr;    // the page's text (malloc'ed) or null
@@ -177,19 +182,21 @@ void OpenOutFolder(const char *pcszFolder)
     G_ulOutFolderError = hostFolderOpen(pcszFolder, &G_hOutFolder, nullptr);
 }
 
-// Creates or empties the output file of a path: a page by its name in the
-// output folder, any other file (CHANGELOG) from the current folder; links
-// are followed under the owner rule.
-ULONG CreateOutput(const char *pcszPath, int *pfd)
+// Creates the output file of a path, or opens the one that is there for
+// its content to be replaced (*pfExisted): a page by its name in the output
+// folder, any other file (CHANGELOG) from the current folder; links are
+// followed under the owner rule. An existing file is not emptied: a page
+// that comes out the same is left as it is but for its time.
+ULONG CreateOutput(const char *pcszPath, int *pfd, BOOL *pfExisted)
 {
     if (const char *pcszName = NameInOutFolder(pcszPath))
     {
         if (G_ulOutFolderError)
             return G_ulOutFolderError;
         if (G_hOutFolder)
-            return hostCreateOutputFileIn(G_hOutFolder, pcszName, pfd);
+            return hostOpenOutputFileIn(G_hOutFolder, pcszName, pfd, pfExisted);
     }
-    return hostCreateOutputFileIn(nullptr, pcszPath, pfd);
+    return hostOpenOutputFileIn(nullptr, pcszPath, pfd, pfExisted);
 }
 
 // Notes an output file for removal should a signal end the run before it
@@ -217,8 +224,7 @@ void DeleteOutput(const char *pcszPath)
 // the folder overlaps with the passes. A file created ahead stays open, so
 // that its output later only writes and closes it; past a share of the
 // descriptors the process may hold it is closed again and opened once more
-// when its output comes (hostCreateOutputFile takes an empty plain file as
-// it is). One that no output claims is removed at the end, and so is the
+// when its output comes (the output then opens the empty file it finds). One that no output claims is removed at the end, and so is the
 // folder if it was made ahead and the run never came to create it. Only
 // names where nothing is yet are created, and only while the file system
 // has ample room, so that no output fails where it would not have failed
@@ -433,18 +439,20 @@ void Report(const char *pcszPath, ULONG ulCode)
         G_ulFirstFailure = ulCode;
 }
 
-// Creates or empties a page file, noted (*phRemoval, unless the file
-// created ahead brought a note) so that a signal that ends the run before
-// the page is written removes it. On failure the note is let go.
-ULONG CreatePage(const char *pcszPath, int *pfd, HREMOVAL *phRemoval)
+// Creates a page file or opens the one there (*pfExisted), noted
+// (*phRemoval, unless the file created ahead brought a note) so that a
+// signal that ends the run before the page is written removes it: a new
+// file at once, one that was there only once its content is being replaced
+// (an equal one never). On failure the note is let go.
+ULONG CreatePage(const char *pcszPath, int *pfd, HREMOVAL *phRemoval, BOOL *pfExisted)
 {
     if (*phRemoval == NO_REMOVAL)
         *phRemoval = NoteOutput(pcszPath);
     ULONG ulrc;
     {
         HostRemovalSection Section;
-        ulrc = CreateOutput(pcszPath, pfd);
-        if (ulrc == NO_ERROR)
+        ulrc = CreateOutput(pcszPath, pfd, pfExisted);
+        if (ulrc == NO_ERROR && !*pfExisted)
             hostRemovalArm(*phRemoval);
     }
     if (ulrc != NO_ERROR)
@@ -455,20 +463,26 @@ ULONG CreatePage(const char *pcszPath, int *pfd, HREMOVAL *phRemoval)
     return ulrc;
 }
 
-// Creates (if need be), writes and closes one page; a page that fails part
-// way is removed, so that no cut-short page stays behind.
+// Creates (if need be), writes and closes one page; a page that was there
+// already is written over only if it differs (else only its time is set).
+// A page that fails part way is removed, so that no cut-short page stays
+// behind; one left as it was stays.
 void WritePage(Job &job)
 {
     ULONG ulrc = NO_ERROR;
     if (job.fd < 0)
-        ulrc = CreatePage(PathOf(job), &job.fd, &job.hRemoval);
+        ulrc = CreatePage(PathOf(job), &job.fd, &job.hRemoval, &job.fExisted);
     if (ulrc == NO_ERROR)
     {
-        ulrc = hostWriteFile(job.fd, job.pBuf, job.cb);
+        BOOL fChanged = TRUE;
+        if (job.fExisted)
+            ulrc = hostReplaceFileContent(job.fd, job.pBuf, job.cb, job.hRemoval, &fChanged);
+        else
+            ulrc = hostWriteFile(job.fd, job.pBuf, job.cb);
         ULONG ulClose = hostCloseFile(job.fd);
         if (ulrc == NO_ERROR)
             ulrc = ulClose;
-        if (ulrc != NO_ERROR)
+        if (ulrc != NO_ERROR && fChanged)
             DeleteOutput(PathOf(job));
         hostRemovalFinish(job.hRemoval);
         job.hRemoval = NO_REMOVAL;
@@ -796,7 +810,7 @@ FILE *OpenOutputFile(const char *pcszPath, bool fCreateNow)
             ClaimAhead(pcszPath, pNew->fd, pNew->hRemoval);
         }
         if (pNew->fd < 0)
-            ulrc = CreatePage(pcszPath, &pNew->fd, &pNew->hRemoval);
+            ulrc = CreatePage(pcszPath, &pNew->fd, &pNew->hRemoval, &pNew->fExisted);
         if (ulrc != NO_ERROR)
         {
             Job job;
@@ -858,6 +872,7 @@ void CloseOutputFile(FILE *pFile, const char *pcszPath)
     job.pcszPath = pcszPath;
     job.fd = c.fd;
     job.hRemoval = c.hRemoval;
+    job.fExisted = c.fExisted;
     job.pBuf = c.pBuf;
     job.cb = c.cb;
     job.cbAlloc = c.cbAlloc;
@@ -867,6 +882,7 @@ void CloseOutputFile(FILE *pFile, const char *pcszPath)
         c.cb = c.cbAlloc = 0;
         c.fd = -1;
         c.hRemoval = NO_REMOVAL;
+        c.fExisted = FALSE;
         G_Idle.push_back(std::move(G_Composing[i]));
     }
     G_Composing.erase(G_Composing.begin() + (long)i);
