@@ -97,16 +97,40 @@ struct Job
 // the index pages be composed before the last files are there.
 const size_t MAX_QUEUED_BYTES = 8u << 20;
 const size_t MAX_QUEUED_JOBS = 2048;
-const size_t WAKE_JOBS = 16;
-const size_t WAKE_BYTES = 256u << 10;
+const size_t WAKE_JOBS = 128;
+const size_t WAKE_BYTES = 2u << 20;
 
 // Open streams, a few at most; each on the heap, because its stream keeps
 // its address.
 std::vector<std::unique_ptr<Composing>> G_Composing;
-// On the calling thread a closed stream is only flushed and kept here for
-// the next page, so that a page costs no stream and no stream buffer of its
-// own (ResetOutput closes them).
+// A closed stream is only flushed and kept here for the next page, so that
+// a page costs no stream and no stream buffer of its own (ResetOutput
+// closes them).
 std::vector<std::unique_ptr<Composing>> G_Idle;
+
+// Texts the writer is done with, kept for the next pages: a buffer freed on
+// the writer's thread would go back to the calling thread's heap under the
+// lock of that heap, which the calling thread takes for every allocation of
+// its own. The writer hands them back under G_Mutex (at most
+// MAX_SPARE_BYTES, none larger than MAX_SPARE_TEXT), the calling thread
+// takes them all at once when it queues a page.
+struct SpareText
+{
+    char *pBuf;
+    size_t cbAlloc;
+};
+const size_t MAX_SPARE_BYTES = 4u << 20;
+const size_t MAX_SPARE_TEXT = 64u << 10;
+std::vector<SpareText> G_Spares;        // under G_Mutex
+size_t G_cbSpares = 0;
+std::vector<SpareText> G_CallerSpares;  // the calling thread's
+
+void FreeSpares(std::vector<SpareText> &Spares)
+{
+    for (const SpareText &t : Spares)
+        free(t.pBuf);
+    Spares.clear();
+}
 
 std::mutex G_Mutex;
 std::condition_variable G_cvWork, G_cvRoom, G_cvAhead;
@@ -266,6 +290,8 @@ public:
     }
 
     bool HasWaiting() const { return iNext < Files.size(); }
+    // How many more files may be kept open.
+    size_t OpenRoom() const { return cOpen < cMaxOpen ? cMaxOpen - cOpen : 0; }
 
     // Copies up to cMax names still waiting into strNames (each ended by a
     // zero byte), marks them as being created and notes them for removal
@@ -290,22 +316,25 @@ public:
 
     // The outcome of creating a name of TakeNames (the next one marked
     // CREATING from iFrom on, which is updated): fd is the open file or -1
-    // if it was not created. Returns the descriptor to close now (the name
-    // was claimed meanwhile, or no more may be kept open), or -1.
-    int Created(size_t &iFrom, int fd)
+    // if it was not created; fExisted tells that fd is a file that was
+    // there before, opened as it is. Returns the descriptor to close now
+    // (the name was claimed meanwhile, or no more may be kept open), or -1.
+    int Created(size_t &iFrom, int fd, bool fExisted)
     {
         while (Files[iFrom].state != CREATING)
             ++iFrom;
         File &f = Files[iFrom++];
         // An output that came for it meanwhile opens it on its own (and
-        // holds the note of its own).
-        if (fd < 0 || f.fClaimed)
+        // holds the note of its own); a file that was there is opened again
+        // by its output when no descriptor is to spare.
+        if (fd < 0 || f.fClaimed || (fExisted && cOpen >= cMaxOpen))
         {
             f.state = DONE;
             hostRemovalRelease(f.hRemoval);
             f.hRemoval = NO_REMOVAL;
             return fd;
         }
+        f.fExisted = fExisted;
         if (cOpen >= cMaxOpen)
         {
             f.state = CLOSED;
@@ -318,10 +347,11 @@ public:
     }
 
     // Marks a name as taken by an output: the open file of a name created
-    // ahead (the output writes into it), else -1 (the output creates or
-    // opens the file itself). *phRemoval gets the note of a file created
-    // (or being created) ahead, which the output then holds.
-    int Claim(const char *pcszPath, HREMOVAL *phRemoval)
+    // (or opened, *pfExisted) ahead (the output writes into it), else -1
+    // (the output creates or opens the file itself). *phRemoval gets the
+    // note of a file created (or being created) ahead, which the output
+    // then holds.
+    int Claim(const char *pcszPath, HREMOVAL *phRemoval, BOOL *pfExisted)
     {
         File *pFile = Index.Find(pcszPath);
         if (!pFile)
@@ -332,6 +362,7 @@ public:
         {
         case OPEN:
             fd = f.fd;
+            *pfExisted = f.fExisted;
             f.fd = -1;
             --cOpen;
             f.state = DONE;
@@ -356,7 +387,7 @@ public:
     }
 
     // Closes and removes every file created ahead that no output claimed
-    // and forgets all names.
+    // (one that was there is only closed) and forgets all names.
     void RemoveUnclaimed()
     {
         for (const File &f : Files)
@@ -364,7 +395,8 @@ public:
             {
                 if (f.state == OPEN)
                     hostCloseFile(f.fd);
-                DeleteOutput(strText.c_str() + f.ofsName);
+                if (!f.fExisted)
+                    DeleteOutput(strText.c_str() + f.ofsName);
                 hostRemovalFinish(f.hRemoval);
             }
         Index.Clear(0);
@@ -385,6 +417,7 @@ private:
         HREMOVAL hRemoval = NO_REMOVAL;   // while created ahead
         State state = WAITING;
         bool fClaimed = false;   // claimed while CREATING
+        bool fExisted = false;   // OPEN on a file that was there before
     };
 
     // A name is found in the text of all names (which may move as it
@@ -505,17 +538,26 @@ void Run(Job &job)
         WritePage(job);
 }
 
+// The files met ahead are there from an earlier run (the last one was):
+// opening them ahead is of use only while they can be kept open for their
+// outputs, so the thread waits while all the descriptors it may hold are
+// taken, and the writer wakes it once it has claimed a good many of them.
+bool G_fAheadFindsFiles = false;
+const size_t AHEAD_REOPEN_ROOM = 256;
+
 bool CanCreateAhead()
 {
-    return !G_fAheadStopped && G_Ahead.HasWaiting();
+    return !G_fAheadStopped && G_Ahead.HasWaiting()
+           && !(G_fAheadFindsFiles && G_Ahead.OpenRoom() == 0);
 }
 
-// Takes the file created ahead for an output (under G_Mutex): fd is its
-// descriptor, or stays -1 when the output creates or opens the file itself;
-// hRemoval the note of a file created ahead.
-void ClaimAhead(const char *pcszPath, int &fd, HREMOVAL &hRemoval)
+// Takes the file created (or opened) ahead for an output (under G_Mutex):
+// fd is its descriptor, or stays -1 when the output creates or opens the
+// file itself; hRemoval the note of a file created ahead; fExisted whether
+// fd is a file that was there before.
+void ClaimAhead(const char *pcszPath, int &fd, HREMOVAL &hRemoval, BOOL &fExisted)
 {
-    fd = G_Ahead.Claim(pcszPath, &hRemoval);
+    fd = G_Ahead.Claim(pcszPath, &hRemoval, &fExisted);
 }
 
 // Creates the next few names ahead (called and returning with G_Mutex
@@ -543,28 +585,48 @@ void CreateAhead(std::unique_lock<std::mutex> &Lock)
     }
     s_cSinceRoomCheck += NAMES_AT_ONCE;
     int Fds[NAMES_AT_ONCE];
+    bool afExisted[NAMES_AT_ONCE];
     size_t cFds = 0;
+    // After a name that was there, the next is looked for first (a run
+    // into a folder of an earlier run finds most of its files there).
+    bool fLastExisted = G_fAheadFindsFiles;
     for (size_t ofs = 0; ofs < strNames.size(); ofs += strlen(strNames.c_str() + ofs) + 1)
     {
         int fd = -1;
         BOOL fExisted = FALSE;
         const char *pcszName = NameInOutFolder(strNames.c_str() + ofs);
+        if (!fStop && pcszName)
         {
             HostRemovalSection Section;
-            if (!fStop && pcszName
-                && hostCreateNewFileIn(G_hOutFolder, pcszName, &fd, &fExisted) != NO_ERROR
-                && !fExisted)
-                fStop = true;
-            if (fd >= 0)
+            // A file there from an earlier run is opened for its output as
+            // it is (not emptied, not armed): its output compares it and
+            // writes it only if it differs. One that cannot be opened so is
+            // left to the output, which reports it.
+            if (fLastExisted)
+            {
+                if (hostOpenOutputFileIn(G_hOutFolder, pcszName, &fd, &fExisted) != NO_ERROR)
+                    fd = -1;
+            }
+            else if (hostCreateNewFileIn(G_hOutFolder, pcszName, &fd, &fExisted) != NO_ERROR)
+            {
+                if (!fExisted)
+                    fStop = true;
+                else if (hostOpenOutputFileIn(G_hOutFolder, pcszName, &fd, &fExisted) != NO_ERROR)
+                    fd = -1;
+            }
+            if (fd >= 0 && !fExisted)
                 hostRemovalArm(ahRemoval[cFds]);
+            fLastExisted = fExisted;
         }
+        afExisted[cFds] = fd >= 0 && fExisted;
         Fds[cFds++] = fd;
     }
     Lock.lock();
     if (fStop)
         G_fAheadStopped = true;
+    G_fAheadFindsFiles = fLastExisted;
     for (size_t i = 0; i < cFds; ++i)
-        Fds[i] = G_Ahead.Created(iFile, Fds[i]);
+        Fds[i] = G_Ahead.Created(iFile, Fds[i], afExisted[i]);
     Lock.unlock();
     for (size_t i = 0; i < cFds; ++i)
         if (Fds[i] >= 0)
@@ -586,21 +648,47 @@ void WriterLoop()
         }
         if (G_Queue.empty())
             return;
-        Job job = std::move(G_Queue.front());
-        G_Queue.pop_front();
-        G_cbQueued -= job.cb;
-        if (!IsNote(job) && !job.ulReport && job.fd < 0)
-            ClaimAhead(PathOf(job), job.fd, job.hRemoval);
+        // A few jobs at a time, so that the lock, which the calling thread
+        // takes for every page it queues, is taken a few times less.
+        const size_t JOBS_AT_ONCE = 16;
+        Job aJobs[JOBS_AT_ONCE];
+        size_t cJobs = 0;
+        while (cJobs < JOBS_AT_ONCE && !G_Queue.empty())
+        {
+            Job &job = aJobs[cJobs++];
+            job = std::move(G_Queue.front());
+            G_Queue.pop_front();
+            G_cbQueued -= job.cbAlloc;
+            if (!IsNote(job) && !job.ulReport && job.fd < 0)
+                ClaimAhead(PathOf(job), job.fd, job.hRemoval, job.fExisted);
+        }
         // Waking a thread is a system call: only when it sleeps, and the
         // caller only once half the queue is free, so that it does not
         // wake for every page.
         if (G_fRoomWanted && G_cbQueued <= MAX_QUEUED_BYTES / 2
             && G_Queue.size() <= MAX_QUEUED_JOBS / 2)
             G_cvRoom.notify_one();
+        if (G_fAheadWaits && G_fAheadFindsFiles && G_Ahead.OpenRoom() >= AHEAD_REOPEN_ROOM
+            && CanCreateAhead())
+            G_cvAhead.notify_one();
         Lock.unlock();
-        Run(job);
-        free(job.pBuf);
+        for (size_t i = 0; i < cJobs; ++i)
+            Run(aJobs[i]);
         Lock.lock();
+        for (size_t i = 0; i < cJobs; ++i)
+        {
+            Job &job = aJobs[i];
+            if (!job.pBuf)
+                continue;
+            if (job.cbAlloc <= MAX_SPARE_TEXT && G_cbSpares + job.cbAlloc <= MAX_SPARE_BYTES)
+            {
+                G_Spares.push_back({job.pBuf, job.cbAlloc});
+                G_cbSpares += job.cbAlloc;
+            }
+            else
+                free(job.pBuf);
+            job.pBuf = nullptr;
+        }
     }
 }
 
@@ -654,7 +742,7 @@ void Queue(Job &&job)
         if (G_fForesee && !IsNote(job) && !job.ulReport && job.fd < 0)
         {
             std::lock_guard<std::mutex> Lock(G_Mutex);
-            ClaimAhead(PathOf(job), job.fd, job.hRemoval);
+            ClaimAhead(PathOf(job), job.fd, job.hRemoval, job.fExisted);
         }
         Run(job);
         if (job.cbAlloc > G_cbSpare)
@@ -679,8 +767,13 @@ void Queue(Job &&job)
         G_cvRoom.wait(Lock);
         G_fRoomWanted = false;
     }
-    G_cbQueued += job.cb;
+    G_cbQueued += job.cbAlloc;
     G_Queue.push_back(std::move(job));
+    if (G_CallerSpares.empty() && !G_Spares.empty())
+    {
+        G_CallerSpares.swap(G_Spares);
+        G_cbSpares = 0;
+    }
     // A sleeping writer is woken for some work at once (FinishOutput
     // wakes it for the rest).
     if (G_fWriterWaits && (G_Queue.size() >= WAKE_JOBS || G_cbQueued >= WAKE_BYTES))
@@ -794,7 +887,7 @@ ULONG CreateOutputFolder(PCSZ pcszFolder)
 FILE *OpenOutputFile(const char *pcszPath, bool fCreateNow)
 {
     std::unique_ptr<Composing> pNew;
-    if (OnCallingThread() && !G_Idle.empty())
+    if (!G_Idle.empty())
     {
         pNew = std::move(G_Idle.back());
         G_Idle.pop_back();
@@ -807,7 +900,7 @@ FILE *OpenOutputFile(const char *pcszPath, bool fCreateNow)
         if (G_fForesee)
         {
             std::lock_guard<std::mutex> Lock(G_Mutex);
-            ClaimAhead(pcszPath, pNew->fd, pNew->hRemoval);
+            ClaimAhead(pcszPath, pNew->fd, pNew->hRemoval, pNew->fExisted);
         }
         if (pNew->fd < 0)
             ulrc = CreatePage(pcszPath, &pNew->fd, &pNew->hRemoval, &pNew->fExisted);
@@ -836,6 +929,12 @@ FILE *OpenOutputFile(const char *pcszPath, bool fCreateNow)
         std::swap(pNew->pBuf, G_pSpare);
         std::swap(pNew->cbAlloc, G_cbSpare);
     }
+    else if (!pNew->pBuf && !G_CallerSpares.empty())
+    {
+        pNew->pBuf = G_CallerSpares.back().pBuf;
+        pNew->cbAlloc = G_CallerSpares.back().cbAlloc;
+        G_CallerSpares.pop_back();
+    }
     G_Composing.push_back(std::move(pNew));
     return G_Composing.back()->pStream;
 }
@@ -850,7 +949,7 @@ void CloseOutputFile(FILE *pFile, const char *pcszPath)
     Composing &c = *G_Composing[i];
     // The stream fails only when memory runs out.
     bool fFailed = ferror(pFile) != 0;
-    bool fKeep = OnCallingThread() && !fFailed;
+    bool fKeep = !fFailed;
     if ((fKeep ? fflush(pFile) : fclose(pFile)) != 0 || fFailed)
     {
         if (fKeep)
@@ -861,8 +960,9 @@ void CloseOutputFile(FILE *pFile, const char *pcszPath)
         G_Composing.erase(G_Composing.begin() + (long)i);
         throw std::bad_alloc();
     }
-    // A page waiting in the queue holds no more memory than its text.
-    if (c.cb && c.cb < c.cbAlloc && !OnCallingThread())
+    // A page waiting in the queue holds not much more memory than its text
+    // (a small text keeps its buffer, to be used again for another page).
+    if (c.cb && c.cbAlloc > MAX_SPARE_TEXT && c.cb < c.cbAlloc / 2 && !OnCallingThread())
         if (char *pFit = static_cast<char *>(realloc(c.pBuf, c.cb)))
         {
             c.pBuf = pFit;
@@ -954,7 +1054,10 @@ ULONG FinishOutput(ULONG *pcFailed)
     {
         std::lock_guard<std::mutex> Lock(G_Mutex);
         G_Ahead.RemoveUnclaimed();
+        FreeSpares(G_Spares);
+        G_cbSpares = 0;
     }
+    FreeSpares(G_CallerSpares);
     std::string().swap(G_strAheadBatch);
     G_cAheadBatch = 0;
     G_fAheadExpected = false;
@@ -967,6 +1070,7 @@ ULONG FinishOutput(ULONG *pcFailed)
     G_fFolderMadeAhead = false;
     G_fForesee = false;
     G_fAheadStopped = false;
+    G_fAheadFindsFiles = false;
     if (pcFailed)
         *pcFailed = G_cFailed;
     return G_cFailed ? G_ulFirstFailure : NO_ERROR;
