@@ -97,8 +97,8 @@ struct Job
 // the index pages be composed before the last files are there.
 const size_t MAX_QUEUED_BYTES = 8u << 20;
 const size_t MAX_QUEUED_JOBS = 2048;
-const size_t WAKE_JOBS = 128;
-const size_t WAKE_BYTES = 2u << 20;
+const size_t WAKE_JOBS = 16;
+const size_t WAKE_BYTES = 256u << 10;
 
 // Open streams, a few at most; each on the heap, because its stream keeps
 // its address.
