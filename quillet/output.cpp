@@ -119,7 +119,7 @@ struct SpareText
     char *pBuf;
     size_t cbAlloc;
 };
-const size_t MAX_SPARE_BYTES = 4u << 20;
+const size_t MAX_SPARE_BYTES = 1u << 20;
 const size_t MAX_SPARE_TEXT = 64u << 10;
 std::vector<SpareText> G_Spares;        // under G_Mutex
 size_t G_cbSpares = 0;
