@@ -603,7 +603,7 @@ static int openPlainForReplace(int fdDir, PCSZ pcszName, const struct stat &st)
 }
 
 ULONG hostOpenOutputFileIn(HHOSTFOLDER hFolder, PCSZ pcszName, int *pfd, BOOL *pfExisted,
-                           PBOOL pfRefused)
+                           PBOOL pfRefused, BOOL fNewFirst)
 {
     if (pfRefused)
         *pfRefused = FALSE;
@@ -624,6 +624,16 @@ ULONG hostOpenOutputFileIn(HHOSTFOLDER hFolder, PCSZ pcszName, int *pfd, BOOL *p
     // opened by its name at once (the folder's own files are most of what a
     // run writes over); everything else goes through the owner rule.
     bool fPrivate = hFolder && fdDir == hFolder->fd && hostFolderIsPrivate(&hFolder->st);
+    if (fNewFirst) {
+        int fd = openat(fdDir, strName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                        0666);
+        if (fd >= 0) {
+            *pfd = fd;
+            return NO_ERROR;
+        }
+        if (errno != EEXIST)
+            return errno == ENOENT ? ERROR_PATH_NOT_FOUND : hostErrorFromErrno(errno);
+    }
     for (int cTries = 0; cTries < 3; ++cTries) {
         struct stat st;
         if (fstatat(fdDir, strName.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {

@@ -110,9 +110,10 @@ ULONG hostCreateOutputFileIn(HHOSTFOLDER hFolder, PCSZ pcszName, int *pfd,
 // opened as it is (*pfExisted TRUE), for reading and writing (for writing
 // alone when it may not be read). Anything else is refused with 5, as by
 // hostCreateOutputFileIn. While output files go to memory, the file is
-// always made anew (empty, *pfExisted FALSE).
+// always made anew (empty, *pfExisted FALSE). fNewFirst: a new file is
+// the likely case, so making one is tried first (else looking for one).
 ULONG hostOpenOutputFileIn(HHOSTFOLDER hFolder, PCSZ pcszName, int *pfd, BOOL *pfExisted,
-                           PBOOL pfRefused = nullptr);
+                           PBOOL pfRefused = nullptr, BOOL fNewFirst = FALSE);
 // Makes the file open on fd (an existing one of hostOpenOutputFileIn) hold
 // exactly the cb bytes at pData, changing as little as it can: a file of
 // another size is written over from its start and cut to cb; one of the same

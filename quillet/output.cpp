@@ -11,6 +11,7 @@
 #include "quillet/output.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdarg>
 #include <cstdlib>
@@ -45,6 +46,7 @@ struct Composing
     int fd = -1;
     HREMOVAL hRemoval = NO_REMOVAL;   // of the file created at once
     BOOL fExisted = FALSE;            // ... which was there before the run
+    BOOL fMadeAhead = FALSE;          // made empty ahead, closed again
 };
 
 // The stream's write function: appends the stream's buffered bytes to the
@@ -81,6 +83,8 @@ struct Job
     int fd = -1;             // created already, or -1
     BOOL fExisted = FALSE;   // fd is a file that was there before: its
                              // content is replaced unless it is the same
+    BOOL fMadeAhead = FALSE; // the file was made (empty) ahead and closed
+                             // again: it is opened as a new one
     HREMOVAL hRemoval = NO_REMOVAL;  // removes the page if a signal ends
                                      // the run before it is written
     char *pBuf = nullptr;    // the page's text (malloc'ed) or null
@@ -187,6 +191,10 @@ std::string G_strOutFolder;
 HHOSTFOLDER G_hOutFolder = nullptr;
 ULONG G_ulOutFolderError = 0;
 
+// The files met ahead are there from an earlier run (the last one was):
+// set by the thread that creates ahead (under G_Mutex), read by the writer.
+std::atomic<bool> G_fAheadFindsFiles{false};
+
 // The name of a path in the output folder, or null for a path elsewhere.
 const char *NameInOutFolder(const char *pcszPath)
 {
@@ -211,14 +219,24 @@ void OpenOutFolder(const char *pcszFolder)
 // folder, any other file (CHANGELOG) from the current folder; links are
 // followed under the owner rule. An existing file is not emptied: a page
 // that comes out the same is left as it is but for its time.
-ULONG CreateOutput(const char *pcszPath, int *pfd, BOOL *pfExisted)
+ULONG CreateOutput(const char *pcszPath, int *pfd, BOOL *pfExisted, BOOL fMadeAhead)
 {
     if (const char *pcszName = NameInOutFolder(pcszPath))
     {
         if (G_ulOutFolderError)
             return G_ulOutFolderError;
+        // A file this run made empty ahead has nothing to compare: it is
+        // opened and written as a new one.
+        if (G_hOutFolder && fMadeAhead)
+        {
+            *pfExisted = FALSE;
+            return hostCreateOutputFileIn(G_hOutFolder, pcszName, pfd);
+        }
+        // Unless the files met ahead were there already, a page is most
+        // likely new.
         if (G_hOutFolder)
-            return hostOpenOutputFileIn(G_hOutFolder, pcszName, pfd, pfExisted);
+            return hostOpenOutputFileIn(G_hOutFolder, pcszName, pfd, pfExisted, nullptr,
+                                        !G_fAheadFindsFiles);
     }
     return hostOpenOutputFileIn(nullptr, pcszPath, pfd, pfExisted);
 }
@@ -351,7 +369,7 @@ public:
     // (the output creates or opens the file itself). *phRemoval gets the
     // note of a file created (or being created) ahead, which the output
     // then holds.
-    int Claim(const char *pcszPath, HREMOVAL *phRemoval, BOOL *pfExisted)
+    int Claim(const char *pcszPath, HREMOVAL *phRemoval, BOOL *pfExisted, BOOL *pfMadeAhead)
     {
         File *pFile = Index.Find(pcszPath);
         if (!pFile)
@@ -371,6 +389,7 @@ public:
             break;
         case CLOSED:
             f.state = DONE;
+            *pfMadeAhead = TRUE;
             *phRemoval = f.hRemoval;
             f.hRemoval = NO_REMOVAL;
             break;
@@ -477,14 +496,15 @@ void Report(const char *pcszPath, ULONG ulCode)
 // signal that ends the run before the page is written removes it: a new
 // file at once, one that was there only once its content is being replaced
 // (an equal one never). On failure the note is let go.
-ULONG CreatePage(const char *pcszPath, int *pfd, HREMOVAL *phRemoval, BOOL *pfExisted)
+ULONG CreatePage(const char *pcszPath, int *pfd, HREMOVAL *phRemoval, BOOL *pfExisted,
+                 BOOL fMadeAhead)
 {
     if (*phRemoval == NO_REMOVAL)
         *phRemoval = NoteOutput(pcszPath);
     ULONG ulrc;
     {
         HostRemovalSection Section;
-        ulrc = CreateOutput(pcszPath, pfd, pfExisted);
+        ulrc = CreateOutput(pcszPath, pfd, pfExisted, fMadeAhead);
         if (ulrc == NO_ERROR && !*pfExisted)
             hostRemovalArm(*phRemoval);
     }
@@ -504,7 +524,7 @@ void WritePage(Job &job)
 {
     ULONG ulrc = NO_ERROR;
     if (job.fd < 0)
-        ulrc = CreatePage(PathOf(job), &job.fd, &job.hRemoval, &job.fExisted);
+        ulrc = CreatePage(PathOf(job), &job.fd, &job.hRemoval, &job.fExisted, job.fMadeAhead);
     if (ulrc == NO_ERROR)
     {
         BOOL fChanged = TRUE;
@@ -538,11 +558,10 @@ void Run(Job &job)
         WritePage(job);
 }
 
-// The files met ahead are there from an earlier run (the last one was):
-// opening them ahead is of use only while they can be kept open for their
-// outputs, so the thread waits while all the descriptors it may hold are
-// taken, and the writer wakes it once it has claimed a good many of them.
-bool G_fAheadFindsFiles = false;
+// (G_fAheadFindsFiles, above: opening files of an earlier run ahead is of
+// use only while they can be kept open for their outputs, so the thread
+// waits while all the descriptors it may hold are taken, and the writer
+// wakes it once it has claimed a good many of them.)
 const size_t AHEAD_REOPEN_ROOM = 256;
 
 bool CanCreateAhead()
@@ -555,9 +574,10 @@ bool CanCreateAhead()
 // fd is its descriptor, or stays -1 when the output creates or opens the
 // file itself; hRemoval the note of a file created ahead; fExisted whether
 // fd is a file that was there before.
-void ClaimAhead(const char *pcszPath, int &fd, HREMOVAL &hRemoval, BOOL &fExisted)
+void ClaimAhead(const char *pcszPath, int &fd, HREMOVAL &hRemoval, BOOL &fExisted,
+                BOOL &fMadeAhead)
 {
-    fd = G_Ahead.Claim(pcszPath, &hRemoval, &fExisted);
+    fd = G_Ahead.Claim(pcszPath, &hRemoval, &fExisted, &fMadeAhead);
 }
 
 // Creates the next few names ahead (called and returning with G_Mutex
@@ -660,7 +680,7 @@ void WriterLoop()
             G_Queue.pop_front();
             G_cbQueued -= job.cbAlloc;
             if (!IsNote(job) && !job.ulReport && job.fd < 0)
-                ClaimAhead(PathOf(job), job.fd, job.hRemoval, job.fExisted);
+                ClaimAhead(PathOf(job), job.fd, job.hRemoval, job.fExisted, job.fMadeAhead);
         }
         // Waking a thread is a system call: only when it sleeps, and the
         // caller only once half the queue is free, so that it does not
@@ -742,7 +762,7 @@ void Queue(Job &&job)
         if (G_fForesee && !IsNote(job) && !job.ulReport && job.fd < 0)
         {
             std::lock_guard<std::mutex> Lock(G_Mutex);
-            ClaimAhead(PathOf(job), job.fd, job.hRemoval, job.fExisted);
+            ClaimAhead(PathOf(job), job.fd, job.hRemoval, job.fExisted, job.fMadeAhead);
         }
         Run(job);
         if (job.cbAlloc > G_cbSpare)
@@ -900,10 +920,11 @@ FILE *OpenOutputFile(const char *pcszPath, bool fCreateNow)
         if (G_fForesee)
         {
             std::lock_guard<std::mutex> Lock(G_Mutex);
-            ClaimAhead(pcszPath, pNew->fd, pNew->hRemoval, pNew->fExisted);
+            ClaimAhead(pcszPath, pNew->fd, pNew->hRemoval, pNew->fExisted, pNew->fMadeAhead);
         }
         if (pNew->fd < 0)
-            ulrc = CreatePage(pcszPath, &pNew->fd, &pNew->hRemoval, &pNew->fExisted);
+            ulrc = CreatePage(pcszPath, &pNew->fd, &pNew->hRemoval, &pNew->fExisted,
+                              pNew->fMadeAhead);
         if (ulrc != NO_ERROR)
         {
             Job job;
@@ -960,9 +981,9 @@ void CloseOutputFile(FILE *pFile, const char *pcszPath)
         G_Composing.erase(G_Composing.begin() + (long)i);
         throw std::bad_alloc();
     }
-    // A page waiting in the queue holds not much more memory than its text
-    // (a small text keeps its buffer, to be used again for another page).
-    if (c.cb && c.cbAlloc > MAX_SPARE_TEXT && c.cb < c.cbAlloc / 2 && !OnCallingThread())
+    // A page waiting in the queue holds no more memory than its text (so
+    // that the queue holds as many pages as its bytes allow).
+    if (c.cb && c.cb < c.cbAlloc && !OnCallingThread())
         if (char *pFit = static_cast<char *>(realloc(c.pBuf, c.cb)))
         {
             c.pBuf = pFit;
@@ -973,6 +994,7 @@ void CloseOutputFile(FILE *pFile, const char *pcszPath)
     job.fd = c.fd;
     job.hRemoval = c.hRemoval;
     job.fExisted = c.fExisted;
+    job.fMadeAhead = c.fMadeAhead;
     job.pBuf = c.pBuf;
     job.cb = c.cb;
     job.cbAlloc = c.cbAlloc;
@@ -983,6 +1005,7 @@ void CloseOutputFile(FILE *pFile, const char *pcszPath)
         c.fd = -1;
         c.hRemoval = NO_REMOVAL;
         c.fExisted = FALSE;
+        c.fMadeAhead = FALSE;
         G_Idle.push_back(std::move(G_Composing[i]));
     }
     G_Composing.erase(G_Composing.begin() + (long)i);
