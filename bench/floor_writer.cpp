@@ -3,7 +3,11 @@
 // open, one write and one close, in name order, and prints the time of that
 // creation phase (not of the reading) in nanoseconds on standard output.
 //
-// usage: floor_writer FROM_DIR TO_DIR
+// usage: floor_writer [--empty] FROM_DIR TO_DIR
+//
+// With --empty the files are only created, empty (one open and one close
+// each): the floor of any program that makes these files in this folder,
+// whatever it writes into them.
 //
 // TO_DIR must not exist yet; it is created (with its parent folders).
 // Nothing but the creation of the files is timed, so the figure is what any
@@ -43,9 +47,15 @@ static bool ReadAll(const fs::path &Path, std::string &strOut)
 
 int main(int argc, char *argv[])
 {
+    bool fEmpty = argc == 4 && strcmp(argv[1], "--empty") == 0;
+    if (fEmpty)
+    {
+        ++argv;
+        --argc;
+    }
     if (argc != 3)
     {
-        fprintf(stderr, "usage: floor_writer FROM_DIR TO_DIR\n");
+        fprintf(stderr, "usage: floor_writer [--empty] FROM_DIR TO_DIR\n");
         return 2;
     }
     std::vector<Page> Pages;
@@ -55,7 +65,7 @@ int main(int argc, char *argv[])
             continue;
         Page p;
         p.strName = Entry.path().filename().string();
-        if (!ReadAll(Entry.path(), p.strBytes))
+        if (!fEmpty && !ReadAll(Entry.path(), p.strBytes))
         {
             fprintf(stderr, "floor_writer: cannot read %s\n", Entry.path().c_str());
             return 1;
@@ -79,7 +89,9 @@ int main(int argc, char *argv[])
     {
         strPath.assign(argv[2]).append("/").append(p.strName);
         int fd = open(strPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        if (fd < 0 || write(fd, p.strBytes.data(), p.strBytes.size()) != (ssize_t)p.strBytes.size()
+        if (fd < 0
+            || (!fEmpty
+                && write(fd, p.strBytes.data(), p.strBytes.size()) != (ssize_t)p.strBytes.size())
             || close(fd) != 0)
         {
             perror(strPath.c_str());

@@ -9,10 +9,17 @@ rounds and the ratio of each pair within its round are printed):
 
   - quillet's whole run against Doxygen 1.9 on the same sources, at 10,000
     and 20,000 declarations of bench/quillet_gen.py (Doxygen is installed
-    with apt-get when it is missing);
+    with apt-get when it is missing), with the Doxyfile below as it is and
+    once more with NUM_PROC_THREADS=0 (Doxygen's own threads, one per
+    processor), the three runs interleaved;
   - quillet's whole run against the floor writer (bench/floor_writer.cpp),
     which creates the same files with the same bytes, one open, write and
-    close each;
+    close each, and against the create-only floor (floor_writer --empty:
+    the same names made empty in a fresh folder, one open and close each,
+    on one thread);
+  - a run into the folder of an earlier run, after touching a source and
+    after changing one comment, against a full run into an empty folder,
+    at 20,000 and 100,000 declarations;
   - quillet's peak memory at 12,500 to 100,000 declarations against three
     times the size of the sources plus 64 MB;
   - the doubling ratios of quillet (HTML and -C) from 12,500 to 100,000;
@@ -22,6 +29,12 @@ rounds and the ratio of each pair within its round are printed):
     category path D levels deep.
 
 ROUNDS defaults to 3 (BENCH_ROUNDS in the environment also sets it).
+BENCH_ONLY, a comma-separated list of floor, rerun, doxygen, sizes and
+shapes, runs only those groups (all by default).
+
+The load average of the machine is printed with every group of figures
+and in the closing table: other work on a shared machine shows in every
+figure (most in the ratios against Doxygen, which uses all processors).
 
 Short runs: in runs of a few tens of milliseconds the start of the process
 and the noise of a shared machine decide a doubling ratio, not the program.
@@ -35,6 +48,7 @@ are needed, so that the load of a shared machine evens out within each
 sample. The number of runs per sample is printed with the medians.
 """
 import os
+import re
 import resource
 import shutil
 import statistics
@@ -65,6 +79,10 @@ def timed(cmd, cwd):
     with open(report) as f:
         kb = int(f.read().split()[-1])
     return t, kb
+
+
+def load():
+    return 'load average %.2f %.2f %.2f' % os.getloadavg()
 
 
 def masks(src):
@@ -141,66 +159,115 @@ class Bench:
                            stdout=subprocess.DEVNULL, env=dict(ENV, DEBIAN_FRONTEND='noninteractive'))
         version = subprocess.run(['doxygen', '--version'], capture_output=True, text=True).stdout.strip()
         print('\nquillet against Doxygen %s (EXTRACT_ALL=YES, HTML only, no dot, no search, '
-              'no source browser), %d rounds' % (version, self.rounds))
+              'no source browser; as it is and with NUM_PROC_THREADS=0), %d rounds; %s'
+              % (version, self.rounds, load()))
         for n in (10000, 20000):
             src = self.project(n)
-            doxyfile = os.path.join(self.work, 'Doxyfile%d' % n)
-            with open(doxyfile, 'w') as f:
-                f.write('INPUT = %s\nRECURSIVE = YES\nFILE_PATTERNS = *.c *.cpp *.h\n'
-                        'OUTPUT_DIRECTORY = %s\nEXTRACT_ALL = YES\nGENERATE_HTML = YES\n'
-                        'GENERATE_LATEX = NO\nHAVE_DOT = NO\nSEARCHENGINE = NO\n'
-                        'SOURCE_BROWSER = NO\nQUIET = YES\nWARNINGS = NO\n'
-                        % (src, os.path.join(self.work, 'doxygen')))
-            tq, td, ratios = [], [], []
+            doxyfiles = {}
+            for name, extra in (('', ''), ('NUM_PROC_THREADS=0', 'NUM_PROC_THREADS = 0\n')):
+                doxyfiles[name] = os.path.join(self.work, 'Doxyfile%d%s' % (n, '-threads' if extra else ''))
+                with open(doxyfiles[name], 'w') as f:
+                    f.write('INPUT = %s\nRECURSIVE = YES\nFILE_PATTERNS = *.c *.cpp *.h\n'
+                            'OUTPUT_DIRECTORY = %s\nEXTRACT_ALL = YES\nGENERATE_HTML = YES\n'
+                            'GENERATE_LATEX = NO\nHAVE_DOT = NO\nSEARCHENGINE = NO\n'
+                            'SOURCE_BROWSER = NO\nQUIET = YES\nWARNINGS = NO\n%s'
+                            % (src, os.path.join(self.work, 'doxygen'), extra))
+            tq = []
+            td = {name: [] for name in doxyfiles}
             for _ in range(self.rounds):
                 t, _, _ = self.run_quillet(src)
-                shutil.rmtree(os.path.join(self.work, 'doxygen'), ignore_errors=True)
-                d, _ = timed(['doxygen', doxyfile], self.work)
                 tq.append(t)
-                td.append(d)
-                ratios.append(d / t)
-            m = statistics.median(td) / statistics.median(tq)
-            print('  %6d declarations: quillet %.2f s, Doxygen %.2f s (medians); '
-                  'Doxygen / quillet %.1f; per round %s'
-                  % (n, statistics.median(tq), statistics.median(td), m,
-                     ' '.join('%.1f' % r for r in ratios)))
-            self.row('quillet vs Doxygen, %dk declarations' % (n // 1000),
-                     '%.1f times faster' % m, 'at least 10 times', m >= 10)
+                for name, doxyfile in doxyfiles.items():
+                    shutil.rmtree(os.path.join(self.work, 'doxygen'), ignore_errors=True)
+                    d, _ = timed(['doxygen', doxyfile], self.work)
+                    td[name].append(d)
+            for name in doxyfiles:
+                m = statistics.median(td[name]) / statistics.median(tq)
+                label = 'Doxygen' + (' ' + name if name else '')
+                print('  %6d declarations: quillet %.2f s, %s %.2f s (medians); '
+                      '%s / quillet %.1f; per round %s'
+                      % (n, statistics.median(tq), label, statistics.median(td[name]), label, m,
+                         ' '.join('%.1f' % (d / t) for d, t in zip(td[name], tq))))
+                self.row('quillet vs %s, %dk declarations' % (label, n // 1000),
+                         '%.1f times faster' % m, 'at least 10 times', m >= 10)
 
     # -- floor writer -----------------------------------------------------
 
+    def floor_run(self, run, empty):
+        dest = os.path.join(self.work, 'floor')
+        shutil.rmtree(dest, ignore_errors=True)
+        os.sync()
+        out = subprocess.run([self.floor, *(['--empty'] if empty else []),
+                              os.path.join(run, 'HTML'), os.path.join(dest, 'HTML')],
+                             check=True, capture_output=True, text=True).stdout
+        return int(out) / 1e9
+
     def floor_writer(self):
         print('\nquillet against the floor writer (same files, same bytes, one open, write '
-              'and close each), %d rounds' % self.rounds)
-        for n in (10000, 20000):
+              'and close each) and the create-only floor (the same names made empty), '
+              '%d rounds; %s' % (self.rounds, load()))
+        for n in (10000, 20000, 100000):
             src = self.project(n)
-            tq, tf, ratios = [], [], []
+            tq, tf, te = [], [], []
             for _ in range(self.rounds):
                 t, _, run = self.run_quillet(src)
-                dest = os.path.join(self.work, 'floor')
-                shutil.rmtree(dest, ignore_errors=True)
-                os.sync()
-                out = subprocess.run([self.floor, os.path.join(run, 'HTML'), os.path.join(dest, 'HTML')],
-                                     check=True, capture_output=True, text=True).stdout
-                f = int(out) / 1e9
                 tq.append(t)
-                tf.append(f)
-                ratios.append(t / f)
+                tf.append(self.floor_run(run, False))
+                te.append(self.floor_run(run, True))
             pages = len(os.listdir(os.path.join(run, 'HTML')))
-            m = statistics.median(tq) / statistics.median(tf)
-            print('  %6d declarations (%d files): quillet %.3f s, floor %.3f s (medians); '
-                  'quillet / floor %.2f; per round %s'
-                  % (n, pages, statistics.median(tq), statistics.median(tf), m,
-                     ' '.join('%.2f' % r for r in ratios)))
-            self.row('quillet vs floor writer, %dk declarations' % (n // 1000),
-                     '%.2f times the floor' % m, 'within 1.3 times', m <= 1.3)
+            for floor, times, target in (('floor writer', tf, 1.3), ('create-only floor', te, 1.15)):
+                m = statistics.median(tq) / statistics.median(times)
+                print('  %6d declarations (%d files): quillet %.3f s, %s %.3f s (medians); '
+                      'quillet / floor %.2f; per round %s'
+                      % (n, pages, statistics.median(tq), floor, statistics.median(times), m,
+                         ' '.join('%.2f' % (q / f) for q, f in zip(tq, times))))
+                self.row('quillet vs %s, %dk declarations' % (floor, n // 1000),
+                         '%.2f times the floor' % m, 'within %.2f times' % target, m <= target)
+
+    # -- a run into the folder of an earlier run --------------------------
+
+    @staticmethod
+    def change_comment(run):
+        """Changes the text of one comment (a category's) in one source."""
+        path = os.path.join(run, sorted(n for n in os.listdir(run) if n.endswith('.cpp'))[0])
+        with open(path) as f:
+            text = f.read()
+        changed = re.sub(r'The module (\d+)\.', r'The module number \1.', text, count=1)
+        if changed == text:
+            sys.exit('no comment to change in %s' % path)
+        with open(path, 'w') as f:
+            f.write(changed)
+
+    def rerun(self):
+        print('\nquillet into the folder of an earlier run against a full run into an empty '
+              'folder, %d rounds; %s' % (self.rounds, load()))
+        for n in (20000, 100000):
+            src = self.project(n)
+            cmd = [self.quillet, '-v0', '-i.', *masks(src)]
+            full, touched, edited = [], [], []
+            for _ in range(self.rounds):
+                t, _, run = self.run_quillet(src)
+                full.append(t)
+                os.utime(os.path.join(run, sorted(os.listdir(run))[0]))
+                touched.append(timed(cmd, run)[0])
+                self.change_comment(run)
+                edited.append(timed(cmd, run)[0])
+            for what, times in (('after touching a source', touched),
+                                ('after changing one comment', edited)):
+                m = statistics.median(times) / statistics.median(full)
+                print('  %6d declarations, %s: %.2f s against %.2f s (medians); re-run / full '
+                      'run %.2f; per round %s'
+                      % (n, what, statistics.median(times), statistics.median(full), m,
+                         ' '.join('%.2f' % (r / f) for r, f in zip(times, full))))
+                self.row('quillet re-run %s, %dk declarations' % (what, n // 1000),
+                         '%.2f times a full run' % m, 'at most 0.6 times', m <= 0.6)
 
     # -- sizes: memory and doubling ---------------------------------------
 
     def sizes(self):
         sizes = (12500, 25000, 50000, 100000)
         print('\nquillet from %d to %d declarations, HTML and -C, %d rounds each '
-              '(sizes interleaved within a round)' % (sizes[0], sizes[-1], self.rounds))
+              '(sizes interleaved within a round); %s' % (sizes[0], sizes[-1], self.rounds, load()))
         times = {(n, o): [] for n in sizes for o in ('', '-C')}
         peak = {n: 0 for n in sizes}
         runs = {(n, o): self.repeats(self.project(n), [o] if o else [])
@@ -247,7 +314,7 @@ class Bench:
                    (40000, 80000, 160000), (500, 1000, 2000)),
                   ('depth', 'a category path D levels deep',
                    (160000, 320000, 640000), (8000, 16000, 32000)))
-        print('\ninput shapes, HTML and -C, %d rounds each' % self.rounds)
+        print('\ninput shapes, HTML and -C, %d rounds each; %s' % (self.rounds, load()))
         for shape, title, sizes_c, sizes_html in shapes:
             for o, sizes in (('', sizes_html), ('-C', sizes_c)):
                 srcs = {}
@@ -290,6 +357,7 @@ class Bench:
                                                      ' (per byte written)' if per_byte else ''),
                              '%.2f' % m, 'below 2.3', m < 2.3)
     def table(self):
+        print('\nAt the end: %s' % load())
         print('\n| figure | measured | target | met |')
         print('|---|---|---|---|')
         for figure, measured, target, met in self.rows:
@@ -305,10 +373,15 @@ def main(argv):
     work = tempfile.mkdtemp(prefix='quillet-bench-')
     try:
         b = Bench(build, rounds, work)
-        b.floor_writer()
-        b.doxygen()
-        b.sizes()
-        b.shapes()
+        groups = (('floor', b.floor_writer), ('rerun', b.rerun), ('doxygen', b.doxygen),
+                  ('sizes', b.sizes), ('shapes', b.shapes))
+        only = [g for g in os.environ.get('BENCH_ONLY', '').split(',') if g]
+        unknown = set(only) - {name for name, _ in groups}
+        if unknown:
+            sys.exit('BENCH_ONLY: no group %s' % ', '.join(sorted(unknown)))
+        for name, run in groups:
+            if not only or name in only:
+                run()
         b.table()
     finally:
         shutil.rmtree(work, ignore_errors=True)

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "lib/host.h"
+#include "lib/hostsignals.h"
 
 namespace {
 
@@ -562,6 +563,209 @@ ULONG hostCreateOutputFileIn(HHOSTFOLDER hFolder, PCSZ pcszName, int *pfd, PBOOL
         return ulrc;
     }
     return ERROR_SHARING_VIOLATION;
+}
+
+// Opens an existing entry that hostResolve found for hostOpenOutputFileIn:
+// for reading and writing, or for writing alone when it may not be read.
+static ULONG openFoundForReplace(const HOSTENTRY &e, int *pfd)
+{
+    ULONG ulrc = hostEntryOpen(&e, O_RDWR, pfd);
+    if (ulrc == ERROR_ACCESS_DENIED)
+        ulrc = hostEntryOpen(&e, O_WRONLY, pfd);
+    return ulrc;
+}
+
+// The plain file pcszName in the folder fdDir that nobody else may change,
+// where st (not following a link) found it: opened by name, never through
+// a link, and only while it is that file (a name that changed meanwhile
+// gives -1 with errno EAGAIN, to be looked at again). O_NONBLOCK keeps a
+// named pipe put there meanwhile from holding the run; on a plain file it
+// changes nothing.
+static int openPlainForReplace(int fdDir, PCSZ pcszName, const struct stat &st)
+{
+    const int iFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = openat(fdDir, pcszName, O_RDWR | iFlags);
+    if (fd < 0 && errno == EACCES)
+        fd = openat(fdDir, pcszName, O_WRONLY | iFlags);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ELOOP || errno == ENXIO)
+            errno = EAGAIN;
+        return -1;
+    }
+    struct stat stOpen;
+    if (fstat(fd, &stOpen) != 0 || !S_ISREG(stOpen.st_mode) || stOpen.st_dev != st.st_dev
+        || stOpen.st_ino != st.st_ino) {
+        close(fd);
+        errno = EAGAIN;
+        return -1;
+    }
+    return fd;
+}
+
+ULONG hostOpenOutputFileIn(HHOSTFOLDER hFolder, PCSZ pcszName, int *pfd, BOOL *pfExisted,
+                           PBOOL pfRefused, BOOL fNewFirst)
+{
+    if (pfRefused)
+        *pfRefused = FALSE;
+    if (pfExisted)
+        *pfExisted = FALSE;
+    if (!pcszName || !pfd || !pfExisted)
+        return ERROR_INVALID_PARAMETER;
+    *pfd = -1;
+    if (hostOutputInMemory())
+        return hostCreateOutputFile(memoryPath(hFolder, pcszName).c_str(), pfd);
+    Fd owned;
+    int fdDir;
+    std::string strName;
+    ULONG ulrc = placeOf(hFolder, pcszName, &owned, &fdDir, &strName, pfRefused);
+    if (ulrc != NO_ERROR)
+        return ulrc;
+    // In a folder that nobody else may change, a plain file found there is
+    // opened by its name at once (the folder's own files are most of what a
+    // run writes over); everything else goes through the owner rule.
+    bool fPrivate = hFolder && fdDir == hFolder->fd && hostFolderIsPrivate(&hFolder->st);
+    if (fNewFirst) {
+        int fd = openat(fdDir, strName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                        0666);
+        if (fd >= 0) {
+            *pfd = fd;
+            return NO_ERROR;
+        }
+        if (errno != EEXIST)
+            return errno == ENOENT ? ERROR_PATH_NOT_FOUND : hostErrorFromErrno(errno);
+    }
+    for (int cTries = 0; cTries < 3; ++cTries) {
+        struct stat st;
+        if (fstatat(fdDir, strName.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno != ENOENT)
+                return hostErrorFromErrno(errno);
+            int fd = openat(fdDir, strName.c_str(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            if (fd >= 0) {
+                *pfd = fd;
+                return NO_ERROR;
+            }
+            if (errno != EEXIST)
+                return errno == ENOENT ? ERROR_PATH_NOT_FOUND : hostErrorFromErrno(errno);
+            continue;
+        }
+        if (fPrivate && S_ISREG(st.st_mode)) {
+            int fd = openPlainForReplace(fdDir, strName.c_str(), st);
+            if (fd >= 0) {
+                *pfd = fd;
+                *pfExisted = TRUE;
+                return NO_ERROR;
+            }
+            if (errno == EAGAIN)
+                continue;
+            return hostErrorFromErrno(errno);
+        }
+        HOSTENTRY e;
+        ulrc = hostResolve(fdDir, strName.c_str(), &e);
+        if (pfRefused)
+            *pfRefused = e.fRefused;
+        if (ulrc != NO_ERROR) {
+            hostEntryRelease(&e);
+            return ulrc;
+        }
+        if (e.fdEntry < 0) {
+            // A link of the user's own that leads nowhere yet: the file is
+            // made where it leads.
+            int fd = openat(e.fdFolder, e.strName.c_str(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            int iErrno = errno;
+            hostEntryRelease(&e);
+            if (fd >= 0) {
+                *pfd = fd;
+                return NO_ERROR;
+            }
+            if (iErrno != EEXIST)
+                return hostErrorFromErrno(iErrno);
+            continue;
+        }
+        // Anything but a plain file is refused without being opened.
+        if (!S_ISREG(e.st.st_mode)) {
+            hostEntryRelease(&e);
+            return ERROR_ACCESS_DENIED;
+        }
+        int fd = -1;
+        ulrc = openFoundForReplace(e, &fd);
+        hostEntryRelease(&e);
+        if (ulrc == NO_ERROR) {
+            *pfd = fd;
+            *pfExisted = TRUE;
+        }
+        return ulrc;
+    }
+    return ERROR_SHARING_VIOLATION;
+}
+
+// TRUE if the file open on fd holds the cb bytes at p from its start (its
+// size is known to be cb); FALSE also when it cannot be read.
+static bool holdsBytes(int fd, const char *p, size_t cb)
+{
+    char abBuf[65536];
+    off_t ofs = 0;
+    while (cb) {
+        ssize_t cbRead = pread(fd, abBuf, std::min(cb, sizeof(abBuf)), ofs);
+        if (cbRead < 0 && errno == EINTR)
+            continue;
+        if (cbRead <= 0 || memcmp(abBuf, p, size_t(cbRead)) != 0)
+            return false;
+        p += cbRead;
+        cb -= size_t(cbRead);
+        ofs += cbRead;
+    }
+    return true;
+}
+
+ULONG hostReplaceFileContent(int fd, const void *pData, size_t cb, HREMOVAL hRemoval,
+                             BOOL *pfChanged)
+{
+    if (pfChanged)
+        *pfChanged = FALSE;
+    const char *p = static_cast<const char *>(pData);
+    if (hostOutputInMemory()) {
+        // A file in memory is made anew when it is opened.
+        if (pfChanged)
+            *pfChanged = TRUE;
+        return hostWriteFile(fd, p, cb);
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0)
+        return hostErrorFromErrno(errno);
+    if ((unsigned long long)st.st_size == cb && holdsBytes(fd, p, cb)) {
+        struct timespec ats[2] = {{0, UTIME_OMIT}, {0, UTIME_NOW}};
+        if (futimens(fd, ats) == 0)
+            return NO_ERROR;
+        // A time that cannot be set is set by writing the same bytes.
+    }
+    {
+        HostRemovalSection Section;
+        hostRemovalArm(hRemoval);
+    }
+    if (pfChanged)
+        *pfChanged = TRUE;
+    // Written over and then cut, never emptied first: a file system may
+    // take a file emptied and written again for a replacement that must
+    // reach the disk at its close, and wait for it.
+    off_t ofs = 0;
+    while (cb) {
+        ssize_t cbDone = pwrite(fd, p, cb, ofs);
+        if (cbDone < 0) {
+            if (errno == EINTR)
+                continue;
+            return hostErrorFromErrno(errno);
+        }
+        if (cbDone == 0)
+            return ERROR_DISK_FULL;
+        p += cbDone;
+        cb -= size_t(cbDone);
+        ofs += cbDone;
+    }
+    if (st.st_size > ofs && ftruncate(fd, ofs) != 0)
+        return hostErrorFromErrno(errno);
+    return NO_ERROR;
 }
 
 ULONG hostCreateNewFileIn(HHOSTFOLDER hFolder, PCSZ pcszName, int *pfd, BOOL *pfExisted)

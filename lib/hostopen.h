@@ -24,6 +24,7 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "lib/hostsignals.h"
 #include "lib/types.h"
 
 // What a path leads to once its links are followed under the owner rule.
@@ -102,6 +103,29 @@ void hostFolderClose(HHOSTFOLDER hFolder);
 // under the owner rule (5 with *pfRefused, optional, set when refused).
 ULONG hostCreateOutputFileIn(HHOSTFOLDER hFolder, PCSZ pcszName, int *pfd,
                              PBOOL pfRefused = nullptr);
+// Opens an output file by name in the folder for replacing its content
+// (hostReplaceFileContent), as hostCreateOutputFileIn finds it, but without
+// emptying it: a new file is made where nothing is (*pfExisted FALSE), an
+// existing plain file, or one that a link leads to under the owner rule, is
+// opened as it is (*pfExisted TRUE), for reading and writing (for writing
+// alone when it may not be read). Anything else is refused with 5, as by
+// hostCreateOutputFileIn. While output files go to memory, the file is
+// always made anew (empty, *pfExisted FALSE). fNewFirst: a new file is
+// the likely case, so making one is tried first (else looking for one).
+ULONG hostOpenOutputFileIn(HHOSTFOLDER hFolder, PCSZ pcszName, int *pfd, BOOL *pfExisted,
+                           PBOOL pfRefused = nullptr, BOOL fNewFirst = FALSE);
+// Makes the file open on fd (an existing one of hostOpenOutputFileIn) hold
+// exactly the cb bytes at pData, changing as little as it can: a file of
+// another size is written over from its start and cut to cb; one of the same
+// size is read and compared, and written over if it differs; an equal file
+// is not written, only its modification time is set to now (as a write
+// would have set it). Before the file is first changed, hRemoval (see
+// lib/hostsignals.h; NO_REMOVAL for none) is armed, so that a signal removes
+// a file left half written, and never one that was left as it was. *pfChanged
+// (optional) tells whether the bytes were written. 0 or the code of the
+// failed write.
+ULONG hostReplaceFileContent(int fd, const void *pData, size_t cb, HREMOVAL hRemoval,
+                             BOOL *pfChanged = nullptr);
 // As hostCreateNewFile, by name in the folder; nothing is ever followed.
 ULONG hostCreateNewFileIn(HHOSTFOLDER hFolder, PCSZ pcszName, int *pfd, BOOL *pfExisted);
 // Removes the name from the folder (a link goes, not what it names).

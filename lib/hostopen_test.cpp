@@ -14,6 +14,7 @@
 
 #include "lib/host.h"
 #include "lib/rewrite.h"
+#include "lib/rerun_test.h"
 
 namespace {
 
@@ -105,6 +106,116 @@ TEST_F(HostOpenTest, OwnLinksAreFollowedAndNoLinkWithTwoNames)
     };
     for (const Case &c : aCases)
         EXPECT_EQ(Resolve(c.pszPath), c.pszExpected) << c.pszPath;
+}
+
+// A file of an earlier run is written over only if it differs: the same
+// bytes leave it as it was but for its time; other bytes of the same size,
+// more or fewer bytes are written in place (the same file, cut to its new
+// size). In a folder only its owner may change and in one anyone may.
+TEST_F(HostOpenTest, ReplaceWritesOnlyWhatDiffers)
+{
+    struct Case {
+        const char *pszOld, *pszNew;
+        bool fChanged;
+    } aCases[] = {
+        {"same text", "same text", false},
+        {"same size", "other one", true},
+        {"short", "longer text", true},
+        {"a longer text", "short", true},
+        {"", "", false},
+        {"something", "", true},
+    };
+    const time_t LONG_AGO = 1000000000;
+    for (mode_t mode : {0700, 0777}) {
+        ASSERT_EQ(chmod(m_strDir.c_str(), mode), 0);
+        HHOSTFOLDER hFolder = nullptr;
+        ASSERT_EQ(hostFolderOpen(m_strDir.c_str(), &hFolder, nullptr), NO_ERROR);
+        for (const Case &c : aCases) {
+            Write("page", c.pszOld);
+            struct timespec aTimes[2] = {{LONG_AGO, 0}, {LONG_AGO, 0}};
+            ASSERT_EQ(utimensat(AT_FDCWD, Path("page").c_str(), aTimes, 0), 0);
+            struct stat stBefore, stAfter;
+            ASSERT_EQ(stat(Path("page").c_str(), &stBefore), 0);
+            int fd = -1;
+            BOOL fExisted = FALSE, fChanged = FALSE;
+            ASSERT_EQ(hostOpenOutputFileIn(hFolder, "page", &fd, &fExisted), NO_ERROR);
+            EXPECT_TRUE(fExisted);
+            EXPECT_EQ(hostReplaceFileContent(fd, c.pszNew, strlen(c.pszNew), NO_REMOVAL, &fChanged),
+                      NO_ERROR);
+            close(fd);
+            ASSERT_EQ(stat(Path("page").c_str(), &stAfter), 0);
+            std::string strCase = std::string(c.pszOld) + " -> " + c.pszNew + " in " + std::to_string(mode);
+            EXPECT_EQ(bool(fChanged), c.fChanged) << strCase;
+            EXPECT_EQ(rerun::ReadWhole(Path("page")), c.pszNew) << strCase;
+            EXPECT_EQ(stAfter.st_ino, stBefore.st_ino) << strCase;
+            EXPECT_GT(stAfter.st_mtime, LONG_AGO + 3600) << strCase;
+        }
+        // nothing there: made anew
+        ASSERT_EQ(unlink(Path("page").c_str()), 0);
+        int fd = -1;
+        BOOL fExisted = TRUE;
+        ASSERT_EQ(hostOpenOutputFileIn(hFolder, "page", &fd, &fExisted), NO_ERROR);
+        EXPECT_FALSE(fExisted);
+        EXPECT_EQ(hostWriteFile(fd, "new", 3), NO_ERROR);
+        close(fd);
+        EXPECT_EQ(rerun::ReadWhole(Path("page")), "new");
+        hostFolderClose(hFolder);
+    }
+}
+
+// What is opened to be written over follows the owner rule: one's own link
+// leads to its file (which keeps its bytes until they are replaced), a
+// planted one and anything but a plain file are refused and left as they
+// are, without waiting for a named pipe.
+TEST_F(HostOpenTest, ReplaceOpensOnlyWhatTheRuleAllows)
+{
+    ASSERT_EQ(chmod(m_strDir.c_str(), 0777), 0);
+    Write("target", "old");
+    Write("secret", "root's");
+    Link("target", "own");
+    Link("elsewhere", "dangling");
+    ASSERT_EQ(mkfifo(Path("pipe").c_str(), 0666), 0);
+    ASSERT_EQ(mkdir(Path("dir").c_str(), 0777), 0);
+    bool fRoot = geteuid() == 0;
+    if (fRoot)
+        Link("secret", "planted", NOBODY);
+    HHOSTFOLDER hFolder = nullptr;
+    ASSERT_EQ(hostFolderOpen(m_strDir.c_str(), &hFolder, nullptr), NO_ERROR);
+    struct Case {
+        const char *pszName;
+        ULONG ulrc;
+        bool fExisted, fRefused;
+    } aCases[] = {
+        {"own", NO_ERROR, true, false},
+        {"dangling", NO_ERROR, false, false},
+        {"pipe", ERROR_ACCESS_DENIED, false, false},
+        {"dir", ERROR_ACCESS_DENIED, false, false},
+        {"planted", ERROR_ACCESS_DENIED, false, true},
+    };
+    for (const Case &c : aCases) {
+        if (!fRoot && !strcmp(c.pszName, "planted"))
+            continue;
+        int fd = -1;
+        BOOL fExisted = FALSE, fRefused = FALSE;
+        EXPECT_EQ(hostOpenOutputFileIn(hFolder, c.pszName, &fd, &fExisted, &fRefused), c.ulrc)
+            << c.pszName;
+        EXPECT_EQ(bool(fExisted), c.fExisted) << c.pszName;
+        EXPECT_EQ(bool(fRefused), c.fRefused) << c.pszName;
+        if (fd >= 0) {
+            if (fExisted) {
+                EXPECT_EQ(rerun::ReadWhole(Path(c.pszName)), "old");
+                EXPECT_EQ(hostReplaceFileContent(fd, "new", 3, NO_REMOVAL), NO_ERROR);
+            }
+            close(fd);
+        }
+    }
+    hostFolderClose(hFolder);
+    EXPECT_EQ(rerun::ReadWhole(Path("target")), "new");
+    EXPECT_EQ(rerun::ReadWhole(Path("elsewhere")), "");
+    EXPECT_EQ(rerun::ReadWhole(Path("secret")), "root's");
+    struct stat st;
+    EXPECT_EQ(lstat(Path("own").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
 }
 
 // Links another user planted, against files of root's and of that user.

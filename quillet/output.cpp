@@ -1,7 +1,9 @@
 // Output files through one writer thread. The calling thread composes a
 // page into a memory stream and queues the finished text; the writer
 // creates the file (unless that was done already), writes the text with one
-// call and closes it. Queued notes for standard output are printed by the
+// call and closes it. A file that is there already is compared first and
+// written over only if it differs; an equal one only gets the time of a
+// write, so that a run after a small change rewrites only what changed. Queued notes for standard output are printed by the
 // writer in their place among the pages, so every report stands where it
 // would stand if the pages were written one by one on the calling thread.
 // Files foreseen are created by one more thread ahead of the writer, which
@@ -9,6 +11,7 @@
 #include "quillet/output.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdarg>
 #include <cstdlib>
@@ -42,6 +45,8 @@ struct Composing
     size_t cbAlloc = 0;
     int fd = -1;
     HREMOVAL hRemoval = NO_REMOVAL;   // of the file created at once
+    BOOL fExisted = FALSE;            // ... which was there before the run
+    BOOL fMadeAhead = FALSE;          // made empty ahead, closed again
 };
 
 // The stream's write function: appends the stream's buffered bytes to the
@@ -76,6 +81,10 @@ struct Job
     const char *pcszPath = nullptr;  // the same until then (no copy for a
                                      // job that is run at once)
     int fd = -1;             // created already, or -1
+    BOOL fExisted = FALSE;   // fd is a file that was there before: its
+                             // content is replaced unless it is the same
+    BOOL fMadeAhead = FALSE; // the file was made (empty) ahead and closed
+                             // again: it is opened as a new one
     HREMOVAL hRemoval = NO_REMOVAL;  // removes the page if a signal ends
                                      // the run before it is written
     char *pBuf = nullptr;    // the page's text (malloc'ed) or null
@@ -98,10 +107,34 @@ const size_t WAKE_BYTES = 256u << 10;
 // Open streams, a few at most; each on the heap, because its stream keeps
 // its address.
 std::vector<std::unique_ptr<Composing>> G_Composing;
-// On the calling thread a closed stream is only flushed and kept here for
-// the next page, so that a page costs no stream and no stream buffer of its
-// own (ResetOutput closes them).
+// A closed stream is only flushed and kept here for the next page, so that
+// a page costs no stream and no stream buffer of its own (ResetOutput
+// closes them).
 std::vector<std::unique_ptr<Composing>> G_Idle;
+
+// Texts the writer is done with, kept for the next pages: a buffer freed on
+// the writer's thread would go back to the calling thread's heap under the
+// lock of that heap, which the calling thread takes for every allocation of
+// its own. The writer hands them back under G_Mutex (at most
+// MAX_SPARE_BYTES, none larger than MAX_SPARE_TEXT), the calling thread
+// takes them all at once when it queues a page.
+struct SpareText
+{
+    char *pBuf;
+    size_t cbAlloc;
+};
+const size_t MAX_SPARE_BYTES = 1u << 20;
+const size_t MAX_SPARE_TEXT = 64u << 10;
+std::vector<SpareText> G_Spares;        // under G_Mutex
+size_t G_cbSpares = 0;
+std::vector<SpareText> G_CallerSpares;  // the calling thread's
+
+void FreeSpares(std::vector<SpareText> &Spares)
+{
+    for (const SpareText &t : Spares)
+        free(t.pBuf);
+    Spares.clear();
+}
 
 std::mutex G_Mutex;
 std::condition_variable G_cvWork, G_cvRoom, G_cvAhead;
@@ -158,6 +191,10 @@ std::string G_strOutFolder;
 HHOSTFOLDER G_hOutFolder = nullptr;
 ULONG G_ulOutFolderError = 0;
 
+// The files met ahead are there from an earlier run (the last one was):
+// set by the thread that creates ahead (under G_Mutex), read by the writer.
+std::atomic<bool> G_fAheadFindsFiles{false};
+
 // The name of a path in the output folder, or null for a path elsewhere.
 const char *NameInOutFolder(const char *pcszPath)
 {
@@ -177,19 +214,31 @@ void OpenOutFolder(const char *pcszFolder)
     G_ulOutFolderError = hostFolderOpen(pcszFolder, &G_hOutFolder, nullptr);
 }
 
-// Creates or empties the output file of a path: a page by its name in the
-// output folder, any other file (CHANGELOG) from the current folder; links
-// are followed under the owner rule.
-ULONG CreateOutput(const char *pcszPath, int *pfd)
+// Creates the output file of a path, or opens the one that is there for
+// its content to be replaced (*pfExisted): a page by its name in the output
+// folder, any other file (CHANGELOG) from the current folder; links are
+// followed under the owner rule. An existing file is not emptied: a page
+// that comes out the same is left as it is but for its time.
+ULONG CreateOutput(const char *pcszPath, int *pfd, BOOL *pfExisted, BOOL fMadeAhead)
 {
     if (const char *pcszName = NameInOutFolder(pcszPath))
     {
         if (G_ulOutFolderError)
             return G_ulOutFolderError;
-        if (G_hOutFolder)
+        // A file this run made empty ahead has nothing to compare: it is
+        // opened and written as a new one.
+        if (G_hOutFolder && fMadeAhead)
+        {
+            *pfExisted = FALSE;
             return hostCreateOutputFileIn(G_hOutFolder, pcszName, pfd);
+        }
+        // Unless the files met ahead were there already, a page is most
+        // likely new.
+        if (G_hOutFolder)
+            return hostOpenOutputFileIn(G_hOutFolder, pcszName, pfd, pfExisted, nullptr,
+                                        !G_fAheadFindsFiles);
     }
-    return hostCreateOutputFileIn(nullptr, pcszPath, pfd);
+    return hostOpenOutputFileIn(nullptr, pcszPath, pfd, pfExisted);
 }
 
 // Notes an output file for removal should a signal end the run before it
@@ -217,8 +266,7 @@ void DeleteOutput(const char *pcszPath)
 // the folder overlaps with the passes. A file created ahead stays open, so
 // that its output later only writes and closes it; past a share of the
 // descriptors the process may hold it is closed again and opened once more
-// when its output comes (hostCreateOutputFile takes an empty plain file as
-// it is). One that no output claims is removed at the end, and so is the
+// when its output comes (the output then opens the empty file it finds). One that no output claims is removed at the end, and so is the
 // folder if it was made ahead and the run never came to create it. Only
 // names where nothing is yet are created, and only while the file system
 // has ample room, so that no output fails where it would not have failed
@@ -260,6 +308,8 @@ public:
     }
 
     bool HasWaiting() const { return iNext < Files.size(); }
+    // How many more files may be kept open.
+    size_t OpenRoom() const { return cOpen < cMaxOpen ? cMaxOpen - cOpen : 0; }
 
     // Copies up to cMax names still waiting into strNames (each ended by a
     // zero byte), marks them as being created and notes them for removal
@@ -284,22 +334,25 @@ public:
 
     // The outcome of creating a name of TakeNames (the next one marked
     // CREATING from iFrom on, which is updated): fd is the open file or -1
-    // if it was not created. Returns the descriptor to close now (the name
-    // was claimed meanwhile, or no more may be kept open), or -1.
-    int Created(size_t &iFrom, int fd)
+    // if it was not created; fExisted tells that fd is a file that was
+    // there before, opened as it is. Returns the descriptor to close now
+    // (the name was claimed meanwhile, or no more may be kept open), or -1.
+    int Created(size_t &iFrom, int fd, bool fExisted)
     {
         while (Files[iFrom].state != CREATING)
             ++iFrom;
         File &f = Files[iFrom++];
         // An output that came for it meanwhile opens it on its own (and
-        // holds the note of its own).
-        if (fd < 0 || f.fClaimed)
+        // holds the note of its own); a file that was there is opened again
+        // by its output when no descriptor is to spare.
+        if (fd < 0 || f.fClaimed || (fExisted && cOpen >= cMaxOpen))
         {
             f.state = DONE;
             hostRemovalRelease(f.hRemoval);
             f.hRemoval = NO_REMOVAL;
             return fd;
         }
+        f.fExisted = fExisted;
         if (cOpen >= cMaxOpen)
         {
             f.state = CLOSED;
@@ -312,10 +365,11 @@ public:
     }
 
     // Marks a name as taken by an output: the open file of a name created
-    // ahead (the output writes into it), else -1 (the output creates or
-    // opens the file itself). *phRemoval gets the note of a file created
-    // (or being created) ahead, which the output then holds.
-    int Claim(const char *pcszPath, HREMOVAL *phRemoval)
+    // (or opened, *pfExisted) ahead (the output writes into it), else -1
+    // (the output creates or opens the file itself). *phRemoval gets the
+    // note of a file created (or being created) ahead, which the output
+    // then holds.
+    int Claim(const char *pcszPath, HREMOVAL *phRemoval, BOOL *pfExisted, BOOL *pfMadeAhead)
     {
         File *pFile = Index.Find(pcszPath);
         if (!pFile)
@@ -326,6 +380,7 @@ public:
         {
         case OPEN:
             fd = f.fd;
+            *pfExisted = f.fExisted;
             f.fd = -1;
             --cOpen;
             f.state = DONE;
@@ -334,6 +389,7 @@ public:
             break;
         case CLOSED:
             f.state = DONE;
+            *pfMadeAhead = TRUE;
             *phRemoval = f.hRemoval;
             f.hRemoval = NO_REMOVAL;
             break;
@@ -350,7 +406,7 @@ public:
     }
 
     // Closes and removes every file created ahead that no output claimed
-    // and forgets all names.
+    // (one that was there is only closed) and forgets all names.
     void RemoveUnclaimed()
     {
         for (const File &f : Files)
@@ -358,7 +414,8 @@ public:
             {
                 if (f.state == OPEN)
                     hostCloseFile(f.fd);
-                DeleteOutput(strText.c_str() + f.ofsName);
+                if (!f.fExisted)
+                    DeleteOutput(strText.c_str() + f.ofsName);
                 hostRemovalFinish(f.hRemoval);
             }
         Index.Clear(0);
@@ -379,6 +436,7 @@ private:
         HREMOVAL hRemoval = NO_REMOVAL;   // while created ahead
         State state = WAITING;
         bool fClaimed = false;   // claimed while CREATING
+        bool fExisted = false;   // OPEN on a file that was there before
     };
 
     // A name is found in the text of all names (which may move as it
@@ -433,18 +491,21 @@ void Report(const char *pcszPath, ULONG ulCode)
         G_ulFirstFailure = ulCode;
 }
 
-// Creates or empties a page file, noted (*phRemoval, unless the file
-// created ahead brought a note) so that a signal that ends the run before
-// the page is written removes it. On failure the note is let go.
-ULONG CreatePage(const char *pcszPath, int *pfd, HREMOVAL *phRemoval)
+// Creates a page file or opens the one there (*pfExisted), noted
+// (*phRemoval, unless the file created ahead brought a note) so that a
+// signal that ends the run before the page is written removes it: a new
+// file at once, one that was there only once its content is being replaced
+// (an equal one never). On failure the note is let go.
+ULONG CreatePage(const char *pcszPath, int *pfd, HREMOVAL *phRemoval, BOOL *pfExisted,
+                 BOOL fMadeAhead)
 {
     if (*phRemoval == NO_REMOVAL)
         *phRemoval = NoteOutput(pcszPath);
     ULONG ulrc;
     {
         HostRemovalSection Section;
-        ulrc = CreateOutput(pcszPath, pfd);
-        if (ulrc == NO_ERROR)
+        ulrc = CreateOutput(pcszPath, pfd, pfExisted, fMadeAhead);
+        if (ulrc == NO_ERROR && !*pfExisted)
             hostRemovalArm(*phRemoval);
     }
     if (ulrc != NO_ERROR)
@@ -455,20 +516,26 @@ ULONG CreatePage(const char *pcszPath, int *pfd, HREMOVAL *phRemoval)
     return ulrc;
 }
 
-// Creates (if need be), writes and closes one page; a page that fails part
-// way is removed, so that no cut-short page stays behind.
+// Creates (if need be), writes and closes one page; a page that was there
+// already is written over only if it differs (else only its time is set).
+// A page that fails part way is removed, so that no cut-short page stays
+// behind; one left as it was stays.
 void WritePage(Job &job)
 {
     ULONG ulrc = NO_ERROR;
     if (job.fd < 0)
-        ulrc = CreatePage(PathOf(job), &job.fd, &job.hRemoval);
+        ulrc = CreatePage(PathOf(job), &job.fd, &job.hRemoval, &job.fExisted, job.fMadeAhead);
     if (ulrc == NO_ERROR)
     {
-        ulrc = hostWriteFile(job.fd, job.pBuf, job.cb);
+        BOOL fChanged = TRUE;
+        if (job.fExisted)
+            ulrc = hostReplaceFileContent(job.fd, job.pBuf, job.cb, job.hRemoval, &fChanged);
+        else
+            ulrc = hostWriteFile(job.fd, job.pBuf, job.cb);
         ULONG ulClose = hostCloseFile(job.fd);
         if (ulrc == NO_ERROR)
             ulrc = ulClose;
-        if (ulrc != NO_ERROR)
+        if (ulrc != NO_ERROR && fChanged)
             DeleteOutput(PathOf(job));
         hostRemovalFinish(job.hRemoval);
         job.hRemoval = NO_REMOVAL;
@@ -491,17 +558,26 @@ void Run(Job &job)
         WritePage(job);
 }
 
+// (G_fAheadFindsFiles, above: opening files of an earlier run ahead is of
+// use only while they can be kept open for their outputs, so the thread
+// waits while all the descriptors it may hold are taken, and the writer
+// wakes it once it has claimed a good many of them.)
+const size_t AHEAD_REOPEN_ROOM = 256;
+
 bool CanCreateAhead()
 {
-    return !G_fAheadStopped && G_Ahead.HasWaiting();
+    return !G_fAheadStopped && G_Ahead.HasWaiting()
+           && !(G_fAheadFindsFiles && G_Ahead.OpenRoom() == 0);
 }
 
-// Takes the file created ahead for an output (under G_Mutex): fd is its
-// descriptor, or stays -1 when the output creates or opens the file itself;
-// hRemoval the note of a file created ahead.
-void ClaimAhead(const char *pcszPath, int &fd, HREMOVAL &hRemoval)
+// Takes the file created (or opened) ahead for an output (under G_Mutex):
+// fd is its descriptor, or stays -1 when the output creates or opens the
+// file itself; hRemoval the note of a file created ahead; fExisted whether
+// fd is a file that was there before.
+void ClaimAhead(const char *pcszPath, int &fd, HREMOVAL &hRemoval, BOOL &fExisted,
+                BOOL &fMadeAhead)
 {
-    fd = G_Ahead.Claim(pcszPath, &hRemoval);
+    fd = G_Ahead.Claim(pcszPath, &hRemoval, &fExisted, &fMadeAhead);
 }
 
 // Creates the next few names ahead (called and returning with G_Mutex
@@ -529,28 +605,48 @@ void CreateAhead(std::unique_lock<std::mutex> &Lock)
     }
     s_cSinceRoomCheck += NAMES_AT_ONCE;
     int Fds[NAMES_AT_ONCE];
+    bool afExisted[NAMES_AT_ONCE];
     size_t cFds = 0;
+    // After a name that was there, the next is looked for first (a run
+    // into a folder of an earlier run finds most of its files there).
+    bool fLastExisted = G_fAheadFindsFiles;
     for (size_t ofs = 0; ofs < strNames.size(); ofs += strlen(strNames.c_str() + ofs) + 1)
     {
         int fd = -1;
         BOOL fExisted = FALSE;
         const char *pcszName = NameInOutFolder(strNames.c_str() + ofs);
+        if (!fStop && pcszName)
         {
             HostRemovalSection Section;
-            if (!fStop && pcszName
-                && hostCreateNewFileIn(G_hOutFolder, pcszName, &fd, &fExisted) != NO_ERROR
-                && !fExisted)
-                fStop = true;
-            if (fd >= 0)
+            // A file there from an earlier run is opened for its output as
+            // it is (not emptied, not armed): its output compares it and
+            // writes it only if it differs. One that cannot be opened so is
+            // left to the output, which reports it.
+            if (fLastExisted)
+            {
+                if (hostOpenOutputFileIn(G_hOutFolder, pcszName, &fd, &fExisted) != NO_ERROR)
+                    fd = -1;
+            }
+            else if (hostCreateNewFileIn(G_hOutFolder, pcszName, &fd, &fExisted) != NO_ERROR)
+            {
+                if (!fExisted)
+                    fStop = true;
+                else if (hostOpenOutputFileIn(G_hOutFolder, pcszName, &fd, &fExisted) != NO_ERROR)
+                    fd = -1;
+            }
+            if (fd >= 0 && !fExisted)
                 hostRemovalArm(ahRemoval[cFds]);
+            fLastExisted = fExisted;
         }
+        afExisted[cFds] = fd >= 0 && fExisted;
         Fds[cFds++] = fd;
     }
     Lock.lock();
     if (fStop)
         G_fAheadStopped = true;
+    G_fAheadFindsFiles = fLastExisted;
     for (size_t i = 0; i < cFds; ++i)
-        Fds[i] = G_Ahead.Created(iFile, Fds[i]);
+        Fds[i] = G_Ahead.Created(iFile, Fds[i], afExisted[i]);
     Lock.unlock();
     for (size_t i = 0; i < cFds; ++i)
         if (Fds[i] >= 0)
@@ -572,21 +668,47 @@ void WriterLoop()
         }
         if (G_Queue.empty())
             return;
-        Job job = std::move(G_Queue.front());
-        G_Queue.pop_front();
-        G_cbQueued -= job.cb;
-        if (!IsNote(job) && !job.ulReport && job.fd < 0)
-            ClaimAhead(PathOf(job), job.fd, job.hRemoval);
+        // A few jobs at a time, so that the lock, which the calling thread
+        // takes for every page it queues, is taken a few times less.
+        const size_t JOBS_AT_ONCE = 16;
+        Job aJobs[JOBS_AT_ONCE];
+        size_t cJobs = 0;
+        while (cJobs < JOBS_AT_ONCE && !G_Queue.empty())
+        {
+            Job &job = aJobs[cJobs++];
+            job = std::move(G_Queue.front());
+            G_Queue.pop_front();
+            G_cbQueued -= job.cbAlloc;
+            if (!IsNote(job) && !job.ulReport && job.fd < 0)
+                ClaimAhead(PathOf(job), job.fd, job.hRemoval, job.fExisted, job.fMadeAhead);
+        }
         // Waking a thread is a system call: only when it sleeps, and the
         // caller only once half the queue is free, so that it does not
         // wake for every page.
         if (G_fRoomWanted && G_cbQueued <= MAX_QUEUED_BYTES / 2
             && G_Queue.size() <= MAX_QUEUED_JOBS / 2)
             G_cvRoom.notify_one();
+        if (G_fAheadWaits && G_fAheadFindsFiles && G_Ahead.OpenRoom() >= AHEAD_REOPEN_ROOM
+            && CanCreateAhead())
+            G_cvAhead.notify_one();
         Lock.unlock();
-        Run(job);
-        free(job.pBuf);
+        for (size_t i = 0; i < cJobs; ++i)
+            Run(aJobs[i]);
         Lock.lock();
+        for (size_t i = 0; i < cJobs; ++i)
+        {
+            Job &job = aJobs[i];
+            if (!job.pBuf)
+                continue;
+            if (job.cbAlloc <= MAX_SPARE_TEXT && G_cbSpares + job.cbAlloc <= MAX_SPARE_BYTES)
+            {
+                G_Spares.push_back({job.pBuf, job.cbAlloc});
+                G_cbSpares += job.cbAlloc;
+            }
+            else
+                free(job.pBuf);
+            job.pBuf = nullptr;
+        }
     }
 }
 
@@ -640,7 +762,7 @@ void Queue(Job &&job)
         if (G_fForesee && !IsNote(job) && !job.ulReport && job.fd < 0)
         {
             std::lock_guard<std::mutex> Lock(G_Mutex);
-            ClaimAhead(PathOf(job), job.fd, job.hRemoval);
+            ClaimAhead(PathOf(job), job.fd, job.hRemoval, job.fExisted, job.fMadeAhead);
         }
         Run(job);
         if (job.cbAlloc > G_cbSpare)
@@ -665,8 +787,13 @@ void Queue(Job &&job)
         G_cvRoom.wait(Lock);
         G_fRoomWanted = false;
     }
-    G_cbQueued += job.cb;
+    G_cbQueued += job.cbAlloc;
     G_Queue.push_back(std::move(job));
+    if (G_CallerSpares.empty() && !G_Spares.empty())
+    {
+        G_CallerSpares.swap(G_Spares);
+        G_cbSpares = 0;
+    }
     // A sleeping writer is woken for some work at once (FinishOutput
     // wakes it for the rest).
     if (G_fWriterWaits && (G_Queue.size() >= WAKE_JOBS || G_cbQueued >= WAKE_BYTES))
@@ -780,7 +907,7 @@ ULONG CreateOutputFolder(PCSZ pcszFolder)
 FILE *OpenOutputFile(const char *pcszPath, bool fCreateNow)
 {
     std::unique_ptr<Composing> pNew;
-    if (OnCallingThread() && !G_Idle.empty())
+    if (!G_Idle.empty())
     {
         pNew = std::move(G_Idle.back());
         G_Idle.pop_back();
@@ -793,10 +920,11 @@ FILE *OpenOutputFile(const char *pcszPath, bool fCreateNow)
         if (G_fForesee)
         {
             std::lock_guard<std::mutex> Lock(G_Mutex);
-            ClaimAhead(pcszPath, pNew->fd, pNew->hRemoval);
+            ClaimAhead(pcszPath, pNew->fd, pNew->hRemoval, pNew->fExisted, pNew->fMadeAhead);
         }
         if (pNew->fd < 0)
-            ulrc = CreatePage(pcszPath, &pNew->fd, &pNew->hRemoval);
+            ulrc = CreatePage(pcszPath, &pNew->fd, &pNew->hRemoval, &pNew->fExisted,
+                              pNew->fMadeAhead);
         if (ulrc != NO_ERROR)
         {
             Job job;
@@ -822,6 +950,12 @@ FILE *OpenOutputFile(const char *pcszPath, bool fCreateNow)
         std::swap(pNew->pBuf, G_pSpare);
         std::swap(pNew->cbAlloc, G_cbSpare);
     }
+    else if (!pNew->pBuf && !G_CallerSpares.empty())
+    {
+        pNew->pBuf = G_CallerSpares.back().pBuf;
+        pNew->cbAlloc = G_CallerSpares.back().cbAlloc;
+        G_CallerSpares.pop_back();
+    }
     G_Composing.push_back(std::move(pNew));
     return G_Composing.back()->pStream;
 }
@@ -836,7 +970,7 @@ void CloseOutputFile(FILE *pFile, const char *pcszPath)
     Composing &c = *G_Composing[i];
     // The stream fails only when memory runs out.
     bool fFailed = ferror(pFile) != 0;
-    bool fKeep = OnCallingThread() && !fFailed;
+    bool fKeep = !fFailed;
     if ((fKeep ? fflush(pFile) : fclose(pFile)) != 0 || fFailed)
     {
         if (fKeep)
@@ -847,7 +981,8 @@ void CloseOutputFile(FILE *pFile, const char *pcszPath)
         G_Composing.erase(G_Composing.begin() + (long)i);
         throw std::bad_alloc();
     }
-    // A page waiting in the queue holds no more memory than its text.
+    // A page waiting in the queue holds no more memory than its text (so
+    // that the queue holds as many pages as its bytes allow).
     if (c.cb && c.cb < c.cbAlloc && !OnCallingThread())
         if (char *pFit = static_cast<char *>(realloc(c.pBuf, c.cb)))
         {
@@ -858,6 +993,8 @@ void CloseOutputFile(FILE *pFile, const char *pcszPath)
     job.pcszPath = pcszPath;
     job.fd = c.fd;
     job.hRemoval = c.hRemoval;
+    job.fExisted = c.fExisted;
+    job.fMadeAhead = c.fMadeAhead;
     job.pBuf = c.pBuf;
     job.cb = c.cb;
     job.cbAlloc = c.cbAlloc;
@@ -867,6 +1004,8 @@ void CloseOutputFile(FILE *pFile, const char *pcszPath)
         c.cb = c.cbAlloc = 0;
         c.fd = -1;
         c.hRemoval = NO_REMOVAL;
+        c.fExisted = FALSE;
+        c.fMadeAhead = FALSE;
         G_Idle.push_back(std::move(G_Composing[i]));
     }
     G_Composing.erase(G_Composing.begin() + (long)i);
@@ -938,7 +1077,10 @@ ULONG FinishOutput(ULONG *pcFailed)
     {
         std::lock_guard<std::mutex> Lock(G_Mutex);
         G_Ahead.RemoveUnclaimed();
+        FreeSpares(G_Spares);
+        G_cbSpares = 0;
     }
+    FreeSpares(G_CallerSpares);
     std::string().swap(G_strAheadBatch);
     G_cAheadBatch = 0;
     G_fAheadExpected = false;
@@ -951,6 +1093,7 @@ ULONG FinishOutput(ULONG *pcFailed)
     G_fFolderMadeAhead = false;
     G_fForesee = false;
     G_fAheadStopped = false;
+    G_fAheadFindsFiles = false;
     if (pcFailed)
         *pcFailed = G_cFailed;
     return G_cFailed ? G_ulFirstFailure : NO_ERROR;

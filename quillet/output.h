@@ -54,15 +54,17 @@ void ExpectForeseenOutputs(size_t cFiles);
 ULONG CreateOutputFolder(PCSZ pcszFolder);
 
 // Starts an output file and returns the stream to compose it in. With
-// fCreateNow the file is created at once (for a page whose failure skips
-// other pages): if that fails, the file is reported as "quillet: Unable to
+// fCreateNow the file is created (or the one there opened, not emptied) at
+// once (for a page whose failure skips other pages): if that fails, the file is reported as "quillet: Unable to
 // create output file "<path>", skipping." and null is returned. Otherwise
 // it is created when it is written, and a failure is reported then.
 FILE *OpenOutputFile(const char *pcszPath, bool fCreateNow = false);
 
 // Ends the composing of a stream of OpenOutputFile and hands the text to the
-// writer. A file whose writing fails part way is removed and reported like
-// one that cannot be created.
+// writer. A file that is there already and holds the same bytes is not
+// written; only its modification time is set, as a write would set it. A
+// file whose writing fails part way is removed and reported like one that
+// cannot be created.
 void CloseOutputFile(FILE *pFile, const char *pcszPath);
 
 // Prints on standard output in order with the reports of the writer; with

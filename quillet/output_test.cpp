@@ -211,7 +211,9 @@ TEST(OutputAhead, WhatIsNotWrittenGoesAgain)
 
 // A run ended by a signal removes the files created ahead that no page has
 // filled yet and the pages cut short (created, not yet written); the pages
-// written before the signal stay, and so does a file that was there before.
+// written before the signal stay, and so do the files that were there
+// before (also one being composed anew, which is not emptied before it is
+// written).
 // Each signal in a child process of its own.
 TEST(OutputSignals, InterruptedRunLeavesNoEmptyPage)
 {
@@ -223,6 +225,7 @@ TEST(OutputSignals, InterruptedRunLeavesNoEmptyPage)
         ASSERT_EQ(mkdir(strFolder.c_str(), 0777), 0);
         auto Path = [&](int i) { return strFolder + "/p" + std::to_string(i) + ".htm"; };
         std::ofstream(strFolder + "/old.htm") << "old";
+        std::ofstream(strFolder + "/kept.htm") << "kept";
         std::string strOut = std::string(szDir) + "/stdout";
         fflush(nullptr);
         pid_t pid = fork();
@@ -264,9 +267,11 @@ TEST(OutputSignals, InterruptedRunLeavesNoEmptyPage)
             // one page created ahead and one created now, both being composed
             FILE *pAhead = OpenOutputFile(Path(10).c_str(), true);
             FILE *pNew = OpenOutputFile((strFolder + "/new.htm").c_str(), true);
-            if (!pAhead || !pNew)
+            FILE *pKept = OpenOutputFile((strFolder + "/kept.htm").c_str(), true);
+            if (!pAhead || !pNew || !pKept)
                 _exit(96);
             fputs("<html>cut short", pAhead);
+            fputs("<html>other", pKept);
             kill(getpid(), iSignal);
             sleep(10);
             _exit(99);
@@ -287,7 +292,7 @@ TEST(OutputSignals, InterruptedRunLeavesNoEmptyPage)
         }
         std::sort(Names.begin(), Names.end());
         // (the pages f<n>.htm, if written, were checked above)
-        std::vector<std::string> Expected = {"old.htm"};
+        std::vector<std::string> Expected = {"kept.htm", "old.htm"};
         for (int i = 0; i < 10; ++i)
             Expected.push_back("p" + std::to_string(i) + ".htm");
         std::sort(Expected.begin(), Expected.end());
@@ -295,6 +300,7 @@ TEST(OutputSignals, InterruptedRunLeavesNoEmptyPage)
         for (int i = 0; i < 10; ++i)
             EXPECT_EQ("<html>" + std::to_string(i), rerun::ReadWhole(Path(i)));
         EXPECT_EQ("old", rerun::ReadWhole(strFolder + "/old.htm"));
+        EXPECT_EQ("kept", rerun::ReadWhole(strFolder + "/kept.htm"));
         std::filesystem::remove_all(szDir);
     }
 }
