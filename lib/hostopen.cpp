@@ -801,8 +801,7 @@ ULONG hostDeleteFileIn(HHOSTFOLDER hFolder, PCSZ pcszName)
     return unlinkat(hFolder->fd, pcszName, 0) == 0 ? NO_ERROR : hostErrorFromErrno(errno);
 }
 
-// Six letters and digits that differ from run to run and from call to call.
-static std::string randomSuffix()
+std::string hostTempSuffix()
 {
     static uint64_t ulState = 0;
     if (ulState == 0) {
@@ -829,7 +828,7 @@ ULONG hostCreateTempFileAt(int fdFolder, PCSZ pcszName, std::string *pstrTemp, i
     // stays within the length a directory entry may have.
     std::string strBase = "." + std::string(pcszName).substr(0, 200) + ".";
     for (int cTries = 0; cTries < 100; ++cTries) {
-        std::string strTemp = strBase + randomSuffix();
+        std::string strTemp = strBase + hostTempSuffix();
         int fd = openat(fdFolder, strTemp.c_str(),
                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0) {

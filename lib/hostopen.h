@@ -131,6 +131,10 @@ ULONG hostCreateNewFileIn(HHOSTFOLDER hFolder, PCSZ pcszName, int *pfd, BOOL *pf
 // Removes the name from the folder (a link goes, not what it names).
 ULONG hostDeleteFileIn(HHOSTFOLDER hFolder, PCSZ pcszName);
 
+// Six letters and digits that differ from run to run and from call to
+// call: the end of a temporary file's name.
+std::string hostTempSuffix();
+
 // Creates a hidden temporary file beside pcszName in the folder fdFolder,
 // mode 0600: *pstrTemp its name, *pfd its descriptor.
 ULONG hostCreateTempFileAt(int fdFolder, PCSZ pcszName, std::string *pstrTemp, int *pfd);

@@ -410,27 +410,6 @@ static APIRET writeFully(int fd, const char *pb, size_t cb)
     return NO_ERROR;
 }
 
-// Six letters and digits that differ from run to run and from call to call.
-static std::string randomSuffix()
-{
-    static uint64_t ulState = 0;
-    if (ulState == 0) {
-        struct timespec ts;
-        clock_gettime(CLOCK_REALTIME, &ts);
-        ulState = (uint64_t(getpid()) << 32) ^ uint64_t(ts.tv_nsec) ^ uint64_t(ts.tv_sec) ^ 1;
-    }
-    static const char achDigits[] =
-        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::string str;
-    for (int i = 0; i < 6; ++i) {
-        ulState ^= ulState << 13;
-        ulState ^= ulState >> 7;
-        ulState ^= ulState << 17;
-        str += achDigits[ulState % 62];
-    }
-    return str;
-}
-
 static void withdrawSignalName()
 {
     G_fdSignalDir = -1;
@@ -449,7 +428,7 @@ static APIRET createTemp(REWRITE *h)
         return hostErrorFromErrno(errno);
     std::string strBase = "." + h->strName.substr(0, TEMP_NAME_KEEP) + ".";
     for (int cTries = 0; cTries < 100; ++cTries) {
-        std::string strTemp = strBase + randomSuffix();
+        std::string strTemp = strBase + hostTempSuffix();
         // Published before it exists, so that no signal finds a file it
         // does not know of; removing a name not yet created does no harm.
         withdrawSignalName();
