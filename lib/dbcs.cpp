@@ -47,22 +47,6 @@ static bool isLead(char c)
     return G_afLeadByte[static_cast<BYTE>(c)];
 }
 
-ULONG dbcsCharType(PCSZ psz, ULONG ofs)
-{
-    if (!psz || !dbcsQueryActive())
-        return DBCS_SINGLE;
-    ULONG ulType = DBCS_SINGLE;
-    for (ULONG i = 0; i <= ofs; i++) {
-        if (psz[i] == '\0' && i < ofs)
-            return DBCS_SINGLE; // ofs lies beyond the text
-        if (ulType == DBCS_LEAD)
-            ulType = DBCS_TRAIL;
-        else
-            ulType = isLead(psz[i]) ? DBCS_LEAD : DBCS_SINGLE;
-    }
-    return ulType;
-}
-
 // Walks the characters of a double-byte text and calls fn for each byte at
 // a single-byte position until fn returns true; a lead byte skips its trail.
 template <typename Fn>

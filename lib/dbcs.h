@@ -6,15 +6,8 @@
 
 #include "lib/types.h"
 
-#define DBCS_SINGLE 0
-#define DBCS_LEAD 1
-#define DBCS_TRAIL 2
-
 // TRUE if the current code page has lead bytes (queried once, then cached).
 BOOL dbcsQueryActive(void);
-// DBCS_SINGLE, DBCS_LEAD or DBCS_TRAIL for the byte at ofs, classified from
-// the start of psz.
-ULONG dbcsCharType(PCSZ psz, ULONG ofs);
 // First occurrence of c at a single-byte position, or null.
 PSZ dbcsStrChr(PCSZ psz, CHAR c);
 // Last occurrence of c at a single-byte position, or null.

@@ -11,7 +11,6 @@ TEST(Dbcs, HostAnswersSingleByte)
 {
     EXPECT_FALSE(dbcsQueryActive());
     const char *psz = "a\x81" "b";
-    EXPECT_EQ(dbcsCharType(psz, 2), ULONG(DBCS_SINGLE));
     EXPECT_EQ(dbcsStrChr(psz, 'b'), psz + 2);
 }
 
@@ -22,10 +21,6 @@ TEST(Dbcs, LeadBytesHideTheirTrailBytes)
     ASSERT_TRUE(dbcsQueryActive());
     // a, lead 0x81 + trail 'b', lead 0xe0 + trail 0x81, b, x
     const char *psz = "a\x81" "b\xe0\x81" "bx";
-    ULONG aulTypes[] = {DBCS_SINGLE, DBCS_LEAD, DBCS_TRAIL, DBCS_LEAD, DBCS_TRAIL, DBCS_SINGLE};
-    for (ULONG ofs = 0; ofs < 6; ofs++)
-        EXPECT_EQ(dbcsCharType(psz, ofs), aulTypes[ofs]) << ofs;
-    EXPECT_EQ(dbcsCharType("a\x81", 9), ULONG(DBCS_SINGLE)); // beyond the text
     EXPECT_EQ(dbcsStrChr(psz, 'b'), psz + 5);
     const char *psz2 = "b\x81" "bc";
     EXPECT_EQ(dbcsStrRChr(psz2, 'b'), psz2);

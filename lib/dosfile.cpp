@@ -149,44 +149,6 @@ APIRET doshLoadFile(PCSZ pcszFile, PSZ *ppContent, PULONG pcbContent)
     return ulrc;
 }
 
-APIRET doshSaveTextFile(PCSZ pcszFile, PCSZ pcszText, PULONG pcbWritten)
-{
-    if (pcbWritten)
-        *pcbWritten = 0;
-    if (!pcszFile || !pcszText)
-        return ERROR_INVALID_PARAMETER;
-    int fd = open(pcszFile, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return hostErrorForPath(errno, pcszFile);
-    size_t cbText = strlen(pcszText), cbDone = 0;
-    ULONG ulrc = writeFully(fd, pcszText, cbText, &cbDone);
-    if (ulrc == NO_ERROR && ftruncate(fd, off_t(cbText)) != 0)
-        ulrc = hostErrorFromErrno(errno);
-    if (close(fd) != 0 && ulrc == NO_ERROR)
-        ulrc = hostErrorFromErrno(errno);
-    if (ulrc == NO_ERROR && pcbWritten)
-        *pcbWritten = ULONG(cbDone);
-    return ulrc;
-}
-
-APIRET doshReplaceFile(PCSZ pcszFile, const void *pData, ULONG cbData, PULONG pcbWritten)
-{
-    if (pcbWritten)
-        *pcbWritten = 0;
-    if (!pcszFile || (!pData && cbData))
-        return ERROR_INVALID_PARAMETER;
-    // Only a file that is there is replaced.
-    ULONG ulMode;
-    APIRET arc = hostQueryFileMode(pcszFile, &ulMode);
-    if (arc != NO_ERROR)
-        return arc;
-    HNEWFILE hFile = nullptr;
-    if ((arc = doshNewFileOpen(pcszFile, &hFile)) != NO_ERROR)
-        return arc;
-    doshNewFileWrite(hFile, pData, cbData);
-    return doshNewFileCommit(hFile, pcbWritten);
-}
-
 struct DOSHNEWFILE {
     int fd;              // the temporary file once made, or the file in memory
     ULONG ulrc;          // first failure, sticky

@@ -14,21 +14,10 @@ APIRET doshLoadTextFile(PCSZ pcszFile, PSZ *ppszContent, PULONG pcbRead);
 // The converter's load: as doshLoadTextFile, but the cut byte is found with
 // dbcsStrChr, so a 0x16 inside a double-byte character does not cut.
 APIRET doshLoadTextFileDBCS(PCSZ pcszFile, PSZ *ppszContent, PULONG pcbRead);
-// Creates or replaces the file with the bytes of pcszText (no terminator);
-// *pcbWritten (optional) = bytes written, 0 on failure. 87 for null arguments.
-APIRET doshSaveTextFile(PCSZ pcszFile, PCSZ pcszText, PULONG pcbWritten);
 // Loads every byte of the file (NUL and 0x16 included) into a buffer with one
 // extra terminating zero; *pcbContent = byte count. 5 for a directory or
 // anything else that is no plain file.
 APIRET doshLoadFile(PCSZ pcszFile, PSZ *ppContent, PULONG pcbContent);
-// Replaces the file's content safely: writes a temporary file in the same
-// directory, then renames it over the original, keeping the original's
-// permission bits. A file the caller may not write is refused (5), as
-// opening it for writing would be. On failure the original is untouched,
-// the temporary file is removed and the error code returned. *pcbWritten
-// (optional) = bytes written, 0 on failure.
-APIRET doshReplaceFile(PCSZ pcszFile, const void *pData, ULONG cbData, PULONG pcbWritten);
-
 
 // A file written in parts and put in place as a whole. The parts go to a
 // temporary file in the target's directory, which doshNewFileCommit renames

@@ -83,10 +83,6 @@ TEST_F(DosFile, LoadErrorsLeaveNoBuffer)
     EXPECT_EQ(doshLoadTextFile(strDir.c_str(), &psz, nullptr), 5u);
     EXPECT_EQ(doshLoadFile(strDir.c_str(), &psz, nullptr), 5u);
     EXPECT_EQ(doshLoadTextFile(nullptr, &psz, nullptr), 87u);
-    EXPECT_EQ(doshSaveTextFile(path("x").c_str(), nullptr, nullptr), 87u);
-    ULONG cbWritten = 7;
-    EXPECT_EQ(doshSaveTextFile(path("nodir/x").c_str(), "a", &cbWritten), 3u);
-    EXPECT_EQ(cbWritten, 0u);
 }
 
 TEST_F(DosFile, LoadRefusesWhatIsNoPlainFile)
@@ -129,15 +125,6 @@ TEST_F(DosFile, ConverterLoadKeepsA0x16InsideADoubleByteCharacter)
     dbcsSetLeadByteRanges(nullptr);
 }
 
-TEST_F(DosFile, SaveReplacesTheWholeFile)
-{
-    std::string strFile = write("s.txt", "a much longer old content");
-    ULONG cbWritten = 0;
-    EXPECT_EQ(doshSaveTextFile(strFile.c_str(), "new", &cbWritten), 0u);
-    EXPECT_EQ(cbWritten, 3u);
-    EXPECT_EQ(read(strFile), "new");
-}
-
 TEST_F(DosFile, LoadFileKeepsEveryByte)
 {
     std::string strBytes("a\0b\x16" "c\x1a", 6);
@@ -149,65 +136,6 @@ TEST_F(DosFile, LoadFileKeepsEveryByte)
     EXPECT_EQ(std::string(p, cb), strBytes);
     EXPECT_EQ(p[cb], '\0');
     free(p);
-}
-
-TEST_F(DosFile, ReplaceKeepsPermissionsAndLinks)
-{
-    std::string strFile = write("r.txt", "old");
-    ASSERT_EQ(chmod(strFile.c_str(), 0751), 0);
-    std::string strNew("n\0w", 3);
-    ULONG cbWritten = 0;
-    ASSERT_EQ(doshReplaceFile(strFile.c_str(), strNew.data(), 3, &cbWritten), 0u);
-    EXPECT_EQ(cbWritten, 3u);
-    EXPECT_EQ(read(strFile), strNew);
-    struct stat st;
-    ASSERT_EQ(stat(strFile.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0751u);
-
-    ASSERT_EQ(symlink("r.txt", path("link").c_str()), 0);
-    ASSERT_EQ(doshReplaceFile(path("link").c_str(), "", 0, nullptr), 0u);
-    ASSERT_EQ(lstat(path("link").c_str(), &st), 0);
-    EXPECT_TRUE(S_ISLNK(st.st_mode));
-    EXPECT_EQ(read(strFile), "");
-    EXPECT_EQ(countEntries(), 2u); // no temporary file left behind
-
-    EXPECT_EQ(doshReplaceFile(path("missing").c_str(), "x", 1, nullptr), 2u);
-    EXPECT_EQ(doshReplaceFile(strDir.c_str(), "x", 1, nullptr), 5u);
-}
-
-TEST_F(DosFile, ReplaceTakesTheLongestNames)
-{
-    // The temporary name adds to the original one; it must still be a name
-    // the file system accepts.
-    std::string strName(250, 'n');
-    std::string strFile = write((strName + ".txt").c_str(), "old");
-    ASSERT_EQ(read(strFile), "old");
-    EXPECT_EQ(doshReplaceFile(strFile.c_str(), "new", 3, nullptr), 0u);
-    EXPECT_EQ(read(strFile), "new");
-    EXPECT_EQ(countEntries(), 1u);
-}
-
-TEST_F(DosFile, FailedReplaceLeavesTheOriginal)
-{
-    std::string strFile = write("f.txt", "original");
-    // A child process limits the size of the files it writes, so writing the
-    // new content fails midway.
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        signal(SIGXFSZ, SIG_IGN);
-        struct rlimit rl = {4, 4};
-        setrlimit(RLIMIT_FSIZE, &rl);
-        std::string strBig(100, 'x');
-        ULONG cbWritten = 99;
-        ULONG ulrc = doshReplaceFile(strFile.c_str(), strBig.data(), 100, &cbWritten);
-        _exit(ulrc != 0 && cbWritten == 0 ? 0 : 1);
-    }
-    int iStatus = 0;
-    ASSERT_EQ(waitpid(pid, &iStatus, 0), pid);
-    EXPECT_TRUE(WIFEXITED(iStatus) && WEXITSTATUS(iStatus) == 0);
-    EXPECT_EQ(read(strFile), "original");
-    EXPECT_EQ(countEntries(), 1u);
 }
 
 // Writes the parts into a new handle for pcszFile; the commit's result.
@@ -254,6 +182,18 @@ TEST_F(DosFile, NewFileInPartsCreatesOrReplacesAsAWhole)
     doshNewFileAbandon(h);
     EXPECT_EQ(read(strOld), "one two");
     EXPECT_EQ(countEntries(), 3u); // no temporary file left behind
+}
+
+TEST_F(DosFile, NewFileTakesTheLongestNames)
+{
+    // The temporary name adds to the original one; it must still be a name
+    // the file system accepts.
+    std::string strName(250, 'n');
+    std::string strFile = write((strName + ".txt").c_str(), "old");
+    ASSERT_EQ(read(strFile), "old");
+    EXPECT_EQ(writeInParts(strFile, nullptr), 0u);
+    EXPECT_EQ(read(strFile), "one two");
+    EXPECT_EQ(countEntries(), 1u);
 }
 
 // With the output in memory the parts land in memory under the target's

@@ -62,16 +62,6 @@ PITEMNODE listAppend(PITEMLIST pList, void *pItem)
     return linkNew(pList, pList->pLast, pItem);
 }
 
-PITEMNODE listInsertAt(PITEMLIST pList, void *pItem, ULONG ulIndex)
-{
-    if (!isValid(pList))
-        return nullptr;
-    if (ulIndex == 0)
-        return linkNew(pList, nullptr, pItem);
-    PITEMNODE pBefore = listNodeAt(pList, ulIndex - 1);
-    return linkNew(pList, pBefore ? pBefore : pList->pLast, pItem);
-}
-
 PITEMNODE listFirst(const ITEMLIST *pList)
 {
     return isValid(pList) ? pList->pFirst : nullptr;
@@ -122,14 +112,6 @@ BOOL listClear(PITEMLIST pList)
         return FALSE;
     while (pList->pFirst)
         listRemoveNode(pList, pList->pFirst);
-    return TRUE;
-}
-
-BOOL listSwapItems(PITEMNODE pNodeA, PITEMNODE pNodeB)
-{
-    if (!pNodeA || !pNodeB)
-        return FALSE;
-    std::swap(pNodeA->pItem, pNodeB->pItem);
     return TRUE;
 }
 

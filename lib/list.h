@@ -31,9 +31,6 @@ typedef FNSORTLIST *PFNSORTLIST;
 PITEMLIST listInit(PITEMLIST pList, BOOL fFreeItems);
 // New node at the end; null for an invalid list or without memory.
 PITEMNODE listAppend(PITEMLIST pList, void *pItem);
-// Index 0: new first node; else after the node at ulIndex - 1, appended at
-// the end if that node does not exist. Null for an invalid list or no memory.
-PITEMNODE listInsertAt(PITEMLIST pList, void *pItem, ULONG ulIndex);
 // First node; null if empty or invalid.
 PITEMNODE listFirst(const ITEMLIST *pList);
 // Last node; null if empty or invalid.
@@ -55,7 +52,5 @@ BOOL listQuickSort(PITEMLIST pList, PFNSORTLIST pfnCompare, void *pUser);
 // end in the order listQuickSort gives them. FALSE for a null comparator
 // (or a null array with items).
 BOOL listQuickSortItems(void **ppItems, ULONG cItems, PFNSORTLIST pfnCompare, void *pUser);
-// Exchanges the items of two nodes; FALSE if either is null.
-BOOL listSwapItems(PITEMNODE pNodeA, PITEMNODE pNodeB);
 
 #endif

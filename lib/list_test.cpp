@@ -37,7 +37,7 @@ void fill(ITEMLIST &list, const std::vector<long> &v)
 }
 
 // The sort scheme written out literally: positions located by walking the
-// list with listNodeAt, items moved with listSwapItems.
+// list with listNodeAt, items swapped between the nodes.
 void literalSort(PITEMLIST pList, long lo, long hi)
 {
     if (hi <= lo)
@@ -56,24 +56,22 @@ void literalSort(PITEMLIST pList, long lo, long hi)
         }
         if (j <= i)
             break;
-        listSwapItems(pI, pJ);
+        std::swap(pI->pItem, pJ->pItem);
     }
-    listSwapItems(pI, pPivot);
+    std::swap(pI->pItem, pPivot->pItem);
     literalSort(pList, lo, i - 1);
     literalSort(pList, i + 1, hi);
 }
 
-TEST(List, InsertAtAndRemove)
+TEST(List, AppendAndRemove)
 {
     ITEMLIST list;
     listInit(&list, FALSE);
-    EXPECT_NE(listInsertAt(&list, item(1), 0), nullptr);
+    EXPECT_NE(listAppend(&list, item(5)), nullptr);
     EXPECT_EQ(list.pFirst, list.pLast);
     EXPECT_EQ(listCount(&list), 1u);
-    listAppend(&list, item(2));
-    listInsertAt(&list, item(3), 5); // beyond the end: appended
-    listInsertAt(&list, item(4), 1);
-    listInsertAt(&list, item(5), 0);
+    for (long l : {1, 4, 2, 3})
+        listAppend(&list, item(l));
     EXPECT_EQ(values(list), (std::vector<long>{5, 1, 4, 2, 3}));
     EXPECT_EQ(value(listNodeAt(&list, 2)->pItem), 4);
     EXPECT_EQ(listNodeAt(&list, 5), nullptr);
@@ -106,12 +104,10 @@ TEST(List, InvalidHeadersAreRefused)
 {
     ITEMLIST bad = {};
     EXPECT_EQ(listAppend(&bad, item(1)), nullptr);
-    EXPECT_EQ(listInsertAt(nullptr, item(1), 0), nullptr);
     EXPECT_EQ(listCount(&bad), 0xFFFFFFFFu);
     EXPECT_EQ(listFirst(&bad), nullptr);
     EXPECT_FALSE(listRemoveNode(&bad, reinterpret_cast<PITEMNODE>(&bad)));
     EXPECT_FALSE(listQuickSort(&bad, compareTens, nullptr));
-    EXPECT_FALSE(listSwapItems(nullptr, nullptr));
 }
 
 TEST(ListQuickSort, EqualKeysEndInTheOrderOfTheScheme)
