@@ -826,7 +826,7 @@ ULONG hostCreateTempFileAt(int fdFolder, PCSZ pcszName, std::string *pstrTemp, i
     *pfd = -1;
     // Only the start of a long name is used, so that the temporary name
     // stays within the length a directory entry may have.
-    std::string strBase = "." + std::string(pcszName).substr(0, 200) + ".";
+    std::string strBase = "." + std::string(pcszName).substr(0, TEMP_NAME_KEEP) + ".";
     for (int cTries = 0; cTries < 100; ++cTries) {
         std::string strTemp = strBase + hostTempSuffix();
         int fd = openat(fdFolder, strTemp.c_str(),

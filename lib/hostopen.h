@@ -134,6 +134,9 @@ ULONG hostDeleteFileIn(HHOSTFOLDER hFolder, PCSZ pcszName);
 // Six letters and digits that differ from run to run and from call to
 // call: the end of a temporary file's name.
 std::string hostTempSuffix();
+// Bytes of the original name that go into a temporary name; with the added
+// dot and suffix the result stays far below the usual 255-byte limit.
+const size_t TEMP_NAME_KEEP = 200;
 
 // Creates a hidden temporary file beside pcszName in the folder fdFolder,
 // mode 0600: *pstrTemp its name, *pfd its descriptor.

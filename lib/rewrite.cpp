@@ -55,9 +55,6 @@ char G_szSignalName[256];
 const size_t RW_BUFFER = 128 << 10;
 char *G_pSpareBuffer = nullptr;
 
-// Bytes of the original name that go into the temporary name; with the
-// added dot and suffix the result stays far below the usual 255-byte limit.
-const size_t TEMP_NAME_KEEP = 200;
 // A lock another holds is tried again this often, this far apart (about
 // a second in all), before the file counts as busy.
 const int LOCK_TRIES = 100;
