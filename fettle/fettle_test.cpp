@@ -398,9 +398,9 @@ TEST_F(ProcessFileTest, LinkPlantedByAnotherUserIsRefusedAndItsTargetStays)
 
 // Replaces the file by a link to another just before the rename.
 std::string G_strVictim;
-void SwapForLinkToVictim(RWSTEP step, PCSZ pcszPath)
+void SwapForLinkToVictim(HOSTSTEP step, PCSZ pcszPath)
 {
-    if (step != RWSTEP_BEFORE_RENAME)
+    if (step != HOSTSTEP_REWRITE_BEFORE_RENAME)
         return;
     ASSERT_EQ(unlink(pcszPath), 0);
     ASSERT_EQ(symlink(G_strVictim.c_str(), pcszPath), 0);
@@ -411,10 +411,10 @@ TEST_F(ProcessFileTest, FileSwappedForALinkBeforeTheRenameIsBusyAndNoFileChanges
     WriteFile(m_strDir + "a.txt", "x");
     G_strVictim = m_strDir + "victim";
     WriteFile(G_strVictim, "theirs");
-    rwSetSeam(SwapForLinkToVictim);
+    hostSetSeam(SwapForLinkToVictim);
     testing::internal::CaptureStdout();
     EXPECT_FALSE(ProcessFile(&run, m_strDir.c_str(), "a.txt"));
-    rwSetSeam(nullptr);
+    hostSetSeam(nullptr);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "Error 32 writing file \"" + m_strDir + "a.txt\".\n");
     EXPECT_EQ(ReadFile(G_strVictim), "theirs");
@@ -425,16 +425,16 @@ TEST_F(ProcessFileTest, FileSwappedForALinkBeforeTheRenameIsBusyAndNoFileChanges
 // The rival run: it starts once the first holds the lock, and tells when
 // it has found the lock taken.
 int G_fdToRival = -1, G_fdFromRival = -1;
-void TellWaiting(RWSTEP step, PCSZ)
+void TellWaiting(HOSTSTEP step, PCSZ)
 {
-    if (step == RWSTEP_LOCK_WAIT) {
+    if (step == HOSTSTEP_REWRITE_LOCK_WAIT) {
         EXPECT_EQ(write(G_fdFromRival, "w", 1), 1);
     }
 }
 
-void StartRivalOnce(RWSTEP step, PCSZ)
+void StartRivalOnce(HOSTSTEP step, PCSZ)
 {
-    if (step != RWSTEP_LOCKED || G_fdToRival < 0)
+    if (step != HOSTSTEP_REWRITE_LOCKED || G_fdToRival < 0)
         return;
     char c;
     ASSERT_EQ(write(G_fdToRival, "g", 1), 1);
@@ -459,15 +459,15 @@ TEST_F(ProcessFileTest, TwoRunsOnOneFileKeepBothChanges)
             _exit(2);
         UseStrings(&run, "b", "B");
         G_fdFromRival = afdFrom[1];
-        rwSetSeam(TellWaiting);
+        hostSetSeam(TellWaiting);
         _exit(ProcessFile(&run, m_strDir.c_str(), "a.txt") ? 0 : 1);
     }
     UseStrings(&run, "a", "A");
     G_fdToRival = afdTo[1];
     G_fdFromRival = afdFrom[0];
-    rwSetSeam(StartRivalOnce);
+    hostSetSeam(StartRivalOnce);
     EXPECT_TRUE(ProcessFile(&run, m_strDir.c_str(), "a.txt"));
-    rwSetSeam(nullptr);
+    hostSetSeam(nullptr);
     int iStatus = 0;
     ASSERT_EQ(waitpid(pid, &iStatus, 0), pid);
     EXPECT_TRUE(WIFEXITED(iStatus) && WEXITSTATUS(iStatus) == 0);

@@ -142,14 +142,18 @@ const size_t TEMP_NAME_KEEP = 200;
 // mode 0600: *pstrTemp its name, *pfd its descriptor.
 ULONG hostCreateTempFileAt(int fdFolder, PCSZ pcszName, std::string *pstrTemp, int *pfd);
 
-// The points where a test may step in to swap an entry at the worst moment.
+// The points where a test may step in to swap an entry or start a rival at
+// the worst moment.
 enum HOSTSTEP {
     HOSTSTEP_ENTRY_FOUND,    // an entry was looked at, not yet opened
     HOSTSTEP_FOLDER_LISTED,  // a listing is complete, no subfolder opened
-    HOSTSTEP_NEWFILE_READY   // a new file is complete; its rename follows
+    HOSTSTEP_NEWFILE_READY,  // a new file is complete; its rename follows
+    HOSTSTEP_REWRITE_LOCK_WAIT,     // another holds the lock; about to try again
+    HOSTSTEP_REWRITE_LOCKED,        // lock taken, name not yet checked
+    HOSTSTEP_REWRITE_BEFORE_RENAME  // new content complete; checks and rename follow
 };
-// pcszWhat: the entry's name in its folder, the folder's path, or the
-// target of the new file.
+// pcszWhat: the entry's name in its folder, the folder's path, the target
+// of the new file, or the path rewritten.
 typedef void (*PFNHOSTSEAM)(HOSTSTEP step, PCSZ pcszWhat);
 // Sets the function called at each step (null: none, the default).
 void hostSetSeam(PFNHOSTSEAM pfnSeam);

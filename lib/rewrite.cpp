@@ -41,8 +41,6 @@ struct DIRREF {
 // The folder of the last file: most runs rewrite many files of one folder.
 std::shared_ptr<DIRREF> G_pLastDir;
 
-PFNRWSEAM G_pfnSeam = nullptr;
-
 // The temporary file the signal handler removes: its folder and name. The
 // name is complete before the folder is published, and the folder is
 // withdrawn before the name changes, so the handler never sees a torn name.
@@ -61,12 +59,6 @@ const int LOCK_TRIES = 100;
 const long LOCK_PAUSE_NS = 10 * 1000 * 1000;
 // New opens of a name that another run keeps replacing while we wait.
 const int MAX_REOPENS = 100;
-
-void seam(RWSTEP step, const std::string &strPath)
-{
-    if (G_pfnSeam)
-        G_pfnSeam(step, strPath.c_str());
-}
 
 } // namespace
 
@@ -122,11 +114,6 @@ void rwPrepareSignals(void)
 void rwForgetFolders(void)
 {
     G_pLastDir.reset();
-}
-
-void rwSetSeam(PFNRWSEAM pfnSeam)
-{
-    G_pfnSeam = pfnSeam;
 }
 
 // Splits a path at its last "/" into folder (with the "/", or "") and name.
@@ -193,7 +180,7 @@ static APIRET lockExclusive(REWRITE *h)
     if (flock(h->fd, LOCK_EX | LOCK_NB) == 0)
         return NO_ERROR;
     if (errno == EWOULDBLOCK) {
-        seam(RWSTEP_LOCK_WAIT, h->strPath);
+        hostSeam(HOSTSTEP_REWRITE_LOCK_WAIT, h->strPath.c_str());
         for (int cTries = 0; cTries < LOCK_TRIES; ++cTries) {
             struct timespec ts = {0, LOCK_PAUSE_NS};
             nanosleep(&ts, nullptr);
@@ -286,7 +273,7 @@ static APIRET openResolved(REWRITE *h, const std::shared_ptr<DIRREF> &pBase,
             *pfRefused = TRUE;
         if (arc != NO_ERROR)
             return arc;
-        seam(RWSTEP_LOCKED, h->strPath);
+        hostSeam(HOSTSTEP_REWRITE_LOCKED, h->strPath.c_str());
     }
     if (fstat(h->fd, &h->stOpened) != 0)
         return hostErrorFromErrno(errno);
@@ -712,7 +699,7 @@ APIRET rwCommit(HREWRITE h)
         arc = hostErrorFromErrno(errno);
     h->fdTemp = -1;
     if (arc == NO_ERROR) {
-        seam(RWSTEP_BEFORE_RENAME, h->strPath);
+        hostSeam(HOSTSTEP_REWRITE_BEFORE_RENAME, h->strPath.c_str());
         if (!unchangedSinceOpened(h))
             arc = ERROR_SHARING_VIOLATION;
     }

@@ -79,16 +79,7 @@ void rwClose(HREWRITE h);
 // Closes the folder kept open for the next rewrite in it, so that the next
 // rewrite opens its folder anew (as the first of a process does).
 void rwForgetFolders(void);
-
-// The points of a rewrite where a test may step in, to swap a file or start
-// a rival at the worst moment.
-enum RWSTEP {
-    RWSTEP_LOCK_WAIT,   // another holds the lock; about to try again
-    RWSTEP_LOCKED,      // lock taken, name not yet checked
-    RWSTEP_BEFORE_RENAME // new content complete; checks and rename follow
-};
-typedef void (*PFNRWSEAM)(RWSTEP step, PCSZ pcszPath);
-// Sets the function called at each step (null: none, the default).
-void rwSetSeam(PFNRWSEAM pfnSeam);
+// A test steps in at the points of a rewrite through the host layer's seam
+// (hostSetSeam, the HOSTSTEP_REWRITE_ steps), told the path rewritten.
 
 #endif

@@ -2,6 +2,7 @@
 // for real, in a loop bounded in time. They run as root only (where the
 // attacks they stand for matter most) and skip, saying so, otherwise.
 #include "lib/rewrite.h"
+#include "lib/hostopen.h"
 
 #include <gtest/gtest.h>
 
@@ -81,10 +82,10 @@ bool G_fPaused = false;
 // Just before the checks and the rename the writer is held, so that only
 // writes during the rewrite count: one between the checks and the rename no
 // rewrite by renaming can see.
-void holdWriter(RWSTEP step, PCSZ)
+void holdWriter(HOSTSTEP step, PCSZ)
 {
     char ch = 0;
-    if (step == RWSTEP_BEFORE_RENAME && write(G_fdCommands, "p", 1) == 1
+    if (step == HOSTSTEP_REWRITE_BEFORE_RENAME && write(G_fdCommands, "p", 1) == 1
         && read(G_fdAnswers, &ch, 1) == 1)
         G_fPaused = true;
 }
@@ -121,7 +122,7 @@ TEST(RewriteStress, SameSizeWriterThatSetsTheTimeBackLosesNothing)
     close(afdAnswers[1]);
     G_fdCommands = afdCommands[1];
     G_fdAnswers = afdAnswers[0];
-    rwSetSeam(holdWriter);
+    hostSetSeam(holdWriter);
 
     int cRenamed = 0, cBusy = 0, cOther = 0;
     std::string strRead(strText.size(), '\0');
@@ -145,7 +146,7 @@ TEST(RewriteStress, SameSizeWriterThatSetsTheTimeBackLosesNothing)
         }
         (arc == NO_ERROR ? cRenamed : arc == ERROR_SHARING_VIOLATION ? cBusy : cOther)++;
     }
-    rwSetSeam(nullptr);
+    hostSetSeam(nullptr);
     ASSERT_EQ(write(G_fdCommands, "q", 1), 1);
     char achResult[32] = {};
     ASSERT_GT(read(G_fdAnswers, achResult, sizeof(achResult) - 1), 0);

@@ -29,11 +29,11 @@ protected:
         ASSERT_NE(mkdtemp(szTemplate), nullptr);
         m_strDir = std::string(szTemplate) + "/";
         ASSERT_EQ(chmod(szTemplate, 0777), 0);
-        rwSetSeam(nullptr);
+        hostSetSeam(nullptr);
     }
     void TearDown() override
     {
-        rwSetSeam(nullptr);
+        hostSetSeam(nullptr);
         std::string strCmd = "rm -rf '" + m_strDir + "'";
         EXPECT_EQ(system(strCmd.c_str()), 0);
     }
@@ -200,9 +200,9 @@ TEST_F(RewriteTest, LinkOfAnotherUserIsRefusedAlsoForReading)
 
 // The seam swaps the name for a link to another file just before the rename.
 std::string G_strSwapPath, G_strSwapTarget;
-void SwapForLink(RWSTEP step, PCSZ)
+void SwapForLink(HOSTSTEP step, PCSZ)
 {
-    if (step != RWSTEP_BEFORE_RENAME)
+    if (step != HOSTSTEP_REWRITE_BEFORE_RENAME)
         return;
     ASSERT_EQ(unlink(G_strSwapPath.c_str()), 0);
     ASSERT_EQ(symlink(G_strSwapTarget.c_str(), G_strSwapPath.c_str()), 0);
@@ -214,7 +214,7 @@ TEST_F(RewriteTest, NameSwappedForALinkBeforeTheRenameIsBusyAndNothingIsWritten)
     Write("victim", "theirs");
     G_strSwapPath = Path("a.txt");
     G_strSwapTarget = Path("victim");
-    rwSetSeam(SwapForLink);
+    hostSetSeam(SwapForLink);
     EXPECT_EQ(Rewrite("a.txt", "planted text"), ERROR_SHARING_VIOLATION);
     EXPECT_EQ(Read("victim"), "theirs");
     struct stat st;
@@ -224,9 +224,9 @@ TEST_F(RewriteTest, NameSwappedForALinkBeforeTheRenameIsBusyAndNothingIsWritten)
 }
 
 // Another program appends a line while the rewrite is under way.
-void AppendLine(RWSTEP step, PCSZ pcszPath)
+void AppendLine(HOSTSTEP step, PCSZ pcszPath)
 {
-    if (step != RWSTEP_BEFORE_RENAME)
+    if (step != HOSTSTEP_REWRITE_BEFORE_RENAME)
         return;
     FILE *pFile = fopen(pcszPath, "ab");
     ASSERT_NE(pFile, nullptr);
@@ -237,7 +237,7 @@ void AppendLine(RWSTEP step, PCSZ pcszPath)
 TEST_F(RewriteTest, ChangeByAnotherWriterIsKeptAndTheRewriteIsBusy)
 {
     Write("a.txt", "line\n");
-    rwSetSeam(AppendLine);
+    hostSetSeam(AppendLine);
     EXPECT_EQ(Rewrite("a.txt", "LINE\n"), ERROR_SHARING_VIOLATION);
     EXPECT_EQ(Read("a.txt"), "line\nappended\n");
     EXPECT_EQ(Names(), std::vector<std::string>{"a.txt"});
@@ -248,9 +248,9 @@ TEST_F(RewriteTest, ChangeByAnotherWriterIsKeptAndTheRewriteIsBusy)
 // is repeated until the clock has moved on from the file's last change, so
 // that the inode change time, the only trace left, differs for certain.
 struct timespec G_tsChangedBefore;
-void RewriteKeepingTime(RWSTEP step, PCSZ pcszPath)
+void RewriteKeepingTime(HOSTSTEP step, PCSZ pcszPath)
 {
-    if (step != RWSTEP_BEFORE_RENAME)
+    if (step != HOSTSTEP_REWRITE_BEFORE_RENAME)
         return;
     struct stat stOld, st;
     ASSERT_EQ(stat(pcszPath, &stOld), 0);
@@ -276,7 +276,7 @@ TEST_F(RewriteTest, SameSizeChangeWithTheOldModificationTimeIsKept)
     struct stat st;
     ASSERT_EQ(stat(Path("a.txt").c_str(), &st), 0);
     G_tsChangedBefore = st.st_ctim;
-    rwSetSeam(RewriteKeepingTime);
+    hostSetSeam(RewriteKeepingTime);
     EXPECT_EQ(Rewrite("a.txt", "mine\n"), ERROR_SHARING_VIOLATION);
     EXPECT_EQ(Read("a.txt"), "LINE\n");
     EXPECT_EQ(Names(), std::vector<std::string>{"a.txt"});
@@ -357,9 +357,9 @@ TEST_F(RewriteTest, HolesOfASparseFileStayHoles)
     }
 }
 
-void RaiseTerm(RWSTEP step, PCSZ)
+void RaiseTerm(HOSTSTEP step, PCSZ)
 {
-    if (step == RWSTEP_BEFORE_RENAME)
+    if (step == HOSTSTEP_REWRITE_BEFORE_RENAME)
         raise(SIGTERM);
 }
 
@@ -370,7 +370,7 @@ TEST_F(RewriteTest, TerminationSignalRemovesTheTemporaryFile)
     ASSERT_GE(pid, 0);
     if (pid == 0) {
         rwPrepareSignals();
-        rwSetSeam(RaiseTerm);
+        hostSetSeam(RaiseTerm);
         Rewrite("a.txt", "new");
         _exit(0); // not reached: the signal ends the process
     }
