@@ -495,6 +495,88 @@ static std::string memoryPath(HHOSTFOLDER hFolder, PCSZ pcszName)
     return std::string(hostFolderPath(hFolder)) + pcszName;
 }
 
+// Opens an existing entry that hostResolve found for hostOpenOutputFileIn:
+// for reading and writing, or for writing alone when it may not be read.
+static ULONG openFoundForReplace(const HOSTENTRY &e, int *pfd)
+{
+    ULONG ulrc = hostEntryOpen(&e, O_RDWR, pfd);
+    if (ulrc == ERROR_ACCESS_DENIED)
+        ulrc = hostEntryOpen(&e, O_WRONLY, pfd);
+    return ulrc;
+}
+
+// Makes pcszName in the folder fdDir as a new, empty file, never through a
+// link (-1 with errno when it cannot, EEXIST when the name is taken).
+static int createNew(int fdDir, PCSZ pcszName)
+{
+    return openat(fdDir, pcszName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+}
+
+// The error of a failed createNew: a folder that vanished on the way is a
+// path not found.
+static ULONG createError(int iErrno)
+{
+    return iErrno == ENOENT ? ERROR_PATH_NOT_FOUND : hostErrorFromErrno(iErrno);
+}
+
+// Opens the name pcszName in the folder fdDir, which is there, under the
+// owner rule: a plain file it leads to is opened for writing (emptied
+// unless fKeep; kept files are opened for reading too where they may be)
+// and *pfExisted set; a link of the user's own that leads nowhere yet gets
+// its file made where it leads. Anything else is refused without being
+// opened. *pfRetry asks the caller to look again (a name that changed
+// between the steps).
+static ULONG openNamedUnderRule(int fdDir, PCSZ pcszName, bool fKeep, int *pfd, BOOL *pfExisted,
+                                bool *pfRetry, PBOOL pfRefused)
+{
+    *pfRetry = false;
+    HOSTENTRY e;
+    ULONG ulrc = hostResolve(fdDir, pcszName, &e);
+    if (pfRefused)
+        *pfRefused = e.fRefused;
+    if (ulrc != NO_ERROR) {
+        hostEntryRelease(&e);
+        return ulrc;
+    }
+    if (e.fdEntry < 0) {
+        int fd = createNew(e.fdFolder, e.strName.c_str());
+        int iErrno = errno;
+        hostEntryRelease(&e);
+        if (fd >= 0) {
+            *pfd = fd;
+            return NO_ERROR;
+        }
+        if (iErrno == EEXIST) {
+            *pfRetry = true;
+            return NO_ERROR;
+        }
+        return hostErrorFromErrno(iErrno);
+    }
+    // Anything but a plain file (a folder, a named pipe, a device) is
+    // refused without being opened.
+    if (!S_ISREG(e.st.st_mode)) {
+        hostEntryRelease(&e);
+        return ERROR_ACCESS_DENIED;
+    }
+    int fd = -1;
+    if (fKeep)
+        ulrc = openFoundForReplace(e, &fd);
+    else {
+        ulrc = hostEntryOpen(&e, O_WRONLY, &fd);
+        if (ulrc == NO_ERROR && e.st.st_size != 0 && ftruncate(fd, 0) != 0) {
+            ulrc = hostErrorFromErrno(errno);
+            close(fd);
+            fd = -1;
+        }
+    }
+    hostEntryRelease(&e);
+    if (ulrc == NO_ERROR) {
+        *pfd = fd;
+        *pfExisted = TRUE;
+    }
+    return ulrc;
+}
+
 ULONG hostCreateOutputFileIn(HHOSTFOLDER hFolder, PCSZ pcszName, int *pfd, PBOOL pfRefused)
 {
     if (pfRefused)
@@ -514,65 +596,20 @@ ULONG hostCreateOutputFileIn(HHOSTFOLDER hFolder, PCSZ pcszName, int *pfd, PBOOL
     // another program's, and busy.
     for (int cTries = 0; cTries < 3; ++cTries) {
         // A new file needs no further look: it is plain and empty.
-        int fd = openat(fdDir, strName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                        0666);
+        int fd = createNew(fdDir, strName.c_str());
         if (fd >= 0) {
             *pfd = fd;
             return NO_ERROR;
         }
         if (errno != EEXIST)
-            return errno == ENOENT ? ERROR_PATH_NOT_FOUND : hostErrorFromErrno(errno);
-        HOSTENTRY e;
-        ulrc = hostResolve(fdDir, strName.c_str(), &e);
-        if (pfRefused)
-            *pfRefused = e.fRefused;
-        if (ulrc != NO_ERROR) {
-            hostEntryRelease(&e);
+            return createError(errno);
+        BOOL fExisted = FALSE;
+        bool fRetry = false;
+        ulrc = openNamedUnderRule(fdDir, strName.c_str(), false, pfd, &fExisted, &fRetry, pfRefused);
+        if (!fRetry)
             return ulrc;
-        }
-        if (e.fdEntry < 0) {
-            // A link of the user's own that leads nowhere yet: the file is
-            // made where it leads.
-            fd = openat(e.fdFolder, e.strName.c_str(),
-                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-            int iErrno = errno;
-            hostEntryRelease(&e);
-            if (fd >= 0) {
-                *pfd = fd;
-                return NO_ERROR;
-            }
-            if (iErrno != EEXIST)
-                return hostErrorFromErrno(iErrno);
-            continue;
-        }
-        // Anything but a plain file (a folder, a named pipe, a device) is
-        // refused without being opened.
-        if (!S_ISREG(e.st.st_mode)) {
-            hostEntryRelease(&e);
-            return ERROR_ACCESS_DENIED;
-        }
-        ulrc = hostEntryOpen(&e, O_WRONLY, &fd);
-        if (ulrc == NO_ERROR && e.st.st_size != 0 && ftruncate(fd, 0) != 0) {
-            ulrc = hostErrorFromErrno(errno);
-            close(fd);
-            fd = -1;
-        }
-        hostEntryRelease(&e);
-        if (ulrc == NO_ERROR)
-            *pfd = fd;
-        return ulrc;
     }
     return ERROR_SHARING_VIOLATION;
-}
-
-// Opens an existing entry that hostResolve found for hostOpenOutputFileIn:
-// for reading and writing, or for writing alone when it may not be read.
-static ULONG openFoundForReplace(const HOSTENTRY &e, int *pfd)
-{
-    ULONG ulrc = hostEntryOpen(&e, O_RDWR, pfd);
-    if (ulrc == ERROR_ACCESS_DENIED)
-        ulrc = hostEntryOpen(&e, O_WRONLY, pfd);
-    return ulrc;
 }
 
 // The plain file pcszName in the folder fdDir that nobody else may change,
@@ -625,28 +662,26 @@ ULONG hostOpenOutputFileIn(HHOSTFOLDER hFolder, PCSZ pcszName, int *pfd, BOOL *p
     // run writes over); everything else goes through the owner rule.
     bool fPrivate = hFolder && fdDir == hFolder->fd && hostFolderIsPrivate(&hFolder->st);
     if (fNewFirst) {
-        int fd = openat(fdDir, strName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                        0666);
+        int fd = createNew(fdDir, strName.c_str());
         if (fd >= 0) {
             *pfd = fd;
             return NO_ERROR;
         }
         if (errno != EEXIST)
-            return errno == ENOENT ? ERROR_PATH_NOT_FOUND : hostErrorFromErrno(errno);
+            return createError(errno);
     }
     for (int cTries = 0; cTries < 3; ++cTries) {
         struct stat st;
         if (fstatat(fdDir, strName.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
             if (errno != ENOENT)
                 return hostErrorFromErrno(errno);
-            int fd = openat(fdDir, strName.c_str(),
-                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            int fd = createNew(fdDir, strName.c_str());
             if (fd >= 0) {
                 *pfd = fd;
                 return NO_ERROR;
             }
             if (errno != EEXIST)
-                return errno == ENOENT ? ERROR_PATH_NOT_FOUND : hostErrorFromErrno(errno);
+                return createError(errno);
             continue;
         }
         if (fPrivate && S_ISREG(st.st_mode)) {
@@ -660,42 +695,10 @@ ULONG hostOpenOutputFileIn(HHOSTFOLDER hFolder, PCSZ pcszName, int *pfd, BOOL *p
                 continue;
             return hostErrorFromErrno(errno);
         }
-        HOSTENTRY e;
-        ulrc = hostResolve(fdDir, strName.c_str(), &e);
-        if (pfRefused)
-            *pfRefused = e.fRefused;
-        if (ulrc != NO_ERROR) {
-            hostEntryRelease(&e);
+        bool fRetry = false;
+        ulrc = openNamedUnderRule(fdDir, strName.c_str(), true, pfd, pfExisted, &fRetry, pfRefused);
+        if (!fRetry)
             return ulrc;
-        }
-        if (e.fdEntry < 0) {
-            // A link of the user's own that leads nowhere yet: the file is
-            // made where it leads.
-            int fd = openat(e.fdFolder, e.strName.c_str(),
-                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-            int iErrno = errno;
-            hostEntryRelease(&e);
-            if (fd >= 0) {
-                *pfd = fd;
-                return NO_ERROR;
-            }
-            if (iErrno != EEXIST)
-                return hostErrorFromErrno(iErrno);
-            continue;
-        }
-        // Anything but a plain file is refused without being opened.
-        if (!S_ISREG(e.st.st_mode)) {
-            hostEntryRelease(&e);
-            return ERROR_ACCESS_DENIED;
-        }
-        int fd = -1;
-        ulrc = openFoundForReplace(e, &fd);
-        hostEntryRelease(&e);
-        if (ulrc == NO_ERROR) {
-            *pfd = fd;
-            *pfExisted = TRUE;
-        }
-        return ulrc;
     }
     return ERROR_SHARING_VIOLATION;
 }
@@ -778,15 +781,14 @@ ULONG hostCreateNewFileIn(HHOSTFOLDER hFolder, PCSZ pcszName, int *pfd, BOOL *pf
         return ERROR_INVALID_PARAMETER;
     if (hostOutputInMemory() || !hFolder)
         return hostCreateNewFile(memoryPath(hFolder, pcszName).c_str(), pfd, pfExisted);
-    int fd = openat(hFolder->fd, pcszName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                    0666);
+    int fd = createNew(hFolder->fd, pcszName);
     if (fd < 0) {
         if (errno == EEXIST) {
             if (pfExisted)
                 *pfExisted = TRUE;
             return ERROR_ACCESS_DENIED;
         }
-        return errno == ENOENT ? ERROR_PATH_NOT_FOUND : hostErrorFromErrno(errno);
+        return createError(errno);
     }
     *pfd = fd;
     return NO_ERROR;
