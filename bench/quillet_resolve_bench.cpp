@@ -18,6 +18,7 @@
 
 #include "quillet/model.h"
 #include "quillet/resolve.h"
+#include "quillet/run.h"
 
 static double Seconds(std::chrono::steady_clock::time_point t0,
                       std::chrono::steady_clock::time_point t1)
@@ -44,23 +45,24 @@ int main(int argc, char *argv[])
     if (!freopen("/dev/null", "w", stdout))
         return 1;
 
-    G_ulVerbosity = 0;
+    QuilletRun run;
+    run.ulVerbosity = 0;
     for (const std::string &strName : Names)
     {
-        QLSourceFile *pFile = new QLSourceFile(strName.c_str(), "", G_cSourceFiles++, nullptr);
-        G_SourceFiles.Append(pFile);
+        QLSourceFile *pFile = new QLSourceFile(run, strName.c_str(), "", run.cSourceFiles++, nullptr);
+        run.SourceFiles.Append(pFile);
     }
 
     auto t0 = std::chrono::steady_clock::now();
-    for (QLSourceFile *pFile : G_SourceFiles)   // reaches the headers appended meanwhile
+    for (QLSourceFile *pFile : run.SourceFiles)   // reaches the headers appended meanwhile
         pFile->Analyze();
     auto t1 = std::chrono::steady_clock::now();
-    ResolveClassHierarchies();
-    ResolveMethodTables();
-    ResolveCrossReferences();
+    ResolveClassHierarchies(run);
+    ResolveMethodTables(run);
+    ResolveCrossReferences(run);
     auto t2 = std::chrono::steady_clock::now();
 
     fprintf(stderr, "analysis %.3f resolution %.3f total %.3f declarations %u\n",
-            Seconds(t0, t1), Seconds(t1, t2), Seconds(t0, t2), (unsigned)G_Declarations.Count());
+            Seconds(t0, t1), Seconds(t1, t2), Seconds(t0, t2), (unsigned)run.Declarations.Count());
     return 0;
 }

@@ -20,9 +20,8 @@
 
 #include "fuzz/fuzz_support.h"
 #include "lib/host.h"
-#include "quillet/driver.h"
-#include "quillet/output.h"
-#include "quillet/reset.h"
+#include "quillet/run.h"
+#include "quillet/run.h"
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
@@ -104,20 +103,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t cb)
     if (fOwnName && pstrSecond)
         fuzzPutFile(strOwnPath.c_str(), pstrSecond);
 
-    // Pages are written on this thread: a writer thread started and joined
-    // for every run would cost more than the run. (The reset below returns
-    // to the writer thread, so this is set for every run.)
-    SetOutputWriters(0);
-    // Operating-system errors end the run with their code (2 and above);
-    // 1 is the handler of every other exception.
-    std::string strOut;
-    if (fuzzRunMain(QuilletMain, "quillet", Args, &strOut) == 1)
-        fuzzFail("quillet ended with an exception that is no operating-system error:\n%s",
-                 strOut.c_str());
+    // One run per input, gone before the outputs in memory are. Its pages
+    // are written on this thread: a writer thread started and joined for
+    // every run would cost more than the run.
+    {
+        QuilletRun run;
+        run.Output.SetOutputWriters(0);
+        // Operating-system errors end the run with their code (2 and
+        // above); 1 is the handler of every other exception.
+        std::string strOut;
+        if (fuzzRunMain([&run](int argc, char **argv) { return RunQuillet(run, argc, argv); },
+                        "quillet", Args, &strOut)
+            == 1)
+            fuzzFail("quillet ended with an exception that is no operating-system error:\n%s",
+                     strOut.c_str());
+    }
 
     if (fOwnName && pstrSecond)
         fuzzPutFile(strOwnPath.c_str(), nullptr);
-    quilletReset();
     hostSetOutputInMemory(TRUE, FALSE);
     fuzzLeaveScratch();
     return 0;

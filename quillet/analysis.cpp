@@ -25,6 +25,7 @@
 #include "quillet/format.h"
 #include "quillet/model.h"
 #include "quillet/prototypes.h"
+#include "quillet/run.h"
 #include "quillet/scopes.h"
 
 static const char TAG_CATEGORY[] = "@@category";
@@ -115,11 +116,8 @@ struct CategoryKeyHash
     }
 };
 
-static GrowingListIndex<QLSourceFile, std::string_view, SourceFileName,
-                        std::hash<std::string_view>> G_SourceFileIndex;
-static GrowingListIndex<QLCategory, CategoryKey, CategoryKeyOf, CategoryKeyHash> G_CategoryIndex;
 
-// The files of G_SourceFiles as the file system knows them, so that a
+// The files of the run's SourceFiles as the file system knows them, so that a
 // header named by another path than the mask's (or another file's header
 // tag) is still the same file. Each file is looked up once, when the first
 // header tag after it is met.
@@ -147,51 +145,63 @@ struct SourceFileIds
 };
 }   // namespace
 
-static SourceFileIds G_SourceFileIds;
-
-static bool IsKnownSourceFile(const BSString &strPath)
+// The run's lookups of source files and categories.
+struct AnalysisLookups
 {
-    SourceFileIds &Known = G_SourceFileIds;
-    if (G_SourceFiles.Count() < Known.cKnown
-        || (Known.cKnown && G_SourceFiles.First() != Known.pFirst))
+    GrowingListIndex<QLSourceFile, std::string_view, SourceFileName,
+                     std::hash<std::string_view>> SourceFileIndex;
+    GrowingListIndex<QLCategory, CategoryKey, CategoryKeyOf, CategoryKeyHash> CategoryIndex;
+    SourceFileIds Known;
+};
+
+void FreeRunPart(AnalysisLookups *p)
+{
+    delete p;
+}
+
+static AnalysisLookups &Lookups(QuilletRun &run)
+{
+    if (!run.pAnalysis)
+        run.pAnalysis.reset(new AnalysisLookups);
+    return *run.pAnalysis;
+}
+
+static bool IsKnownSourceFile(QuilletRun &run, const BSString &strPath)
+{
+    SourceFileIds &Known = Lookups(run).Known;
+    if (run.SourceFiles.Count() < Known.cKnown
+        || (Known.cKnown && run.SourceFiles.First() != Known.pFirst))
         Known = SourceFileIds();
-    for (; Known.cKnown < G_SourceFiles.Count(); ++Known.cKnown)
+    for (; Known.cKnown < run.SourceFiles.Count(); ++Known.cKnown)
     {
         HOSTFILEID Id;
-        const QLSourceFile *pFile = G_SourceFiles.At(Known.cKnown);
+        const QLSourceFile *pFile = run.SourceFiles.At(Known.cKnown);
         if (hostQueryFileId(hostPathToFs(pFile->strFullPath.c_str()).c_str(), &Id))
             Known.Ids.insert(Id);
     }
-    Known.pFirst = G_SourceFiles.First();
+    Known.pFirst = run.SourceFiles.First();
     HOSTFILEID Id;
     return hostQueryFileId(hostPathToFs(strPath.c_str()).c_str(), &Id) && Known.Ids.count(Id);
 }
 
-QLSourceFile *FindSourceFileByName(const BSString &strName)
+QLSourceFile *FindSourceFileByName(QuilletRun &run, const BSString &strName)
 {
-    return G_SourceFileIndex.Find(G_SourceFiles, NameView(strName));
+    return Lookups(run).SourceFileIndex.Find(run.SourceFiles, NameView(strName));
 }
 
-QLCategory *FindCategoryByName(QLCategory *pParent, const BSString &strName)
+QLCategory *FindCategoryByName(QuilletRun &run, QLCategory *pParent, const BSString &strName)
 {
-    return G_CategoryIndex.Find(G_Categories, CategoryKey{pParent, NameView(strName)});
+    return Lookups(run).CategoryIndex.Find(run.Categories, CategoryKey{pParent, NameView(strName)});
 }
 
-void ResetAnalysisLookups()
-{
-    G_SourceFileIndex.Reset();
-    G_CategoryIndex.Reset();
-    G_SourceFileIds = SourceFileIds();
-}
-
-void ReleaseRawComments()
+void ReleaseRawComments(QuilletRun &run)
 {
     const BSString strNone;
-    for (QLSourceFile *pFile : G_SourceFiles)
+    for (QLSourceFile *pFile : run.SourceFiles)
         pFile->strComment = strNone;
-    for (QLCategory *pCategory : G_Categories)
+    for (QLCategory *pCategory : run.Categories)
         pCategory->strComment = strNone;
-    for (QLDeclBase *pDecl : G_Declarations)
+    for (QLDeclBase *pDecl : run.Declarations)
         pDecl->strComment = strNone;
 }
 
@@ -235,7 +245,7 @@ static void Flush()
 
 ULONG QLSourceFile::Analyze()
 {
-    if (G_ulVerbosity >= 1)
+    if (run.ulVerbosity >= 1)
     {
         printf("Analyzing file \"%s\"", strFullPath.c_str());
         Flush();
@@ -262,15 +272,15 @@ ULONG QLSourceFile::Analyze()
     *pTarget = '\0';
     free(pszContent);
 
-    DiagFileStart(this, pszText);
+    DiagFileStart(run, this, pszText);
     ParseText(pszText, nullptr, (size_t)(pTarget - pszText));
     free(pszText);
 
-    if (G_ulVerbosity >= 2)
+    if (run.ulVerbosity >= 2)
         printf("\n  %d comments, %d tagged found", (int)cComments, (int)cTagged);
-    if (G_ulVerbosity >= 1)
+    if (run.ulVerbosity >= 1)
         printf("\n");
-    DiagFileEnd(this);
+    DiagFileEnd(run, this);
     return cTagged;
 }
 
@@ -280,11 +290,11 @@ void QLSourceFile::ParseText(const char *pcszText, QLClass *pClass, size_t cbTex
     // comments; a class text walked for its members is a stretch of it.
     std::unique_ptr<ScopeMap> pMap;
     std::unique_ptr<ScopeWalk> pWalk;
-    if (!pClass && !ScopeWalk::IsActiveFor(pcszText))
+    if (!pClass && !ScopeWalk::IsActiveFor(run, pcszText))
     {
         size_t cb = cbText != (size_t)-1 ? cbText : strlen(pcszText);
-        pMap.reset(new ScopeMap(pcszText, cb));
-        pWalk.reset(new ScopeWalk(pMap.get(), pcszText, cb));
+        pMap.reset(new ScopeMap(run, pcszText, cb));
+        pWalk.reset(new ScopeWalk(run, pMap.get(), pcszText, cb));
     }
 
     const char *pcszPos = pcszText;
@@ -295,7 +305,7 @@ void QLSourceFile::ParseText(const char *pcszText, QLClass *pClass, size_t cbTex
         const char *pClose = strxFindCommentClose(pOpen + 2);
         if (!pClose)
         {
-            if (!DiagWarningAt(pOpen, "matching end-of-comment not found; skipping the rest "
+            if (!DiagWarningAt(run, pOpen, "matching end-of-comment not found; skipping the rest "
                                       "of the source file"))
                 printf("--> Warning: Matching end-of-comment not found for: %.*s\n"
                        " skipping source file",
@@ -308,17 +318,17 @@ void QLSourceFile::ParseText(const char *pcszText, QLClass *pClass, size_t cbTex
 
         if (strComment.find("@@") == npos)
             continue;
-        DiagTaggedComment(pOpen);
+        DiagTaggedComment(run, pOpen);
         POS ulTag;
         if ((ulTag = strComment.find(TAG_CATEGORY)) != npos)
         {
-            DiagCategoryComment(strComment, pcszPos);
+            DiagCategoryComment(run, strComment, pcszPos);
             cTagged += ParseCategoryComment(strComment, ulTag);
         }
         else if ((ulTag = strComment.find(TAG_GLOSS)) != npos)
         {
             cTagged += ParseGlossComment(strComment, ulTag);
-            DiagGlossComment(strComment);
+            DiagGlossComment(run, strComment);
         }
         else if (strComment.find(TAG_SOURCEFILE) != npos)
             cTagged += ParseSourceFileComment(strComment);
@@ -326,7 +336,7 @@ void QLSourceFile::ParseText(const char *pcszText, QLClass *pClass, size_t cbTex
         {
             // the classes whose bodies hold the comment, around the class
             // being walked
-            std::vector<std::string> Scopes = ScopesAt(pOpen, pClass != nullptr);
+            std::vector<std::string> Scopes = ScopesAt(run, pOpen, pClass != nullptr);
             BSString strScope, strPlainScope;
             if (pClass)
             {
@@ -405,14 +415,14 @@ ULONG QLSourceFile::ParseDeclComment(QLClass *pClass, BSString &strComment,
                                      const char **ppcszPos, const BSString *pstrScope,
                                      const BSString *pstrPlainScope)
 {
-    if (G_ulVerbosity >= 4)
+    if (run.ulVerbosity >= 4)
     {
         printf("\n  Entering QLSourceFile::ParseDeclComment(QLClass*,string&,PCSZ*)");
         Flush();
     }
 
     QLDeclBase *pDecl = ParseCaseOrDefine(strComment, *ppcszPos);
-    if (G_fPrototypes)
+    if (run.fPrototypes)
         pDecl = ParseWithPrototypes(this, pClass, pstrScope, strComment, ppcszPos, pDecl);
     BSString strDeclText;
     if (!pDecl && FindDeclarationText(*ppcszPos, strDeclText))
@@ -441,17 +451,17 @@ ULONG QLSourceFile::ParseDeclComment(QLClass *pClass, BSString &strComment,
     {
         // The raw comment is not kept with the declaration: nothing reads
         // it once it is formatted.
-        FormatComment(pDecl->strDescription, strComment);
+        FormatComment(run, pDecl->strDescription, strComment);
         pDecl->ParseChangeLogs();
         // The change log needs nothing more of the texts of the page.
-        if (G_fChangeLogOnly)
+        if (run.fChangeLogOnly)
             pDecl->ReleasePageTexts();
         cDeclarations++;
         ulResult = 1;
     }
-    DiagDeclComment(strComment, *ppcszPos, pClass, pDecl);
+    DiagDeclComment(run, strComment, *ppcszPos, pClass, pDecl);
 
-    if (G_ulVerbosity >= 4)
+    if (run.ulVerbosity >= 4)
     {
         printf("\n  Leaving QLSourceFile::ParseDeclComment(QLClass*,string&,PCSZ*)");
         Flush();
@@ -467,7 +477,7 @@ QLCategory *QLSourceFile::FindOrCreateCategory(const BSString &strName,
                                                QLCategory *pParent,
                                                const BSString &strDescription)
 {
-    QLCategory *pCategory = FindCategoryByName(pParent, strName);
+    QLCategory *pCategory = FindCategoryByName(run, pParent, strName);
     if (!pCategory)
         pCategory = new QLCategory(strName, pParent, this, strDescription);
     return pCategory;
@@ -513,7 +523,7 @@ ULONG QLSourceFile::ParseGlossComment(BSString &strComment, ULONG ulTagPos)
     POS ulPos = SkipBlanks(strComment, ulTagPos + sizeof(TAG_GLOSS) - 1);
     if (ulPos >= strComment.length() || strComment[ulPos] == '\n')
     {
-        if (!DiagReportedElsewhere())
+        if (!DiagReportedElsewhere(run))
             printf("\n  --> Warning: invalid syntax for @@gloss entry.");
         return 1;
     }
@@ -522,7 +532,7 @@ ULONG QLSourceFile::ParseGlossComment(BSString &strComment, ULONG ulTagPos)
     if (ulBlank == npos || ulBlank >= ulEnd)
     {
         BSString strLine = Slice(strComment, ulPos, ulEnd);
-        if (!DiagReportedElsewhere())
+        if (!DiagReportedElsewhere(run))
             printf("\n  --> Warning: cannot get identifier for @@gloss entry %s.",
                    strLine.c_str());
         return 1;
@@ -531,14 +541,14 @@ ULONG QLSourceFile::ParseGlossComment(BSString &strComment, ULONG ulTagPos)
     POS ulName = SkipBlanks(strComment, ulBlank);
     if (ulName >= ulEnd)
     {
-        if (!DiagReportedElsewhere())
+        if (!DiagReportedElsewhere(run))
             printf("\n  --> Warning: cannot get readable name for @@gloss entry %s.",
                    strIdentifier.c_str());
         return 1;
     }
     BSString strReadable = Slice(strComment, ulName, ulEnd);
     QLGlossary *pGlossary = new QLGlossary(this, strIdentifier, strReadable, strComment);
-    if (G_fChangeLogOnly)
+    if (run.fChangeLogOnly)
         pGlossary->ReleasePageTexts();
     return 1;
 }
@@ -607,7 +617,7 @@ private:
 ULONG QLSourceFile::ParseSourceFileComment(BSString &strComment)
 {
     if (strDescription.length()
-        && !DiagWarning("file \"%s\" has more than one @@sourcefile flag, overwriting",
+        && !DiagWarning(run, "file \"%s\" has more than one @@sourcefile flag, overwriting",
                         strFullPath.c_str()))
         printf("\n  --> Warning: file \"%s\" has more than one @@sourcefile flag, overwriting.",
                strFullPath.c_str());
@@ -616,9 +626,9 @@ ULONG QLSourceFile::ParseSourceFileComment(BSString &strComment)
     ParseHeaderTags(strComment);
     ParseSomClassTags(strComment);
 
-    DiagSourceFileComment(strComment);
+    DiagSourceFileComment(run, strComment);
     this->strComment = strComment;
-    FormatComment(strDescription, strComment);
+    FormatComment(run, strDescription, strComment);
     ParseChangeLogs();
     ParseReviews();
     return 1;
@@ -640,7 +650,7 @@ void QLSourceFile::ParseIncludeTags(BSString &strComment)
         if (strIncludes.length())
             strIncludes += "\n<br>";
         strIncludes += strEntry;
-        if (G_ulVerbosity >= 3)
+        if (run.ulVerbosity >= 3)
             printf("\n  Found include %s", strIncludes.c_str());
         Rewrite.Drop(ulTag, ulEnd);
     }
@@ -669,7 +679,7 @@ void QLSourceFile::ParseSomClassTags(BSString &strComment)
         BSString strPrefix = Slice(strOld, ulPrefix, ulEnd);
 
         QLSomClass *pSomClass = new QLSomClass(this, strClassName, strPrefix);
-        if (G_ulVerbosity >= 3)
+        if (run.ulVerbosity >= 3)
             printf("\n  Found Pseudo-SOM class \"%s\" (prefix: \"%s\")",
                    strClassName.c_str(), strPrefix.c_str());
         SomClasses.Append(pSomClass);
@@ -713,12 +723,12 @@ BOOL QLSourceFile::FindHeader(const BSString &strName, BSString &strPath)
     }
 
     BOOL fFound = FALSE;
-    for (BSString *pInclude : G_IncludePaths)
+    for (BSString *pInclude : run.IncludePaths)
     {
         strCandidate = *pInclude;
         strCandidate += "/";
         strCandidate += strName;
-        if (G_ulVerbosity >= 3)
+        if (run.ulVerbosity >= 3)
             printf("\n  Trying include dir \"%s\" for header \"%s\"",
                    strCandidate.c_str(), strName.c_str());
         if (hostFileExists(hostPathToFs(strCandidate.c_str()).c_str()))
@@ -737,10 +747,10 @@ void QLSourceFile::ParseHeaderTags(BSString &strComment)
     POS ulTag = 0;
     while ((ulTag = strOld.find(TAG_HEADER, ulTag)) != npos)
     {
-        if (G_ulVerbosity >= 3)
+        if (run.ulVerbosity >= 3)
             printf("\n  Found header %s", strOld.c_str() + ulTag);
         if (strHeaderName.length()
-            && !DiagWarning("file \"%s\" has more than one @@header flag", strFullPath.c_str()))
+            && !DiagWarning(run, "file \"%s\" has more than one @@header flag", strFullPath.c_str()))
             printf("\n  --> Warning: file \"%s\" has more than one @@header flag.",
                    strFullPath.c_str());
 
@@ -748,7 +758,7 @@ void QLSourceFile::ParseHeaderTags(BSString &strComment)
         BSString strName = ReadHeaderName(strOld, SkipBlanks(strOld, ulAfterTag));
         if (!strName.length())
         {
-            if (!DiagWarning("syntax error in @@header tag (file \"%s\")", strFullPath.c_str()))
+            if (!DiagWarning(run, "syntax error in @@header tag (file \"%s\")", strFullPath.c_str()))
                 printf("\n  --> Warning: Syntax error in @@header tag (file \"%s\").\n",
                        strFullPath.c_str());
             ulTag = ulAfterTag;
@@ -759,27 +769,27 @@ void QLSourceFile::ParseHeaderTags(BSString &strComment)
         BSString strPath;
         if (!FindHeader(strName, strPath))
         {
-            if (!DiagWarning("header \"%s\" not found; specify -i option", strName.c_str()))
+            if (!DiagWarning(run, "header \"%s\" not found; specify -i option", strName.c_str()))
                 printf("\n  --> Warning: header \"%s\" not found; specify -i option.\n",
                        strName.c_str());
             break;
         }
 
         strHeaderName = strName;
-        if (G_ulVerbosity >= 3)
+        if (run.ulVerbosity >= 3)
         {
             printf("\n  Found header %s in path %s", strName.c_str(), strPath.c_str());
             Flush();
         }
 
         // One file is analysed once, whatever the names it is reached by.
-        if (!FindSourceFileByName(strName) && !IsKnownSourceFile(strPath + strName))
+        if (!FindSourceFileByName(run, strName) && !IsKnownSourceFile(run, strPath + strName))
         {
-            QLSourceFile *pHeader = new QLSourceFile(strName, strPath, G_cSourceFiles++, this);
-            G_SourceFiles.Append(pHeader);
-            G_HeaderFiles.Append(pHeader);
+            QLSourceFile *pHeader = new QLSourceFile(run, strName, strPath, run.cSourceFiles++, this);
+            run.SourceFiles.Append(pHeader);
+            run.HeaderFiles.Append(pHeader);
         }
-        else if (G_ulVerbosity >= 1)
+        else if (run.ulVerbosity >= 1)
         {
             printf("\n  Header %s already parsed, ignoring", strName.c_str());
             Flush();

@@ -10,25 +10,23 @@
 
 class QLCategory;
 class QLSourceFile;
+class QuilletRun;
 
-// The first entry of G_SourceFiles whose strName equals strName exactly, or
+// The first entry of run.SourceFiles whose strName equals strName exactly, or
 // null. Entries appended since the last call are taken into account; the
 // lookup does not walk the list.
-QLSourceFile *FindSourceFileByName(const BSString &strName);
+QLSourceFile *FindSourceFileByName(QuilletRun &run, const BSString &strName);
 
-// The first direct subcategory of pParent (of G_TopCategories for a null
+// The first direct subcategory of pParent (of run.TopCategories for a null
 // pParent) whose strName equals strName exactly, or null. Found through
-// G_Categories, which holds every category in order of creation.
-QLCategory *FindCategoryByName(QLCategory *pParent, const BSString &strName);
+// run.Categories, which holds every category in order of creation.
+QLCategory *FindCategoryByName(QuilletRun &run, QLCategory *pParent, const BSString &strName);
 
-// Forgets what the two lookups have indexed; for callers that empty the
-// global lists and start over.
-void ResetAnalysisLookups();
 
 // Frees the raw comment texts (strComment) of every file, category and
 // declaration (declarations keep none but the fixed text of a pseudo-SOM
 // class). Nothing after the analysis reads them; the pages and the change
 // log are made from the formatted descriptions.
-void ReleaseRawComments();
+void ReleaseRawComments(QuilletRun &run);
 
 #endif

@@ -7,6 +7,7 @@
 
 #include "quillet/analysis.h"
 #include "quillet/model.h"
+#include "quillet/run.h"
 
 namespace {
 
@@ -15,17 +16,18 @@ std::string Str(const BSString &s)
     return std::string(s.c_str(), s.length());
 }
 
-QLSourceFile *NewFile(const char *pcszName)
+QLSourceFile *NewFile(QuilletRun &run, const char *pcszName)
 {
-    QLSourceFile *pFile = new QLSourceFile(pcszName, "", G_cSourceFiles++, nullptr);
-    G_SourceFiles.Append(pFile);
+    QLSourceFile *pFile = new QLSourceFile(run, pcszName, "", run.cSourceFiles++, nullptr);
+    run.SourceFiles.Append(pFile);
     return pFile;
 }
 
 class AnalysisTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { G_ulVerbosity = 0; }
+    QuilletRun run;
+    void SetUp() override { run.ulVerbosity = 0; }
 };
 
 TEST_F(AnalysisTest, UnloadableFilesEndTheRunWithTheHostError)
@@ -37,7 +39,7 @@ TEST_F(AnalysisTest, UnloadableFilesEndTheRunWithTheHostError)
     };
     for (const auto &t : aCases)
     {
-        QLSourceFile File(t.pcszPath, "", 0, nullptr);
+        QLSourceFile File(run, t.pcszPath, "", 0, nullptr);
         try
         {
             File.Analyze();
@@ -53,7 +55,7 @@ TEST_F(AnalysisTest, UnloadableFilesEndTheRunWithTheHostError)
 
 TEST_F(AnalysisTest, CategoriesAreSharedAcrossFilesAndKeepTheirFirstDescription)
 {
-    QLSourceFile *pFirst = NewFile("first.c");
+    QLSourceFile *pFirst = NewFile(run, "first.c");
     pFirst->ParseText("/*\n *@@category:: Lib\\Text\n * First words.\n */\n", nullptr);
     QLCategory *pText = pFirst->pCurrentCategory;
     ASSERT_NE(pText, nullptr);
@@ -61,7 +63,7 @@ TEST_F(AnalysisTest, CategoriesAreSharedAcrossFilesAndKeepTheirFirstDescription)
     ASSERT_NE(pText->pParent, nullptr);
     EXPECT_EQ(Str(pText->pParent->strName), "Lib");
 
-    QLSourceFile *pSecond = NewFile("second.c");
+    QLSourceFile *pSecond = NewFile(run, "second.c");
     pSecond->ParseText("/*\n *@@category: Lib\\Text\n * Other words.\n */\n"
                        "/*\n *@@ ONE:\n */\n#define ONE 1\n"
                        "/*\n *@@category: Text\n */\n"
@@ -72,7 +74,7 @@ TEST_F(AnalysisTest, CategoriesAreSharedAcrossFilesAndKeepTheirFirstDescription)
     EXPECT_EQ(pSecond->cDeclarations, 2u);
 
     // The same path finds the same objects, description untouched.
-    EXPECT_EQ(FindCategoryByName(pText->pParent, "Text"), pText);
+    EXPECT_EQ(FindCategoryByName(run, pText->pParent, "Text"), pText);
     EXPECT_NE(Str(pText->strComment).find("First words."), std::string::npos);
     EXPECT_EQ(pText->Declarations.Count(), 1u);
     EXPECT_EQ(Str(pText->Declarations.First()->strName), "ONE");
@@ -83,14 +85,14 @@ TEST_F(AnalysisTest, CategoriesAreSharedAcrossFilesAndKeepTheirFirstDescription)
     EXPECT_NE(pTopText, pText);
     EXPECT_EQ(pTopText->pParent, nullptr);
     EXPECT_EQ(pTopText->cItems, 1u);
-    EXPECT_EQ(FindCategoryByName(nullptr, "Text"), pTopText);
+    EXPECT_EQ(FindCategoryByName(run, nullptr, "Text"), pTopText);
 }
 
 // Many categories, and many with the same name under other parents: a path
 // named again finds every level it made, a level of its own name each.
 TEST_F(AnalysisTest, LongAndWidePathsAreFoundAgain)
 {
-    QLSourceFile *pFile = NewFile("deep.c");
+    QLSourceFile *pFile = NewFile(run, "deep.c");
     std::string strDeep(300, '\\');   // 301 levels with empty names
     std::string strText;
     for (int iRound = 0; iRound < 2; ++iRound)
@@ -99,25 +101,25 @@ TEST_F(AnalysisTest, LongAndWidePathsAreFoundAgain)
         for (int i = 0; i < 200; ++i)
             strText += "/*\n *@@category: Wide\\c" + std::to_string(i) + "\n */\n";
     }
-    ULONG cBefore = G_Categories.Count();
+    ULONG cBefore = run.Categories.Count();
     pFile->ParseText(strText.c_str(), nullptr);
-    EXPECT_EQ(G_Categories.Count(), cBefore + 301 + 1 + 200);
+    EXPECT_EQ(run.Categories.Count(), cBefore + 301 + 1 + 200);
 
     QLCategory *pLevel = nullptr;
     for (int i = 0; i <= 300; ++i)
     {
-        QLCategory *pNext = FindCategoryByName(pLevel, "");
+        QLCategory *pNext = FindCategoryByName(run, pLevel, "");
         ASSERT_NE(pNext, nullptr) << i;
         EXPECT_EQ(pNext->pParent, pLevel);
         pLevel = pNext;
     }
-    EXPECT_EQ(FindCategoryByName(pLevel, ""), nullptr);
-    QLCategory *pWide = FindCategoryByName(nullptr, "Wide");
+    EXPECT_EQ(FindCategoryByName(run, pLevel, ""), nullptr);
+    QLCategory *pWide = FindCategoryByName(run, nullptr, "Wide");
     ASSERT_NE(pWide, nullptr);
     EXPECT_EQ(pWide->cSubcategories, 200u);
     for (int i = 0; i < 200; ++i)
     {
-        QLCategory *pSub = FindCategoryByName(pWide, BSString(("c" + std::to_string(i)).c_str()));
+        QLCategory *pSub = FindCategoryByName(run, pWide, BSString(("c" + std::to_string(i)).c_str()));
         ASSERT_NE(pSub, nullptr) << i;
         EXPECT_EQ(Str(pSub->strName), "c" + std::to_string(i));
     }
@@ -125,7 +127,7 @@ TEST_F(AnalysisTest, LongAndWidePathsAreFoundAgain)
 
 TEST_F(AnalysisTest, FileCommentsCollectIncludesAndSomClasses)
 {
-    QLSourceFile *pFile = NewFile("sf.c");
+    QLSourceFile *pFile = NewFile(run, "sf.c");
     pFile->ParseText("/*\n *@@sourcefile sf.c:\n * About this file.\n"
                      " *@@include #include <os2.h>\n"
                      " *@@include   #include \"own.h\"\n"
@@ -162,7 +164,7 @@ TEST_F(AnalysisTest, FileCommentsCollectIncludesAndSomClasses)
 // rest of the comment.
 TEST_F(AnalysisTest, TagsWithNothingBehindThemOnTheirLine)
 {
-    QLSourceFile *pFile = NewFile("bare.c");
+    QLSourceFile *pFile = NewFile(run, "bare.c");
     testing::internal::CaptureStdout();
     pFile->ParseText("/*\n *@@sourcefile bare.c:\n *@@include \n *@@header   \n"
                      " *@@somclass Folder\n * text\n */\n"
@@ -189,7 +191,7 @@ TEST_F(AnalysisTest, TagsWithNothingBehindThemOnTheirLine)
 
 TEST_F(AnalysisTest, GlossaryEntriesTakeIdentifierAndReadableName)
 {
-    QLSourceFile *pFile = NewFile("gl.c");
+    QLSourceFile *pFile = NewFile(run, "gl.c");
     pFile->ParseText("/*\n *@@gloss: dlg   dialog window\n * text\n */\n"
                      "/* @@gloss: hwnd window handle */\n",
                      nullptr);
@@ -209,7 +211,7 @@ TEST_F(AnalysisTest, GlossaryEntriesTakeIdentifierAndReadableName)
 
 TEST_F(AnalysisTest, DeclarationTextEndsAtTheNextComment)
 {
-    QLSourceFile *pFile = NewFile("decl.c");
+    QLSourceFile *pFile = NewFile(run, "decl.c");
     pFile->ParseText("/*\n *@@ proto:\n */\nint proto(void);\n"
                      "/* between */\n"
                      "int later(void)\n{\n}\n",
@@ -227,14 +229,14 @@ TEST_F(AnalysisTest, DeclarationTextEndsAtTheNextComment)
 
 TEST_F(AnalysisTest, SourceFileLookupSeesAppendedFilesAndKeepsTheFirst)
 {
-    QLSourceFile *pA = NewFile("dup.h");
-    EXPECT_EQ(FindSourceFileByName("dup.h"), pA);
-    EXPECT_EQ(FindSourceFileByName("late.h"), nullptr);
-    QLSourceFile *pLate = NewFile("late.h");
-    NewFile("dup.h");
-    EXPECT_EQ(FindSourceFileByName("late.h"), pLate);
-    EXPECT_EQ(FindSourceFileByName("dup.h"), pA);
-    EXPECT_EQ(FindSourceFileByName("DUP.H"), nullptr);
+    QLSourceFile *pA = NewFile(run, "dup.h");
+    EXPECT_EQ(FindSourceFileByName(run, "dup.h"), pA);
+    EXPECT_EQ(FindSourceFileByName(run, "late.h"), nullptr);
+    QLSourceFile *pLate = NewFile(run, "late.h");
+    NewFile(run, "dup.h");
+    EXPECT_EQ(FindSourceFileByName(run, "late.h"), pLate);
+    EXPECT_EQ(FindSourceFileByName(run, "dup.h"), pA);
+    EXPECT_EQ(FindSourceFileByName(run, "DUP.H"), nullptr);
 }
 
 } // namespace

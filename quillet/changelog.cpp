@@ -5,6 +5,7 @@
 #include "quillet/changes.h"
 #include "quillet/model.h"
 #include "quillet/pages.h"
+#include "quillet/run.h"
 
 static void WriteVersionBanner(FILE *pFile, const QLVersion &v)
 {
@@ -37,21 +38,21 @@ static void WriteEntry(FILE *pFile, const QLChangeLogEntry *pEntry)
     fputs("\n", pFile);
 }
 
-void WriteChangeLog()
+void WriteChangeLog(QuilletRun &run)
 {
     static const char szFile[] = "CHANGELOG";
-    if (G_ulVerbosity >= 1)
+    if (run.ulVerbosity >= 1)
         printf("\nWriting CHANGELOG...\n");
-    FILE *pFile = OpenOutputFile(szFile, true);
+    FILE *pFile = run.Output.OpenOutputFile(szFile, true);
     if (!pFile)
         return;
 
     fputs("Index of all changes by date\n", pFile);
     fputs("----------------------------\n\n", pFile);
 
-    G_ChangeLogEntries.Sort(CompareEntries);
+    run.ChangeLogEntries.Sort(CompareEntries);
     const QLVersion *pCurrent = nullptr;
-    for (QLChangeLogEntry *pEntry : G_ChangeLogEntries)
+    for (QLChangeLogEntry *pEntry : run.ChangeLogEntries)
     {
         if (!pCurrent || !(pEntry->version == *pCurrent))
         {
@@ -65,7 +66,7 @@ void WriteChangeLog()
     if (pCurrent)
         fputs("\n", pFile);
 
-    CloseOutputFile(pFile, szFile);
-    if (G_ulVerbosity >= 1)
-        OutputPrintf(false, "Done!\n");
+    run.Output.CloseOutputFile(pFile, szFile);
+    if (run.ulVerbosity >= 1)
+        run.Output.OutputPrintf(false, "Done!\n");
 }

@@ -4,8 +4,10 @@
 #ifndef QUILLET_CHANGELOG_H
 #define QUILLET_CHANGELOG_H
 
+class QuilletRun;
+
 // Writes CHANGELOG; a file that cannot be created is reported and the run
 // goes on.
-void WriteChangeLog();
+void WriteChangeLog(QuilletRun &run);
 
 #endif

@@ -9,6 +9,7 @@
 #include "quillet/diagnostics.h"
 #include "quillet/model.h"
 #include "quillet/pages.h"
+#include "quillet/run.h"
 #include "quillet/textpool.h"
 
 DEFINE_CLASS(QLChangeLogEntry, BSRoot);
@@ -209,9 +210,9 @@ QLChangeLogEntry::QLChangeLogEntry(const BSClassRecord *pClassRecord, QLSourceFi
 }
 
 // (with -W the entry line that makes no entry is reported instead)
-static void Warn(const char *pcszMessage)
+static void Warn(QuilletRun &run, const char *pcszMessage)
 {
-    if (DiagReportedElsewhere())
+    if (DiagReportedElsewhere(run))
         return;
     printf("%s", pcszMessage);
     fflush(stdout);
@@ -224,12 +225,12 @@ static void Warn(const char *pcszMessage)
 // "V1.2.3": the scan goes on at the next blank, or at a colon right behind
 // the version. (Going on at the next blank only would jump over the colon
 // of "V1.0.0: Various fixes" and read the remark as entry parts.)
-static const char *ReadVersionPart(const char *p, QLVersion &version, BOOL &fResult)
+static const char *ReadVersionPart(QuilletRun &run, const char *p, QLVersion &version, BOOL &fResult)
 {
     ULONG aul[3] = {0, 0, 0};
     if (ReadTriple(p + 1, '.', true, aul) < 3)
     {
-        Warn("\n  --> Warning: invalid version number in entry");
+        Warn(run, "\n  --> Warning: invalid version number in entry");
         fResult = FALSE;
     }
     else
@@ -240,12 +241,12 @@ static const char *ReadVersionPart(const char *p, QLVersion &version, BOOL &fRes
 }
 
 // "(2024-03-01)"; two-digit years from 31 on are of the 1900s.
-static const char *ReadDatePart(const char *p, QLDate &date, BOOL &fResult)
+static const char *ReadDatePart(QuilletRun &run, const char *p, QLDate &date, BOOL &fResult)
 {
     ULONG aul[3] = {0, 0, 0};
     if (ReadTriple(p + 1, '-', false, aul) < 3)
     {
-        Warn("\n  --> Warning: invalid date in entry");
+        Warn(run, "\n  --> Warning: invalid date in entry");
         fResult = FALSE;
     }
     else
@@ -261,17 +262,17 @@ static const char *ReadDatePart(const char *p, QLDate &date, BOOL &fResult)
 }
 
 // "[author]".
-static const char *ReadAuthorPart(const char *p, BSString &strAuthor, BOOL &fResult)
+static const char *ReadAuthorPart(QuilletRun &run, const char *p, BSString &strAuthor, BOOL &fResult)
 {
     const char *pClose = strchr(p, ']');
     if (!pClose)
     {
-        Warn("\n  --> Warning: invalid author in entry");
+        Warn(run, "\n  --> Warning: invalid author in entry");
         fResult = FALSE;
         return p;
     }
     strAuthor.assign(p + 1, pClose);
-    PoolText(strAuthor);
+    PoolText(run, strAuthor);
     return pClose + 1;
 }
 
@@ -285,7 +286,7 @@ static void RemoveLine(BSString &strFrom, ULONG ulTag, ULONG ulEnd)
         strFrom.erase(ulTag, ulNext - ulTag);
 }
 
-BOOL QLChangeLogEntry::Parse(BSString &strFrom, ULONG ulTag, BSString &strFailedLine)
+BOOL QLChangeLogEntry::Parse(QuilletRun &run, BSString &strFrom, ULONG ulTag, BSString &strFailedLine)
 {
     BOOL fResult = TRUE;
     strFailedLine.assign((const char *)nullptr);
@@ -313,16 +314,16 @@ BOOL QLChangeLogEntry::Parse(BSString &strFrom, ULONG ulTag, BSString &strFailed
             p = nullptr;
         }
         else if (*p == 'V')
-            p = ReadVersionPart(p, version, fResult);
+            p = ReadVersionPart(run, p, version, fResult);
         else if (*p == '(' && !fDateSeen)
         {
             fDateSeen = true;
-            p = ReadDatePart(p, date, fResult);
+            p = ReadDatePart(run, p, date, fResult);
         }
         else if (*p == '[' && !fAuthorSeen)
         {
             fAuthorSeen = true;
-            p = ReadAuthorPart(p, strAuthor, fResult);
+            p = ReadAuthorPart(run, p, strAuthor, fResult);
         }
         else
             ++p;    // also a second date or author
@@ -335,7 +336,7 @@ BOOL QLChangeLogEntry::Parse(BSString &strFrom, ULONG ulTag, BSString &strFailed
     return fResult;
 }
 
-QLChangeLogEntry *QLChangeLogEntry::Create(QLDeclBase *pDecl,
+QLChangeLogEntry *QLChangeLogEntry::Create(QuilletRun &run, QLDeclBase *pDecl,
                                            QLSourceFile *pSourceFile,
                                            const char *pcszName,
                                            BSString &strText,
@@ -344,12 +345,12 @@ QLChangeLogEntry *QLChangeLogEntry::Create(QLDeclBase *pDecl,
 {
     QLChangeLogEntry *pEntry = new QLChangeLogEntry(pDecl, pSourceFile, fAdded);
     BSString strFailedLine;
-    if (!pEntry->Parse(strText, ulTag, strFailedLine))
+    if (!pEntry->Parse(run, strText, ulTag, strFailedLine))
     {
-        if (!DiagReportedElsewhere())
+        if (!DiagReportedElsewhere(run))
             printf("\n  Skipping change log entry for \"%s\", line was:\n       %s",
                    pcszName, strFailedLine.c_str());
-        DiagEntryFailed(strFailedLine);
+        DiagEntryFailed(run, strFailedLine);
         delete pEntry;
         return nullptr;
     }
@@ -365,7 +366,7 @@ QLChangeLogEntry *QLChangeLogEntry::Create(QLDeclBase *pDecl,
         if (fAdded && !pSourceFile->pAddedEntry)
             pSourceFile->pAddedEntry = pEntry;
     }
-    G_ChangeLogEntries.Append(pEntry);
+    run.ChangeLogEntries.Append(pEntry);
     return pEntry;
 }
 
@@ -411,24 +412,24 @@ QLReviewEntry::QLReviewEntry(QLSourceFile *pSourceFile_)
 {
 }
 
-QLReviewEntry *QLReviewEntry::Create(QLSourceFile *pSourceFile, BSString &strText, ULONG ulTag)
+QLReviewEntry *QLReviewEntry::Create(QuilletRun &run, QLSourceFile *pSourceFile, BSString &strText, ULONG ulTag)
 {
     QLReviewEntry *pEntry = new QLReviewEntry(pSourceFile);
     BSString strFailedLine;
-    if (!pEntry->Parse(strText, ulTag, strFailedLine))
+    if (!pEntry->Parse(run, strText, ulTag, strFailedLine))
     {
-        if (!DiagReportedElsewhere())
+        if (!DiagReportedElsewhere(run))
             printf("\n  Skipping entry for \"%s\", line was:\n       %s",
                    pSourceFile->strFullPath.c_str(), strFailedLine.c_str());
-        DiagEntryFailed(strFailedLine);
+        DiagEntryFailed(run, strFailedLine);
         delete pEntry;
         return nullptr;
     }
     pSourceFile->FileChangeLogs.Append(pEntry);
     pSourceFile->Reviews.Append(pEntry);
     pSourceFile->cReviews++;
-    G_ChangeLogEntries.Append(pEntry);
-    G_Reviews.Append(pEntry);
+    run.ChangeLogEntries.Append(pEntry);
+    run.Reviews.Append(pEntry);
     return pEntry;
 }
 
@@ -458,7 +459,7 @@ static ULONG ResumeSearchAt(ULONG ulTag, const char *pcszTag)
 // Creates an entry for every pcszTag line of strText (each creation removes
 // its line, so the next search finds the next one). Returns the number of
 // lines read.
-static ULONG ParseEntryLines(BSString &strText, const char *pcszTag, BOOL fAdded,
+static ULONG ParseEntryLines(QuilletRun &run, BSString &strText, const char *pcszTag, BOOL fAdded,
                              QLDeclBase *pDecl, QLSourceFile *pSourceFile,
                              const char *pcszName)
 {
@@ -466,7 +467,7 @@ static ULONG ParseEntryLines(BSString &strText, const char *pcszTag, BOOL fAdded
     ULONG ulTag = 0;
     while ((ulTag = strText.find(pcszTag, ulTag)) != BSString::npos)
     {
-        QLChangeLogEntry::Create(pDecl, pSourceFile, pcszName, strText, ulTag, fAdded);
+        QLChangeLogEntry::Create(run, pDecl, pSourceFile, pcszName, strText, ulTag, fAdded);
         ulTag = ResumeSearchAt(ulTag, pcszTag);
         ++c;
     }
@@ -476,8 +477,8 @@ static ULONG ParseEntryLines(BSString &strText, const char *pcszTag, BOOL fAdded
 void QLDeclBase::ParseChangeLogs()
 {
     BSString strName4Msg(strIdentifier);
-    ParseEntryLines(strDescription, "@@added", TRUE, this, nullptr, strName4Msg.c_str());
-    ParseEntryLines(strDescription, "@@changed", FALSE, this, nullptr, strName4Msg.c_str());
+    ParseEntryLines(run, strDescription, "@@added", TRUE, this, nullptr, strName4Msg.c_str());
+    ParseEntryLines(run, strDescription, "@@changed", FALSE, this, nullptr, strName4Msg.c_str());
     // The file's "added" entry stands in for a declaration without its own;
     // only a file comment that came earlier in the file has been read.
     if (!pAddedEntry && pSourceFile && pSourceFile->pAddedEntry)
@@ -490,8 +491,8 @@ void QLDeclBase::ParseChangeLogs()
 ULONG QLSourceFile::ParseChangeLogs()
 {
     BSString strName4Msg(strFullPath);
-    ULONG c = ParseEntryLines(strDescription, "@@added", TRUE, nullptr, this, strName4Msg.c_str());
-    c += ParseEntryLines(strDescription, "@@changed", FALSE, nullptr, this, strName4Msg.c_str());
+    ULONG c = ParseEntryLines(run, strDescription, "@@added", TRUE, nullptr, this, strName4Msg.c_str());
+    c += ParseEntryLines(run, strDescription, "@@changed", FALSE, nullptr, this, strName4Msg.c_str());
     return c;
 }
 
@@ -502,7 +503,7 @@ ULONG QLSourceFile::ParseReviews()
     ULONG ulTag = 0;
     while ((ulTag = strDescription.find(szTag, ulTag)) != BSString::npos)
     {
-        QLReviewEntry::Create(this, strDescription, ulTag);
+        QLReviewEntry::Create(run, this, strDescription, ulTag);
         ulTag = ResumeSearchAt(ulTag, szTag);
         ++c;
     }

@@ -23,6 +23,7 @@
 
 class QLDeclBase;
 class QLSourceFile;
+class QuilletRun;
 
 // The date of an entry; all 0 when the line gives none.
 struct QLDate
@@ -61,10 +62,10 @@ class QLChangeLogEntry : public BSRoot
     // Reads the entry line whose tag starts at ulTag in strText (a formatted
     // comment) and removes that line from the text. On success the entry is
     // linked into pDecl's ChangeLogs, pSourceFile's FileChangeLogs (either
-    // may be null), G_ChangeLogEntries and the pAddedEntry slots, and
+    // may be null), run.ChangeLogEntries and the pAddedEntry slots, and
     // returned. On failure prints the skipping message naming pcszName and
     // returns null; nothing is linked.
-    static QLChangeLogEntry *Create(QLDeclBase *pDecl,
+    static QLChangeLogEntry *Create(QuilletRun &run, QLDeclBase *pDecl,
                                     QLSourceFile *pSourceFile,
                                     const char *pcszName,
                                     BSString &strText,
@@ -82,7 +83,7 @@ class QLChangeLogEntry : public BSRoot
     // line (with the line ends that follow it) from strText. Returns FALSE
     // after printing the warning of a malformed part; strFailedLine then
     // holds the line as it was.
-    virtual BOOL Parse(BSString &strText, ULONG ulTag, BSString &strFailedLine);
+    virtual BOOL Parse(QuilletRun &run, BSString &strText, ULONG ulTag, BSString &strFailedLine);
 
     // Entry order: version, then date; -1, 0 or 1 (CompareEntries of
     // quillet/model.h sorts with it).
@@ -106,8 +107,8 @@ class QLReviewEntry : public QLChangeLogEntry
     DECLARE_CLASS(QLReviewEntry);
 
     // As QLChangeLogEntry::Create; links into pSourceFile's FileChangeLogs
-    // and Reviews, G_ChangeLogEntries and G_Reviews.
-    static QLReviewEntry *Create(QLSourceFile *pSourceFile, BSString &strText, ULONG ulTag);
+    // and Reviews, run.ChangeLogEntries and run.Reviews.
+    static QLReviewEntry *Create(QuilletRun &run, QLSourceFile *pSourceFile, BSString &strText, ULONG ulTag);
 
     explicit QLReviewEntry(QLSourceFile *pSourceFile);
 

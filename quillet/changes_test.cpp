@@ -6,18 +6,20 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "quillet/model.h"
+#include "quillet/run.h"
 #include "quillet/testsupport.h"
 
 namespace {
 
-QLSourceFile *NewFile(const char *pcszName)
+QLSourceFile *NewFile(QuilletRun &run, const char *pcszName)
 {
-    QLSourceFile *pFile = new QLSourceFile(pcszName, "src/", G_cSourceFiles++, nullptr);
-    G_SourceFiles.Append(pFile);
+    QLSourceFile *pFile = new QLSourceFile(run, pcszName, "src/", run.cSourceFiles++, nullptr);
+    run.SourceFiles.Append(pFile);
     return pFile;
 }
 
@@ -74,6 +76,7 @@ const ParseCase G_aCases[] = {
 
 TEST(QLChangeLogEntry, ParseEveryFieldAndWarning)
 {
+    QuilletRun run;
     for (const ParseCase &c : G_aCases)
     {
         SCOPED_TRACE(c.pcszText);
@@ -82,7 +85,7 @@ TEST(QLChangeLogEntry, ParseEveryFieldAndWarning)
         QLChangeLogEntry Entry(nullptr, nullptr, TRUE);
         BSString strFailed("untouched");
         testing::internal::CaptureStdout();
-        BOOL fOK = Entry.Parse(strText, ulTag, strFailed);
+        BOOL fOK = Entry.Parse(run, strText, ulTag, strFailed);
         EXPECT_EQ(testing::internal::GetCapturedStdout(), c.pcszOutput);
         EXPECT_EQ(fOK != FALSE, c.fOK);
         if (c.fOK)
@@ -105,11 +108,12 @@ TEST(QLChangeLogEntry, ParseEveryFieldAndWarning)
 
 TEST(QLChangeLogEntry, Compare)
 {
-    auto Make = [](QLVersion v, QLDate d) {
+    std::vector<std::unique_ptr<QLChangeLogEntry>> Entries;
+    auto Make = [&Entries](QLVersion v, QLDate d) {
         QLChangeLogEntry *p = new QLChangeLogEntry(nullptr, nullptr, FALSE);
         p->version = v;
         p->date = d;
-        RetiredEntities().push_back(p);
+        Entries.emplace_back(p);
         return p;
     };
     QLChangeLogEntry *a = Make({1, 0, 1}, {2000, 1, 1});
@@ -127,8 +131,9 @@ TEST(QLChangeLogEntry, Compare)
 
 TEST(QLDeclBase, ParseChangeLogsLinksEntriesAndTakesOverFileEntry)
 {
-    ResetModel();
-    QLSourceFile *pFile = NewFile("a.c");
+    QuilletRun run;
+    run.ulVerbosity = 0;
+    QLSourceFile *pFile = NewFile(run, "a.c");
     // a declaration before the file comment gets no file entry
     QLDefine *pEarly = new QLDefine(pFile, "EARLY");
     pEarly->strDescription = "Text.";
@@ -164,15 +169,16 @@ TEST(QLDeclBase, ParseChangeLogsLinksEntriesAndTakesOverFileEntry)
     EXPECT_EQ(pLate->ChangeLogs.Last(), pFileAdded);
 
     // every entry once in the global list; the taken-over one is not repeated
-    EXPECT_EQ(G_ChangeLogEntries.Count(), 3u + 3u + 1u);
+    EXPECT_EQ(run.ChangeLogEntries.Count(), 3u + 3u + 1u);
 }
 
 // Removing a line can join what stood before it and what follows into a
 // new tag; that one is read as well.
 TEST(QLDeclBase, TagFormedByARemovedLineIsRead)
 {
-    ResetModel();
-    QLSourceFile *pFile = NewFile("j.c");
+    QuilletRun run;
+    run.ulVerbosity = 0;
+    QLSourceFile *pFile = NewFile(run, "j.c");
     QLDefine *pDefine = new QLDefine(pFile, "J");
     pDefine->strDescription = "x@@@@added V1.0.0\nadded V2.0.0\ny";
     pDefine->ParseChangeLogs();
@@ -183,8 +189,9 @@ TEST(QLDeclBase, TagFormedByARemovedLineIsRead)
 
 TEST(QLDeclBase, FailedEntryIsReportedAndDiscarded)
 {
-    ResetModel();
-    QLSourceFile *pFile = NewFile("b.c");
+    QuilletRun run;
+    run.ulVerbosity = 0;
+    QLSourceFile *pFile = NewFile(run, "b.c");
     QLDefine *pDefine = new QLDefine(pFile, "B_MAX");
     pDefine->strDescription = "Max.\n@@added V1.0 [x]\n@@changed [who\nend";
     testing::internal::CaptureStdout();
@@ -197,13 +204,14 @@ TEST(QLDeclBase, FailedEntryIsReportedAndDiscarded)
     EXPECT_STREQ(pDefine->strDescription.c_str(), "Max.\nend");
     EXPECT_TRUE(pDefine->ChangeLogs.IsEmpty());
     EXPECT_EQ(pDefine->pAddedEntry, nullptr);
-    EXPECT_TRUE(G_ChangeLogEntries.IsEmpty());
+    EXPECT_TRUE(run.ChangeLogEntries.IsEmpty());
 }
 
 TEST(QLSourceFile, ParseReviews)
 {
-    ResetModel();
-    QLSourceFile *pFile = NewFile("r.c");
+    QuilletRun run;
+    run.ulVerbosity = 0;
+    QLSourceFile *pFile = NewFile(run, "r.c");
     pFile->strDescription = "R.\n@@reviewed V1.0.0 [ed]: ok\n@@reviewed (2001-1)\n@@reviewed";
     testing::internal::CaptureStdout();
     EXPECT_EQ(pFile->ParseReviews(), 3u);
@@ -214,8 +222,8 @@ TEST(QLSourceFile, ParseReviews)
     EXPECT_EQ(pFile->cReviews, 2u);
     EXPECT_EQ(pFile->Reviews.Count(), 2u);
     EXPECT_EQ(pFile->FileChangeLogs.Count(), 2u);
-    EXPECT_EQ(G_Reviews.Count(), 2u);
-    EXPECT_EQ(G_ChangeLogEntries.Count(), 2u);
+    EXPECT_EQ(run.Reviews.Count(), 2u);
+    EXPECT_EQ(run.ChangeLogEntries.Count(), 2u);
     QLReviewEntry *pReview = pFile->Reviews.First();
     EXPECT_TRUE(pReview->IsA(QLReviewEntry::tClass));
     EXPECT_FALSE(pReview->fAdded);
@@ -224,8 +232,9 @@ TEST(QLSourceFile, ParseReviews)
 
 TEST(QLChangeLogEntry, WriteHTML)
 {
-    ResetModel();
-    QLSourceFile *pFile = NewFile("w.c");
+    QuilletRun run;
+    run.ulVerbosity = 0;
+    QLSourceFile *pFile = NewFile(run, "w.c");
     QLDefine *pDefine = new QLDefine(pFile, "W<1>");
     pDefine->strDescription = "@@changed V1.0.0 (2003-04-05) [Al]: fixed <b>it</b>";
     pDefine->ParseChangeLogs();

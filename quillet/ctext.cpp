@@ -1,5 +1,6 @@
 // Reading C and C++ text: comments, literals, nested brackets, class heads.
 #include "quillet/ctext.h"
+#include "quillet/run.h"
 
 #include <cstring>
 #include <initializer_list>

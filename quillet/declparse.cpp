@@ -16,6 +16,7 @@
 #include "quillet/diagnostics.h"
 #include "quillet/format.h"
 #include "quillet/model.h"
+#include "quillet/run.h"
 #include "quillet/scopes.h"
 
 static const ULONG npos = BSString::npos;
@@ -42,52 +43,17 @@ static const ULONG npos = BSString::npos;
 // so a text that is gone is never consulted.
 // ---------------------------------------------------------------------------
 
-// From pFrom up to pEnd (the text's terminating NUL) the character does not
-// occur; pFrom is null while nothing is known.
-struct AbsentFrom
-{
-    const char *pFrom = nullptr;
-    const char *pEnd = nullptr;
-};
-
-// One brace counted by the body scan, at an offset from the structure's
-// start, with the index of the brace that closes the body it opens.
-struct CountedBrace
-{
-    uint32_t ulOffset;
-    uint32_t ulClose;    // NO_CLOSE: the body does not end
-};
-
-static const uint32_t NO_CLOSE = UINT32_MAX;
-
-struct ScanCache
-{
-    const QLSourceFile *pFile = nullptr;
-    AbsentFrom NoColon;
-    AbsentFrom NoSemicolon;
-    const char *pBraceBase = nullptr;   // structure start (a "{"), or null
-    const char *pBraceEnd = nullptr;    // where the counting stopped
-    bool fBracesCut = false;            // stopped early: NO_CLOSE means unknown
-    std::vector<CountedBrace> Braces;
-};
-
-static ScanCache G_ScanCache;
-
 // The cache for the walk over pFile's text; another file's walk starts a
 // new one.
 static ScanCache &CacheFor(const QLSourceFile *pFile)
 {
-    if (G_ScanCache.pFile != pFile)
+    ScanCache &Cache = pFile->run.Scan;
+    if (Cache.pFile != pFile)
     {
-        G_ScanCache = ScanCache();
-        G_ScanCache.pFile = pFile;
+        Cache = ScanCache();
+        Cache.pFile = pFile;
     }
-    return G_ScanCache;
-}
-
-void ResetDeclarationScan()
-{
-    G_ScanCache = ScanCache();
+    return Cache;
 }
 
 // Sets the cache of the current walk aside while a nested walk runs, and
@@ -95,12 +61,13 @@ void ResetDeclarationScan()
 class NestedWalkCache
 {
 public:
-    NestedWalkCache() { std::swap(_Saved, G_ScanCache); }
-    ~NestedWalkCache() { std::swap(_Saved, G_ScanCache); }
+    explicit NestedWalkCache(ScanCache &Cache) : _Cache(Cache) { std::swap(_Saved, _Cache); }
+    ~NestedWalkCache() { std::swap(_Saved, _Cache); }
     NestedWalkCache(const NestedWalkCache &) = delete;
     NestedWalkCache &operator=(const NestedWalkCache &) = delete;
 
 private:
+    ScanCache &_Cache;
     ScanCache _Saved;
 };
 
@@ -136,9 +103,9 @@ static const char *FindInRest(const char *p, char c, AbsentFrom &Absent)
 
 // The progress mark of a define: a dot below verbosity 3 (also at 0), the
 // found text from 3 on.
-static void ReportDefine(const char *pcszFormat, const BSString &strName)
+static void ReportDefine(QuilletRun &run, const char *pcszFormat, const BSString &strName)
 {
-    if (G_ulVerbosity >= 3)
+    if (run.ulVerbosity >= 3)
         printf(pcszFormat, strName.c_str());
     else
     {
@@ -157,13 +124,14 @@ static const char *SkipBlanksAndBreaks(const char *p)
 // "case LABEL:" -- the label runs to the next colon anywhere behind it.
 static QLDefine *ParseCase(QLSourceFile *pSourceFile, const char *p)
 {
+    QuilletRun &run = pSourceFile->run;
     p = SkipBlanksAndBreaks(p + 4);
     const char *pColon = FindInRest(p, ':', CacheFor(pSourceFile).NoColon);
     if (!pColon)
         return nullptr;
     BSString strLabel(p, pColon);
     strLabel.normalize_spaces();
-    ReportDefine("Found case: %s\n", strLabel);
+    ReportDefine(run, "Found case: %s\n", strLabel);
     return new QLDefine(pSourceFile, strLabel);
 }
 
@@ -228,6 +196,7 @@ const char *FindDefine(const char *pcszAfter)
 // blank (for a macro, up to a ")"), not to its end; a tab counts as a blank.
 static QLDefine *ParseDefine(QLSourceFile *pSourceFile, const char *pAfterWord)
 {
+    QuilletRun &run = pSourceFile->run;
     const char *p = pAfterWord;
     while (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')
         ++p;
@@ -243,7 +212,7 @@ static QLDefine *ParseDefine(QLSourceFile *pSourceFile, const char *pAfterWord)
         strName.assign(p, pFirst);
     if (!strName.length())
         return nullptr;
-    ReportDefine("Found #define: %s\n", strName);
+    ReportDefine(run, "Found #define: %s\n", strName);
     strName.normalize_spaces();
     return new QLDefine(pSourceFile, strName);
 }
@@ -489,7 +458,7 @@ static ULONG FindUnnamedKeyword(const BSString &str, ULONG &cbKeyword)
 
 // The template arguments of a template head and the keyword behind them.
 // False (after the message) if the head cannot be read.
-static bool ReadTemplate(const BSString &strDeclText, const BSString &strHead,
+static bool ReadTemplate(QuilletRun &run, const BSString &strDeclText, const BSString &strHead,
                          BSString &strArgs, ULONG &ulKeyword, ULONG &cbKeyword)
 {
     // the ">" that closes the template head, with "<" and ">" inside it
@@ -512,19 +481,19 @@ static bool ReadTemplate(const BSString &strDeclText, const BSString &strHead,
         ulKeyword = FindKeyword(strDeclText, ulClose, cbKeyword);
     if (ulOpen == npos || ulClose == npos || ulKeyword == npos)
     {
-        if (!DiagReportedElsewhere())
+        if (!DiagReportedElsewhere(run))
             printf("\n:Cannot handle template \"%s\"", strHead.c_str());
         return false;
     }
     if (ulClose > ulOpen)
         strArgs.assign(strHead.c_str() + ulOpen + 1, strHead.c_str() + ulClose);
-    if (G_ulVerbosity >= 2)
+    if (run.ulVerbosity >= 2)
         printf("\nfound template \"%s\"", strArgs.c_str());
     return true;
 }
 
 // Reads the class name behind the keyword; ulNameEnd receives its end.
-static bool ReadClassName(const BSString &strDeclText, ULONG ulKeyword, ULONG cbKeyword,
+static bool ReadClassName(QuilletRun &run, const BSString &strDeclText, ULONG ulKeyword, ULONG cbKeyword,
                           ULONG ulBrace, BSString &strName, ULONG &ulNameEnd)
 {
     ULONG ulName = strDeclText.find_first_not_of(' ', ulKeyword + cbKeyword);
@@ -538,7 +507,7 @@ static bool ReadClassName(const BSString &strDeclText, ULONG ulKeyword, ULONG cb
     }
     if (!strName.length())
     {
-        if (!DiagReportedElsewhere())
+        if (!DiagReportedElsewhere(run))
             printf("\n  warning: cannot handle class/struct \"%s\"", strDeclText.c_str());
         return false;
     }
@@ -617,8 +586,9 @@ QLClass *ParseClass(QLSourceFile *pSourceFile,
                     const BSString *pstrScope,
                     const BSString *pstrPlainScope)
 {
+    QuilletRun &run = pSourceFile->run;
     (void)strComment;
-    if (G_ulVerbosity >= 4)
+    if (run.ulVerbosity >= 4)
     {
         printf("\n  Entering ParseClass");
         fflush(stdout);
@@ -637,7 +607,7 @@ QLClass *ParseClass(QLSourceFile *pSourceFile,
 
     BSString strArgs;
     bool fTemplate = strHead.find("template") != npos;
-    if (fTemplate && !ReadTemplate(strDeclText, strHead, strArgs, ulKeyword, cbKeyword))
+    if (fTemplate && !ReadTemplate(run, strDeclText, strHead, strArgs, ulKeyword, cbKeyword))
         return nullptr;
 
     // The head as C++ reads it; a head that does not read so (or has no
@@ -659,7 +629,7 @@ QLClass *ParseClass(QLSourceFile *pSourceFile,
                                                               cbKeyword, ulBrace, *ppcszPos,
                                                               strName)))
         ulNameEnd = ulBrace;
-    else if (!ReadClassName(strDeclText, ulKeyword, cbKeyword, ulBrace, strName, ulNameEnd))
+    else if (!ReadClassName(run, strDeclText, ulKeyword, cbKeyword, ulBrace, strName, ulNameEnd))
         return nullptr;
     BSString strPlainName(strName);
     if (pstrScope && pstrPlainScope)
@@ -675,9 +645,9 @@ QLClass *ParseClass(QLSourceFile *pSourceFile,
     if (fTemplate)
         strName = strPlainName + "<" + strArgs + ">";
 
-    if (G_ulVerbosity >= 3)
+    if (run.ulVerbosity >= 3)
         printf("\n  Found struct/class: \"%s\"", strName.c_str());
-    else if (G_ulVerbosity >= 1)
+    else if (run.ulVerbosity >= 1)
     {
         printf(".");
         fflush(stdout);
@@ -715,9 +685,9 @@ QLClass *ParseClass(QLSourceFile *pSourceFile,
     // The members' comments are walked here, with the class, and not again
     // by the caller's walk, which goes on behind the declaration.
     {
-        NestedWalkCache Aside;
-        DiagTextCopy Copy(strClassText.c_str(), pStart);
-        ScopeWalk Walk(strClassText.c_str(), strClassText.length(), pStart);
+        NestedWalkCache Aside(run.Scan);
+        DiagTextCopy Copy(run, strClassText.c_str(), pStart);
+        ScopeWalk Walk(run, strClassText.c_str(), strClassText.length(), pStart);
         pSourceFile->ParseText(strClassText.c_str(), pClass);
     }
     *ppcszPos = pSemicolon + 1;

@@ -12,6 +12,9 @@
 #ifndef QUILLET_DECLPARSE_H
 #define QUILLET_DECLPARSE_H
 
+#include <cstdint>
+#include <vector>
+
 #include "lib/types.h"
 #include "strings/bsstring.h"
 
@@ -52,9 +55,36 @@ QLClass *ParseClass(QLSourceFile *pSourceFile,
 // where the text behind the word "define" begins; null for any other text.
 const char *FindDefine(const char *pcszAfter);
 
-// Forgets what was remembered about the text of the last walk, for callers
-// that delete the source files and start over (a new file object at the
-// old address would otherwise inherit it).
-void ResetDeclarationScan();
+// The lookahead kept for the walk of one text (QuilletRun::Scan): what a
+// scan of the rest of the text found out.
+
+// From pFrom up to pEnd (the text's terminating NUL) the character does not
+// occur; pFrom is null while nothing is known.
+struct AbsentFrom
+{
+    const char *pFrom = nullptr;
+    const char *pEnd = nullptr;
+};
+
+// One brace counted by the body scan, at an offset from the structure's
+// start, with the index of the brace that closes the body it opens.
+struct CountedBrace
+{
+    uint32_t ulOffset;
+    uint32_t ulClose;    // NO_CLOSE: the body does not end
+};
+
+constexpr uint32_t NO_CLOSE = UINT32_MAX;
+
+struct ScanCache
+{
+    const QLSourceFile *pFile = nullptr;
+    AbsentFrom NoColon;
+    AbsentFrom NoSemicolon;
+    const char *pBraceBase = nullptr;   // structure start (a "{"), or null
+    const char *pBraceEnd = nullptr;    // where the counting stopped
+    bool fBracesCut = false;            // stopped early: NO_CLOSE means unknown
+    std::vector<CountedBrace> Braces;
+};
 
 #endif

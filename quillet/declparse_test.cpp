@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "quillet/model.h"
+#include "quillet/run.h"
 
 namespace {
 
-QLSourceFile *NewFile()
+QLSourceFile *NewFile(QuilletRun &run)
 {
-    QLSourceFile *pFile = new QLSourceFile("d.h", "", G_cSourceFiles++, nullptr);
-    G_SourceFiles.Append(pFile);
+    QLSourceFile *pFile = new QLSourceFile(run, "d.h", "", run.cSourceFiles++, nullptr);
+    run.SourceFiles.Append(pFile);
     return pFile;
 }
 
@@ -54,8 +55,9 @@ const DefineCase G_aDefines[] = {
 
 TEST(ParseCaseOrDefine, LabelsAndDefines)
 {
-    G_ulVerbosity = 1;
-    QLSourceFile *pFile = NewFile();
+    QuilletRun run;
+    run.ulVerbosity = 1;
+    QLSourceFile *pFile = NewFile(run);
     BSString strComment;
     for (const DefineCase &c : G_aDefines)
     {
@@ -69,17 +71,17 @@ TEST(ParseCaseOrDefine, LabelsAndDefines)
         {
             ASSERT_NE(p, nullptr);
             EXPECT_STREQ(p->strName.c_str(), c.pcszName);
-            EXPECT_EQ(G_Defines.Last(), p);
+            EXPECT_EQ(run.Defines.Last(), p);
         }
     }
     // the found text instead of the dot from verbosity 3 on; a dot at 0
-    G_ulVerbosity = 3;
+    run.ulVerbosity = 3;
     testing::internal::CaptureStdout();
     pFile->ParseCaseOrDefine(strComment, "case A:");
     pFile->ParseCaseOrDefine(strComment, "#define B 1");
-    G_ulVerbosity = 0;
+    run.ulVerbosity = 0;
     pFile->ParseCaseOrDefine(strComment, "case C:");
-    G_ulVerbosity = 1;
+    run.ulVerbosity = 1;
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Found case: A\nFound #define: B\n.");
 }
 
@@ -142,15 +144,16 @@ const ClassCase G_aClasses[] = {
 
 TEST(ParseClass, Declarations)
 {
-    G_ulVerbosity = 1;
-    QLSourceFile *pFile = NewFile();
+    QuilletRun run;
+    run.ulVerbosity = 1;
+    QLSourceFile *pFile = NewFile(run);
     BSString strComment;
     for (const ClassCase &c : G_aClasses)
     {
         SCOPED_TRACE(c.pcszText);
         const char *pcszPos = c.pcszText;
         BSString strDecl(c.pcszText, strchr(c.pcszText, '{') + 1);
-        ULONG cDeclarations = G_Declarations.Count();
+        ULONG cDeclarations = run.Declarations.Count();
         testing::internal::CaptureStdout();
         QLClass *p = ParseClass(pFile, strComment, strDecl, &pcszPos);
         EXPECT_EQ(testing::internal::GetCapturedStdout(), c.pcszOutput);
@@ -168,11 +171,11 @@ TEST(ParseClass, Declarations)
             Parents.push_back(pstr->c_str());
         EXPECT_EQ(Parents, c.Parents);
         EXPECT_STREQ(pcszPos, c.pcszRest);
-        EXPECT_EQ(G_Classes.Last(), p);
+        EXPECT_EQ(run.Classes.Last(), p);
         if (c.pcszTypedef)
         {
-            ASSERT_EQ(G_Declarations.Count(), cDeclarations + 1);
-            QLDeclBase *pTypedef = G_Declarations.Last();
+            ASSERT_EQ(run.Declarations.Count(), cDeclarations + 1);
+            QLDeclBase *pTypedef = run.Declarations.Last();
             ASSERT_TRUE(pTypedef->IsA(QLTypedef::tClass));
             EXPECT_STREQ(pTypedef->strName.c_str(), c.pcszTypedef);
             EXPECT_EQ(static_cast<QLTypedef *>(pTypedef)->pClass, p);
@@ -184,14 +187,15 @@ TEST(ParseClass, Declarations)
             }
         }
         else
-            EXPECT_EQ(G_Declarations.Count(), cDeclarations);
+            EXPECT_EQ(run.Declarations.Count(), cDeclarations);
     }
 }
 
 TEST(ParseClass, DefinitionAndDocumentedMembers)
 {
-    G_ulVerbosity = 0;
-    QLSourceFile *pFile = NewFile();
+    QuilletRun run;
+    run.ulVerbosity = 0;
+    QLSourceFile *pFile = NewFile(run);
     const char *pcszText =
         "  class Dialog : public Window\n{\n"
         "    /*\n     *@@ Show:\n     *      shows.\n     */\n"
@@ -213,10 +217,10 @@ TEST(ParseClass, DefinitionAndDocumentedMembers)
     EXPECT_EQ(std::string(p->strDefinition.c_str()).find("class Dialog : public Window\n{"), 0u);
     EXPECT_EQ(p->strDefinition.length(), strText.length());
     // the member function is named after the class, the define is plain
-    QLFunction *pShow = G_Functions.Last();
+    QLFunction *pShow = run.Functions.Last();
     EXPECT_STREQ(pShow->strName.c_str(), "Dialog::Show(HWND)");
     EXPECT_EQ(pShow->pSourceFile, pFile);
-    EXPECT_STREQ(G_Defines.Last()->strName.c_str(), "ID_OK");
+    EXPECT_STREQ(run.Defines.Last()->strName.c_str(), "ID_OK");
     EXPECT_EQ(pFile->cDeclarations, 2u);
     EXPECT_EQ(pFile->cComments, 3u);
 }
@@ -226,8 +230,9 @@ TEST(ParseClass, DefinitionAndDocumentedMembers)
 // that ends with ";" is not the member's.
 TEST(ParseClass, NestedClasses)
 {
-    G_ulVerbosity = 0;
-    QLSourceFile *pFile = NewFile();
+    QuilletRun run;
+    run.ulVerbosity = 0;
+    QLSourceFile *pFile = NewFile(run);
     const char *pcszText =
         "class Outer\n{\n"
         "    /*\n     *@@ Inner:\n     */\n"
@@ -246,12 +251,12 @@ TEST(ParseClass, NestedClasses)
     testing::internal::GetCapturedStdout();
     ASSERT_NE(p, nullptr);
     EXPECT_STREQ(pcszPos, "\nnext");
-    QLClass *pInner = G_Classes.Last();
+    QLClass *pInner = run.Classes.Last();
     EXPECT_STREQ(pInner->strName.c_str(), "Outer::Inner<class T>");
     EXPECT_STREQ(pInner->strPlainName.c_str(), "Outer::Inner");
     ASSERT_EQ(pInner->ParentNames.Count(), 1u);
     EXPECT_STREQ(pInner->ParentNames.First()->c_str(), "Base");
-    QLFunction *pGet = G_Functions.Last();
+    QLFunction *pGet = run.Functions.Last();
     EXPECT_STREQ(pGet->strName.c_str(), "Outer::Inner<class T>::Get(int)");
     EXPECT_STREQ(pGet->strClassName.c_str(), "Outer::Inner<class T>");
     EXPECT_STREQ(pGet->strMethodName.c_str(), "Get(int)");
@@ -273,8 +278,9 @@ std::vector<std::string> NamesOf(const QLList<QLClass> &List)
 // line comment, and labels without a colon in two class texts in a row.
 TEST(ParseClass, RepeatedLookaheadInOneWalk)
 {
-    G_ulVerbosity = 0;
-    QLSourceFile *pFile = NewFile();
+    QuilletRun run;
+    run.ulVerbosity = 0;
+    QLSourceFile *pFile = NewFile(run);
     pFile->ParseText("/*\n *@@ Outer:\n */\nstruct Outer\n{\n"
                      "  /*\n   *@@ Inner:\n   */\n  struct Inner\n  {\n    int i;\n  };\n"
                      "  // /*\n  //  *@@ Hidden: */ struct Hidden { int h; };\n"
@@ -288,7 +294,7 @@ TEST(ParseClass, RepeatedLookaheadInOneWalk)
 
     // two class texts of the same size, walked one after the other: what
     // the first one lacks says nothing about the second
-    QLSourceFile *pTwo = NewFile();
+    QLSourceFile *pTwo = NewFile(run);
     pTwo->ParseText("/*\n *@@ X1:\n */\nclass X1\n{\n/*\n *@@ a:\n */\ncase AA\n};\n"
                     "/*\n *@@ X2:\n */\nclass X2\n{\n/*\n *@@ b:\n */\ncase B:\n};\n",
                     nullptr);

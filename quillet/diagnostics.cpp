@@ -17,78 +17,38 @@
 #include "quillet/declparse.h"
 #include "quillet/model.h"
 #include "quillet/prototypes.h"
-
-BOOL G_fDiagnostics = FALSE;
-BOOL G_fDiagnosticsAreErrors = FALSE;
-ULONG G_cDiagnostics = 0;
+#include "quillet/run.h"
 
 static const ULONG npos = BSString::npos;
 
-// The place of the diagnostics: the file under analysis, its text, and
-// the tagged comment last met in it.
-namespace {
-struct Place
+void DiagEnable(QuilletRun &run, BOOL fErrors)
 {
-    QLSourceFile *pFile = nullptr;
-    const char *pcszText = nullptr;
-    ULONG cTaggedComments = 0;
-    ULONG ulLine = 1;
-    // The declarations made before the tagged comment was read.
-    ULONG cDeclarationsBefore = 0;
-    // Lines counted so far, up to pcszCounted, so that a walk through the
-    // file counts every line once.
-    const char *pcszCounted = nullptr;
-    ULONG ulCountedLine = 1;
-    // The copy of a stretch of the text that is being walked, if any.
-    const char *pcszCopy = nullptr;
-    const char *pcszCopyEnd = nullptr;
-    const char *pcszOriginal = nullptr;
-};
-}   // namespace
-
-static Place s_Place;
-
-// Where the comment of each declaration stands, for the diagnostics of
-// the passes after the analysis, when the texts are gone.
-static std::unordered_map<const QLBase *, ULONG> s_DeclLines;
-
-void ResetDiagnostics()
-{
-    G_fDiagnostics = FALSE;
-    G_fDiagnosticsAreErrors = FALSE;
-    G_cDiagnostics = 0;
-    s_Place = Place();
-    s_DeclLines.clear();
-}
-
-void DiagEnable(BOOL fErrors)
-{
-    G_fDiagnostics = TRUE;
+    run.fDiagnostics = TRUE;
     if (fErrors)
-        G_fDiagnosticsAreErrors = TRUE;
+        run.fDiagnosticsAreErrors = TRUE;
     hostTrackStdoutLines();
 }
 
-void DiagFinish()
+void DiagFinish(QuilletRun &run)
 {
     if (!hostStdoutAtLineStart())
         putchar('\n');
-    printf("quillet: %lu diagnostics.\n", (unsigned long)G_cDiagnostics);
+    printf("quillet: %lu diagnostics.\n", (unsigned long)run.cDiagnostics);
     fflush(stdout);
 }
 
-int DiagExitCode(int iExitCode)
+int DiagExitCode(QuilletRun &run, int iExitCode)
 {
     // Standard output that could not be written is a failure of its own,
     // which the program's last step reports with its own code.
     bool fStdoutFailed = fflush(stdout) != 0 || ferror(stdout);
-    if (iExitCode == 0 && G_fDiagnosticsAreErrors && G_cDiagnostics && !fStdoutFailed)
+    if (iExitCode == 0 && run.fDiagnosticsAreErrors && run.cDiagnostics && !fStdoutFailed)
         return DIAG_EXIT_CODE;
     return iExitCode;
 }
 
 // Prints one diagnostic for pcszFile at ulLine.
-static void ReportArgs(const char *pcszFile, ULONG ulLine, const char *pcszFormat, va_list Args)
+static void ReportArgs(QuilletRun &run, const char *pcszFile, ULONG ulLine, const char *pcszFormat, va_list Args)
 {
     if (!hostStdoutAtLineStart())
         putchar('\n');
@@ -96,19 +56,19 @@ static void ReportArgs(const char *pcszFile, ULONG ulLine, const char *pcszForma
     vprintf(pcszFormat, Args);
     putchar('\n');
     fflush(stdout);
-    G_cDiagnostics++;
+    run.cDiagnostics++;
 }
 
-static void ReportAt(const char *pcszFile, ULONG ulLine, const char *pcszFormat, ...)
+static void ReportAt(QuilletRun &run, const char *pcszFile, ULONG ulLine, const char *pcszFormat, ...)
 {
     va_list Args;
     va_start(Args, pcszFormat);
-    ReportArgs(pcszFile, ulLine, pcszFormat, Args);
+    ReportArgs(run, pcszFile, ulLine, pcszFormat, Args);
     va_end(Args);
 }
 
 #define REPORT(...) \
-    ReportAt(s_Place.pFile->strFullPath.c_str(), s_Place.ulLine, __VA_ARGS__)
+    ReportAt(run, run.Place.pFile->strFullPath.c_str(), run.Place.ulLine, __VA_ARGS__)
 
 // ---------------------------------------------------------------------------
 // Small text helpers (the same blank rules as the analysis)
@@ -257,118 +217,119 @@ static std::string DeclarationBehind(const char *pcszAfter)
 // Places
 // ---------------------------------------------------------------------------
 
-void DiagFileStart(QLSourceFile *pFile, const char *pcszText)
+void DiagFileStart(QuilletRun &run, QLSourceFile *pFile, const char *pcszText)
 {
-    if (!G_fDiagnostics)
+    if (!run.fDiagnostics)
         return;
-    s_Place = Place();
-    s_Place.pFile = pFile;
-    s_Place.pcszText = pcszText;
-    s_Place.pcszCounted = pcszText;
+    run.Place = DiagPlace();
+    run.Place.pFile = pFile;
+    run.Place.pcszText = pcszText;
+    run.Place.pcszCounted = pcszText;
 }
 
-void DiagFileEnd(QLSourceFile *pFile)
+void DiagFileEnd(QuilletRun &run, QLSourceFile *pFile)
 {
-    if (!G_fDiagnostics)
+    if (!run.fDiagnostics)
         return;
-    if (!pFile->fIsHeader && !s_Place.cTaggedComments)
-        ReportAt(pFile->strFullPath.c_str(), 1, "no tagged comment in this file");
-    s_Place = Place();
+    if (!pFile->fIsHeader && !run.Place.cTaggedComments)
+        ReportAt(run, pFile->strFullPath.c_str(), 1, "no tagged comment in this file");
+    run.Place = DiagPlace();
 }
 
 // The line of a position in the file's text (or in the copy being walked).
-static ULONG LineOf(const char *pcsz)
+static ULONG LineOf(QuilletRun &run, const char *pcsz)
 {
-    if (s_Place.pcszCopy && pcsz >= s_Place.pcszCopy && pcsz <= s_Place.pcszCopyEnd)
-        pcsz = s_Place.pcszOriginal + (pcsz - s_Place.pcszCopy);
-    if (pcsz < s_Place.pcszCounted)
+    if (run.Place.pcszCopy && pcsz >= run.Place.pcszCopy && pcsz <= run.Place.pcszCopyEnd)
+        pcsz = run.Place.pcszOriginal + (pcsz - run.Place.pcszCopy);
+    if (pcsz < run.Place.pcszCounted)
     {
-        s_Place.pcszCounted = s_Place.pcszText;
-        s_Place.ulCountedLine = 1;
+        run.Place.pcszCounted = run.Place.pcszText;
+        run.Place.ulCountedLine = 1;
     }
-    for (const char *p = s_Place.pcszCounted; p < pcsz; ++p)
+    for (const char *p = run.Place.pcszCounted; p < pcsz; ++p)
         if (*p == '\n')
-            s_Place.ulCountedLine++;
-    s_Place.pcszCounted = pcsz;
-    return s_Place.ulCountedLine;
+            run.Place.ulCountedLine++;
+    run.Place.pcszCounted = pcsz;
+    return run.Place.ulCountedLine;
 }
 
-void DiagTaggedComment(const char *pcszOpen)
+void DiagTaggedComment(QuilletRun &run, const char *pcszOpen)
 {
-    if (!G_fDiagnostics || !s_Place.pFile)
+    if (!run.fDiagnostics || !run.Place.pFile)
         return;
-    s_Place.cTaggedComments++;
-    s_Place.ulLine = LineOf(pcszOpen);
-    s_Place.cDeclarationsBefore = G_cDeclarations;
+    run.Place.cTaggedComments++;
+    run.Place.ulLine = LineOf(run, pcszOpen);
+    run.Place.cDeclarationsBefore = run.cDeclarations;
 }
 
 // ---------------------------------------------------------------------------
 // Warnings about the sources
 // ---------------------------------------------------------------------------
 
-BOOL DiagWarning(const char *pcszFormat, ...)
+BOOL DiagWarning(QuilletRun &run, const char *pcszFormat, ...)
 {
-    if (!G_fDiagnostics || !s_Place.pFile)
+    if (!run.fDiagnostics || !run.Place.pFile)
         return FALSE;
     va_list Args;
     va_start(Args, pcszFormat);
-    ReportArgs(s_Place.pFile->strFullPath.c_str(), s_Place.ulLine, pcszFormat, Args);
+    ReportArgs(run, run.Place.pFile->strFullPath.c_str(), run.Place.ulLine, pcszFormat, Args);
     va_end(Args);
     return TRUE;
 }
 
-BOOL DiagWarningAt(const char *pcszPos, const char *pcszFormat, ...)
+BOOL DiagWarningAt(QuilletRun &run, const char *pcszPos, const char *pcszFormat, ...)
 {
-    if (!G_fDiagnostics || !s_Place.pFile)
+    if (!run.fDiagnostics || !run.Place.pFile)
         return FALSE;
-    ULONG ulLine = LineOf(pcszPos);
+    ULONG ulLine = LineOf(run, pcszPos);
     va_list Args;
     va_start(Args, pcszFormat);
-    ReportArgs(s_Place.pFile->strFullPath.c_str(), ulLine, pcszFormat, Args);
+    ReportArgs(run, run.Place.pFile->strFullPath.c_str(), ulLine, pcszFormat, Args);
     va_end(Args);
     return TRUE;
 }
 
-BOOL DiagClassWarning(const QLClass *pClass, const char *pcszFormat, ...)
+BOOL DiagClassWarning(QuilletRun &run, const QLClass *pClass, const char *pcszFormat, ...)
 {
-    if (!G_fDiagnostics)
+    if (!run.fDiagnostics)
         return FALSE;
-    auto it = s_DeclLines.find(pClass);
+    auto it = run.DeclLines.find(pClass);
     // (a pseudo-SOM class is named by the file comment)
-    ULONG ulLine = it == s_DeclLines.end() ? 1 : it->second;
+    ULONG ulLine = it == run.DeclLines.end() ? 1 : it->second;
     va_list Args;
     va_start(Args, pcszFormat);
-    ReportArgs(pClass->pSourceFile->strFullPath.c_str(), ulLine, pcszFormat, Args);
+    ReportArgs(run, pClass->pSourceFile->strFullPath.c_str(), ulLine, pcszFormat, Args);
     va_end(Args);
     return TRUE;
 }
 
-BOOL DiagReportedElsewhere()
+BOOL DiagReportedElsewhere(QuilletRun &run)
 {
-    return G_fDiagnostics && s_Place.pFile;
+    return run.fDiagnostics && run.Place.pFile;
 }
 
-DiagTextCopy::DiagTextCopy(const char *pcszCopy, const char *pcszOriginal)
-    : _pcszCopy(pcszCopy), _pcszCopyEnd(pcszCopy + strlen(pcszCopy)),
-      _pcszOriginal(pcszOriginal), _pcszPrevCopy(s_Place.pcszCopy),
-      _pcszPrevCopyEnd(s_Place.pcszCopyEnd), _pcszPrevOriginal(s_Place.pcszOriginal),
-      _ulPrevLine(s_Place.ulLine)
+DiagTextCopy::DiagTextCopy(QuilletRun &run, const char *pcszCopy, const char *pcszOriginal)
+    : _run(run), _pcszCopy(pcszCopy), _pcszCopyEnd(pcszCopy + strlen(pcszCopy)),
+      _pcszOriginal(pcszOriginal), _pcszPrevCopy(run.Place.pcszCopy),
+      _pcszPrevCopyEnd(run.Place.pcszCopyEnd), _pcszPrevOriginal(run.Place.pcszOriginal),
+      _ulPrevLine(run.Place.ulLine)
 {
     // A copy of a stretch of another copy (a class inside a class) maps
     // through that one to the file's text.
     if (_pcszPrevCopy && _pcszOriginal >= _pcszPrevCopy && _pcszOriginal <= _pcszPrevCopyEnd)
         _pcszOriginal = _pcszPrevOriginal + (_pcszOriginal - _pcszPrevCopy);
-    s_Place.pcszCopy = _pcszCopy;
-    s_Place.pcszCopyEnd = _pcszCopyEnd;
-    s_Place.pcszOriginal = _pcszOriginal;
+    run.Place.pcszCopy = _pcszCopy;
+    run.Place.pcszCopyEnd = _pcszCopyEnd;
+    run.Place.pcszOriginal = _pcszOriginal;
 }
 
 DiagTextCopy::~DiagTextCopy()
 {
-    s_Place.pcszCopy = _pcszPrevCopy;
-    s_Place.pcszCopyEnd = _pcszPrevCopyEnd;
-    s_Place.pcszOriginal = _pcszPrevOriginal;
-    s_Place.ulLine = _ulPrevLine;
+    QuilletRun &run = _run;
+    run.Place.pcszCopy = _pcszPrevCopy;
+    run.Place.pcszCopyEnd = _pcszPrevCopyEnd;
+    run.Place.pcszOriginal = _pcszPrevOriginal;
+    run.Place.ulLine = _ulPrevLine;
 }
 
 // ---------------------------------------------------------------------------
@@ -404,7 +365,7 @@ static ULONG TitleEnd(const BSString &strComment)
 
 // pcszKind: the kind of comment that reads no entries at all; otherwise
 // fReviews tells whether this comment records reviews.
-static void CheckEntryTags(const BSString &strComment, const char *pcszKind, bool fReviews)
+static void CheckEntryTags(QuilletRun &run, const BSString &strComment, const char *pcszKind, bool fReviews)
 {
     ULONG ulTitleEnd = TitleEnd(strComment);
     for (const auto &Tag : EntryTags(strComment))
@@ -433,9 +394,9 @@ static ULONG CountOf(const BSString &str, const char *pcsz)
     return c;
 }
 
-void DiagCategoryComment(const BSString &strComment, const char *pcszAfter)
+void DiagCategoryComment(QuilletRun &run, const BSString &strComment, const char *pcszAfter)
 {
-    if (!G_fDiagnostics || !s_Place.pFile)
+    if (!run.fDiagnostics || !run.Place.pFile)
         return;
     // A comment that carries a tag of its own besides the category is
     // meant to document what follows it.
@@ -447,32 +408,32 @@ void DiagCategoryComment(const BSString &strComment, const char *pcszAfter)
                    "category and \"%s\" is not documented",
                    strDecl.c_str(), strDecl.c_str());
     }
-    CheckEntryTags(strComment, "a category comment", false);
+    CheckEntryTags(run, strComment, "a category comment", false);
 }
 
-void DiagGlossComment(const BSString &strComment)
+void DiagGlossComment(QuilletRun &run, const BSString &strComment)
 {
-    if (!G_fDiagnostics || !s_Place.pFile)
+    if (!run.fDiagnostics || !run.Place.pFile)
         return;
-    if (G_cDeclarations == s_Place.cDeclarationsBefore)
+    if (run.cDeclarations == run.Place.cDeclarationsBefore)
         REPORT("tagged comment documents nothing: the @@gloss: line does not hold an "
                "identifier and a readable name");
     else
-        CheckEntryTags(strComment, "a glossary comment", false);
+        CheckEntryTags(run, strComment, "a glossary comment", false);
 }
 
-void DiagSourceFileComment(const BSString &strComment)
+void DiagSourceFileComment(QuilletRun &run, const BSString &strComment)
 {
-    if (!G_fDiagnostics || !s_Place.pFile)
+    if (!run.fDiagnostics || !run.Place.pFile)
         return;
-    CheckEntryTags(strComment, nullptr, true);
+    CheckEntryTags(run, strComment, nullptr, true);
 }
 
 // A declaration that ends with ";": a prototype, unless -p reads
 // prototypes, which then refused it.
-static std::string NoBody()
+static std::string NoBody(const QuilletRun &run)
 {
-    if (G_fPrototypes)
+    if (run.fPrototypes)
         return "the declaration behind it ends with ';' and is no function prototype "
                "(a variable, a pointer to a function, a macro call)";
     return "the next declaration has no body";
@@ -480,7 +441,7 @@ static std::string NoBody()
 
 // Why a declaration comment documents nothing, looking at the text behind
 // it as the declaration tie and the parsers do.
-static std::string WhyNothing(const char *pcszAfter, bool fInClass)
+static std::string WhyNothing(const QuilletRun &run, const char *pcszAfter, bool fInClass)
 {
     Behind b = LookBehind(pcszAfter);
     const char *pFirst = SkipBlanks(pcszAfter);
@@ -488,7 +449,7 @@ static std::string WhyNothing(const char *pcszAfter, bool fInClass)
     {
         std::string strGap(b.pBegin, b.pEnd);
         if (strGap.find(';') != std::string::npos)
-            return NoBody();
+            return NoBody(run);
         if (b.pNextComment && pFirst == b.pNextComment)
         {
             const char *pClose = strstr(b.pNextComment + 2, "*/");
@@ -528,7 +489,7 @@ static std::string WhyNothing(const char *pcszAfter, bool fInClass)
     }
     // a prototype or a variable, and the "{" of something later
     if (ctext::HasStatementEnd(pDecl, (size_t)(b.pBrace - pDecl)))
-        return NoBody();
+        return NoBody(run);
     std::string strDecl(pDecl, b.pBrace);
     if (strDecl.find("struct ") != std::string::npos || strDecl.find("class ") != std::string::npos)
         return "the structure or class behind it cannot be read (no name, a template "
@@ -538,23 +499,23 @@ static std::string WhyNothing(const char *pcszAfter, bool fInClass)
     return "no function, class, case label or define follows";
 }
 
-void DiagDeclComment(const BSString &strComment, const char *pcszAfter,
+void DiagDeclComment(QuilletRun &run, const BSString &strComment, const char *pcszAfter,
                      QLClass *pClass, QLDeclBase *pDecl)
 {
-    if (!G_fDiagnostics || !s_Place.pFile)
+    if (!run.fDiagnostics || !run.Place.pFile)
         return;
     if (!pDecl)
     {
-        REPORT("tagged comment documents nothing: %s", WhyNothing(pcszAfter, pClass).c_str());
+        REPORT("tagged comment documents nothing: %s", WhyNothing(run, pcszAfter, pClass).c_str());
         return;
     }
-    s_DeclLines[pDecl] = s_Place.ulLine;
-    CheckEntryTags(strComment, nullptr, false);
+    run.DeclLines[pDecl] = run.Place.ulLine;
+    CheckEntryTags(run, strComment, nullptr, false);
 }
 
-void DiagEntryFailed(const BSString &strLine)
+void DiagEntryFailed(QuilletRun &run, const BSString &strLine)
 {
-    if (!G_fDiagnostics || !s_Place.pFile)
+    if (!run.fDiagnostics || !run.Place.pFile)
         return;
     REPORT("entry line cannot be read and makes no entry: %s", strLine.c_str());
 }
@@ -589,10 +550,10 @@ static bool WrittenAsMacro(const std::string &strWord)
     return fCapital;
 }
 
-void DiagFunction(const QLFunction *pFunction, const BSString &strDeclText, ULONG ulClose)
+void DiagFunction(QuilletRun &run, const QLFunction *pFunction, const BSString &strDeclText, ULONG ulClose)
 {
     // Qualifiers read up to the body leave no name behind the list.
-    if (!G_fDiagnostics || !s_Place.pFile || pFunction->strQualifiers.length())
+    if (!run.fDiagnostics || !run.Place.pFile || pFunction->strQualifiers.length())
         return;
 
     // "NAME(type) name(params) {": the first parenthesis was a macro's, and
@@ -634,14 +595,14 @@ void DiagFunction(const QLFunction *pFunction, const BSString &strDeclText, ULON
 // Resolution
 // ---------------------------------------------------------------------------
 
-void DiagUntaggedClass(const QLFunction *pFunction)
+void DiagUntaggedClass(QuilletRun &run, const QLFunction *pFunction)
 {
-    if (!G_fDiagnostics || !pFunction->pSourceFile)
+    if (!run.fDiagnostics || !pFunction->pSourceFile)
         return;
-    auto it = s_DeclLines.find(pFunction);
-    if (it == s_DeclLines.end())
+    auto it = run.DeclLines.find(pFunction);
+    if (it == run.DeclLines.end())
         return;
-    ReportAt(pFunction->pSourceFile->strFullPath.c_str(), it->second,
+    ReportAt(run, pFunction->pSourceFile->strFullPath.c_str(), it->second,
              "\"%s\" is a member of class \"%s\", which has no tagged comment: its page "
              "names the class without a link",
              pFunction->strName.c_str(), pFunction->strClassName.c_str());
@@ -651,15 +612,15 @@ void DiagUntaggedClass(const QLFunction *pFunction)
 // Command line
 // ---------------------------------------------------------------------------
 
-BOOL DiagMaskWithoutMatch(const char *pcszMask)
+BOOL DiagMaskWithoutMatch(QuilletRun &run, const char *pcszMask)
 {
-    if (!G_fDiagnostics)
+    if (!run.fDiagnostics)
         return FALSE;
     if (!hostStdoutAtLineStart())
         putchar('\n');
     printf("quillet: warning: no file matches \"%s\".\n", pcszMask);
     fflush(stdout);
-    G_cDiagnostics++;
+    run.cDiagnostics++;
     return TRUE;
 }
 
@@ -667,17 +628,17 @@ BOOL DiagMaskWithoutMatch(const char *pcszMask)
 // Output
 // ---------------------------------------------------------------------------
 
-void DiagOutputFolder(PCSZ pcszFolder, ULONG arc)
+void DiagOutputFolder(QuilletRun &run, PCSZ pcszFolder, ULONG arc)
 {
-    if (!G_fDiagnostics || arc == NO_ERROR || hostDirExists(pcszFolder))
+    if (!run.fDiagnostics || arc == NO_ERROR || hostDirExists(pcszFolder))
         return;
-    ReportAt(pcszFolder, 1, "the output folder could not be created (DOS error %lu)",
+    ReportAt(run, pcszFolder, 1, "the output folder could not be created (DOS error %lu)",
              (unsigned long)arc);
 }
 
-void DiagReportAbout(const QLBase *pEntity, const char *pcszFormat, ...)
+void DiagReportAbout(QuilletRun &run, const QLBase *pEntity, const char *pcszFormat, ...)
 {
-    if (!G_fDiagnostics)
+    if (!run.fDiagnostics)
         return;
     const QLSourceFile *pFile = pEntity->IsA(QLSourceFile::tClass)
                                     ? static_cast<const QLSourceFile *>(pEntity)
@@ -686,12 +647,12 @@ void DiagReportAbout(const QLBase *pEntity, const char *pcszFormat, ...)
         return;
     va_list Args;
     va_start(Args, pcszFormat);
-    ReportArgs(pFile->strFullPath.c_str(), DiagLineOf(pEntity), pcszFormat, Args);
+    ReportArgs(run, pFile->strFullPath.c_str(), DiagLineOf(run, pEntity), pcszFormat, Args);
     va_end(Args);
 }
 
-ULONG DiagLineOf(const QLBase *pEntity)
+ULONG DiagLineOf(QuilletRun &run, const QLBase *pEntity)
 {
-    auto it = s_DeclLines.find(pEntity);
-    return it == s_DeclLines.end() ? 1 : it->second;
+    auto it = run.DeclLines.find(pEntity);
+    return it == run.DeclLines.end() ? 1 : it->second;
 }

@@ -7,6 +7,7 @@
 
 #include "quillet/diagnostics.h"
 #include "quillet/model.h"
+#include "quillet/run.h"
 #include "quillet/testsupport.h"
 
 namespace {
@@ -14,20 +15,19 @@ namespace {
 // The diagnostic lines that the walk of pcszText as the file t.c prints.
 std::string Diagnose(const char *pcszText)
 {
-    ResetModel();
-    ResetDiagnostics();
+    QuilletRun run;
+    run.ulVerbosity = 0;
     // Standard output keeps track of its line, so a diagnostic behind a
     // warning of the parsers starts a line of its own, as in a real run.
-    DiagEnable(FALSE);
-    QLSourceFile *pFile = new QLSourceFile("t.c", "", G_cSourceFiles++, nullptr);
-    G_SourceFiles.Append(pFile);
+    DiagEnable(run, FALSE);
+    QLSourceFile *pFile = new QLSourceFile(run, "t.c", "", run.cSourceFiles++, nullptr);
+    run.SourceFiles.Append(pFile);
 
     testing::internal::CaptureStdout();
-    DiagFileStart(pFile, pcszText);
+    DiagFileStart(run, pFile, pcszText);
     pFile->ParseText(pcszText, nullptr);
     fflush(stdout);
     std::string strOut = testing::internal::GetCapturedStdout();
-    ResetDiagnostics();
 
     std::istringstream In(strOut);
     std::string strLine, strDiagnostics;
@@ -108,16 +108,15 @@ TEST(Diagnostics, DeclarationsReadAsMeantAreNotReported)
 
 TEST(Diagnostics, ExitCodeOnlyForErrorsThatWerePrinted)
 {
-    ResetDiagnostics();
-    EXPECT_EQ(DiagExitCode(0), 0);
-    G_fDiagnostics = G_fDiagnosticsAreErrors = TRUE;
-    EXPECT_EQ(DiagExitCode(0), 0);
-    G_cDiagnostics = 1;
-    EXPECT_EQ(DiagExitCode(0), DIAG_EXIT_CODE);
-    EXPECT_EQ(DiagExitCode(18), 18);
-    G_fDiagnosticsAreErrors = FALSE;
-    EXPECT_EQ(DiagExitCode(0), 0);
-    ResetDiagnostics();
+    QuilletRun run;
+    EXPECT_EQ(DiagExitCode(run, 0), 0);
+    run.fDiagnostics = run.fDiagnosticsAreErrors = TRUE;
+    EXPECT_EQ(DiagExitCode(run, 0), 0);
+    run.cDiagnostics = 1;
+    EXPECT_EQ(DiagExitCode(run, 0), DIAG_EXIT_CODE);
+    EXPECT_EQ(DiagExitCode(run, 18), 18);
+    run.fDiagnosticsAreErrors = FALSE;
+    EXPECT_EQ(DiagExitCode(run, 0), 0);
 }
 
 }   // namespace

@@ -19,10 +19,10 @@
 #include "quillet/diagnostics.h"
 #include "quillet/indices.h"
 #include "quillet/model.h"
-#include "quillet/output.h"
 #include "quillet/pages.h"
 #include "quillet/prototypes.h"
 #include "quillet/resolve.h"
+#include "quillet/run.h"
 #include "quillet/shortlinks.h"
 #include "quillet/webpages.h"
 #include "version.h"
@@ -59,9 +59,6 @@ static void Flush()
     fflush(stdout);
 }
 
-// The pass that runs, named in the message when memory runs out.
-static const char *s_pcszPass = "command line";
-
 // Prints the optional error message and the usage text and ends the
 // process with exit code 2.
 [[noreturn]] static void Explain(const char *pcszMessage, BOOL fBanner)
@@ -75,8 +72,8 @@ static const char *s_pcszPass = "command line";
 }
 
 // "-i<dir>[;<dir>...]": every non-empty element, with a "/" appended,
-// joins G_IncludePaths in command-line order.
-static void ParseIncludePaths(const char *pcszList)
+// joins run.IncludePaths in command-line order.
+static void ParseIncludePaths(QuilletRun &run, const char *pcszList)
 {
     const char *pcszElement = pcszList;
     while (true)
@@ -87,12 +84,12 @@ static void ParseIncludePaths(const char *pcszList)
         {
             BSString *pstrPath = new BSString(pcszElement, pcszElement + cb);
             *pstrPath += "/";
-            if (G_ulVerbosity >= 2)
+            if (run.ulVerbosity >= 2)
             {
                 printf("    include path \"%s\"\n", pstrPath->c_str());
                 Flush();
             }
-            G_IncludePaths.Append(pstrPath);
+            run.IncludePaths.Append(pstrPath);
         }
         if (!pcszSep)
             break;
@@ -101,47 +98,47 @@ static void ParseIncludePaths(const char *pcszList)
 }
 
 // An option group: every character after the dash is one letter.
-static void ParseOptions(const char *pcszArg)
+static void ParseOptions(QuilletRun &run, const char *pcszArg)
 {
     for (const char *p = pcszArg + 1; *p; ++p)
     {
         switch (*p)
         {
         case 'C':
-            G_fResolveRefs = FALSE;
-            G_fChangeLogOnly = TRUE;
+            run.fResolveRefs = FALSE;
+            run.fChangeLogOnly = TRUE;
             break;
         case 'H':
-            G_fHeadersInIndex = TRUE;
+            run.fHeadersInIndex = TRUE;
             break;
         case 'R':
-            G_fResolveRefs = FALSE;
+            run.fResolveRefs = FALSE;
             break;
         case 'W':
         case 'E':
-            DiagEnable(*p == 'E');
+            DiagEnable(run, *p == 'E');
             break;
         case 'p':
-            G_fPrototypes = TRUE;
+            run.fPrototypes = TRUE;
             break;
         case 'l':
-            G_fShortLinks = TRUE;
+            run.fShortLinks = TRUE;
             break;
         case 'h':
             Explain(nullptr, TRUE);
         case 'S':
             // the rest of the argument names the user's stylesheet
-            WebEnable(p + 1);
+            WebEnable(run, p + 1);
             return;
         case 'i':
             if (!p[1])
                 Explain("Syntax error with -i parameter.", FALSE);
-            ParseIncludePaths(p + 1);
+            ParseIncludePaths(run, p + 1);
             return;
         case 'v':
             if (p[1] < '0' || p[1] > '5')
                 Explain("Invalid verbosity level specified.", FALSE);
-            G_ulVerbosity = (ULONG)(p[1] - '0');
+            run.ulVerbosity = (ULONG)(p[1] - '0');
             ++p;
             break;
         default:
@@ -223,7 +220,7 @@ static std::vector<size_t> MatchListing(FolderListing &Listing, const char *pcsz
 // A file mask: every plain file that matches it becomes a source file, in
 // the order of the listing. A mask without any match throws, unless
 // diagnostics report it (then the masks together must match a file).
-static void AddSourceFiles(const std::string &strMask, FolderListings &Listings)
+static void AddSourceFiles(QuilletRun &run, const std::string &strMask, FolderListings &Listings)
 {
     std::string strDirectory;
     size_t ulSlash = strMask.rfind('/');
@@ -241,7 +238,7 @@ static void AddSourceFiles(const std::string &strMask, FolderListings &Listings)
         Places = MatchListing(Listing, strMask.c_str() + strDirectory.size());
     if (arc == NO_ERROR && Places.empty())
     {
-        if (DiagMaskWithoutMatch(strMask.c_str()))
+        if (DiagMaskWithoutMatch(run, strMask.c_str()))
             return;
         arc = ERROR_NO_MORE_FILES;
     }
@@ -251,14 +248,14 @@ static void AddSourceFiles(const std::string &strMask, FolderListings &Listings)
     BSString strDir(strDirectory.c_str());
     for (size_t i : Places)
     {
-        QLSourceFile *pFile = new QLSourceFile(Listing.Names[i].c_str(), strDir, G_cSourceFiles++, nullptr);
-        if (G_ulVerbosity >= 3)
+        QLSourceFile *pFile = new QLSourceFile(run, Listing.Names[i].c_str(), strDir, run.cSourceFiles++, nullptr);
+        if (run.ulVerbosity >= 3)
             printf("\nFound file \"%s\"", pFile->strFullPath.c_str());
-        G_SourceFiles.Append(pFile);
+        run.SourceFiles.Append(pFile);
     }
 }
 
-static void ParseArguments(int argc, char *argv[])
+static void ParseArguments(QuilletRun &run, int argc, char *argv[])
 {
     FolderListings Listings;
     bool fMasks = false;
@@ -266,7 +263,7 @@ static void ParseArguments(int argc, char *argv[])
     {
         // Paths on the command line take the host's separator right away.
         std::string strArg = hostPathFromArg(argv[i]);
-        if (G_ulVerbosity >= 2)
+        if (run.ulVerbosity >= 2)
         {
             printf("parsing arg \"%s\"\n", strArg.c_str());
             Flush();
@@ -274,48 +271,48 @@ static void ParseArguments(int argc, char *argv[])
         if (strArg[0] == '-')
         {
             if (strArg.length() >= 2)
-                ParseOptions(strArg.c_str());
+                ParseOptions(run, strArg.c_str());
         }
         else
         {
-            AddSourceFiles(strArg, Listings);
+            AddSourceFiles(run, strArg, Listings);
             fMasks = true;
         }
     }
     // Masks that were reported one by one and matched nothing at all end
     // the run as a single mask without a match does.
-    if (fMasks && !G_cSourceFiles)
+    if (fMasks && !run.cSourceFiles)
         throw Excpt(ERROR_NO_MORE_FILES, "DosFindFirst");
 }
 
-static void WriteOutput()
+static void WriteOutput(QuilletRun &run)
 {
-    if (G_fChangeLogOnly)
+    if (run.fChangeLogOnly)
     {
-        WriteChangeLog();
+        WriteChangeLog(run);
         return;
     }
-    if (G_ulVerbosity >= 1)
+    if (run.ulVerbosity >= 1)
         printf("\nWriting HTML output into \"./HTML\"...\n");
     Flush();
     // An existing directory is fine; pages that cannot be created are
     // reported one by one.
-    DiagOutputFolder("HTML", CreateOutputFolder(G_pcszOutputDir));
-    for (QLSourceFile *pFile : G_SourceFiles)
+    DiagOutputFolder(run, "HTML", run.Output.CreateOutputFolder(G_pcszOutputDir));
+    for (QLSourceFile *pFile : run.SourceFiles)
         pFile->WriteHTML();
-    WriteIndices();
-    if (G_fWebPages)
-        WriteWebFiles();
+    WriteIndices(run);
+    if (run.fWebPages)
+        WriteWebFiles(run);
 }
 
 // Waits for the outputs still being written. When some could not be
 // written, says how many and returns the code of the first of them (for an
 // HTML folder that could not be created, the code of its first page);
 // otherwise 0.
-static int EndOutput()
+static int EndOutput(QuilletRun &run)
 {
     ULONG cFailed = 0;
-    ULONG ulCode = FinishOutput(&cFailed);
+    ULONG ulCode = run.Output.FinishOutput(&cFailed);
     if (!cFailed)
         return 0;
     if (cFailed == 1)
@@ -326,42 +323,42 @@ static int EndOutput()
     return (int)ulCode;
 }
 
-static int RunPasses()
+static int RunPasses(QuilletRun &run)
 {
-    if (G_ulVerbosity >= 1)
-        printf("Analyzing %d files...\n", (int)G_cSourceFiles);
+    if (run.ulVerbosity >= 1)
+        printf("Analyzing %d files...\n", (int)run.cSourceFiles);
     Flush();
     // Headers found on the way join the list and are reached by this loop.
-    s_pcszPass = "analysis";
-    for (QLSourceFile *pFile : G_SourceFiles)
+    run.pcszPass = "analysis";
+    for (QLSourceFile *pFile : run.SourceFiles)
         pFile->Analyze();
-    if (G_fPrototypes)
-        MergePrototypes();
-    ReleaseRawComments();
+    if (run.fPrototypes)
+        MergePrototypes(run);
+    ReleaseRawComments(run);
     // Nothing reads files after the analysis: the pages can be created
     // while the references are resolved.
-    if (!G_fChangeLogOnly)
-        ForeseeOutputFolder(G_pcszOutputDir);
-    if (OutputsForeseen())
+    if (!run.fChangeLogOnly)
+        run.Output.ForeseeOutputFolder(G_pcszOutputDir);
+    if (run.Output.OutputsForeseen())
     {
-        ForeseePages();
-        ForeseeIndices();
-        CreateForeseenOutputs();
+        ForeseePages(run);
+        ForeseeIndices(run);
+        run.Output.CreateForeseenOutputs();
     }
 
-    s_pcszPass = "class hierarchies";
-    ResolveClassHierarchies();
-    s_pcszPass = "method tables";
-    ResolveMethodTables();
-    s_pcszPass = "cross-references";
-    if (G_fResolveRefs)
-        ResolveCrossReferences();
-    s_pcszPass = G_fChangeLogOnly ? "change log" : "HTML output";
-    WriteOutput();
+    run.pcszPass = "class hierarchies";
+    ResolveClassHierarchies(run);
+    run.pcszPass = "method tables";
+    ResolveMethodTables(run);
+    run.pcszPass = "cross-references";
+    if (run.fResolveRefs)
+        ResolveCrossReferences(run);
+    run.pcszPass = run.fChangeLogOnly ? "change log" : "HTML output";
+    WriteOutput(run);
     // The pages have taken their links: the index goes.
-    ResetCrossLinkIndex();
-    int iExit = EndOutput();
-    ReportSharedShortNames();
+    run.pLinkIndex.reset();
+    int iExit = EndOutput(run);
+    ReportSharedShortNames(run);
     return iExit;
 }
 
@@ -373,34 +370,34 @@ static int ReportDosError(int iErrorCode, const char *pcszContext)
     return iErrorCode;
 }
 
-static int Run(int argc, char *argv[])
+static int Run(QuilletRun &run, int argc, char *argv[])
 {
     int iExit = 0;
     try
     {
         if (argc < 2)
             Explain(nullptr, TRUE);
-        s_pcszPass = "command line";
-        ParseArguments(argc, argv);
-        if (G_cSourceFiles)
-            iExit = RunPasses();
+        run.pcszPass = "command line";
+        ParseArguments(run, argc, argv);
+        if (run.cSourceFiles)
+            iExit = RunPasses(run);
     }
     catch (const Excpt &e)
     {
-        FinishOutput(nullptr);
+        run.Output.FinishOutput(nullptr);
         return ReportDosError(e.iErrorCode, e.strContext.c_str());
     }
     catch (const std::bad_alloc &)
     {
-        FinishOutput(nullptr);
+        run.Output.FinishOutput(nullptr);
         // No string is built here: there may be no memory for it.
         char szContext[64];
-        snprintf(szContext, sizeof(szContext), "out of memory in pass: %s", s_pcszPass);
+        snprintf(szContext, sizeof(szContext), "out of memory in pass: %s", run.pcszPass);
         return ReportDosError(ERROR_NOT_ENOUGH_MEMORY, szContext);
     }
     catch (...)
     {
-        FinishOutput(nullptr);
+        run.Output.FinishOutput(nullptr);
         printf("\nquillet: main() caught an undefined exception. Terminating.\n");
         Flush();
         return 1;
@@ -416,11 +413,17 @@ static void ThrowOutOfMemory()
     throw std::bad_alloc();
 }
 
-int QuilletMain(int argc, char *argv[])
+int RunQuillet(QuilletRun &run, int argc, char *argv[])
 {
     bsSetOutOfMemoryHandler(ThrowOutOfMemory);
-    int iExitCode = Run(argc, argv);
-    if (G_fDiagnostics)
-        DiagFinish();
-    return DiagExitCode(iExitCode);
+    int iExitCode = Run(run, argc, argv);
+    if (run.fDiagnostics)
+        DiagFinish(run);
+    return DiagExitCode(run, iExitCode);
+}
+
+int QuilletMain(int argc, char *argv[])
+{
+    QuilletRun run;
+    return RunQuillet(run, argc, argv);
 }

@@ -14,6 +14,7 @@
 #include "quillet/model.h"
 #include "quillet/pages.h"
 #include "quillet/prototypes.h"
+#include "quillet/run.h"
 
 namespace
 {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "quillet/model.h"
+#include "quillet/run.h"
 
 const char G_pcszLinkBeginChars[] = "\r\n ()/\\-,.;*";
 const char G_pcszLinkEndChars[] = "\r\n ()/\\-,.:;*&'";
@@ -400,10 +401,10 @@ void FormatParagraphs(BSString &str)
 // FormatComment
 // ---------------------------------------------------------------------------
 
-void FormatComment(BSString &strOutput, const BSString &strComment)
+void FormatComment(QuilletRun &run, BSString &strOutput, const BSString &strComment)
 {
     BSString strResult;
-    if (G_ulVerbosity >= 5)
+    if (run.ulVerbosity >= 5)
         printf("\nFormatting comment %s\n", strComment.c_str());
     if (strComment.length())
     {
@@ -442,10 +443,10 @@ void FormatComment(BSString &strOutput, const BSString &strComment)
     strOutput = strResult;
 }
 
-BSString FormatComment(const BSString &strComment)
+BSString FormatComment(QuilletRun &run, const BSString &strComment)
 {
     BSString strResult;
-    FormatComment(strResult, strComment);
+    FormatComment(run, strResult, strComment);
     return strResult;
 }
 
@@ -528,9 +529,9 @@ ULONG ReplaceWholeWords(BSString &str, const BSString &strKey, const BSString &s
     return ReplaceWholeWordsFrom(str, strKey, strLink, pos);
 }
 
-void InsertCrossLinks(BSString &str, const BSString *pstrSelfName)
+void InsertCrossLinks(QuilletRun &run, BSString &str, const BSString *pstrSelfName)
 {
-    for (QLDeclBase *pDecl : G_Declarations)
+    for (QLDeclBase *pDecl : run.Declarations)
     {
         size_type pos = str.find_whole_word(pDecl->strRefKey, 0,
                                             G_pcszLinkBeginChars, G_pcszLinkEndChars);
@@ -539,7 +540,7 @@ void InsertCrossLinks(BSString &str, const BSString *pstrSelfName)
         BOOL fSelf = pstrSelfName && pDecl->strRefKey == *pstrSelfName;
         ReplaceWholeWordsFrom(str, pDecl->strRefKey, QueryDeclLink(pDecl, fSelf), pos);
     }
-    for (QLSourceFile *pFile : G_SourceFiles)
+    for (QLSourceFile *pFile : run.SourceFiles)
     {
         if (!pFile->IsDocumented())
             continue;

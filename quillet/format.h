@@ -10,6 +10,7 @@
 
 class QLDeclBase;
 class QLSourceFile;
+class QuilletRun;
 
 // Characters that may stand before / after a linked name (blank included).
 // nth_word and find_whole_word are called with these throughout the
@@ -22,8 +23,8 @@ extern const char G_pcszLinkEndChars[];     // "\r\n ()/\\-,.:;*&'"
 // out, entities are replaced, paragraphs formatted, and the first visible
 // character is capitalised. A comment without "*/" gives an empty result
 // and a warning.
-void FormatComment(BSString &strOutput, const BSString &strComment);
-BSString FormatComment(const BSString &strComment);
+void FormatComment(QuilletRun &run, BSString &strOutput, const BSString &strComment);
+BSString FormatComment(QuilletRun &run, const BSString &strComment);
 
 // Escapes "<" and ">" except for the tags <B>, </B>, <I>, </I> (bold comes
 // out in lower case), keeps "&" as it is, turns the code page 850 umlauts and
@@ -48,10 +49,10 @@ void FormatParagraphs(BSString &str);
 void FormatDefinition(BSString &str);
 
 // Replaces every whole-word occurrence of every declaration's reference key
-// (in G_Declarations order), then of every documented source file's name,
+// (in run.Declarations order), then of every documented source file's name,
 // by a link. Occurrences of the declaration whose strRefKey equals
 // *pstrSelfName are underlined instead. pstrSelfName may be null.
-void InsertCrossLinks(BSString &str, const BSString *pstrSelfName);
+void InsertCrossLinks(QuilletRun &run, BSString &str, const BSString *pstrSelfName);
 
 // The building blocks of InsertCrossLinks, for resolvers that find the
 // occurrences by other means but must produce the same text.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "quillet/model.h"
+#include "quillet/run.h"
 
 namespace {
 
@@ -126,6 +127,7 @@ TEST(FormatParagraphsTest, ListsParagraphsAndPreformattedBlocks)
 
 TEST(FormatCommentTest, DescriptionStartsBehindTheTagLine)
 {
+    QuilletRun run;
     const char *aCases[][2] = {
         { "/*\n *@@ foo:\n *      does things <fast>.\n *\n *      Second.\n */",
           "\nDoes things &lt;fast&gt;.\n\n<p>Second.\n" },
@@ -140,22 +142,23 @@ TEST(FormatCommentTest, DescriptionStartsBehindTheTagLine)
         { "", "" },
     };
     for (const auto &c : aCases)
-        EXPECT_EQ(Bytes(FormatComment(BSString(c[0]))), c[1]) << c[0];
+        EXPECT_EQ(Bytes(FormatComment(run, BSString(c[0]))), c[1]) << c[0];
 }
 
 TEST(FormatCommentTest, WarningForUnterminatedCommentAndTraceAtLevel5)
 {
+    QuilletRun run;
     BSString strOut("old");
     testing::internal::CaptureStdout();
-    FormatComment(strOut, BSString("/* oops:\n * text"));
+    FormatComment(run, strOut, BSString("/* oops:\n * text"));
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "\nWARNING: invalid comment found.\n");
     EXPECT_EQ(strOut.length(), 0u);
 
-    ULONG ulOld = G_ulVerbosity;
-    G_ulVerbosity = 5;
+    ULONG ulOld = run.ulVerbosity;
+    run.ulVerbosity = 5;
     testing::internal::CaptureStdout();
-    FormatComment(strOut, BSString("/* a */"));
-    G_ulVerbosity = ulOld;
+    FormatComment(run, strOut, BSString("/* a */"));
+    run.ulVerbosity = ulOld;
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "\nFormatting comment /* a */\n");
     EXPECT_EQ(Bytes(strOut), "\n/* a ");
 }
@@ -165,21 +168,25 @@ TEST(FormatCommentTest, WarningForUnterminatedCommentAndTraceAtLevel5)
 // ---------------------------------------------------------------------------
 
 // One set of entities for the whole program, created in the order the
-// analysis would create them; classes join G_Declarations last, as class
+// analysis would create them; classes join run.Declarations last, as class
 // hierarchy resolution appends them.
 class CrossLinkTest : public testing::Test
 {
 protected:
+    // One model for the whole suite.
+    static inline QuilletRun *s_pRun = nullptr;
+    QuilletRun &run = *s_pRun;
+
     static void SetUpTestSuite()
     {
-        if (G_Declarations.Count())
-            return;
-        QLSourceFile *pMain = new QLSourceFile("main.c", "", 0, nullptr);
+        s_pRun = new QuilletRun;
+        QuilletRun &run = *s_pRun;
+        QLSourceFile *pMain = new QLSourceFile(run, "main.c", "", 0, nullptr);
         pMain->cDeclarations = 1;
-        G_SourceFiles.Append(pMain);
-        QLSourceFile *pHeader = new QLSourceFile("util.h", "", 1, pMain);
+        run.SourceFiles.Append(pMain);
+        QLSourceFile *pHeader = new QLSourceFile(run, "util.h", "", 1, pMain);
         pHeader->cDeclarations = 1;
-        G_SourceFiles.Append(pHeader);
+        run.SourceFiles.Append(pHeader);
 
         QLList<QLArgument> Args1, Args2;
         new QLFunction(pMain, "xsInit", "xsInit(PXSTRING, ULONG)", "void",
@@ -190,13 +197,20 @@ protected:
         new QLDefine(pMain, "BUF");                                  // xd000004
         QLClass *pNode = new QLClass(pMain, "Node", "Node", "struct Node {};");  // xc000005
         new QLTypedef(pMain, "NODE", pNode);                         // xy000006
-        G_Declarations.Append(pNode);
+        run.Declarations.Append(pNode);
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete s_pRun;
+        s_pRun = nullptr;
     }
 
     static std::string Links(const char *pcszText, const char *pcszSelf = nullptr)
     {
+        QuilletRun &run = *s_pRun;
         BSString s(pcszText), strSelf(pcszSelf);
-        InsertCrossLinks(s, pcszSelf ? &strSelf : nullptr);
+        InsertCrossLinks(run, s, pcszSelf ? &strSelf : nullptr);
         return Bytes(s);
     }
 };
@@ -226,9 +240,9 @@ TEST_F(CrossLinkTest, KeysAreLinkedAsWholeWords)
     for (const auto &c : aCases)
         EXPECT_EQ(Links(c[0]), c[1]) << c[0];
 
-    G_fHeadersInIndex = TRUE;
+    run.fHeadersInIndex = TRUE;
     EXPECT_EQ(Links("util.h"), "<a href=\"xi001.htm\">util.h</A>");
-    G_fHeadersInIndex = FALSE;
+    run.fHeadersInIndex = FALSE;
 }
 
 TEST_F(CrossLinkTest, SelfNameIsUnderlined)

@@ -16,6 +16,7 @@
 #include "quillet/diagnostics.h"
 #include "quillet/format.h"
 #include "quillet/model.h"
+#include "quillet/run.h"
 #include "quillet/scopes.h"
 #include "quillet/textpool.h"
 
@@ -278,7 +279,8 @@ static bool SplitParenthesizedDeclarator(const BSString &strDecl, BSString &strT
     return true;
 }
 
-QLArgument::QLArgument(const BSString &strDeclaration, const BSString &strComment, BOOL &fCounts)
+QLArgument::QLArgument(QuilletRun &run, const BSString &strDeclaration, const BSString &strComment,
+                       BOOL &fCounts)
     : BSRoot(&tClass)
 {
     // A default argument stays with its parameter: "Range b = Range()" is
@@ -287,8 +289,8 @@ QLArgument::QLArgument(const BSString &strDeclaration, const BSString &strCommen
         SplitTypeAndName(strDeclaration, strType, strName);
     else
         SplitDeclaration(strDeclaration);
-    PoolText(strType);
-    PoolText(strName);
+    PoolText(run, strType);
+    PoolText(run, strName);
     fCounts = strType.length() && strType != "VOID" && strType != "void";
     strDescription = strComment;
     FormatParagraphs(strDescription);
@@ -383,7 +385,7 @@ static bool FindParameterCommas(const std::string &strCode, bool fAngles,
 //
 // strCode is the parameter text with its comments (and all that is not
 // the parameters' text) blanked.
-static void ReadParameters(const BSString &strParams, const std::string &strCode,
+static void ReadParameters(QuilletRun &run, const BSString &strParams, const std::string &strCode,
                            QLList<QLArgument> &Arguments, BSString &strTypes)
 {
     strTypes = "(";
@@ -440,7 +442,7 @@ static void ReadParameters(const BSString &strParams, const std::string &strCode
         if (!strParam.length())
             continue;
         BOOL fCounts = FALSE;
-        QLArgument *pArg = new QLArgument(strParam, Comments[i], fCounts);
+        QLArgument *pArg = new QLArgument(run, strParam, Comments[i], fCounts);
         Arguments.Append(pArg);
         if (fCounts)
         {
@@ -457,9 +459,9 @@ static void ReadParameters(const BSString &strParams, const std::string &strCode
 // QLFunction::CreateFunction
 // ---------------------------------------------------------------------------
 
-static void Trace(ULONG ulLevel, const char *pcszText)
+static void Trace(QuilletRun &run, ULONG ulLevel, const char *pcszText)
 {
-    if (G_ulVerbosity >= ulLevel)
+    if (run.ulVerbosity >= ulLevel)
     {
         printf("%s", pcszText);
         fflush(stdout);
@@ -471,10 +473,11 @@ static void Trace(ULONG ulLevel, const char *pcszText)
 static BSString QualifyName(QLSourceFile *pSourceFile, QLClass *pClass, const BSString &strName,
                             const QLDeclPlace *pPlace)
 {
+    QuilletRun &run = pSourceFile->run;
     if (pPlace && pPlace->pstrScope)
     {
         // a class without a page of its own is a class all the same
-        RememberClassWithBody(std::string(pPlace->pstrScope->c_str(), pPlace->pstrScope->length()));
+        RememberClassWithBody(run, std::string(pPlace->pstrScope->c_str(), pPlace->pstrScope->length()));
         return *pPlace->pstrScope + "::" + strName;
     }
     if (pClass)
@@ -483,7 +486,7 @@ static BSString QualifyName(QLSourceFile *pSourceFile, QLClass *pClass, const BS
     for (QLSomClass *p : pSourceFile->SomClasses)
         if (strncmp(strName.c_str(), p->strPrefix.c_str(), p->strPrefix.length()) == 0)
             pSom = p;   // the latest matching class wins
-    Trace(4, "\n    Checked @@somclass");
+    Trace(run, 4, "\n    Checked @@somclass");
     if (pSom)
         return pSom->strName + "::" + BSString(strName, pSom->strPrefix.length());
     return strName;
@@ -650,7 +653,7 @@ static ULONG LastBlankOutsideBrackets(const BSString &strHead)
 }
 
 // Checks the head "return-text name"; fills the two parts or warns.
-static bool SplitHead(const BSString &strHead, BSString &strReturn, BSString &strName)
+static bool SplitHead(QuilletRun &run, const BSString &strHead, BSString &strReturn, BSString &strName)
 {
     bool fOK = strHead.find(';') == npos && strHead.find('#') == npos;
     if (fOK)
@@ -684,7 +687,7 @@ static bool SplitHead(const BSString &strHead, BSString &strReturn, BSString &st
         }
         fOK = strReturn.find("//") == npos && strReturn.find("/*") == npos && strName.length();
     }
-    if (!fOK && !DiagReportedElsewhere())
+    if (!fOK && !DiagReportedElsewhere(run))
         printf("\n  --> Warning: cannot handle \"%s\", skipping", strHead.c_str());
     return fOK;
 }
@@ -695,19 +698,20 @@ static QLFunction *BuildFunction(QLSourceFile *pSourceFile, QLClass *pClass,
                                  const BSString &strReturn, const BSString &strName,
                                  const QLDeclPlace *pPlace)
 {
+    QuilletRun &run = pSourceFile->run;
     // the text without its comments, for the brackets and what follows
     // the parameter list
     std::string strCode = ctext::BlankComments(strDeclText.c_str(), strDeclText.length());
     // A prototype ("void f(int);") has no body: the "{" is a later one's.
     if (ctext::IsPrototypeCode(strCode, ulOpen))
     {
-        Trace(4, "\n    a prototype; leaving ParseFunction");
+        Trace(run, 4, "\n    a prototype; leaving ParseFunction");
         return nullptr;
     }
 
-    if (G_ulVerbosity >= 3)
+    if (run.ulVerbosity >= 3)
         printf("\n  Found function: \"%s\"", strName.c_str());
-    else if (G_ulVerbosity >= 1)
+    else if (run.ulVerbosity >= 1)
         printf(".");
     fflush(stdout);
 
@@ -788,7 +792,7 @@ static QLFunction *BuildFunction(QLSourceFile *pSourceFile, QLClass *pClass,
             strParamCode.append(strAfter.length() + 1, ' ');
         }
     }
-    if (G_ulVerbosity >= 4)
+    if (run.ulVerbosity >= 4)
     {
         printf("\n    Checking params \"%s\"...", strParams.c_str());
         fflush(stdout);
@@ -796,17 +800,17 @@ static QLFunction *BuildFunction(QLSourceFile *pSourceFile, QLClass *pClass,
 
     QLList<QLArgument> Arguments;
     BSString strTypes;
-    ReadParameters(strParams, strParamCode, Arguments, strTypes);
+    ReadParameters(run, strParams, strParamCode, Arguments, strTypes);
     QLFunction *pFunction = new QLFunction(pSourceFile, strName, strQualified + strTypes,
                                            strReturn, strTypes, Arguments);
     if (strQualifiers.length())
     {
-        PoolText(strQualifiers);
+        PoolText(run, strQualifiers);
         pFunction->strQualifiers = strQualifiers;
     }
-    DiagFunction(pFunction, strDeclText, ulClose);
-    Trace(4, "\n    Done with params.");
-    Trace(3, "OK");
+    DiagFunction(run, pFunction, strDeclText, ulClose);
+    Trace(run, 4, "\n    Done with params.");
+    Trace(run, 3, "OK");
     return pFunction;
 }
 
@@ -924,8 +928,9 @@ QLFunction *QLFunction::CreateFunction(QLSourceFile *pSourceFile,
                                        BSString &strDeclText,
                                        const QLDeclPlace *pPlace)
 {
+    QuilletRun &run = pSourceFile->run;
     (void)strComment;   // the caller attaches it
-    Trace(4, "\n  Entering QLFunction::CreateFunction(QLSourceFile*,QLClass*,string&,string&)");
+    Trace(run, 4, "\n  Entering QLFunction::CreateFunction(QLSourceFile*,QLClass*,string&,string&)");
 
     ULONG ulOpen = strDeclText.find('(');
     // a "(" inside template arguments belongs to the return text or the
@@ -955,7 +960,7 @@ QLFunction *QLFunction::CreateFunction(QLSourceFile *pSourceFile,
     }
     if (ulOpen == npos || ulOpen == 0)
     {
-        if (G_ulVerbosity >= 4)
+        if (run.ulVerbosity >= 4)
         {
             printf("\n    \"%s\" has no params; leaving ParseFunction", strDeclText.c_str());
             fflush(stdout);
@@ -966,7 +971,7 @@ QLFunction *QLFunction::CreateFunction(QLSourceFile *pSourceFile,
     // "struct alignas(8) S {" is a structure, not a function "alignas".
     if (ctext::IsClassHead(strDeclText.c_str(), strDeclText.length()))
     {
-        Trace(4, "\n    a class head; leaving ParseFunction");
+        Trace(run, 4, "\n    a class head; leaving ParseFunction");
         return nullptr;
     }
 
@@ -975,7 +980,7 @@ QLFunction *QLFunction::CreateFunction(QLSourceFile *pSourceFile,
     if (ulOpen != ulFirstOpen)
         strHead = BSString(ctext::BlankComments(strDeclText.c_str(), ulOpen).c_str());
     strHead.normalize_spaces();
-    if (G_ulVerbosity >= 4)
+    if (run.ulVerbosity >= 4)
     {
         printf("\n    strBeforeBracket: \"%s\"", strHead.c_str());
         fflush(stdout);
@@ -984,11 +989,11 @@ QLFunction *QLFunction::CreateFunction(QLSourceFile *pSourceFile,
     QLFunction *pFunction = nullptr;
     BSString strReturn, strName;
     // A prototype ("void f(int);") has no body: the "{" is a later one's.
-    if (SplitHead(strHead, strReturn, strName))
+    if (SplitHead(run, strHead, strReturn, strName))
         pFunction = BuildFunction(pSourceFile, pClass, strDeclText, ulOpen, strReturn, strName,
                                   pPlace);
 
-    Trace(3, " FuncDone");
-    Trace(4, "\n  Leaving QLFunction::CreateFunction(QLSourceFile*,QLClass*,string&,string&)");
+    Trace(run, 3, " FuncDone");
+    Trace(run, 4, "\n  Leaving QLFunction::CreateFunction(QLSourceFile*,QLClass*,string&,string&)");
     return pFunction;
 }

@@ -12,7 +12,7 @@
 //       returns the new function, or null when the text is no function
 //       definition. pClass is the class whose body is being walked, or null.
 //
-//   QLArgument::QLArgument(const BSString &strParam,
+//   QLArgument::QLArgument(QuilletRun &run, const BSString &strParam,
 //                          const BSString &strComment,
 //                          BOOL &fCounts);
 //       Splits one parameter into type and name, sets fCounts when the

@@ -10,6 +10,7 @@
 
 #include "quillet/format.h"
 #include "quillet/model.h"
+#include "quillet/run.h"
 
 namespace {
 
@@ -119,10 +120,10 @@ const FunctionCase G_aCases[] = {
     {"(x)\n{", nullptr, nullptr, nullptr, nullptr, false, false, {}, ""},
 };
 
-QLSourceFile *NewFile()
+QLSourceFile *NewFile(QuilletRun &run)
 {
-    QLSourceFile *pFile = new QLSourceFile("f.c", "", G_cSourceFiles++, nullptr);
-    G_SourceFiles.Append(pFile);
+    QLSourceFile *pFile = new QLSourceFile(run, "f.c", "", run.cSourceFiles++, nullptr);
+    run.SourceFiles.Append(pFile);
     return pFile;
 }
 
@@ -135,8 +136,9 @@ std::string Formatted(const char *pcsz)
 
 TEST(CreateFunction, Declarations)
 {
-    G_ulVerbosity = 1;
-    QLSourceFile *pFile = NewFile();
+    QuilletRun run;
+    run.ulVerbosity = 1;
+    QLSourceFile *pFile = NewFile(run);
     for (const FunctionCase &c : G_aCases)
     {
         SCOPED_TRACE(c.pcszDecl);
@@ -175,8 +177,9 @@ TEST(CreateFunction, Declarations)
 // no qualifier (an initializer list, a macro call's parameters) is not.
 TEST(CreateFunction, QualifiersBehindTheParameterList)
 {
-    G_ulVerbosity = 0;
-    QLSourceFile *pFile = NewFile();
+    QuilletRun run;
+    run.ulVerbosity = 0;
+    QLSourceFile *pFile = NewFile(run);
     struct
     {
         const char *pcszDecl, *pcszName, *pcszQualifiers, *pcszLastComment;
@@ -221,8 +224,9 @@ TEST(CreateFunction, QualifiersBehindTheParameterList)
 // when the "{" stands on the line of the closing parenthesis.
 TEST(CreateFunction, CommentBehindTheBrace)
 {
-    G_ulVerbosity = 0;
-    QLSourceFile *pFile = NewFile();
+    QuilletRun run;
+    run.ulVerbosity = 0;
+    QLSourceFile *pFile = NewFile(run);
     struct
     {
         const char *pcszDecl, *pcszAfterBrace, *pcszLastComment;
@@ -246,8 +250,9 @@ TEST(CreateFunction, CommentBehindTheBrace)
 
 TEST(CreateFunction, QualifiedByClassBodyOrSomPrefix)
 {
-    G_ulVerbosity = 0;
-    QLSourceFile *pFile = NewFile();
+    QuilletRun run;
+    run.ulVerbosity = 0;
+    QLSourceFile *pFile = NewFile(run);
     QLClass *pDialog = new QLClass(pFile, "Dialog", "Dialog", "");
     QLSomClass *pFolder = new QLSomClass(pFile, "Folder", "fdr_");
     pFile->SomClasses.Append(pFolder);
@@ -284,14 +289,15 @@ TEST(CreateFunction, QualifiedByClassBodyOrSomPrefix)
 
 TEST(CreateFunction, TraceAtVerbosityFour)
 {
-    G_ulVerbosity = 4;
-    QLSourceFile *pFile = NewFile();
+    QuilletRun run;
+    run.ulVerbosity = 4;
+    QLSourceFile *pFile = NewFile(run);
     BSString strComment, strDecl("\nint f(int a) // x\n{");
     testing::internal::CaptureStdout();
     QLFunction::CreateFunction(pFile, nullptr, strComment, strDecl);
     BSString strNone("\nint x;\n{");
     QLFunction::CreateFunction(pFile, nullptr, strComment, strNone);
-    G_ulVerbosity = 1;
+    run.ulVerbosity = 1;
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "\n  Entering QLFunction::CreateFunction(QLSourceFile*,QLClass*,string&,string&)"
               "\n    strBeforeBracket: \"int f\""

@@ -7,17 +7,18 @@
 #include "quillet/changes.h"
 #include "quillet/model.h"
 #include "quillet/pages.h"
+#include "quillet/run.h"
 #include "quillet/webpages.h"
 
 // The tail shared by most index files: rule, footer, link back to the main
 // index, end of the document.
 // The head of an index page: the converter's attributes, the title and the
 // heading that opens the body.
-static void WriteIndexHead(FILE *pFile, const char *pcszAttributes, const char *pcszTitle,
+static void WriteIndexHead(QuilletRun &run, FILE *pFile, const char *pcszAttributes, const char *pcszTitle,
                            const char *pcszHeading, const char *pcszName)
 {
     fprintf(pFile, "<html %s>\n<head>\n<title>%s</title>\n", pcszAttributes, pcszTitle);
-    if (G_fWebPages)
+    if (run.fWebPages)
         WebPageStart(pFile, nullptr, pcszName);
     else
         fputs("</head>\n<body>", pFile);
@@ -35,19 +36,20 @@ static void WriteIndexTail(FILE *pFile)
 // Opens HTML/<name>, runs pfnWrite on it and closes it; an index that
 // cannot be created is reported and skipped (the categories index with
 // the category pages it would write).
-static void WriteIndexFile(const char *pcszName, void (*pfnWrite)(FILE *))
+static void WriteIndexFile(QuilletRun &run, const char *pcszName,
+                           void (*pfnWrite)(QuilletRun &, FILE *))
 {
     PagePathText strPath(pcszName);
-    FILE *pFile = OpenOutputFile(strPath.c_str(), true);
+    FILE *pFile = run.Output.OpenOutputFile(strPath.c_str(), true);
     if (!pFile)
         return;
-    pfnWrite(pFile);
-    CloseOutputFile(pFile, strPath.c_str());
+    pfnWrite(run, pFile);
+    run.Output.CloseOutputFile(pFile, strPath.c_str());
 }
 
-static void WriteMainIndex(FILE *pFile)
+static void WriteMainIndex(QuilletRun &run, FILE *pFile)
 {
-    WriteIndexHead(pFile, "NOSUBLINKS=index", "Main Index", "Indices:", "index.htm");
+    WriteIndexHead(run, pFile, "NOSUBLINKS=index", "Main Index", "Indices:", "index.htm");
     fprintf(pFile, "<ul><li><a href=\"%s\">Index of categories</A>\n", "index1.htm");
     fprintf(pFile, "<p><li><a href=\"%s\">Index of source files</A>\n", "index2.htm");
     fputs("<p><li>Declarations indices:\n", pFile);
@@ -66,9 +68,9 @@ static void WriteMainIndex(FILE *pFile)
     fputs("\n</body>\n</html>", pFile);
 }
 
-void WriteCategoryList(FILE *pFile, QLCategory *pParent)
+void WriteCategoryList(QuilletRun &run, FILE *pFile, QLCategory *pParent)
 {
-    QLList<QLCategory> &List = pParent ? pParent->Subcategories : G_TopCategories;
+    QLList<QLCategory> &List = pParent ? pParent->Subcategories : run.TopCategories;
     List.SortByName();
     if (!pParent)
         fputs("\n<ul>", pFile);
@@ -83,36 +85,36 @@ void WriteCategoryList(FILE *pFile, QLCategory *pParent)
             fputs(" items)", pFile);
         }
         pCat->WriteHTML();
-        WriteCategoryList(pFile, pCat);
+        WriteCategoryList(run, pFile, pCat);
     }
     if (!pParent)
         fputs("\n</ul>", pFile);
 }
 
-static void WriteCategoriesIndex(FILE *pFile)
+static void WriteCategoriesIndex(QuilletRun &run, FILE *pFile)
 {
-    WriteIndexHead(pFile, "NOSUBLINKS=index WIDTH=30%", "Categories Index", "Index of Categories", "index1.htm");
-    WriteCategoryList(pFile, nullptr);
+    WriteIndexHead(run, pFile, "NOSUBLINKS=index WIDTH=30%", "Categories Index", "Index of Categories", "index1.htm");
+    WriteCategoryList(run, pFile, nullptr);
     WriteIndexTail(pFile);
 }
 
-static void WriteFilesIndex(FILE *pFile)
+static void WriteFilesIndex(QuilletRun &run, FILE *pFile)
 {
-    WriteIndexHead(pFile, "NOSUBLINKS=index SUBLINKS=f WIDTH=30%", "Files Index",
+    WriteIndexHead(run, pFile, "NOSUBLINKS=index SUBLINKS=f WIDTH=30%", "Files Index",
                    "Index of All Source Files", "index2.htm");
     // in the order the files were found, not sorted
-    for (QLSourceFile *pFile2 : G_SourceFiles)
+    for (QLSourceFile *pFile2 : run.SourceFiles)
         if (pFile2->IsDocumented())
             PutTexts(pFile, {"\n<br><a href=\"", pFile2->strOutputFile.c_str(), "\">",
                              pFile2->strFullPath.c_str(), "</A>"});
     WriteIndexTail(pFile);
 }
 
-static void WriteCompleteIndex(FILE *pFile)
+static void WriteCompleteIndex(QuilletRun &run, FILE *pFile)
 {
-    WriteIndexHead(pFile, "WIDTH=30%", "Complete Index", "Complete Index of All Declarations", "index3.htm");
-    G_Declarations.SortByName();
-    for (QLDeclBase *pDecl : G_Declarations)
+    WriteIndexHead(run, pFile, "WIDTH=30%", "Complete Index", "Complete Index of All Declarations", "index3.htm");
+    run.Declarations.SortByName();
+    for (QLDeclBase *pDecl : run.Declarations)
         if (pDecl->IsA(QLIndexableBase::tClass))
             PutTexts(pFile, {"\n<br><a href=\"", pDecl->strOutputFile.c_str(), "\">",
                              pDecl->strHTMLName.c_str(), "</A> (",
@@ -130,20 +132,20 @@ static void WriteNameList(FILE *pFile, QLList<T> &List)
                          pDecl->strHTMLName.c_str(), "</A>"});
 }
 
-static void WriteFunctionsIndex(FILE *pFile)
+static void WriteFunctionsIndex(QuilletRun &run, FILE *pFile)
 {
-    WriteIndexHead(pFile, "WIDTH=30%", "Functions Index", "Index of All Functions", "index4.htm");
-    WriteNameList(pFile, G_Functions);
+    WriteIndexHead(run, pFile, "WIDTH=30%", "Functions Index", "Index of All Functions", "index4.htm");
+    WriteNameList(pFile, run.Functions);
     WriteIndexTail(pFile);
 }
 
-static void WriteClassesIndex(FILE *pFile)
+static void WriteClassesIndex(QuilletRun &run, FILE *pFile)
 {
-    WriteIndexHead(pFile, "WIDTH=30%", "Class Hierarchy", "Hierarchy of All Classes", "index5.htm");
+    WriteIndexHead(run, pFile, "WIDTH=30%", "Class Hierarchy", "Hierarchy of All Classes", "index5.htm");
     fputs("<ul>", pFile);
-    G_Classes.SortByName();
+    run.Classes.SortByName();
     // roots are the classes that name no parent at all
-    for (QLClass *pClass : G_Classes)
+    for (QLClass *pClass : run.Classes)
         if (!pClass->cParents)
         {
             WriteClassItem(pFile, pClass, nullptr);
@@ -155,10 +157,10 @@ static void WriteClassesIndex(FILE *pFile)
     fputs("\n</body>\n</html>", pFile);
 }
 
-static void WriteDefinitionsIndex(FILE *pFile)
+static void WriteDefinitionsIndex(QuilletRun &run, FILE *pFile)
 {
-    WriteIndexHead(pFile, "WIDTH=30%", "Other Definitions Index", "Index of Definitions:", "index6.htm");
-    WriteNameList(pFile, G_Defines);
+    WriteIndexHead(run, pFile, "WIDTH=30%", "Other Definitions Index", "Index of Definitions:", "index6.htm");
+    WriteNameList(pFile, run.Defines);
     WriteIndexTail(pFile);
 }
 
@@ -193,32 +195,32 @@ static void WriteEntryGroups(FILE *pFile, QLList<T> &List, const EntryIndexTexts
         fputs(Texts.pcszLastClose, pFile);
 }
 
-static void WriteChangesIndex(FILE *pFile)
+static void WriteChangesIndex(QuilletRun &run, FILE *pFile)
 {
     static const EntryIndexTexts Texts = { "\n<dt><b>V%d.%d.%d</b>: \n<dd><ul>",
                                            "\n</ul>", "\n</UL>" };
-    WriteIndexHead(pFile, "WIDTH=30%", "Index of All Changes by Date",
+    WriteIndexHead(run, pFile, "WIDTH=30%", "Index of All Changes by Date",
                    "Index of All Changes By Date", "index7.htm");
     fputs("\n\n<dl>", pFile);
-    WriteEntryGroups(pFile, G_ChangeLogEntries, Texts);
+    WriteEntryGroups(pFile, run.ChangeLogEntries, Texts);
     fputs("\n</DL><P><HR>", pFile);
     WriteFooter(pFile);
     fputs("\n<BR>\n<A HREF=\"index.htm\">[Index]</A> ", pFile);
     fputs("\n</BODY>\n</HTML>", pFile);
 }
 
-static void WriteReviewsIndex(FILE *pFile)
+static void WriteReviewsIndex(QuilletRun &run, FILE *pFile)
 {
     static const EntryIndexTexts Texts = { "\n<DT><B>V%d.%d.%d</B>: \n<DD><UL>",
                                            "\n</UL>", "\n</ul>" };
     fprintf(pFile, "<HTML WIDTH=30%c>\n<HEAD>\n<TITLE>Index of All Reviews by Date</TITLE>\n", '%');
-    if (G_fWebPages)
+    if (run.fWebPages)
         WebPageStart(pFile, nullptr, "index8.htm");
     else
         fputs("</HEAD>\n<BODY>", pFile);
     fputs("\n<H2>Index of All Reviews By Date</H2>\n", pFile);
     fputs("\n\n<DL>", pFile);
-    WriteEntryGroups(pFile, G_Reviews, Texts);
+    WriteEntryGroups(pFile, run.Reviews, Texts);
     fputs("\n</dl><p><hr>", pFile);
     WriteFooter(pFile);
     fputs("\n<br>\n<a href=\"index.htm\">[Index]</A> ", pFile);
@@ -227,10 +229,10 @@ static void WriteReviewsIndex(FILE *pFile)
 
 // The index files in the order they are written; the categories index,
 // which writes the category pages, comes last.
-static const struct
+constexpr struct
 {
     const char *pcszName;
-    void (*pfnWrite)(FILE *);
+    void (*pfnWrite)(QuilletRun &, FILE *);
 } INDEX_FILES[] = {
     {"index.htm", WriteMainIndex},      {"index2.htm", WriteFilesIndex},
     {"index4.htm", WriteFunctionsIndex}, {"index5.htm", WriteClassesIndex},
@@ -239,24 +241,24 @@ static const struct
     {"index1.htm", WriteCategoriesIndex},
 };
 
-void WriteIndices()
+void WriteIndices(QuilletRun &run)
 {
-    if (G_ulVerbosity >= 1)
-        OutputPrintf(false, "Writing global indices\n");
+    if (run.ulVerbosity >= 1)
+        run.Output.OutputPrintf(false, "Writing global indices\n");
     for (const auto &Index : INDEX_FILES)
     {
-        if (Index.pfnWrite == WriteCategoriesIndex && G_ulVerbosity >= 1)
-            OutputPrintf(false, "Writing categories\n");
-        WriteIndexFile(Index.pcszName, Index.pfnWrite);
+        if (Index.pfnWrite == WriteCategoriesIndex && run.ulVerbosity >= 1)
+            run.Output.OutputPrintf(false, "Writing categories\n");
+        WriteIndexFile(run, Index.pcszName, Index.pfnWrite);
     }
-    if (G_ulVerbosity >= 1)
-        OutputPrintf(false, "Done!\n");
+    if (run.ulVerbosity >= 1)
+        run.Output.OutputPrintf(false, "Done!\n");
 }
 
-void ForeseeIndices()
+void ForeseeIndices(QuilletRun &run)
 {
     for (const auto &Index : INDEX_FILES)
-        ForeseeOutputFile(PagePath(Index.pcszName).c_str());
-    for (QLCategory *pCat : G_Categories)
-        ForeseeOutputFile(PagePath(pCat->strOutputFile).c_str());
+        run.Output.ForeseeOutputFile(PagePath(Index.pcszName).c_str());
+    for (QLCategory *pCat : run.Categories)
+        run.Output.ForeseeOutputFile(PagePath(pCat->strOutputFile).c_str());
 }

@@ -14,6 +14,7 @@
 #include "quillet/changes.h"
 #include "quillet/format.h"
 #include "quillet/funcparse.h"
+#include "quillet/run.h"
 #include "quillet/textpool.h"
 
 // ---------------------------------------------------------------------------
@@ -51,34 +52,6 @@ void **QLListGrow(void **ppItems, ULONG *pcAlloc)
     *pcAlloc = cNew;
     return ppNew;
 }
-
-// A global list that outlives the static destructors.
-template <class T>
-static QLList<T> &NewList()
-{
-    return *new QLList<T>;
-}
-
-ULONG G_ulVerbosity = 1;
-BOOL G_fResolveRefs = TRUE;
-BOOL G_fHeadersInIndex = FALSE;
-BOOL G_fChangeLogOnly = FALSE;
-QLList<BSString> &G_IncludePaths = NewList<BSString>();
-
-QLList<QLSourceFile> &G_SourceFiles = NewList<QLSourceFile>();
-QLList<QLSourceFile> &G_HeaderFiles = NewList<QLSourceFile>();
-QLList<QLDeclBase> &G_Declarations = NewList<QLDeclBase>();
-QLList<QLFunction> &G_Functions = NewList<QLFunction>();
-QLList<QLClass> &G_Classes = NewList<QLClass>();
-QLList<QLDefine> &G_Defines = NewList<QLDefine>();
-QLList<QLChangeLogEntry> &G_ChangeLogEntries = NewList<QLChangeLogEntry>();
-QLList<QLReviewEntry> &G_Reviews = NewList<QLReviewEntry>();
-QLList<QLCategory> &G_TopCategories = NewList<QLCategory>();
-QLList<QLCategory> &G_Categories = NewList<QLCategory>();
-
-ULONG G_cSourceFiles = 0;
-ULONG G_cCategories = 0;
-ULONG G_cDeclarations = 0;
 
 // The text a pseudo-SOM class shows in place of a definition and a comment.
 static const char SOM_CLASS_TEXT[] = "SOM class. No definition available.";
@@ -130,8 +103,9 @@ static void SetPageName(BSString &strFile, const char *pcszPrefix,
 // QLBase
 // ---------------------------------------------------------------------------
 
-QLBase::QLBase(const BSClassRecord *pRecord, const BSString &strName)
+QLBase::QLBase(QuilletRun &run, const BSClassRecord *pRecord, const BSString &strName)
     : BSRoot(pRecord),
+      run(run),
       strName(strName),
       strHTMLName(strName),
       pSourceFile(nullptr),
@@ -175,14 +149,14 @@ bool QLBase::operator==(const QLBase &Other) const
 QLDeclBase::QLDeclBase(QLSourceFile *pSourceFile, char cTypeLetter,
                        const BSString &strIdentifier, const BSString &strName,
                        const BSClassRecord *pRecord)
-    : QLBase(pRecord, strName),
+    : QLBase(pSourceFile->run, pRecord, strName),
       pAddedEntry(nullptr),
       strIdentifier(strIdentifier),
       strRefKey(strName),
       strRefText(strHTMLName)
 {
     this->pSourceFile = pSourceFile;
-    pCategory = pSourceFile ? pSourceFile->pCurrentCategory : nullptr;
+    pCategory = pSourceFile->pCurrentCategory;
     if (pCategory)
     {
         pCategory->Declarations.Append(this);
@@ -192,8 +166,8 @@ QLDeclBase::QLDeclBase(QLSourceFile *pSourceFile, char cTypeLetter,
     }
     const char szPrefix[] = {'x', cTypeLetter, '\0'};
     SetPageName(strOutputFile, szPrefix,
-                {{(unsigned long)(pSourceFile ? pSourceFile->ulIndex : 0), 2},
-                 {(unsigned long)G_cDeclarations++, 4}});
+                {{(unsigned long)pSourceFile->ulIndex, 2},
+                 {(unsigned long)run.cDeclarations++, 4}});
 }
 
 void QLDeclBase::UseCodeName()
@@ -229,9 +203,9 @@ QLGlossary::QLGlossary(QLSourceFile *pSourceFile, const BSString &strIdentifier,
     strRefKey = "@";
     strRefKey += strIdentifier;
     strRefText = strReadableName;
-    FormatComment(strDescription, strComment);
+    FormatComment(run, strDescription, strComment);
     pSourceFile->Declarations.Append(this);
-    G_Declarations.Append(this);
+    run.Declarations.Append(this);
 }
 
 QLTypedef::QLTypedef(QLSourceFile *pSourceFile, const BSString &strName,
@@ -242,7 +216,7 @@ QLTypedef::QLTypedef(QLSourceFile *pSourceFile, const BSString &strName,
 {
     UseCodeName();
     pSourceFile->Declarations.Append(this);
-    G_Declarations.Append(this);
+    run.Declarations.Append(this);
 }
 
 QLDefine::QLDefine(QLSourceFile *pSourceFile, const BSString &strName)
@@ -250,16 +224,16 @@ QLDefine::QLDefine(QLSourceFile *pSourceFile, const BSString &strName)
 {
     UseCodeName();
     pSourceFile->Defines.Append(this);
-    G_Defines.Append(this);
+    run.Defines.Append(this);
     pSourceFile->Declarations.Append(this);
-    G_Declarations.Append(this);
+    run.Declarations.Append(this);
 }
 
 QLEnumeration::QLEnumeration(QLSourceFile *pSourceFile, const BSString &strName)
     : QLIndexableBase(pSourceFile, 'e', strName, strName, &tClass), fAnonymous(FALSE)
 {
     pSourceFile->Declarations.Append(this);
-    G_Declarations.Append(this);
+    run.Declarations.Append(this);
 }
 
 // Keys this short would match too many words of a comment, so short
@@ -311,15 +285,15 @@ QLFunction::QLFunction(QLSourceFile *pSourceFile, const BSString &strIdentifier,
     }
     if (strRefKey.length() < MIN_FUNCTION_KEY)
         strRefKey += "()";
-    PoolText(strReturnRaw);
-    PoolText(this->strReturn);
-    PoolText(this->strParams);
-    PoolText(strClassName);
+    PoolText(run, strReturnRaw);
+    PoolText(run, this->strReturn);
+    PoolText(run, this->strParams);
+    PoolText(run, strClassName);
 
     pSourceFile->Functions.Append(this);
-    G_Functions.Append(this);
+    run.Functions.Append(this);
     pSourceFile->Declarations.Append(this);
-    G_Declarations.Append(this);
+    run.Declarations.Append(this);
 }
 
 void QLFunction::ReleasePageTexts()
@@ -350,7 +324,7 @@ QLClass::QLClass(QLSourceFile *pSourceFile, const BSString &strName,
     if (pRecord == &tClass)
         UseCodeName();
     pSourceFile->Classes.Append(this);
-    G_Classes.Append(this);
+    run.Classes.Append(this);
 }
 
 void QLClass::ReleasePageTexts()
@@ -373,9 +347,9 @@ QLSomClass::QLSomClass(QLSourceFile *pSourceFile, const BSString &strClassName,
 // ---------------------------------------------------------------------------
 
 QLCategory::QLCategory(const BSString &strName, QLCategory *pParent,
-                       QLSourceFile *, const BSString &strDescription)
-    : QLBase(&tClass, strName),
-      ulIndex(++G_cCategories),
+                       QLSourceFile *pSourceFile, const BSString &strDescription)
+    : QLBase(pSourceFile->run, &tClass, strName),
+      ulIndex(++run.cCategories),
       pParent(pParent),
       cSubcategories(0),
       cItems(0),
@@ -389,7 +363,7 @@ QLCategory::QLCategory(const BSString &strName, QLCategory *pParent,
     strLink += strHTMLName.c_str();   // up to a zero byte, as printed
     strLink += "</A>";
     strComment = strDescription;
-    FormatComment(this->strDescription, strDescription);
+    FormatComment(run, this->strDescription, strDescription);
 
     if (pParent)
     {
@@ -397,8 +371,8 @@ QLCategory::QLCategory(const BSString &strName, QLCategory *pParent,
         pParent->cSubcategories++;
     }
     else
-        G_TopCategories.Append(this);
-    G_Categories.Append(this);
+        run.TopCategories.Append(this);
+    run.Categories.Append(this);
 }
 
 ULONG QLCategory::QueryDescendantCount() const
@@ -435,9 +409,10 @@ BSString QLCategory::QueryPath() const
     return strLinks;
 }
 
-QLSourceFile::QLSourceFile(const BSString &strName, const BSString &strDirectory,
-                           ULONG ulIndex, QLSourceFile *pIncludingFile)
-    : QLBase(&tClass, strName),
+QLSourceFile::QLSourceFile(QuilletRun &run, const BSString &strName,
+                           const BSString &strDirectory, ULONG ulIndex,
+                           QLSourceFile *pIncludingFile)
+    : QLBase(run, &tClass, strName),
       ulIndex(ulIndex),
       cComments(0),
       cTagged(0),

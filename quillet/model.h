@@ -27,6 +27,7 @@
 #include "strings/bsroot.h"
 #include "strings/bsstring.h"
 
+class QuilletRun;         // quillet/run.h
 class QLBase;
 class QLDeclBase;
 class QLCategory;
@@ -177,6 +178,7 @@ class QLBase : public BSRoot
     DECLARE_CLASS(QLBase);
 
 public:
+    QuilletRun &run;           // the run the entity belongs to
     BSString strName;          // name as shown (functions: with parameter types)
     BSString strHTMLName;      // strName through ReplaceEntities
     BSString strOutputFile;    // own page file name, without directory
@@ -205,7 +207,7 @@ public:
     virtual bool operator==(const QLBase &Other) const;
 
 protected:
-    QLBase(const BSClassRecord *pRecord, const BSString &strName);
+    QLBase(QuilletRun &run, const BSClassRecord *pRecord, const BSString &strName);
 };
 
 // Common part of all declarations: functions, classes, defines, typedefs,
@@ -274,7 +276,7 @@ public:
 
     // Splits the parameter text into type and name; sets fCounts when the
     // argument belongs into the parameter-type list.
-    QLArgument(const BSString &strDeclaration, const BSString &strComment,
+    QLArgument(QuilletRun &run, const BSString &strDeclaration, const BSString &strComment,
                BOOL &fCounts);
     ~QLArgument() override;
 
@@ -329,7 +331,7 @@ public:
 
     // The functions this one overrides, one per ancestor class, nearest
     // first; and the functions that override it, in the order of
-    // G_Functions (resolve.cpp).
+    // run.Functions (resolve.cpp).
     void QueryOverrides(std::vector<QLFunction *> &List) const;
     void QueryOverriddenBy(std::vector<QLFunction *> &List) const;
 
@@ -369,7 +371,7 @@ public:
     QLList<QLFunction> Members;
     ULONG cMembers;
 
-    // Links the class into the file's class list and G_Classes only; the
+    // Links the class into the file's class list and run.Classes only; the
     // declaration lists get classes when hierarchies are resolved.
     QLClass(QLSourceFile *pSourceFile, const BSString &strName,
             const BSString &strPlainName, const BSString &strDefinition,
@@ -491,7 +493,7 @@ public:
     ULONG cAllItems;           // items of this category and all below
 
     // Links the category into its parent's subcategories (or
-    // G_TopCategories) and into G_Categories. The source file is not kept.
+    // run.TopCategories) and into run.Categories. The source file is not kept.
     QLCategory(const BSString &strName, QLCategory *pParent,
                QLSourceFile *pSourceFile, const BSString &strDescription);
 
@@ -534,8 +536,8 @@ public:
     QLCategory *pCurrentCategory;
 
     // With an including file, marks this one as a header and makes it that
-    // file's pHeaderFile. The caller appends it to G_SourceFiles.
-    QLSourceFile(const BSString &strName, const BSString &strDirectory,
+    // file's pHeaderFile. The caller appends it to run.SourceFiles.
+    QLSourceFile(QuilletRun &run, const BSString &strName, const BSString &strDirectory,
                  ULONG ulIndex, QLSourceFile *pIncludingFile);
 
     const char *QueryHTMLAttributes() override;
@@ -593,35 +595,5 @@ int CompareEntities(void *pEntityA, void *pEntityB, void *pUser);
 // Entry order (change-log and review entries): version, then date, both
 // unsigned, field by field.
 int CompareEntries(void *pEntryA, void *pEntryB, void *pUser);
-
-// ---------------------------------------------------------------------------
-// Run settings, set while the command line is read
-// ---------------------------------------------------------------------------
-
-extern ULONG G_ulVerbosity;          // 0 to 5, default 1
-extern BOOL G_fResolveRefs;          // run the cross-reference passes
-extern BOOL G_fHeadersInIndex;       // headers count as documented
-extern BOOL G_fChangeLogOnly;        // write CHANGELOG instead of HTML
-extern QLList<BSString> &G_IncludePaths;   // each entry ends with "/"
-
-// ---------------------------------------------------------------------------
-// Global collections and counters. The lists are never destroyed, so what
-// they hold stays reachable until the process ends.
-// ---------------------------------------------------------------------------
-
-extern QLList<QLSourceFile> &G_SourceFiles;
-extern QLList<QLSourceFile> &G_HeaderFiles;
-extern QLList<QLDeclBase> &G_Declarations;
-extern QLList<QLFunction> &G_Functions;
-extern QLList<QLClass> &G_Classes;
-extern QLList<QLDefine> &G_Defines;
-extern QLList<QLChangeLogEntry> &G_ChangeLogEntries;
-extern QLList<QLReviewEntry> &G_Reviews;
-extern QLList<QLCategory> &G_TopCategories;
-extern QLList<QLCategory> &G_Categories;
-
-extern ULONG G_cSourceFiles;   // next source-file index
-extern ULONG G_cCategories;    // last category number given
-extern ULONG G_cDeclarations;  // next declaration number
 
 #endif

@@ -8,6 +8,7 @@
 
 #include "quillet/changes.h"
 #include "quillet/model.h"
+#include "quillet/run.h"
 
 namespace {
 
@@ -15,9 +16,9 @@ namespace {
 // keeps the files that no other list holds.
 QLList<QLSourceFile> &G_TestFiles = *new QLList<QLSourceFile>;
 
-QLSourceFile *NewFile(const char *pcszName, ULONG ulIndex, const char *pcszDir = "")
+QLSourceFile *NewFile(QuilletRun &run, const char *pcszName, ULONG ulIndex, const char *pcszDir = "")
 {
-    QLSourceFile *pFile = new QLSourceFile(pcszName, pcszDir, ulIndex, nullptr);
+    QLSourceFile *pFile = new QLSourceFile(run, pcszName, pcszDir, ulIndex, nullptr);
     G_TestFiles.Append(pFile);
     return pFile;
 }
@@ -47,28 +48,29 @@ bool Contains(const QLList<T> &List, const void *pItem)
 
 TEST(ModelNames, PageNamesUseUpperCaseHexOfIndexAndNumber)
 {
+    QuilletRun run;
     struct { ULONG ulIndex; const char *pcszPage; } aFiles[] = {
         {0, "xi000.htm"}, {1, "xi001.htm"}, {10, "xi00A.htm"}, {255, "xi0FF.htm"},
         {0xABCDE, "xiABCDE.htm"}};
     for (const auto &t : aFiles)
-        EXPECT_EQ(Str(NewFile("a.c", t.ulIndex)->strOutputFile), t.pcszPage);
+        EXPECT_EQ(Str(NewFile(run, "a.c", t.ulIndex)->strOutputFile), t.pcszPage);
 
-    QLSourceFile *pFile = NewFile("g.c", 2);
-    G_cDeclarations = 26;   // the 27th declaration of the run
+    QLSourceFile *pFile = NewFile(run, "g.c", 2);
+    run.cDeclarations = 26;   // the 27th declaration of the run
     QLGlossary *pGloss = new QLGlossary(pFile, "dlg", "dialog window",
                                         "/*\n *@@gloss: dlg dialog window\n */");
     EXPECT_EQ(Str(pGloss->strOutputFile), "xg02001A.htm");
-    EXPECT_EQ(G_cDeclarations, 27u);
+    EXPECT_EQ(run.cDeclarations, 27u);
 
-    G_cDeclarations = 0;
-    QLDefine *pDefine = new QLDefine(NewFile("d.c", 0), "MAX");
+    run.cDeclarations = 0;
+    QLDefine *pDefine = new QLDefine(NewFile(run, "d.c", 0), "MAX");
     EXPECT_EQ(Str(pDefine->strOutputFile), "xd000000.htm");
     // numbers wider than their digits are written whole
-    G_cDeclarations = 0x12345;
-    QLDefine *pWide = new QLDefine(NewFile("w.c", 0x1FF), "MIN");
+    run.cDeclarations = 0x12345;
+    QLDefine *pWide = new QLDefine(NewFile(run, "w.c", 0x1FF), "MIN");
     EXPECT_EQ(Str(pWide->strOutputFile), "xd1FF12345.htm");
 
-    ULONG ulNext = G_cCategories + 1;
+    ULONG ulNext = run.cCategories + 1;
     QLCategory *pCat = new QLCategory("Top", nullptr, pFile, "");
     EXPECT_EQ(pCat->ulIndex, ulNext);
     char szPage[16];
@@ -80,7 +82,8 @@ TEST(ModelNames, PageNamesUseUpperCaseHexOfIndexAndNumber)
 
 TEST(ModelConstructors, DeclarationsJoinTheirLists)
 {
-    QLSourceFile *pFile = NewFile("m.c", 3, "src/");
+    QuilletRun run;
+    QLSourceFile *pFile = NewFile(run, "m.c", 3, "src/");
     EXPECT_EQ(Str(pFile->strFullPath), "src/m.c");
     EXPECT_FALSE(pFile->fIsHeader);
 
@@ -92,12 +95,12 @@ TEST(ModelConstructors, DeclarationsJoinTheirLists)
 
     QLDefine *pDefine = new QLDefine(pFile, "MAX_LEN");
     EXPECT_TRUE(Contains(pFile->Defines, pDefine));
-    EXPECT_TRUE(Contains(G_Defines, pDefine));
+    EXPECT_TRUE(Contains(run.Defines, pDefine));
 
     QLClass *pClass = new QLClass(pFile, "List<class T>", "List", "class List {};");
     EXPECT_EQ(Str(pClass->strPlainName), "List");
     EXPECT_TRUE(Contains(pFile->Classes, pClass));
-    EXPECT_TRUE(Contains(G_Classes, pClass));
+    EXPECT_TRUE(Contains(run.Classes, pClass));
 
     QLTypedef *pTypedef = new QLTypedef(pFile, "POINT", pClass);
     EXPECT_EQ(pTypedef->pClass, pClass);
@@ -122,8 +125,8 @@ TEST(ModelConstructors, DeclarationsJoinTheirLists)
     std::vector<std::string> vExpected = {"window <handle>", "MAX_LEN", "POINT",
                                           "A&B(C)", "R&", "<B>x</B>"};
     EXPECT_EQ(Names(pFile->Declarations), vExpected);
-    EXPECT_FALSE(Contains(G_Declarations, pClass));
-    EXPECT_TRUE(Contains(G_Declarations, pTypedef));
+    EXPECT_FALSE(Contains(run.Declarations, pClass));
+    EXPECT_TRUE(Contains(run.Declarations, pTypedef));
 
     QLSomClass *pSom = new QLSomClass(pFile, "Folder", "fdr_");
     EXPECT_EQ(Str(pSom->strPrefix), "fdr_");
@@ -133,7 +136,7 @@ TEST(ModelConstructors, DeclarationsJoinTheirLists)
     EXPECT_TRUE(Contains(pFile->Classes, pSom));
     EXPECT_TRUE(pFile->SomClasses.IsEmpty());   // the caller appends it
 
-    QLSourceFile *pHeader = new QLSourceFile("inc\\u.h", "inc/", 4, pFile);
+    QLSourceFile *pHeader = new QLSourceFile(run, "inc\\u.h", "inc/", 4, pFile);
     EXPECT_TRUE(pHeader->fIsHeader);
     EXPECT_EQ(pFile->pHeaderFile, pHeader);
     EXPECT_EQ(Str(pHeader->strFullPath), "inc/inc\\u.h");
@@ -141,7 +144,8 @@ TEST(ModelConstructors, DeclarationsJoinTheirLists)
 
 TEST(ModelConstructors, FunctionsSplitTheirNameAndTakeOverArguments)
 {
-    QLSourceFile *pFile = NewFile("f.c", 0);
+    QuilletRun run;
+    QLSourceFile *pFile = NewFile(run, "f.c", 0);
     struct { const char *pcszName; const char *pcszKey; const char *pcszClass;
              const char *pcszMethod; } aCases[] = {
         {"f()", "f()()", "", ""},
@@ -163,8 +167,8 @@ TEST(ModelConstructors, FunctionsSplitTheirNameAndTakeOverArguments)
 
     QLList<QLArgument> Args;
     BOOL fCounts = FALSE;
-    Args.Append(new QLArgument("HWND hwnd", "", fCounts));
-    Args.Append(new QLArgument("ULONG fl", "", fCounts));
+    Args.Append(new QLArgument(run, "HWND hwnd", "", fCounts));
+    Args.Append(new QLArgument(run, "ULONG fl", "", fCounts));
     QLFunction *pFunc = new QLFunction(pFile, "Show", "Show(HWND, ULONG)",
                                        "static BOOL", "(HWND, ULONG)", Args);
     EXPECT_TRUE(Args.IsEmpty());
@@ -176,20 +180,21 @@ TEST(ModelConstructors, FunctionsSplitTheirNameAndTakeOverArguments)
     EXPECT_FALSE(pFunc->fVirtual);
     EXPECT_EQ(Str(pFunc->strParams), "(HWND, ULONG)");
     EXPECT_TRUE(Contains(pFile->Functions, pFunc));
-    EXPECT_TRUE(Contains(G_Functions, pFunc));
+    EXPECT_TRUE(Contains(run.Functions, pFunc));
     EXPECT_TRUE(Contains(pFile->Declarations, pFunc));
 }
 
 TEST(ModelCategories, PathsAndCountersFollowTheTree)
 {
-    QLSourceFile *pFile = NewFile("c.c", 0);
+    QuilletRun run;
+    QLSourceFile *pFile = NewFile(run, "c.c", 0);
     QLCategory *pA = new QLCategory("A", nullptr, pFile, "");
     QLCategory *pB = new QLCategory("B", pA, pFile, "");
     QLCategory *pC = new QLCategory("C", pB, pFile, "/*\n *@@category: A\\B\\C\n * deep\n */");
 
-    EXPECT_TRUE(Contains(G_TopCategories, pA));
-    EXPECT_FALSE(Contains(G_TopCategories, pB));
-    EXPECT_TRUE(Contains(G_Categories, pC));
+    EXPECT_TRUE(Contains(run.TopCategories, pA));
+    EXPECT_FALSE(Contains(run.TopCategories, pB));
+    EXPECT_TRUE(Contains(run.Categories, pC));
     EXPECT_EQ(Str(pC->QueryPath()), Str(pA->strLink) + " | " + Str(pB->strLink) + " | " + Str(pC->strLink));
     EXPECT_EQ(Str(pA->QueryPath()), Str(pA->strLink));
     EXPECT_EQ(pA->QueryDescendantCount(), 2u);
@@ -215,7 +220,8 @@ TEST(ModelCategories, PathsAndCountersFollowTheTree)
 
 TEST(ModelOrder, EntitiesSortByLowerCaseNamesWithExactEquality)
 {
-    QLSourceFile *pFile = NewFile("s.c", 0);
+    QuilletRun run;
+    QLSourceFile *pFile = NewFile(run, "s.c", 0);
     QLList<QLDeclBase> List;
     for (const char *pcsz : {"beta", "Alpha", "_under", "alpha", "Beta2"})
         List.Append(new QLDefine(pFile, pcsz));
@@ -240,7 +246,8 @@ TEST(ModelOrder, EntitiesSortByLowerCaseNamesWithExactEquality)
 // are equal but for case (whose order the quicksort decides).
 TEST(ModelOrder, SortByNameGivesTheQuicksortOrder)
 {
-    QLSourceFile *pFile = NewFile("t.c", 1);
+    QuilletRun run;
+    QLSourceFile *pFile = NewFile(run, "t.c", 1);
     const std::vector<std::vector<const char *>> Cases = {
         {"fn1", "fn10", "fn2", "fn0", "fn11", "fn3", "Fn20", "fn21"},
         {"b", "a", "B", "c", "A", "b", "a"},
@@ -292,7 +299,8 @@ TEST(ModelOrder, EntriesSortByVersionThenDate)
 
 TEST(ModelRecords, TypeTestsFollowTheClassTree)
 {
-    QLSourceFile *pFile = NewFile("r.c", 0);
+    QuilletRun run;
+    QLSourceFile *pFile = NewFile(run, "r.c", 0);
     QLSomClass *pSom = new QLSomClass(pFile, "S", "s_");
     QLTypedef *pTypedef = new QLTypedef(pFile, "T", pSom);
     EXPECT_STREQ(pSom->QueryClassName(), "QLSomClass");

@@ -16,7 +16,6 @@
 
 #include "lib/rerun_test.h"
 #include "quillet/driver.h"
-#include "quillet/reset.h"
 
 namespace {
 
@@ -82,7 +81,6 @@ TEST(OutputCallingThread, RunsGiveTheOutputOfTheWriterThread)
         SetOutputWriters(0);
         std::string strHere = rerun::RunHere(QuilletMain, "quillet", *r.pInput, r.Args);
         EXPECT_EQ(cThreads, ThreadCount());
-        quilletReset();
         EXPECT_EQ(strFresh, strHere);
         if (r.pInput == &Blocked && r.Args[0] != "-v0")
         {

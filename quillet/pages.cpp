@@ -15,6 +15,7 @@
 #include "quillet/format.h"
 #include "quillet/model.h"
 #include "quillet/prototypes.h"
+#include "quillet/run.h"
 #include "quillet/webpages.h"
 #include "version.h"
 
@@ -45,14 +46,14 @@ PagePathText::PagePathText(const char *pFile, size_t cbFile)
     _psz = _ach;
 }
 
-void ForeseePages()
+void ForeseePages(QuilletRun &run)
 {
     // The class pages join their files' declarations only when the class
     // hierarchies are resolved, at the end of each file's list.
-    ExpectForeseenOutputs(G_SourceFiles.Count() + G_Declarations.Count() + G_Classes.Count()
-                          + G_Categories.Count() + 16);
+    run.Output.ExpectForeseenOutputs(run.SourceFiles.Count() + run.Declarations.Count() + run.Classes.Count()
+                          + run.Categories.Count() + 16);
     std::unordered_map<const QLSourceFile *, std::vector<const QLClass *>> ClassesOf;
-    for (const QLClass *pClass : G_Classes)
+    for (const QLClass *pClass : run.Classes)
         ClassesOf[pClass->pSourceFile].push_back(pClass);
     std::string strPath(G_pcszOutputDir);
     strPath += '/';
@@ -60,9 +61,9 @@ void ForeseePages()
     auto Foresee = [&](const QLBase *pEntity) {
         strPath.resize(cchFolder);
         strPath.append(pEntity->strOutputFile.c_str(), pEntity->strOutputFile.length());
-        ForeseeOutputFile(strPath.c_str());
+        run.Output.ForeseeOutputFile(strPath.c_str());
     };
-    for (QLSourceFile *pFile : G_SourceFiles)
+    for (QLSourceFile *pFile : run.SourceFiles)
     {
         Foresee(pFile);
         for (QLDeclBase *pDecl : pFile->Declarations)
@@ -141,11 +142,11 @@ static void PutCode(FILE *pFile, const BSString &strCode)
 void QLBase::WriteHTML()
 {
     PagePathText strPath(strOutputFile);
-    if (G_ulVerbosity >= 2)
-        OutputPrintf(false, "Writing file \"%s\"\n", strPath.c_str());
+    if (run.ulVerbosity >= 2)
+        run.Output.OutputPrintf(false, "Writing file \"%s\"\n", strPath.c_str());
     // A source file's page must be known to be writable before the pages
     // of its declarations are written from its body.
-    FILE *pFile = OpenOutputFile(strPath.c_str(), IsA(QLSourceFile::tClass));
+    FILE *pFile = run.Output.OpenOutputFile(strPath.c_str(), IsA(QLSourceFile::tClass));
     if (!pFile)
         return;
     LinkPageTexts();
@@ -169,7 +170,7 @@ void QLBase::WriteHTML()
     fputs("\n</title>\n"
           "<META http-equiv=\"Content-Type\" content=\"text/html; charset=cp850\">\n",
           pFile);
-    if (G_fWebPages)
+    if (run.fWebPages)
         WebPageStart(pFile, this);
     else
         fputs("</head>\n<body>", pFile);
@@ -181,7 +182,7 @@ void QLBase::WriteHTML()
     WriteFooter(pFile);
     fputs("\n<br>\n<a href=\"index.htm\">[Index]</A> ", pFile);
     fputs("\n</body>\n</html>", pFile);
-    CloseOutputFile(pFile, strPath.c_str());
+    run.Output.CloseOutputFile(pFile, strPath.c_str());
 }
 
 const char *QLBase::QueryHTMLAttributes()
@@ -596,13 +597,13 @@ const char *QLSourceFile::QueryTypeName()
 BOOL QLSourceFile::IsDocumented()
 {
     return (cDeclarations || strDescription.length() || strIncludes.length())
-           && (!fIsHeader || G_fHeadersInIndex);
+           && (!fIsHeader || run.fHeadersInIndex);
 }
 
 void QLSourceFile::WriteFileInfo(FILE *pFile)
 {
     // Headers without -H are neither listed nor linked anywhere.
-    if (!fIsHeader || G_fHeadersInIndex)
+    if (!fIsHeader || run.fHeadersInIndex)
         PutTexts(pFile, {"<b>File:</b> <a href=\"", strOutputFile.c_str(), "\">",
                          strFullPath.c_str(), "</A>\n"});
     else
@@ -617,20 +618,20 @@ void QLSourceFile::WriteHTMLBody(FILE *pFile)
 {
     // The pages of the file's declarations are written first, while this
     // page stays open.
-    if (G_ulVerbosity >= 1)
-        OutputPrintf(false, "Writing HTML for funcs in file \"%s\"", strFullPath.c_str());
+    if (run.ulVerbosity >= 1)
+        run.Output.OutputPrintf(false, "Writing HTML for funcs in file \"%s\"", strFullPath.c_str());
     for (QLDeclBase *pDecl : Declarations)
     {
-        if (G_ulVerbosity >= 2)
-            OutputPrintf(true, "\n    \"%s\"", PagePath(pDecl->strOutputFile).c_str());
+        if (run.ulVerbosity >= 2)
+            run.Output.OutputPrintf(true, "\n    \"%s\"", PagePath(pDecl->strOutputFile).c_str());
         else
-            OutputPrintf(true, ".");
+            run.Output.OutputPrintf(true, ".");
         pDecl->WriteHTML();
         // Nothing written after this page shows its texts again.
         pDecl->ReleasePageTexts();
     }
-    if (G_ulVerbosity >= 1)
-        OutputPrintf(false, "\n");
+    if (run.ulVerbosity >= 1)
+        run.Output.OutputPrintf(false, "\n");
 
     if (!IsDocumented())
         return;

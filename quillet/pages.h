@@ -21,6 +21,7 @@
 
 class QLClass;
 class QLFunction;
+class QuilletRun;
 template <class T> class QLList;
 
 // The directory all pages go into, below the current directory.
@@ -51,7 +52,7 @@ private:
 
 // Foresees (ForeseeOutputFile) the page of every source file, of every
 // declaration and of every class, in about the order they are written.
-void ForeseePages();
+void ForeseePages(QuilletRun &run);
 
 // Writes the texts one after the other, each up to its first NUL: what
 // fprintf makes of a format of fixed text and "%s" conversions, without

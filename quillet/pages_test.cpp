@@ -11,6 +11,7 @@
 
 #include "quillet/changes.h"
 #include "quillet/model.h"
+#include "quillet/run.h"
 #include "version.h"
 
 namespace {
@@ -29,10 +30,10 @@ std::string Capture(FN fn)
     return str;
 }
 
-QLSourceFile *NewFile(const char *pcszName)
+QLSourceFile *NewFile(QuilletRun &run, const char *pcszName)
 {
-    QLSourceFile *pFile = new QLSourceFile(pcszName, "", G_cSourceFiles++, nullptr);
-    G_SourceFiles.Append(pFile);
+    QLSourceFile *pFile = new QLSourceFile(run, pcszName, "", run.cSourceFiles++, nullptr);
+    run.SourceFiles.Append(pFile);
     return pFile;
 }
 
@@ -63,7 +64,8 @@ std::string Bold(QLClass *p, const char *pcszSuffix = "")
 
 TEST(ClassHierarchy, ChainAndDescendants)
 {
-    QLSourceFile *pFile = NewFile("tree.cpp");
+    QuilletRun run;
+    QLSourceFile *pFile = NewFile(run, "tree.cpp");
     QLClass *pRoot = NewClass(pFile, "Root");
     QLClass *pMid = NewClass(pFile, "Mid");
     QLClass *pLeafA = NewClass(pFile, "LeafA");
@@ -93,7 +95,8 @@ TEST(ClassHierarchy, ChainAndDescendants)
 
 TEST(ClassHierarchy, DiamondListsTheSharedSubclassUnderBothParents)
 {
-    QLSourceFile *pFile = NewFile("diamond.cpp");
+    QuilletRun run;
+    QLSourceFile *pFile = NewFile(run, "diamond.cpp");
     QLClass *pTop = NewClass(pFile, "Top");
     QLClass *pLeft = NewClass(pFile, "Left");
     QLClass *pRight = NewClass(pFile, "Right");
@@ -117,7 +120,8 @@ TEST(ClassHierarchy, DiamondListsTheSharedSubclassUnderBothParents)
 // class is shown once on a path and the output ends.
 TEST(ClassHierarchy, ParentCyclesEnd)
 {
-    QLSourceFile *pFile = NewFile("cycle.cpp");
+    QuilletRun run;
+    QLSourceFile *pFile = NewFile(run, "cycle.cpp");
     QLClass *pA = NewClass(pFile, "A");
     QLClass *pB = NewClass(pFile, "B");
     Derive(pA, pB);
@@ -137,19 +141,20 @@ TEST(ClassHierarchy, ParentCyclesEnd)
               + "\n</ul>\n</ul>");
 }
 
-QLArgument *NewArgument(const char *pcszParam, const char *pcszComment)
+QLArgument *NewArgument(QuilletRun &run, const char *pcszParam, const char *pcszComment)
 {
     BOOL fCounts = FALSE;
-    return new QLArgument(pcszParam, pcszComment, fCounts);
+    return new QLArgument(run, pcszParam, pcszComment, fCounts);
 }
 
 TEST(FunctionPage, PrototypeIndentsFollowingArguments)
 {
-    QLSourceFile *pFile = NewFile("func.c");
+    QuilletRun run;
+    QLSourceFile *pFile = NewFile(run, "func.c");
     QLList<QLArgument> Args;
-    Args.Append(NewArgument("HWND hwnd", " the window"));
-    Args.Append(NewArgument("ULONG fl", ""));
-    Args.Append(NewArgument("PSZ psz", ""));
+    Args.Append(NewArgument(run, "HWND hwnd", " the window"));
+    Args.Append(NewArgument(run, "ULONG fl", ""));
+    Args.Append(NewArgument(run, "PSZ psz", ""));
     // four-character return type, eight-character identifier: 4 + 8 + 2
     QLFunction *pFunc = new QLFunction(pFile, "ShowView", "ShowView(HWND, ULONG, PSZ)",
                                        "BOOL", "(HWND, ULONG, PSZ)", Args);
@@ -182,7 +187,8 @@ QLChangeLogEntry *NewEntry(QLDeclBase *pDecl, QLSourceFile *pFile, BOOL fAdded,
 
 TEST(DeclarationPage, HistoryIsSortedAndNamesTakenOverEntries)
 {
-    QLSourceFile *pFile = NewFile("hist.c");
+    QuilletRun run;
+    QLSourceFile *pFile = NewFile(run, "hist.c");
     QLDefine *pDef = new QLDefine(pFile, "LIMIT");
     pDef->strDescription = "\nThe limit.\n";
     // created out of order; the page lists them by version, then date
@@ -225,25 +231,26 @@ TEST(PageFrame, FooterTakesTheDateFromSourceDateEpoch)
 // the run learns the code of the first failure and the number of failures.
 TEST(OutputFiles, FailuresAreReportedInOrderAndCounted)
 {
+    QuilletRun run;
     char szDir[] = "/tmp/quillet-pages-XXXXXX";
     ASSERT_NE(mkdtemp(szDir), nullptr);
     std::string strGood = std::string(szDir) + "/good.htm";
 
     testing::internal::CaptureStdout();
     // created at once: a missing folder is known (and reported) right away
-    EXPECT_EQ(OpenOutputFile("/nonexistent-dir/x.htm", true), nullptr);
-    OutputPrintf(false, "|");
+    EXPECT_EQ(run.Output.OpenOutputFile("/nonexistent-dir/x.htm", true), nullptr);
+    run.Output.OutputPrintf(false, "|");
     // a device is no plain file: refused when the page is written
-    FILE *pNull = OpenOutputFile("/dev/null");
+    FILE *pNull = run.Output.OpenOutputFile("/dev/null");
     ASSERT_NE(pNull, nullptr);
     fputs("<html>", pNull);
-    CloseOutputFile(pNull, "/dev/null");
-    OutputPrintf(true, "|");
-    FILE *pGood = OpenOutputFile(strGood.c_str());
+    run.Output.CloseOutputFile(pNull, "/dev/null");
+    run.Output.OutputPrintf(true, "|");
+    FILE *pGood = run.Output.OpenOutputFile(strGood.c_str());
     fprintf(pGood, "<html>%d</html>", 42);
-    CloseOutputFile(pGood, strGood.c_str());
+    run.Output.CloseOutputFile(pGood, strGood.c_str());
     ULONG cFailed = 0;
-    EXPECT_EQ(FinishOutput(&cFailed), 3u);   // path not found
+    EXPECT_EQ(run.Output.FinishOutput(&cFailed), 3u);   // path not found
     EXPECT_EQ(cFailed, 2u);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "quillet: Unable to create output file \"/nonexistent-dir/x.htm\", skipping.|"

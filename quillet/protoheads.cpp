@@ -12,6 +12,7 @@
 #include "quillet/format.h"
 #include "quillet/model.h"
 #include "quillet/prototypes.h"
+#include "quillet/run.h"
 
 namespace
 {

@@ -18,8 +18,7 @@
 #include "quillet/format.h"
 #include "quillet/model.h"
 #include "quillet/protoheads.h"
-
-BOOL G_fPrototypes = FALSE;
+#include "quillet/run.h"
 
 namespace
 {
@@ -190,9 +189,6 @@ bool IsPrototype(const std::string &strStatement, const std::string &strClass, b
     return true;
 }
 
-// What MergePrototypes took out of the model.
-std::vector<QLFunction *> *G_pMerged = nullptr;
-
 template <class T, class Pred>
 void RemoveIf(QLList<T> &List, Pred fnRemove)
 {
@@ -298,11 +294,11 @@ QLFunction *ParsePrototype(QLSourceFile *pSourceFile, QLClass *pClass,
     return pFunction;
 }
 
-void MergePrototypes()
+void MergePrototypes(QuilletRun &run)
 {
     std::unordered_map<std::string, QLFunction *> Definitions;
     bool fAnyPrototype = false;
-    for (QLFunction *pFunction : G_Functions)
+    for (QLFunction *pFunction : run.Functions)
     {
         if (pFunction->fPrototype)
             fAnyPrototype = true;
@@ -313,7 +309,7 @@ void MergePrototypes()
         return;
 
     std::unordered_map<QLDeclBase *, QLFunction *> Merged;   // prototype -> definition
-    for (QLFunction *pFunction : G_Functions)
+    for (QLFunction *pFunction : run.Functions)
     {
         if (!pFunction->fPrototype)
             continue;
@@ -321,23 +317,21 @@ void MergePrototypes()
         if (it == Definitions.end())
             continue;
         Merged.emplace(pFunction, it->second);
-        DiagReportAbout(it->second,
+        DiagReportAbout(run, it->second,
                         "\"%s\" is documented at its definition; the tagged comment of its "
                         "prototype at %s:%lu is not used",
                         it->second->strName.c_str(), pFunction->pSourceFile->strFullPath.c_str(),
-                        (unsigned long)DiagLineOf(pFunction));
+                        (unsigned long)DiagLineOf(run, pFunction));
     }
     if (Merged.empty())
         return;
 
     auto IsMerged = [&](QLDeclBase *p) { return Merged.count(p) != 0; };
     auto IsMergedEntry = [&](QLChangeLogEntry *p) { return p->pDecl && Merged.count(p->pDecl); };
-    if (!G_pMerged)
-        G_pMerged = new std::vector<QLFunction *>;
     for (auto &Pair : Merged)
     {
         QLFunction *pPrototype = static_cast<QLFunction *>(Pair.first);
-        G_pMerged->push_back(pPrototype);
+        run.MergedPrototypes.push_back(pPrototype);   // the run frees it
         QLSourceFile *pFile = pPrototype->pSourceFile;
         pFile->cDeclarations--;
         for (QLCategory *p = pPrototype->pCategory; p; p = p->pParent)
@@ -347,16 +341,16 @@ void MergePrototypes()
             p->cAllItems--;
         }
     }
-    RemoveIf(G_Functions, IsMerged);
-    RemoveIf(G_Declarations, IsMerged);
-    RemoveIf(G_ChangeLogEntries, IsMergedEntry);
-    for (QLSourceFile *pFile : G_SourceFiles)
+    RemoveIf(run.Functions, IsMerged);
+    RemoveIf(run.Declarations, IsMerged);
+    RemoveIf(run.ChangeLogEntries, IsMergedEntry);
+    for (QLSourceFile *pFile : run.SourceFiles)
     {
         RemoveIf(pFile->Functions, IsMerged);
         RemoveIf(pFile->Declarations, IsMerged);
         RemoveIf(pFile->FileChangeLogs, IsMergedEntry);
     }
-    for (QLCategory *pCategory : G_Categories)
+    for (QLCategory *pCategory : run.Categories)
         RemoveIf(pCategory->Declarations, IsMerged);
 }
 
@@ -387,14 +381,4 @@ BSString EscapedCode(const BSString &strCode)
     BSString str = strCode;
     EscapeCode(str);
     return str;
-}
-
-void ResetPrototypes()
-{
-    if (!G_pMerged)
-        return;
-    for (QLFunction *p : *G_pMerged)
-        delete p;
-    delete G_pMerged;
-    G_pMerged = nullptr;
 }

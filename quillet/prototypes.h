@@ -25,8 +25,8 @@ class QLDefine;
 class QLEnumeration;
 class QLFunction;
 class QLSourceFile;
+class QuilletRun;
 
-extern BOOL G_fPrototypes;   // -p
 
 // The declaration comment's reading with -p, after the case label or
 // define that was found (pDecl, or null): a define gets its value; where
@@ -66,7 +66,7 @@ void WriteMacroDefinition(FILE *pFile, QLDefine *pDefine);
 // After the analysis: a function documented both at a prototype and at
 // its definition keeps the definition alone; the prototype leaves every
 // list (with -W a diagnostic at the definition names it).
-void MergePrototypes();
+void MergePrototypes(QuilletRun &run);
 
 // A function's name without the "*" and "&" that the reading of its head
 // leaves before the name or after a "::" ("*Store::Open(int)" and
@@ -77,8 +77,5 @@ std::string PlainFunctionName(const BSString &strName);
 // A copy of code to be shown on a page, through EscapeCode.
 BSString EscapedCode(const BSString &strCode);
 
-// Frees what MergePrototypes took out of the model (for runs that start
-// over).
-void ResetPrototypes();
 
 #endif

@@ -8,14 +8,15 @@
 #include <string>
 
 #include "quillet/model.h"
+#include "quillet/run.h"
 #include "quillet/testsupport.h"
 
 namespace {
 
-QLSourceFile *NewFile(const char *pcszName = "p.h")
+QLSourceFile *NewFile(QuilletRun &run, const char *pcszName = "p.h")
 {
-    QLSourceFile *pFile = new QLSourceFile(pcszName, "", G_cSourceFiles++, nullptr);
-    G_SourceFiles.Append(pFile);
+    QLSourceFile *pFile = new QLSourceFile(run, pcszName, "", run.cSourceFiles++, nullptr);
+    run.SourceFiles.Append(pFile);
     return pFile;
 }
 
@@ -76,8 +77,9 @@ const EnumCase G_aEnums[] = {
 
 TEST(ParseEnumeration, Forms)
 {
-    ResetModel();
-    QLSourceFile *pFile = NewFile();
+    QuilletRun run;
+    run.ulVerbosity = 0;
+    QLSourceFile *pFile = NewFile(run);
     for (const EnumCase &c : G_aEnums)
     {
         SCOPED_TRACE(c.pcszText);
@@ -101,8 +103,9 @@ TEST(ParseEnumeration, Forms)
 
 TEST(ParseEnumeration, InAClassBody)
 {
-    ResetModel();
-    QLSourceFile *pFile = NewFile();
+    QuilletRun run;
+    run.ulVerbosity = 0;
+    QLSourceFile *pFile = NewFile(run);
     BSString strScope("Shape");
     const char *pcsz = "\n    enum Kind { Round, Square };\n";
     QLEnumeration *p = ParseEnumeration(pFile, &strScope, BSString("/*@@ Kind: */"), &pcsz);
@@ -114,8 +117,9 @@ TEST(ParseEnumeration, InAClassBody)
 
 TEST(QLEnumeration, Page)
 {
-    ResetModel();
-    QLSourceFile *pFile = NewFile();
+    QuilletRun run;
+    run.ulVerbosity = 0;
+    QLSourceFile *pFile = NewFile(run);
     const char *pcsz = "\ntypedef enum _F { F_A = 1 << 2, // a & b\n F_B } F;";
     QLEnumeration *p = ParseEnumeration(pFile, nullptr, BSString("/*@@ F: */"), &pcsz);
     ASSERT_NE(p, nullptr);
@@ -199,8 +203,9 @@ const PrototypeCase G_aPrototypes[] = {
 
 TEST(ParsePrototype, Statements)
 {
-    ResetModel();
-    QLSourceFile *pFile = NewFile();
+    QuilletRun run;
+    run.ulVerbosity = 0;
+    QLSourceFile *pFile = NewFile(run);
     QLClass *pClass = new QLClass(pFile, "Buffer", "Buffer", "");
     BSString strComment;
     QLClass *pCaps = new QLClass(pFile, "Outer::URL", "Outer::URL", "");
@@ -245,8 +250,9 @@ const MacroCase G_aMacros[] = {
 
 TEST(ParsePrototype, CommentBehindTheSemicolon)
 {
-    ResetModel();
-    QLSourceFile *pFile = NewFile();
+    QuilletRun run;
+    run.ulVerbosity = 0;
+    QLSourceFile *pFile = NewFile(run);
     BSString strComment;
     QLFunction *p = ParsePrototype(pFile, nullptr, nullptr, strComment, "\nRING *ringCreate(unsigned cb);  // in: size\nint x;");
     ASSERT_NE(p, nullptr);
@@ -259,8 +265,9 @@ TEST(ParsePrototype, CommentBehindTheSemicolon)
 
 TEST(ReadMacroValue, AsWritten)
 {
-    ResetModel();
-    QLSourceFile *pFile = NewFile();
+    QuilletRun run;
+    run.ulVerbosity = 0;
+    QLSourceFile *pFile = NewFile(run);
     for (const MacroCase &c : G_aMacros)
     {
         SCOPED_TRACE(c.pcszText);
@@ -290,9 +297,10 @@ TEST(PlainFunctionName, MarksBeforeTheName)
 
 TEST(MergePrototypes, DefinitionKeepsThePage)
 {
-    ResetModel();
-    QLSourceFile *pHeader = NewFile("m.h");
-    QLSourceFile *pSource = NewFile("m.c");
+    QuilletRun run;
+    run.ulVerbosity = 0;
+    QLSourceFile *pHeader = NewFile(run, "m.h");
+    QLSourceFile *pSource = NewFile(run, "m.c");
     QLCategory *pTop = new QLCategory("Top", nullptr, pHeader, "");
     QLCategory *pSub = new QLCategory("Sub", pTop, pHeader, "");
     pHeader->pCurrentCategory = pSub;
@@ -306,11 +314,11 @@ TEST(MergePrototypes, DefinitionKeepsThePage)
     ASSERT_NE(pDefinition, nullptr);
     pSource->cDeclarations = 1;
 
-    MergePrototypes();
-    ASSERT_EQ(G_Functions.Count(), 2u);
-    EXPECT_EQ(G_Functions.At(0), pOnly);
-    EXPECT_EQ(G_Functions.At(1), pDefinition);
-    EXPECT_EQ(G_Declarations.Count(), 2u);
+    MergePrototypes(run);
+    ASSERT_EQ(run.Functions.Count(), 2u);
+    EXPECT_EQ(run.Functions.At(0), pOnly);
+    EXPECT_EQ(run.Functions.At(1), pDefinition);
+    EXPECT_EQ(run.Declarations.Count(), 2u);
     EXPECT_EQ(pHeader->Functions.Count(), 1u);
     EXPECT_EQ(pHeader->Declarations.Count(), 1u);
     EXPECT_EQ(pHeader->cDeclarations, 1u);
@@ -318,7 +326,6 @@ TEST(MergePrototypes, DefinitionKeepsThePage)
     EXPECT_EQ(pSub->cItems, 1u);
     EXPECT_EQ(pSub->cAllItems, 1u);
     EXPECT_EQ(pTop->cAllItems, 1u);
-    ResetPrototypes();
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "quillet/format.h"
 #include "quillet/diagnostics.h"
 #include "quillet/model.h"
+#include "quillet/run.h"
 #include "quillet/scopes.h"
 #include "quillet/shortlinks.h"
 
@@ -24,50 +25,41 @@
 // Class lookup
 //
 // A class is found by its plain name or its full name, the first one in
-// G_Classes winning. Recording, in list order, each name only the first
+// run.Classes winning. Recording, in list order, each name only the first
 // time it is met gives that same first class in one lookup.
 // ---------------------------------------------------------------------------
-
-static std::unordered_map<std::string, QLClass *> G_ClassNames;
-static ULONG G_cClassesIndexed = (ULONG)-1;
 
 static std::string Key(const BSString &str)
 {
     return std::string(str.c_str(), str.length());
 }
 
-static void IndexClassNames()
+static void IndexClassNames(QuilletRun &run)
 {
-    G_ClassNames.clear();
-    for (QLClass *pClass : G_Classes)
+    run.ClassNames.clear();
+    for (QLClass *pClass : run.Classes)
     {
-        G_ClassNames.emplace(Key(pClass->strPlainName), pClass);
-        G_ClassNames.emplace(Key(pClass->strName), pClass);
+        run.ClassNames.emplace(Key(pClass->strPlainName), pClass);
+        run.ClassNames.emplace(Key(pClass->strName), pClass);
     }
-    G_cClassesIndexed = G_Classes.Count();
+    run.cClassesIndexed = run.Classes.Count();
 }
 
-void ResetClassLookup()
+QLClass *FindClass(QuilletRun &run, const BSString &strName)
 {
-    G_ClassNames.clear();
-    G_cClassesIndexed = (ULONG)-1;
-}
-
-QLClass *FindClass(const BSString &strName)
-{
-    if (G_cClassesIndexed != G_Classes.Count())
-        IndexClassNames();
-    auto it = G_ClassNames.find(Key(strName));
-    return it == G_ClassNames.end() ? nullptr : it->second;
+    if (run.cClassesIndexed != run.Classes.Count())
+        IndexClassNames(run);
+    auto it = run.ClassNames.find(Key(strName));
+    return it == run.ClassNames.end() ? nullptr : it->second;
 }
 
 // ---------------------------------------------------------------------------
 // Class hierarchies
 // ---------------------------------------------------------------------------
 
-static void Heading(const char *pcszHeading)
+static void Heading(QuilletRun &run, const char *pcszHeading)
 {
-    if (G_ulVerbosity >= 1)
+    if (run.ulVerbosity >= 1)
     {
         printf("%s", pcszHeading);
         fflush(stdout);
@@ -83,9 +75,9 @@ static void Dot(const char *pcszMark = ".")
 // The class a base-class name names: the name as written, or, when no
 // class has it, the name without its template arguments and a leading
 // "::" ("Regexp::Walker<int>" is found as "Regexp::Walker").
-static QLClass *FindParentClass(const BSString &strName)
+static QLClass *FindParentClass(QuilletRun &run, const BSString &strName)
 {
-    QLClass *pClass = FindClass(strName);
+    QLClass *pClass = FindClass(run, strName);
     if (pClass || (strName.find('<') == BSString::npos && strName.find("::") != 0))
         return pClass;
     std::string strPlain;
@@ -103,14 +95,14 @@ static QLClass *FindParentClass(const BSString &strName)
         strPlain.pop_back();
     if (strPlain.compare(0, 2, "::") == 0)
         strPlain.erase(0, 2);
-    return strPlain.empty() ? nullptr : FindClass(BSString(strPlain.c_str()));
+    return strPlain.empty() ? nullptr : FindClass(run, BSString(strPlain.c_str()));
 }
 
-void ResolveClassHierarchies()
+void ResolveClassHierarchies(QuilletRun &run)
 {
-    Heading("\nResolving class hierarchies");
-    IndexClassNames();
-    for (QLClass *pClass : G_Classes)
+    Heading(run, "\nResolving class hierarchies");
+    IndexClassNames(run);
+    for (QLClass *pClass : run.Classes)
     {
         Dot();
         pClass->cParents = 0;
@@ -120,24 +112,24 @@ void ResolveClassHierarchies()
             if (!pstrParent->length())
                 continue;
             // The last name resolves the parent, also when it is not found.
-            pClass->pParent = FindParentClass(*pstrParent);
+            pClass->pParent = FindParentClass(run, *pstrParent);
             if (pClass->pParent)
             {
                 pClass->pParent->Children.Append(pClass);
                 pClass->pParent->cChildren++;
             }
-            else if (!DiagClassWarning(pClass, "parent class \"%s\" for \"%s\" not found",
+            else if (!DiagClassWarning(run, pClass, "parent class \"%s\" for \"%s\" not found",
                                        pstrParent->c_str(), pClass->strName.c_str()))
                 printf("\n  --> Warning: parent class \"%s\" for \"%s\" not found.",
                        pstrParent->c_str(), pClass->strName.c_str());
         }
     }
-    for (QLClass *pClass : G_Classes)
+    for (QLClass *pClass : run.Classes)
     {
         if (pClass->cChildren)
             pClass->Children.SortByName();
         pClass->pSourceFile->Declarations.Append(pClass);
-        G_Declarations.Append(pClass);
+        run.Declarations.Append(pClass);
     }
 }
 
@@ -173,20 +165,20 @@ static const MethodTable &QueryMethodTable(std::unordered_map<QLClass *, MethodT
 
 static bool ChainIsCyclic(std::unordered_map<QLClass *, bool> &Known, QLClass *pClass);
 
-void ResolveMethodTables()
+void ResolveMethodTables(QuilletRun &run)
 {
-    Heading("\nResolving method tables");
-    for (QLFunction *pFunction : G_Functions)
+    Heading(run, "\nResolving method tables");
+    for (QLFunction *pFunction : run.Functions)
     {
         fflush(stdout);
         if (pFunction->strClassName.length() && !pFunction->pClass)
         {
-            pFunction->pClass = FindClass(pFunction->strClassName);
+            pFunction->pClass = FindClass(run, pFunction->strClassName);
             // a member of a class whose body was read but that has no page
-            if (!pFunction->pClass && IsClassWithBody(pFunction->strClassName))
+            if (!pFunction->pClass && IsClassWithBody(run, pFunction->strClassName))
             {
                 pFunction->fUntaggedClass = TRUE;
-                DiagUntaggedClass(pFunction);
+                DiagUntaggedClass(run, pFunction);
             }
         }
         if (pFunction->pClass)
@@ -203,7 +195,7 @@ void ResolveMethodTables()
     // of running forever.
     std::unordered_map<QLClass *, QLFunction *> LastVisitor;
     ULONG ulOrder = 0;
-    for (QLFunction *pFunction : G_Functions)
+    for (QLFunction *pFunction : run.Functions)
     {
         if (!pFunction->pClass)
             continue;
@@ -387,10 +379,13 @@ struct PendingNode
     ULONG ulNode;
 };
 
+}   // namespace
+
+// The keys of the automatic links of a run (QuilletRun::pLinkIndex).
 class LinkIndex
 {
 public:
-    void Build();
+    void Build(QuilletRun &run);
     void Apply(BSString &strText, const BSString *pstrSelfName);
 
 private:
@@ -457,12 +452,12 @@ static bool KeyBefore(std::string_view s1, std::string_view s2)
     return i < 0 || (i == 0 && s1.size() < s2.size());
 }
 
-void LinkIndex::Build()
+void LinkIndex::Build(QuilletRun &run)
 {
-    _Entries.reserve(G_Declarations.Count() + G_SourceFiles.Count());
-    for (QLDeclBase *pDecl : G_Declarations)
+    _Entries.reserve(run.Declarations.Count() + run.SourceFiles.Count());
+    for (QLDeclBase *pDecl : run.Declarations)
         _Entries.push_back(LinkEntry{pDecl, nullptr});
-    for (QLSourceFile *pFile : G_SourceFiles)
+    for (QLSourceFile *pFile : run.SourceFiles)
         if (pFile->IsDocumented())
             _Entries.push_back(LinkEntry{nullptr, pFile});
     for (const LinkEntry &Entry : _Entries)
@@ -920,36 +915,32 @@ int LinkIndex::LinkInOnePass(const char *pText, ULONG cb, const BSString *pstrSe
     return 1;
 }
 
-LinkIndex *G_pLinkIndex = nullptr;
-
-} // namespace
-
-static void BuildCrossLinkIndex()
+void FreeRunPart(LinkIndex *p)
 {
-    if (!G_pLinkIndex)
+    delete p;
+}
+
+static LinkIndex &BuildCrossLinkIndex(QuilletRun &run)
+{
+    if (!run.pLinkIndex)
     {
-        G_pLinkIndex = new LinkIndex;
-        G_pLinkIndex->Build();
+        run.pLinkIndex.reset(new LinkIndex);
+        run.pLinkIndex->Build(run);
     }
+    return *run.pLinkIndex;
 }
 
-void InsertCrossLinksIndexed(BSString &strText, const BSString *pstrSelfName)
+void InsertCrossLinksIndexed(QuilletRun &run, BSString &strText, const BSString *pstrSelfName)
 {
-    BuildCrossLinkIndex();
-    G_pLinkIndex->Apply(strText, pstrSelfName);
-}
-
-void ResetCrossLinkIndex()
-{
-    delete G_pLinkIndex;
-    G_pLinkIndex = nullptr;
+    BuildCrossLinkIndex(run).Apply(strText, pstrSelfName);
 }
 
 // Marks the description of one category or file for linking, after its
 // progress line (the name at -v2 and above, else a dot).
 static void ResolveDescription(const BSString &strShown, QLBase *pEntity)
 {
-    if (G_ulVerbosity >= 2)
+    QuilletRun &run = pEntity->run;
+    if (run.ulVerbosity >= 2)
         printf("\n%s", strShown.c_str());
     else
         printf(".");
@@ -957,25 +948,25 @@ static void ResolveDescription(const BSString &strShown, QLBase *pEntity)
     pEntity->fLinksPending = TRUE;
 }
 
-void ResolveCrossReferences()
+void ResolveCrossReferences(QuilletRun &run)
 {
-    ResetCrossLinkIndex();
+    run.pLinkIndex.reset();
 
-    Heading("\nResolving cross-references in categories");
-    for (QLCategory *pCategory : G_Categories)
+    Heading(run, "\nResolving cross-references in categories");
+    for (QLCategory *pCategory : run.Categories)
         ResolveDescription(pCategory->strName, pCategory);
 
-    Heading("\nResolving cross-references in file comments");
-    for (QLSourceFile *pFile : G_SourceFiles)
+    Heading(run, "\nResolving cross-references in file comments");
+    for (QLSourceFile *pFile : run.SourceFiles)
         ResolveDescription(pFile->strHTMLName, pFile);
 
-    Heading("\nResolving cross-references in declarations");
-    for (QLDeclBase *pDecl : G_Declarations)
+    Heading(run, "\nResolving cross-references in declarations");
+    for (QLDeclBase *pDecl : run.Declarations)
         pDecl->ResolveReferences();
     // The index is taken from the model as this pass leaves it: the pages
     // sort some of its lists later. The change log needs no links.
-    if (!G_fChangeLogOnly)
-        BuildCrossLinkIndex();
+    if (!run.fChangeLogOnly)
+        BuildCrossLinkIndex(run);
 }
 
 void QLBase::LinkPageTexts()
@@ -984,8 +975,8 @@ void QLBase::LinkPageTexts()
         return;
     fLinksPending = FALSE;
     if (strDescription.length())
-        InsertCrossLinksIndexed(strDescription, nullptr);
-    if (G_fShortLinks)
+        InsertCrossLinksIndexed(run, strDescription, nullptr);
+    if (run.fShortLinks)
         InsertShortLinks(strDescription, this);
 }
 
@@ -1000,8 +991,8 @@ void QLDeclBase::LinkPageTexts()
     if (!fLinksPending)
         return;
     fLinksPending = FALSE;
-    InsertCrossLinksIndexed(strDescription, &strName);
-    if (G_fShortLinks)
+    InsertCrossLinksIndexed(run, strDescription, &strName);
+    if (run.fShortLinks)
         InsertShortLinks(strDescription, this);
 }
 
@@ -1014,6 +1005,6 @@ void QLClass::ResolveReferences()
 void QLClass::LinkPageTexts()
 {
     if (fLinksPending)
-        InsertCrossLinksIndexed(strDefinition, &strName);
+        InsertCrossLinksIndexed(run, strDefinition, &strName);
     QLDeclBase::LinkPageTexts();
 }

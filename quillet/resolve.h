@@ -12,14 +12,15 @@
 #include "strings/bsstring.h"
 
 class QLClass;
+class QuilletRun;
 
 // Ties every class's parent names to classes (parent, subclasses, warnings
 // for names not found) and appends the classes to the declaration lists.
-void ResolveClassHierarchies();
+void ResolveClassHierarchies(QuilletRun &run);
 
 // Attaches member functions to their classes and finds, for each member,
 // the members of its ancestor classes that it overrides.
-void ResolveMethodTables();
+void ResolveMethodTables(QuilletRun &run);
 
 // The pass that turns the names of declarations and documented source
 // files in every category, file and declaration comment and class
@@ -29,24 +30,19 @@ void ResolveMethodTables();
 // and only while its page needs it. The index of the keys is built at the
 // end of the pass (unless only the change log is written) and kept until
 // ResetCrossLinkIndex.
-void ResolveCrossReferences();
+void ResolveCrossReferences(QuilletRun &run);
 
-// The first class of G_Classes whose plain name or name is strName; null
+// The first class of run.Classes whose plain name or name is strName; null
 // if there is none. Answered from a table of names, which is built again
 // whenever the number of classes has changed since.
-QLClass *FindClass(const BSString &strName);
+QLClass *FindClass(QuilletRun &run, const BSString &strName);
 
-// Forgets the table of class names, for callers that empty G_Classes and
-// start over (a new list of the same length would otherwise pass for the
-// indexed one).
-void ResetClassLookup();
 
 // The same links as InsertCrossLinks (quillet/format.h) puts into a text,
 // found through one index of all reference keys instead of one search per
 // declaration. The index is built on first use over the declarations and
 // documented source files as they are then; ResetCrossLinkIndex drops it
 // (for tests that change the model).
-void InsertCrossLinksIndexed(BSString &strText, const BSString *pstrSelfName);
-void ResetCrossLinkIndex();
+void InsertCrossLinksIndexed(QuilletRun &run, BSString &strText, const BSString *pstrSelfName);
 
 #endif

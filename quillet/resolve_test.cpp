@@ -12,14 +12,15 @@
 
 #include "quillet/format.h"
 #include "quillet/model.h"
+#include "quillet/run.h"
 #include "quillet/testsupport.h"
 
 namespace {
 
-QLSourceFile *NewFile(const char *pcszName)
+QLSourceFile *NewFile(QuilletRun &run, const char *pcszName)
 {
-    QLSourceFile *pFile = new QLSourceFile(pcszName, "", G_cSourceFiles++, nullptr);
-    G_SourceFiles.Append(pFile);
+    QLSourceFile *pFile = new QLSourceFile(run, pcszName, "", run.cSourceFiles++, nullptr);
+    run.SourceFiles.Append(pFile);
     return pFile;
 }
 
@@ -81,8 +82,9 @@ std::vector<QLFunction *> OverriddenBy(const QLFunction *p)
 
 TEST(ResolveClassHierarchies, ParentsFoundAndNotFound)
 {
-    ResetModel();
-    QLSourceFile *pFile = NewFile("h.cpp");
+    QuilletRun run;
+    run.ulVerbosity = 0;
+    QLSourceFile *pFile = NewFile(run, "h.cpp");
     QLDefine *pDefine = new QLDefine(pFile, "MAX");
     QLClass *pBase = NewClass(pFile, "Base");
     QLClass *pOther = NewClass(pFile, "Other");
@@ -94,7 +96,7 @@ TEST(ResolveClassHierarchies, ParentsFoundAndNotFound)
     QLClass *pEmpty = NewClass(pFile, "Empty", {""});
 
     testing::internal::CaptureStdout();
-    ResolveClassHierarchies();
+    ResolveClassHierarchies(run);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               ".....\n  --> Warning: parent class \"Missing\" for \"Lost\" not found..");
 
@@ -110,24 +112,25 @@ TEST(ResolveClassHierarchies, ParentsFoundAndNotFound)
     EXPECT_EQ(Items(pBase->Children), (std::vector<QLClass *>{pAlpha, pLost, pBoth}));
     EXPECT_EQ(pOther->cChildren, 1u);
     // classes follow the other declarations, in creation order
-    EXPECT_EQ(Items(G_Declarations), (std::vector<QLDeclBase *>{pDefine, pBase, pOther, pBoth, pAlpha, pLost, pEmpty}));
+    EXPECT_EQ(Items(run.Declarations), (std::vector<QLDeclBase *>{pDefine, pBase, pOther, pBoth, pAlpha, pLost, pEmpty}));
     EXPECT_EQ(pFile->Declarations.Count(), 7u);
 }
 
 TEST(FindClass, FirstClassByPlainOrFullName)
 {
-    ResetModel();
-    QLSourceFile *pFile = NewFile("f.cpp");
+    QuilletRun run;
+    run.ulVerbosity = 0;
+    QLSourceFile *pFile = NewFile(run, "f.cpp");
     QLClass *pList = NewClass(pFile, "List<class T>", {}, "List");
     QLClass *pList2 = NewClass(pFile, "List");
     QLClass *pX = NewClass(pFile, "X");
-    EXPECT_EQ(FindClass("List"), pList);
-    EXPECT_EQ(FindClass("List<class T>"), pList);
-    EXPECT_EQ(FindClass("X"), pX);
-    EXPECT_EQ(FindClass("x"), nullptr);
+    EXPECT_EQ(FindClass(run, "List"), pList);
+    EXPECT_EQ(FindClass(run, "List<class T>"), pList);
+    EXPECT_EQ(FindClass(run, "X"), pX);
+    EXPECT_EQ(FindClass(run, "x"), nullptr);
     // a class created later is found too
     QLClass *pY = NewClass(pFile, "Y");
-    EXPECT_EQ(FindClass("Y"), pY);
+    EXPECT_EQ(FindClass(run, "Y"), pY);
     (void)pList2;
 }
 
@@ -135,15 +138,16 @@ TEST(FindClass, FirstClassByPlainOrFullName)
 // is looked for without them.
 TEST(ResolveClassHierarchies, BaseWithTemplateArguments)
 {
-    ResetModel();
-    QLSourceFile *pFile = NewFile("t.cpp");
+    QuilletRun run;
+    run.ulVerbosity = 0;
+    QLSourceFile *pFile = NewFile(run, "t.cpp");
     QLClass *pWalker = NewClass(pFile, "Regexp::Walker<typename T>", {}, "Regexp::Walker");
     QLClass *pBase = NewClass(pFile, "Base");
     QLClass *pX = NewClass(pFile, "X", {"Regexp::Walker<int>"});
     QLClass *pY = NewClass(pFile, "Y", {"::Base"});
     QLClass *pZ = NewClass(pFile, "Z", {"Map<int, char>"});
     testing::internal::CaptureStdout();
-    ResolveClassHierarchies();
+    ResolveClassHierarchies(run);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "....."
               "\n  --> Warning: parent class \"Map<int, char>\" for \"Z\" not found.");
@@ -154,8 +158,9 @@ TEST(ResolveClassHierarchies, BaseWithTemplateArguments)
 
 TEST(ResolveMethodTables, OverridesAcrossThreeLevels)
 {
-    ResetModel();
-    QLSourceFile *pFile = NewFile("m.cpp");
+    QuilletRun run;
+    run.ulVerbosity = 0;
+    QLSourceFile *pFile = NewFile(run, "m.cpp");
     NewClass(pFile, "Root");
     NewClass(pFile, "Mid", {"Root"});
     QLClass *pLeaf = NewClass(pFile, "Leaf", {"Mid"});
@@ -171,8 +176,8 @@ TEST(ResolveMethodTables, OverridesAcrossThreeLevels)
     QLFunction *pFree = new QLFunction(pFile, "Free", "Free(int)", "void", "(int)", NoArgs);
 
     testing::internal::CaptureStdout();
-    ResolveClassHierarchies();
-    ResolveMethodTables();
+    ResolveClassHierarchies(run);
+    ResolveMethodTables(run);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "..." "......." /* one per member */);
 
     EXPECT_EQ(pLeaf->cMembers, 3u);
@@ -197,8 +202,9 @@ TEST(ResolveMethodTables, OverridesAcrossThreeLevels)
 // must not make the override walk run forever, nor a member override itself.
 TEST(ResolveMethodTables, ParentChainThatLoops)
 {
-    ResetModel();
-    QLSourceFile *pFile = NewFile("loop.cpp");
+    QuilletRun run;
+    run.ulVerbosity = 0;
+    QLSourceFile *pFile = NewFile(run, "loop.cpp");
     QLClass *pSelf = NewClass(pFile, "Window", {"Window"});
     QLClass *pA = NewClass(pFile, "A", {"B"});
     QLClass *pB = NewClass(pFile, "B", {"A"});
@@ -207,8 +213,8 @@ TEST(ResolveMethodTables, ParentChainThatLoops)
     QLFunction *pBShow = NewMethod(pFile, "B", "Show", "()");
 
     testing::internal::CaptureStdout();
-    ResolveClassHierarchies();
-    ResolveMethodTables();
+    ResolveClassHierarchies(run);
+    ResolveMethodTables(run);
     testing::internal::GetCapturedStdout();
 
     EXPECT_EQ(pSelf->pParent, pSelf);
@@ -221,8 +227,9 @@ TEST(ResolveMethodTables, ParentChainThatLoops)
 
 TEST(ResolveCrossReferences, PassesSelfNamesTypedefsAndProgress)
 {
-    ResetModel();
-    QLSourceFile *pFile = NewFile("x.c");
+    QuilletRun run;
+    run.ulVerbosity = 0;
+    QLSourceFile *pFile = NewFile(run, "x.c");
     pFile->cDeclarations = 1;
     pFile->strDescription = "See POINT in x.c.";
     QLCategory *pCategory = new QLCategory("Cat", nullptr, pFile, "");
@@ -235,9 +242,9 @@ TEST(ResolveCrossReferences, PassesSelfNamesTypedefsAndProgress)
     QLTypedef *pTypedef = new QLTypedef(pFile, "POINT", pPoint);
 
     testing::internal::CaptureStdout();
-    ResolveClassHierarchies();
-    ResolveMethodTables();
-    ResolveCrossReferences();
+    ResolveClassHierarchies(run);
+    ResolveMethodTables(run);
+    ResolveCrossReferences(run);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "..." "..c.");
 
     // The pass only marks the texts; each is linked once, when its page
@@ -262,7 +269,7 @@ TEST(ResolveCrossReferences, PassesSelfNamesTypedefsAndProgress)
               "typedef struct <U>_POINT</U> { int " + strMax + "; } " + strPoint + "POINT</A>;");
     // The keys are left as they were: no search table is kept with each of
     // them for the rest of the run (a kilobyte per declaration).
-    for (QLDeclBase *pDecl : G_Declarations)
+    for (QLDeclBase *pDecl : run.Declarations)
         EXPECT_EQ(pDecl->strRefKey.QueryBuffer()->QueryCachedShiftTable(), nullptr) << pDecl->strName.c_str();
     EXPECT_EQ(pFile->strName.QueryBuffer()->QueryCachedShiftTable(), nullptr);
 }
@@ -302,14 +309,13 @@ std::string RandomText(std::mt19937 &Random, unsigned cMaxWords)
     return str;
 }
 
-void RandomModel(std::mt19937 &Random)
+void RandomModel(QuilletRun &run, std::mt19937 &Random)
 {
-    ResetModel();
-    G_fHeadersInIndex = Random() % 2;
+    run.fHeadersInIndex = Random() % 2;
     std::vector<QLSourceFile *> Files;
     for (const char *pcsz : {"x.c", "Foo", "htm"})
     {
-        QLSourceFile *pFile = NewFile(pcsz);
+        QLSourceFile *pFile = NewFile(run, pcsz);
         pFile->cDeclarations = Random() % 2;
         pFile->fIsHeader = Random() % 2;
         Files.push_back(pFile);
@@ -330,7 +336,7 @@ void RandomModel(std::mt19937 &Random)
             break;
         case 2:
             Classes.push_back(NewClass(pFile, strWord.c_str()));
-            G_Declarations.Append(Classes.back());
+            run.Declarations.Append(Classes.back());
             break;
         default:
             if (Classes.empty())
@@ -348,7 +354,9 @@ TEST(InsertCrossLinksIndexed, SameTextAsOneKeyAtATime)
     unsigned cLinked = 0;
     for (unsigned ulModel = 0; ulModel < 300; ++ulModel)
     {
-        RandomModel(Random);
+        QuilletRun run;
+        run.ulVerbosity = 0;
+        RandomModel(run, Random);
         for (unsigned ulText = 0; ulText < 40; ++ulText)
         {
             // short texts, so that many keys come only with link texts, and
@@ -360,15 +368,15 @@ TEST(InsertCrossLinksIndexed, SameTextAsOneKeyAtATime)
             const BSString *pstrSelf = nullptr;
             if (Random() % 2)
             {
-                ULONG ul = Random() % G_Declarations.Count();
-                for (QLDeclBase *p : G_Declarations)
+                ULONG ul = Random() % run.Declarations.Count();
+                for (QLDeclBase *p : run.Declarations)
                     if (ul-- == 0)
                         pstrSelf = &p->strName;
             }
             BSString strExpected(strText.c_str());
-            InsertCrossLinks(strExpected, pstrSelf);
+            InsertCrossLinks(run, strExpected, pstrSelf);
             BSString strActual(strText.c_str());
-            InsertCrossLinksIndexed(strActual, pstrSelf);
+            InsertCrossLinksIndexed(run, strActual, pstrSelf);
             ASSERT_STREQ(strActual.c_str(), strExpected.c_str())
                 << "model " << ulModel << ", text \"" << strText << "\"";
             cLinked += strExpected != strText.c_str();
@@ -382,12 +390,13 @@ TEST(InsertCrossLinksIndexed, SameTextAsOneKeyAtATime)
 // declaration is linked there, as the one-by-one method does.
 TEST(InsertCrossLinksIndexed, KeyInsideEarlierLinkText)
 {
-    ResetModel();
-    QLSourceFile *pFile = NewFile("g.c");
+    QuilletRun run;
+    run.ulVerbosity = 0;
+    QLSourceFile *pFile = NewFile(run, "g.c");
     QLGlossary *pGloss = new QLGlossary(pFile, "win", "window, HWND, handle", "");
     QLDefine *pHwnd = new QLDefine(pFile, "HWND");
     BSString strText("A @win here.");
-    InsertCrossLinksIndexed(strText, nullptr);
+    InsertCrossLinksIndexed(run, strText, nullptr);
     std::string strHwnd = "<a href=\"" + std::string(pHwnd->strOutputFile.c_str()) + "\">HWND</A>";
     EXPECT_EQ(std::string(strText.c_str()),
               "A <a href=\"" + std::string(pGloss->strOutputFile.c_str()) + "\">window, "

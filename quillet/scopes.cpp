@@ -7,23 +7,17 @@
 #include <unordered_set>
 
 #include "quillet/ctext.h"
+#include "quillet/run.h"
 
-static std::unordered_set<std::string> G_ClassesWithBody;
-
-void RememberClassWithBody(const std::string &strName)
+void RememberClassWithBody(QuilletRun &run, const std::string &strName)
 {
     if (!strName.empty())
-        G_ClassesWithBody.insert(strName);
+        run.ClassesWithBody.insert(strName);
 }
 
-bool IsClassWithBody(const BSString &strName)
+bool IsClassWithBody(const QuilletRun &run, const BSString &strName)
 {
-    return G_ClassesWithBody.count(std::string(strName.c_str(), strName.length())) != 0;
-}
-
-void ResetScopes()
-{
-    G_ClassesWithBody.clear();
+    return run.ClassesWithBody.count(std::string(strName.c_str(), strName.length())) != 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -122,21 +116,32 @@ static bool ClosedByBrace(const char *p, size_t cb, size_t ul)
     return true;
 }
 
-ScopeMap::ScopeMap(const char *p, size_t cb)
+namespace {
+
+// The characters that mean something to the map; all others are passed
+// over.
+struct SpecialChars
+{
+    bool a[256];
+};
+
+constexpr SpecialChars MakeSpecialChars()
+{
+    SpecialChars Table{};
+    for (const char *p = "\n/\"'{};csu"; *p; ++p)
+        Table.a[(unsigned char)*p] = true;
+    return Table;
+}
+
+constexpr SpecialChars s_Special = MakeSpecialChars();
+
+}   // namespace
+
+ScopeMap::ScopeMap(QuilletRun &run, const char *p, size_t cb)
 {
     std::vector<size_t> Open;   // indices of the bodies still open
     size_t ulHead = 0;          // where the text before the next "{" begins
     bool fKeyword = false;      // it holds "class", "struct" or "union"
-    // the characters that mean something here; all others are passed over
-    static const struct Table
-    {
-        bool a[256];
-        Table() : a()
-        {
-            for (unsigned char c : {'\n', '/', '"', '\'', '{', '}', ';', 'c', 's', 'u'})
-                a[c] = true;
-        }
-    } s_Special;
     bool fLineStart = true;
     for (size_t ul = 0; ul < cb;)
     {
@@ -257,7 +262,7 @@ ScopeMap::ScopeMap(const char *p, size_t cb)
         std::string strName;
         for (const std::string &str : Names)
             strName += (strName.empty() ? "" : "::") + str;
-        RememberClassWithBody(strName);
+        RememberClassWithBody(run, strName);
     }
 }
 
@@ -300,17 +305,16 @@ std::vector<std::string> ScopeMap::ClassesAt(size_t ulPos, size_t ulFrom, bool f
 // The walk
 // ---------------------------------------------------------------------------
 
-static ScopeWalk *G_pWalk = nullptr;
-
-ScopeWalk::ScopeWalk(const ScopeMap *pMap, const char *pcszText, size_t cb)
-    : _pPrev(G_pWalk), _pMap(pMap), _pcszText(pcszText), _pcszTextEnd(pcszText + cb),
+ScopeWalk::ScopeWalk(QuilletRun &run, const ScopeMap *pMap, const char *pcszText, size_t cb)
+    : _run(run), _pPrev(run.pWalk), _pMap(pMap), _pcszText(pcszText), _pcszTextEnd(pcszText + cb),
       _ulOffset(0)
 {
-    G_pWalk = this;
+    run.pWalk = this;
 }
 
-ScopeWalk::ScopeWalk(const char *pcszCopy, size_t cb, const char *pcszOriginal)
-    : _pPrev(G_pWalk), _pMap(nullptr), _pcszText(pcszCopy), _pcszTextEnd(pcszCopy + cb),
+ScopeWalk::ScopeWalk(QuilletRun &run, const char *pcszCopy, size_t cb,
+                     const char *pcszOriginal)
+    : _run(run), _pPrev(run.pWalk), _pMap(nullptr), _pcszText(pcszCopy), _pcszTextEnd(pcszCopy + cb),
       _ulOffset(0)
 {
     // a copy of a stretch of the text walked now: its positions are that
@@ -321,22 +325,22 @@ ScopeWalk::ScopeWalk(const char *pcszCopy, size_t cb, const char *pcszOriginal)
         _pMap = _pPrev->_pMap;
         _ulOffset = _pPrev->_ulOffset + (size_t)(pcszOriginal - _pPrev->_pcszText);
     }
-    G_pWalk = this;
+    run.pWalk = this;
 }
 
 ScopeWalk::~ScopeWalk()
 {
-    G_pWalk = _pPrev;
+    _run.pWalk = _pPrev;
 }
 
-bool ScopeWalk::IsActiveFor(const char *pcszText)
+bool ScopeWalk::IsActiveFor(const QuilletRun &run, const char *pcszText)
 {
-    return G_pWalk && G_pWalk->_pcszText == pcszText && G_pWalk->_pMap;
+    return run.pWalk && run.pWalk->_pcszText == pcszText && run.pWalk->_pMap;
 }
 
-std::vector<std::string> ScopesAt(const char *pcsz, bool fInClassText)
+std::vector<std::string> ScopesAt(const QuilletRun &run, const char *pcsz, bool fInClassText)
 {
-    const ScopeWalk *pWalk = G_pWalk;
+    const ScopeWalk *pWalk = run.pWalk;
     if (!pWalk || !pWalk->_pMap || pcsz < pWalk->_pcszText || pcsz > pWalk->_pcszTextEnd)
         return std::vector<std::string>();
     size_t ulPos = pWalk->_ulOffset + (size_t)(pcsz - pWalk->_pcszText);

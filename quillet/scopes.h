@@ -18,13 +18,15 @@
 
 #include "strings/bsstring.h"
 
+class QuilletRun;
+
 class ScopeMap
 {
 public:
     // Reads the cb characters of the text at pcszText (which must stay
     // while the map is used); every class found with a body is also
     // remembered for IsClassWithBody.
-    ScopeMap(const char *pcszText, size_t cb);
+    ScopeMap(QuilletRun &run, const char *pcszText, size_t cb);
 
     // The names of the named classes whose bodies hold the offset ulPos,
     // outermost first; only bodies that open at or behind ulFrom count.
@@ -54,38 +56,37 @@ class ScopeWalk
 {
 public:
     // The walk of a whole text of cb characters with its map.
-    ScopeWalk(const ScopeMap *pMap, const char *pcszText, size_t cb);
+    ScopeWalk(QuilletRun &run, const ScopeMap *pMap, const char *pcszText, size_t cb);
     // The walk of a copy (of cb characters) of a stretch of the text
     // walked now, which began at pcszOriginal.
-    ScopeWalk(const char *pcszCopy, size_t cb, const char *pcszOriginal);
+    ScopeWalk(QuilletRun &run, const char *pcszCopy, size_t cb, const char *pcszOriginal);
     ~ScopeWalk();
     ScopeWalk(const ScopeWalk &) = delete;
     ScopeWalk &operator=(const ScopeWalk &) = delete;
 
     // Whether a walk of pcszText is under way (with a map).
-    static bool IsActiveFor(const char *pcszText);
+    static bool IsActiveFor(const QuilletRun &run, const char *pcszText);
 
 private:
+    QuilletRun &_run;
     ScopeWalk *_pPrev;
     const ScopeMap *_pMap;
     const char *_pcszText;       // the text (or copy) of this walk
     const char *_pcszTextEnd;
     size_t _ulOffset;            // where it begins in the mapped text
-    friend std::vector<std::string> ScopesAt(const char *pcsz, bool fInClassText);
+    friend std::vector<std::string> ScopesAt(const QuilletRun &run, const char *pcsz,
+                                             bool fInClassText);
 };
 
 // The classes around a position of the text being walked, outermost
 // first. In a class text (fInClassText) the class itself is left out.
-std::vector<std::string> ScopesAt(const char *pcsz, bool fInClassText);
+std::vector<std::string> ScopesAt(const QuilletRun &run, const char *pcsz, bool fInClassText);
 
 // Whether some walk met the body of a class of this name (qualified as
 // the walk names it, "Outer::Inner").
-bool IsClassWithBody(const BSString &strName);
+bool IsClassWithBody(const QuilletRun &run, const BSString &strName);
 
 // Remembers a class with a body under a name of its own.
-void RememberClassWithBody(const std::string &strName);
-
-// Forgets the classes met, for a new run.
-void ResetScopes();
+void RememberClassWithBody(QuilletRun &run, const std::string &strName);
 
 #endif

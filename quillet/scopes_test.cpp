@@ -1,5 +1,6 @@
 // Tests of the class-body map: which classes hold a place of a text, with
 // namespaces, function bodies, literals, comments and conditionals around.
+#include "quillet/run.h"
 #include "quillet/scopes.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +24,7 @@ std::string At(const ScopeMap &Map, const char *pcszText, const char *pcszMark)
 
 TEST(ScopeMap, ClassesAroundAPlace)
 {
-    ResetScopes();
+    QuilletRun run;
     const char *pcszText =
         "namespace ns {\n"
         "class API A : public B\n{\n"
@@ -39,7 +40,7 @@ TEST(ScopeMap, ClassesAroundAPlace)
         "}\n"
         "$top\n"
         "class Open {\n  $open\n";
-    ScopeMap Map(pcszText, strlen(pcszText));
+    ScopeMap Map(run, pcszText, strlen(pcszText));
     EXPECT_EQ(At(Map, pcszText, "$a\n"), "A");
     EXPECT_EQ(At(Map, pcszText, "$f"), "A");
     EXPECT_EQ(At(Map, pcszText, "$in"), "A::In");
@@ -56,33 +57,32 @@ TEST(ScopeMap, ClassesAroundAPlace)
     EXPECT_EQ(Map.ClassesAt((size_t)(pIn - pcszText), (size_t)(pA - pcszText), true),
               std::vector<std::string>{"In"});
     // the classes met are known by their qualified names
-    EXPECT_TRUE(IsClassWithBody("A"));
-    EXPECT_TRUE(IsClassWithBody("A::In"));
-    EXPECT_FALSE(IsClassWithBody("In"));
-    EXPECT_FALSE(IsClassWithBody("Open"));
-    ResetScopes();
-    EXPECT_FALSE(IsClassWithBody("A"));
+    EXPECT_TRUE(IsClassWithBody(run, "A"));
+    EXPECT_TRUE(IsClassWithBody(run, "A::In"));
+    EXPECT_FALSE(IsClassWithBody(run, "In"));
+    EXPECT_FALSE(IsClassWithBody(run, "Open"));
+    // another run has met none of them
+    EXPECT_FALSE(IsClassWithBody(QuilletRun(), "A"));
 }
 
 // A body that a "}" closes without a ";" ends no class declaration, and
 // bodies that never close are passed over on the way out, at any depth.
 TEST(ScopeMap, BodiesWithoutTheirEnd)
 {
-    ResetScopes();
+    QuilletRun run;
     const char *pcszText =
         "namespace m {\nstruct N {\n  $n\n}\n}\n"
         "struct U {\n struct V {\n  struct W {\n   $w\n  };\n  $v\n };\n";
-    ScopeMap Map(pcszText, strlen(pcszText));
+    ScopeMap Map(run, pcszText, strlen(pcszText));
     EXPECT_EQ(At(Map, pcszText, "$n"), "");
-    EXPECT_FALSE(IsClassWithBody("N"));
+    EXPECT_FALSE(IsClassWithBody(run, "N"));
     EXPECT_EQ(At(Map, pcszText, "$w"), "V::W");
     EXPECT_EQ(At(Map, pcszText, "$v"), "V");
     const char *pW = strstr(pcszText, "$w");
     const char *pV = strstr(pcszText, "struct V");
     EXPECT_EQ(Map.ClassesAt((size_t)(pW - pcszText), (size_t)(pV - pcszText), true),
               std::vector<std::string>{"W"});
-    EXPECT_TRUE(IsClassWithBody("V::W"));
-    ResetScopes();
+    EXPECT_TRUE(IsClassWithBody(run, "V::W"));
 }
 
 }   // namespace

@@ -16,8 +16,7 @@
 #include "quillet/format.h"
 #include "quillet/model.h"
 #include "quillet/prototypes.h"
-
-BOOL G_fShortLinks = FALSE;
+#include "quillet/run.h"
 
 namespace
 {
@@ -30,19 +29,12 @@ struct ShortName
 
 typedef std::unordered_map<std::string, std::vector<ShortName>> ShortNameTable;
 
-ShortNameTable *G_pTable = nullptr;
-
 // A name that several functions share, met in the text of pOwner.
 struct SharedName
 {
     const QLBase *pOwner;
     std::string strText;
 };
-
-// They are reported once the pages are out: the texts are linked while
-// the pages are written, and the page writer's progress comes out in its
-// own time.
-std::vector<SharedName> *G_pShared = nullptr;
 
 // The qualified name of a function: its name without the parameter types
 // (and without the marks of PlainFunctionName).
@@ -56,10 +48,29 @@ std::string QualifiedName(const QLFunction *pFunction)
     return strName;
 }
 
-void BuildTable()
+}   // namespace
+
+// The run's table of bare names, made from its functions on first use, and
+// the shared names met. These are reported once the pages are out: the
+// texts are linked while the pages are written, and the page writer's
+// progress comes out in its own time.
+struct ShortLinkTable
 {
-    G_pTable = new ShortNameTable;
-    for (QLFunction *pFunction : G_Functions)
+    ShortNameTable Names;
+    std::vector<SharedName> Shared;
+};
+
+void FreeRunPart(ShortLinkTable *p)
+{
+    delete p;
+}
+
+namespace
+{
+
+void BuildTable(QuilletRun &run, ShortNameTable &Table)
+{
+    for (QLFunction *pFunction : run.Functions)
     {
         std::string strQualified = QualifiedName(pFunction);
         size_t ulSep = strQualified.rfind("::");
@@ -71,7 +82,7 @@ void BuildTable()
             strBare = strQualified.substr(ulSep + 2);
         }
         if (!strBare.empty())
-            (*G_pTable)[strBare].push_back(Entry);
+            Table[strBare].push_back(Entry);
     }
 }
 
@@ -139,11 +150,11 @@ std::string CandidateList(const std::vector<QLFunction *> &Functions)
 // The function that a short name stands for, or null. strClass is empty
 // for "name()". A name several functions share gives null and, with -W,
 // a diagnostic.
-QLFunction *Resolve(std::string_view strWritten, std::string_view strClass,
+QLFunction *Resolve(ShortLinkTable &Table, std::string_view strWritten, std::string_view strClass,
                     std::string_view strBare, const QLBase *pOwner)
 {
-    auto it = G_pTable->find(std::string(strBare));
-    if (it == G_pTable->end())
+    auto it = Table.Names.find(std::string(strBare));
+    if (it == Table.Names.end())
         return nullptr;
     std::vector<QLFunction *> Candidates;
     const QLClass *pCommonClass = nullptr;
@@ -169,12 +180,12 @@ QLFunction *Resolve(std::string_view strWritten, std::string_view strClass,
     // Overloads of one class, named with that class: the first of them.
     if (fOneClass)
         return FirstInIndex(Candidates);
-    if (G_fDiagnostics)
+    if (pOwner->run.fDiagnostics)
     {
         std::string strText = "\"" + std::string(strWritten) + "\" is not linked: "
                               + std::to_string(Candidates.size())
                               + " functions have that name: " + CandidateList(Candidates);
-        G_pShared->push_back(SharedName{pOwner, strText});
+        Table.Shared.push_back(SharedName{pOwner, strText});
     }
     return nullptr;
 }
@@ -226,11 +237,14 @@ const char *ReadName(const char *p, const char *pEnd, bool fAfterScope)
 
 void InsertShortLinks(BSString &strText, const QLBase *pOwner)
 {
-    if (!G_pTable)
-        BuildTable();
-    if (!G_pShared)
-        G_pShared = new std::vector<SharedName>;
-    if (G_pTable->empty() || strText.length() == 0)
+    QuilletRun &run = pOwner->run;
+    if (!run.pShortLinks)
+    {
+        run.pShortLinks.reset(new ShortLinkTable);
+        BuildTable(run, run.pShortLinks->Names);
+    }
+    ShortLinkTable &Table = *run.pShortLinks;
+    if (Table.Names.empty() || strText.length() == 0)
         return;
 
     const char *pBegin = strText.c_str();
@@ -274,7 +288,7 @@ void InsertShortLinks(BSString &strText, const QLBase *pOwner)
             std::string_view strClass =
                 fQualified ? std::string_view(p, pLastStart - 2 - p) : std::string_view();
             std::string_view strBare(pLastStart, pNameEnd - pLastStart);
-            pTarget = Resolve(strWritten, strClass, strBare, pOwner);
+            pTarget = Resolve(Table, strWritten, strClass, strBare, pOwner);
         }
         if (!pTarget)
         {
@@ -299,19 +313,11 @@ void InsertShortLinks(BSString &strText, const QLBase *pOwner)
     strText.assign(strOut.data(), strOut.data() + strOut.size());
 }
 
-void ReportSharedShortNames()
+void ReportSharedShortNames(QuilletRun &run)
 {
-    if (!G_pShared)
+    if (!run.pShortLinks)
         return;
-    for (const SharedName &Shared : *G_pShared)
-        DiagReportAbout(Shared.pOwner, "%s", Shared.strText.c_str());
-    G_pShared->clear();
-}
-
-void ResetShortLinks()
-{
-    delete G_pTable;
-    G_pTable = nullptr;
-    delete G_pShared;
-    G_pShared = nullptr;
+    for (const SharedName &Shared : run.pShortLinks->Shared)
+        DiagReportAbout(run, Shared.pOwner, "%s", Shared.strText.c_str());
+    run.pShortLinks->Shared.clear();
 }

@@ -12,21 +12,19 @@
 #include "strings/bsstring.h"
 
 class QLBase;
+class QuilletRun;
 
-extern BOOL G_fShortLinks;   // -l
 
 // Links the short names in strText, the description of pOwner (whose own
 // name is underlined rather than linked). A name that several functions
 // share stays as it is; with -W it is noted for ReportSharedShortNames.
-// The table of names is made from G_Functions on first use.
+// The table of names is made from run.Functions on first use.
 void InsertShortLinks(BSString &strText, const QLBase *pOwner);
 
 // With -W, a diagnostic at the comment of each text for every name noted
 // there that several functions share, naming them, in the order met.
 // Called once the pages are written.
-void ReportSharedShortNames();
+void ReportSharedShortNames(QuilletRun &run);
 
-// Forgets the table of names (for runs that start over).
-void ResetShortLinks();
 
 #endif

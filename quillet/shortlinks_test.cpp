@@ -9,6 +9,7 @@
 #include "quillet/diagnostics.h"
 #include "quillet/model.h"
 #include "quillet/resolve.h"
+#include "quillet/run.h"
 #include "quillet/testsupport.h"
 
 namespace {
@@ -27,13 +28,11 @@ struct Model
     QLFunction *pParse, *pGetInt, *pGetText, *pStoreOpen, *pFileOpen, *pDestructor, *pTmpl;
 };
 
-Model Build()
+Model Build(QuilletRun &run)
 {
-    ResetModel();
-    ResetShortLinks();
     Model m;
-    m.pFile = new QLSourceFile("s.h", "", G_cSourceFiles++, nullptr);
-    G_SourceFiles.Append(m.pFile);
+    m.pFile = new QLSourceFile(run, "s.h", "", run.cSourceFiles++, nullptr);
+    run.SourceFiles.Append(m.pFile);
     QLClass *pStore = new QLClass(m.pFile, "Store", "Store", "");
     QLClass *pFileClass = new QLClass(m.pFile, "File", "File", "");
     QLClass *pList = new QLClass(m.pFile, "List<class T>", "List", "");
@@ -45,8 +44,8 @@ Model Build()
     m.pDestructor = Function(m.pFile, pStore, "\n~Store()\n{");
     m.pTmpl = Function(m.pFile, pList, "\nvoid Add(T t)\n{");
     testing::internal::CaptureStdout();
-    ResolveClassHierarchies();
-    ResolveMethodTables();
+    ResolveClassHierarchies(run);
+    ResolveMethodTables(run);
     testing::internal::GetCapturedStdout();
     return m;
 }
@@ -65,7 +64,8 @@ std::string Linked(const char *pcszText, const QLBase *pOwner)
 
 TEST(InsertShortLinks, WrittenForms)
 {
-    Model m = Build();
+    QuilletRun run;
+    Model m = Build(run);
     const QLBase *pOwner = m.pFile;
     struct Case
     {
@@ -97,15 +97,15 @@ TEST(InsertShortLinks, WrittenForms)
 
 TEST(InsertShortLinks, SharedNameDiagnostic)
 {
-    Build();
-    DiagEnable(FALSE);
+    QuilletRun run;
+    Build(run);
+    DiagEnable(run, FALSE);
     testing::internal::CaptureStdout();
-    EXPECT_EQ(Linked("Open() or Get()", G_SourceFiles.First()), "Open() or Get()");
+    EXPECT_EQ(Linked("Open() or Get()", run.SourceFiles.First()), "Open() or Get()");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     testing::internal::CaptureStdout();
-    ReportSharedShortNames();
+    ReportSharedShortNames(run);
     std::string strOut = testing::internal::GetCapturedStdout();
-    ResetDiagnostics();
     EXPECT_EQ(strOut,
               "s.h:1: warning: \"Open()\" is not linked: 2 functions have that name: "
               "\"Store::Open(int)\", \"File::Open(int)\"\n"

@@ -1,9 +1,11 @@
+// The run's pool of shared texts.
 #include "quillet/textpool.h"
 
 #include <deque>
 #include <string_view>
 
 #include "lib/hashindex.h"
+#include "quillet/run.h"
 
 namespace {
 
@@ -15,6 +17,8 @@ struct TextView
     }
 };
 
+}   // namespace
+
 // The pool's copies, and their index by text.
 struct TextPool
 {
@@ -22,20 +26,18 @@ struct TextPool
     HashIndex<BSString, std::string_view, TextView> Index;
 };
 
-// Never destroyed, so that no text goes away during the static destructors.
-TextPool &Pool()
+void FreeRunPart(TextPool *p)
 {
-    static TextPool *pPool = new TextPool;
-    return *pPool;
+    delete p;
 }
 
-}   // namespace
-
-void PoolText(BSString &str)
+void PoolText(QuilletRun &run, BSString &str)
 {
     if (!str.length())
         return;
-    TextPool &Shared = Pool();
+    if (!run.pTextPool)
+        run.pTextPool.reset(new TextPool);
+    TextPool &Shared = *run.pTextPool;
     std::string_view Text(str.c_str(), str.length());
     const BSString *pCopy = Shared.Index.Find(Text);
     if (!pCopy)
@@ -54,14 +56,7 @@ void PoolText(BSString &str)
     str = *pCopy;
 }
 
-unsigned long QueryPooledTextCount()
+unsigned long QueryPooledTextCount(const QuilletRun &run)
 {
-    return (unsigned long)Pool().Index.Count();
-}
-
-void ResetTextPool()
-{
-    TextPool &Shared = Pool();
-    Shared.Index.Clear(0);
-    Shared.Texts.clear();
+    return run.pTextPool ? (unsigned long)run.pTextPool->Index.Count() : 0;
 }

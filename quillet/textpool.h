@@ -10,14 +10,13 @@
 
 #include "strings/bsstring.h"
 
-// Makes str share the pool's copy of its text, entering a copy of exactly
+class QuilletRun;
+
+// Makes str share the run's pool's copy of its text, entering a copy of exactly
 // the text's size when the text is new. An empty string stays as it is.
-void PoolText(BSString &str);
+void PoolText(QuilletRun &run, BSString &str);
 
 // The number of distinct texts held (for tests).
-unsigned long QueryPooledTextCount();
-
-// Forgets every text; the holders keep theirs.
-void ResetTextPool();
+unsigned long QueryPooledTextCount(const QuilletRun &run);
 
 #endif

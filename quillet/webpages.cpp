@@ -11,17 +11,9 @@
 #include "lib/dosfile.h"
 #include "lib/host.h"
 #include "quillet/model.h"
-#include "quillet/output.h"
 #include "quillet/pages.h"
+#include "quillet/run.h"
 #include "webassets.h"
-
-BOOL G_fWebPages = FALSE;
-
-namespace {
-
-// The user's stylesheet (-S<file>), read when the option is; empty for ours.
-std::string G_strUserStylesheet;
-bool G_fUserStylesheet = false;
 
 // The search index, filled as the pages are written. The entries are kept
 // as parallel texts, the way the search script reads them: one kind letter
@@ -41,7 +33,14 @@ struct SearchIndex
     std::vector<const QLSourceFile *> Files;
     std::unordered_map<const QLSourceFile *, long> FileNumbers;
 };
-SearchIndex G_Index;
+
+void FreeRunPart(SearchIndex *p)
+{
+    delete p;
+}
+
+namespace {
+
 
 // What the search page and the body class call each kind of page.
 struct PageKind
@@ -111,7 +110,10 @@ size_t ParamStart(const QLFunction *pFunc)
 
 void NoteEntry(QLBase *pEntity, char cKind)
 {
-    SearchIndex &Index = G_Index;
+    QuilletRun &run = pEntity->run;
+    if (!run.pSearchIndex)
+        run.pSearchIndex.reset(new SearchIndex);
+    SearchIndex &Index = *run.pSearchIndex;
     const QLSourceFile *pFile = nullptr;
     if (cKind == 's')
         pFile = static_cast<QLSourceFile *>(pEntity);
@@ -233,24 +235,24 @@ void AppendScriptString(std::string &strOut, const std::string &str)
     strOut += '"';
 }
 
-void WriteOutputText(const char *pcszName, const void *pData, size_t cb)
+void WriteOutputText(QuilletRun &run, const char *pcszName, const void *pData, size_t cb)
 {
     PagePathText strPath(pcszName);
-    FILE *pFile = OpenOutputFile(strPath.c_str());
+    FILE *pFile = run.Output.OpenOutputFile(strPath.c_str());
     if (!pFile)
         return;
     fwrite(pData, 1, cb, pFile);
-    CloseOutputFile(pFile, strPath.c_str());
+    run.Output.CloseOutputFile(pFile, strPath.c_str());
 }
 
 } // namespace
 
-void WebEnable(const char *pcszStylesheet)
+void WebEnable(QuilletRun &run, const char *pcszStylesheet)
 {
-    G_fWebPages = TRUE;
-    G_fUserStylesheet = pcszStylesheet && *pcszStylesheet;
-    G_strUserStylesheet.clear();
-    if (!G_fUserStylesheet)
+    run.fWebPages = TRUE;
+    run.fUserStylesheet = pcszStylesheet && *pcszStylesheet;
+    run.strUserStylesheet.clear();
+    if (!run.fUserStylesheet)
         return;
     PSZ pContent = nullptr;
     ULONG cb = 0;
@@ -260,7 +262,7 @@ void WebEnable(const char *pcszStylesheet)
         std::string strContext = std::string("doshLoadFile (stylesheet \"") + pcszStylesheet + "\")";
         throw Excpt((int)arc, strContext.c_str());
     }
-    G_strUserStylesheet.assign(pContent, cb);
+    run.strUserStylesheet.assign(pContent, cb);
     free(pContent);
 }
 
@@ -278,9 +280,10 @@ void WebPageStart(FILE *pFile, QLBase *pEntity, const char *pcszIndexName)
         NoteEntry(pEntity, Kind.cLetter);
 }
 
-std::string WebSearchIndexText()
+std::string WebSearchIndexText(const QuilletRun &run)
 {
-    const SearchIndex &Index = G_Index;
+    const SearchIndex Empty;
+    const SearchIndex &Index = run.pSearchIndex ? *run.pSearchIndex : Empty;
     std::string str;
     str.reserve(Index.strNames.size() + Index.strParams.size() + Index.strPages.size()
                 + Index.cEntries + 256);
@@ -315,22 +318,14 @@ std::string WebSearchIndexText()
     return str;
 }
 
-void WriteWebFiles()
+void WriteWebFiles(QuilletRun &run)
 {
-    if (G_fUserStylesheet)
-        WriteOutputText("quillet.css", G_strUserStylesheet.data(), G_strUserStylesheet.size());
+    if (run.fUserStylesheet)
+        WriteOutputText(run, "quillet.css", run.strUserStylesheet.data(), run.strUserStylesheet.size());
     else
-        WriteOutputText("quillet.css", WEB_STYLESHEET, WEB_STYLESHEET_SIZE);
-    WriteOutputText("search.htm", WEB_SEARCH_PAGE, WEB_SEARCH_PAGE_SIZE);
-    WriteOutputText("search.js", WEB_SEARCH_SCRIPT, WEB_SEARCH_SCRIPT_SIZE);
-    std::string strIndex = WebSearchIndexText();
-    WriteOutputText("searchidx.js", strIndex.data(), strIndex.size());
-}
-
-void ResetWebPages()
-{
-    G_fWebPages = FALSE;
-    G_fUserStylesheet = false;
-    G_strUserStylesheet.clear();
-    G_Index = SearchIndex();
+        WriteOutputText(run, "quillet.css", WEB_STYLESHEET, WEB_STYLESHEET_SIZE);
+    WriteOutputText(run, "search.htm", WEB_SEARCH_PAGE, WEB_SEARCH_PAGE_SIZE);
+    WriteOutputText(run, "search.js", WEB_SEARCH_SCRIPT, WEB_SEARCH_SCRIPT_SIZE);
+    std::string strIndex = WebSearchIndexText(run);
+    WriteOutputText(run, "searchidx.js", strIndex.data(), strIndex.size());
 }

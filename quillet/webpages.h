@@ -9,7 +9,7 @@
 // The additions are markup that the converter skips with -d (<LINK> in the
 // head, the <NAV> blocks with their content, a class on <BODY>), so the IPF
 // text of the pages is the same with and without -S. Without -S nothing here
-// is called: the page frame asks G_fWebPages first.
+// is called: the page frame asks run.fWebPages first.
 #ifndef QUILLET_WEBPAGES_H
 #define QUILLET_WEBPAGES_H
 
@@ -19,14 +19,12 @@
 #include "lib/types.h"
 
 class QLBase;
-
-// -S was given.
-extern BOOL G_fWebPages;
+class QuilletRun;
 
 // -S[<file>]: turns the additions on; with a file name, that file (read
 // now, whole) is written as the stylesheet instead of ours. A file that
 // cannot be read throws Excpt with its code.
-void WebEnable(const char *pcszStylesheet);
+void WebEnable(QuilletRun &run, const char *pcszStylesheet);
 
 // Writes the end of a page's head and the start of its body: the stylesheet
 // link, "</head>", "<body class=...>", the navigation line and, for an
@@ -37,13 +35,11 @@ void WebPageStart(FILE *pFile, QLBase *pEntity, const char *pcszIndexName = null
 
 // Writes the stylesheet, the search page, its script and the search index
 // into the output folder (after all pages).
-void WriteWebFiles();
+void WriteWebFiles(QuilletRun &run);
 
 // The search index as written to "searchidx.js", for the entries noted so
 // far (one line of script; see webpages.cpp for its form).
-std::string WebSearchIndexText();
+std::string WebSearchIndexText(const QuilletRun &run);
 
-// Back to the state before the command line was read.
-void ResetWebPages();
 
 #endif

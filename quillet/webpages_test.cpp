@@ -8,16 +8,17 @@
 #include <string>
 
 #include "quillet/model.h"
+#include "quillet/run.h"
 #include "quillet/testsupport.h"
 
 namespace {
 
 TEST(WebPages, SearchIndexOfPagesWritten)
 {
-    ResetModel();
-    ResetWebPages();
-    QLSourceFile *pFile = new QLSourceFile("a.c", "src/", G_cSourceFiles++, nullptr);
-    G_SourceFiles.Append(pFile);
+    QuilletRun run;
+    run.ulVerbosity = 0;
+    QLSourceFile *pFile = new QLSourceFile(run, "a.c", "src/", run.cSourceFiles++, nullptr);
+    run.SourceFiles.Append(pFile);
     static const struct
     {
         const char *pcszIdentifier, *pcszName;
@@ -48,11 +49,11 @@ TEST(WebPages, SearchIndexOfPagesWritten)
               "\"xf000000\\nxf000001\\nxf000002\\nxf000003\\nxf000004\\nxg000005\\nxa0001\",\n"
               "[\"src/a.c\"],\n"
               "[0,0,6,-1]);\n",
-              WebSearchIndexText());
-    ResetWebPages();
+              WebSearchIndexText(run));
+    // another run has written no pages
     EXPECT_EQ("// The search index of these pages, written by quillet -S.\n"
               "quilletIndex(\"\",\n\"\",\n\"\",\n\"\",\n[],\n[]);\n",
-              WebSearchIndexText());
+              WebSearchIndexText(QuilletRun()));
 }
 
 } // namespace

@@ -1,12 +1,10 @@
-// quilletReset: one process running several documenter runs in a row gives
-// each run exactly the output of a fresh process.
-#include "quillet/reset.h"
-
+// One process running several documenter runs in a row: each run has a run
+// of its own and gives exactly the output of a fresh process.
 #include <gtest/gtest.h>
 
 #include "lib/rerun_test.h"
 #include "quillet/driver.h"
-#include "quillet/output.h"
+#include "quillet/run.h"
 
 namespace {
 
@@ -52,7 +50,7 @@ const rerun::Files PROJECT = {
      "typedef struct _ONE\n{\n    int i;\n} ONE;\n"},
 };
 
-TEST(QuilletReset, EveryRunInOneProcessEqualsAFreshProcess)
+TEST(QuilletRun, EveryRunInOneProcessEqualsAFreshProcess)
 {
     setenv("SOURCE_DATE_EPOCH", "1767225600", 1);
     // Settings, include paths, the model and the lookups of one run must
@@ -72,31 +70,54 @@ TEST(QuilletReset, EveryRunInOneProcessEqualsAFreshProcess)
         SCOPED_TRACE("run " + std::to_string(i));
         std::string strFresh = rerun::RunFresh("quillet/quillet", PROJECT, Runs[i]);
         std::string strHere = rerun::RunHere(QuilletMain, "quillet", PROJECT, Runs[i]);
-        quilletReset();
         EXPECT_EQ(strFresh, strHere);
         // The runs must be worth comparing: pages or the change log exist.
         EXPECT_NE(std::string::npos, strHere.find(i == 2 ? "--- CHANGELOG" : "--- HTML/index.htm"));
     }
 }
 
-// The reset also returns the output to its writer thread after a run that
-// wrote on the calling thread: the thread shows in /proc while a page waits.
-TEST(QuilletReset, OutputGoesBackToTheWriterThread)
+// Written on the calling thread, the output is the same.
+TEST(QuilletRun, WithoutTheWriterThreadTheOutputIsTheSame)
+{
+    setenv("SOURCE_DATE_EPOCH", "1767225600", 1);
+    const std::vector<std::string> Args = {"-W", "-iinc", "*.c"};
+    std::string strFresh = rerun::RunFresh("quillet/quillet", PROJECT, Args);
+    QuilletRun run;
+    run.Output.SetOutputWriters(0);
+    std::string strHere = rerun::RunHere(
+        [&run](int argc, char **argv) { return RunQuillet(run, argc, argv); }, "quillet",
+        PROJECT, Args);
+    EXPECT_EQ(strFresh, strHere);
+    EXPECT_NE(std::string::npos, strHere.find("--- HTML/index.htm"));
+}
+
+// A run that wrote on the calling thread leaves nothing of that behind: the
+// next run writes on a writer thread again, which shows in /proc while a
+// page waits, and is gone with its run.
+TEST(QuilletRun, AFreshRunHasItsWriterThread)
 {
     auto Threads = [] {
         std::string str = rerun::ReadWhole("/proc/self/status");
         size_t i = str.find("Threads:");
         return i == std::string::npos ? -1 : atoi(str.c_str() + i + 8);
     };
-    char szPage[] = "/tmp/quillet-reset-XXXXXX";
+    char szPage[] = "/tmp/quillet-fresh-run-XXXXXX";
     ASSERT_GE(mkstemp(szPage), 0);
     int cThreads = Threads();
-    SetOutputWriters(0);
-    quilletReset();
-    FILE *pFile = OpenOutputFile(szPage);
-    CloseOutputFile(pFile, szPage);
-    EXPECT_EQ(cThreads + 1, Threads());
-    quilletReset();
+    {
+        QuilletRun run;
+        run.Output.SetOutputWriters(0);
+        FILE *pFile = run.Output.OpenOutputFile(szPage);
+        run.Output.CloseOutputFile(pFile, szPage);
+        EXPECT_EQ(cThreads, Threads());
+    }
+    {
+        QuilletRun run;
+        FILE *pFile = run.Output.OpenOutputFile(szPage);
+        run.Output.CloseOutputFile(pFile, szPage);
+        EXPECT_EQ(cThreads + 1, Threads());
+        run.Output.FinishOutput(nullptr);
+    }
     EXPECT_EQ(cThreads, Threads());
     remove(szPage);
 }
