@@ -479,7 +479,7 @@ QLCategory *QLSourceFile::FindOrCreateCategory(const BSString &strName,
 {
     QLCategory *pCategory = FindCategoryByName(run, pParent, strName);
     if (!pCategory)
-        pCategory = new QLCategory(strName, pParent, this, strDescription);
+        pCategory = run.Add(new QLCategory(strName, pParent, this, strDescription));
     return pCategory;
 }
 
@@ -547,7 +547,7 @@ ULONG QLSourceFile::ParseGlossComment(BSString &strComment, ULONG ulTagPos)
         return 1;
     }
     BSString strReadable = Slice(strComment, ulName, ulEnd);
-    QLGlossary *pGlossary = new QLGlossary(this, strIdentifier, strReadable, strComment);
+    QLGlossary *pGlossary = run.Add(new QLGlossary(this, strIdentifier, strReadable, strComment));
     if (run.fChangeLogOnly)
         pGlossary->ReleasePageTexts();
     return 1;
@@ -678,7 +678,7 @@ void QLSourceFile::ParseSomClassTags(BSString &strComment)
             ulPrefix = ulEnd;
         BSString strPrefix = Slice(strOld, ulPrefix, ulEnd);
 
-        QLSomClass *pSomClass = new QLSomClass(this, strClassName, strPrefix);
+        QLSomClass *pSomClass = run.Add(new QLSomClass(this, strClassName, strPrefix));
         if (run.ulVerbosity >= 3)
             printf("\n  Found Pseudo-SOM class \"%s\" (prefix: \"%s\")",
                    strClassName.c_str(), strPrefix.c_str());

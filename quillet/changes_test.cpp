@@ -135,7 +135,7 @@ TEST(QLDeclBase, ParseChangeLogsLinksEntriesAndTakesOverFileEntry)
     run.ulVerbosity = 0;
     QLSourceFile *pFile = NewFile(run, "a.c");
     // a declaration before the file comment gets no file entry
-    QLDefine *pEarly = new QLDefine(pFile, "EARLY");
+    QLDefine *pEarly = run.Add(new QLDefine(pFile, "EARLY"));
     pEarly->strDescription = "Text.";
     pEarly->ParseChangeLogs();
     EXPECT_EQ(pEarly->pAddedEntry, nullptr);
@@ -150,7 +150,7 @@ TEST(QLDeclBase, ParseChangeLogsLinksEntriesAndTakesOverFileEntry)
     EXPECT_EQ(pFileAdded->pSourceFile, pFile);
     EXPECT_EQ(pFileAdded->pDecl, nullptr);
 
-    QLDefine *pOwn = new QLDefine(pFile, "OWN");
+    QLDefine *pOwn = run.Add(new QLDefine(pFile, "OWN"));
     pOwn->strDescription = "@@changed V1.0.0: later\nOwn.\n@@added V0.9.5\n@@added V0.9.6\n";
     pOwn->ParseChangeLogs();
     EXPECT_STREQ(pOwn->strDescription.c_str(), "Own.\n");
@@ -161,7 +161,7 @@ TEST(QLDeclBase, ParseChangeLogsLinksEntriesAndTakesOverFileEntry)
     EXPECT_FALSE(pOwn->ChangeLogs.Last()->fAdded);
     EXPECT_EQ(pOwn->ChangeLogs.Last()->pDecl, pOwn);
 
-    QLDefine *pLate = new QLDefine(pFile, "LATE");
+    QLDefine *pLate = run.Add(new QLDefine(pFile, "LATE"));
     pLate->strDescription = "@@changed V2.0.0";
     pLate->ParseChangeLogs();
     EXPECT_EQ(pLate->pAddedEntry, pFileAdded);
@@ -179,7 +179,7 @@ TEST(QLDeclBase, TagFormedByARemovedLineIsRead)
     QuilletRun run;
     run.ulVerbosity = 0;
     QLSourceFile *pFile = NewFile(run, "j.c");
-    QLDefine *pDefine = new QLDefine(pFile, "J");
+    QLDefine *pDefine = run.Add(new QLDefine(pFile, "J"));
     pDefine->strDescription = "x@@@@added V1.0.0\nadded V2.0.0\ny";
     pDefine->ParseChangeLogs();
     EXPECT_STREQ(pDefine->strDescription.c_str(), "xy");
@@ -192,7 +192,7 @@ TEST(QLDeclBase, FailedEntryIsReportedAndDiscarded)
     QuilletRun run;
     run.ulVerbosity = 0;
     QLSourceFile *pFile = NewFile(run, "b.c");
-    QLDefine *pDefine = new QLDefine(pFile, "B_MAX");
+    QLDefine *pDefine = run.Add(new QLDefine(pFile, "B_MAX"));
     pDefine->strDescription = "Max.\n@@added V1.0 [x]\n@@changed [who\nend";
     testing::internal::CaptureStdout();
     pDefine->ParseChangeLogs();
@@ -235,7 +235,7 @@ TEST(QLChangeLogEntry, WriteHTML)
     QuilletRun run;
     run.ulVerbosity = 0;
     QLSourceFile *pFile = NewFile(run, "w.c");
-    QLDefine *pDefine = new QLDefine(pFile, "W<1>");
+    QLDefine *pDefine = run.Add(new QLDefine(pFile, "W<1>"));
     pDefine->strDescription = "@@changed V1.0.0 (2003-04-05) [Al]: fixed <b>it</b>";
     pDefine->ParseChangeLogs();
     pFile->strDescription = "@@added\n@@reviewed (99-1-2): fine";
@@ -253,7 +253,7 @@ TEST(QLChangeLogEntry, WriteHTML)
 
     // numbers written with a minus sign come out as written, here and in
     // every version heading
-    QLDefine *pOdd = new QLDefine(pFile, "ODD");
+    QLDefine *pOdd = run.Add(new QLDefine(pFile, "ODD"));
     pOdd->strDescription = "@@changed V-1.0.2 (-5-1-1)";
     pOdd->ParseChangeLogs();
     QLChangeLogEntry *pEntry = pOdd->ChangeLogs.First();

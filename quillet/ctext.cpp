@@ -1,6 +1,5 @@
 // Reading C and C++ text: comments, literals, nested brackets, class heads.
 #include "quillet/ctext.h"
-#include "quillet/run.h"
 
 #include <cstring>
 #include <initializer_list>

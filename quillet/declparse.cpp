@@ -132,7 +132,7 @@ static QLDefine *ParseCase(QLSourceFile *pSourceFile, const char *p)
     BSString strLabel(p, pColon);
     strLabel.normalize_spaces();
     ReportDefine(run, "Found case: %s\n", strLabel);
-    return new QLDefine(pSourceFile, strLabel);
+    return run.Add(new QLDefine(pSourceFile, strLabel));
 }
 
 // The words of the preprocessor lines that may stand between a comment and
@@ -214,7 +214,7 @@ static QLDefine *ParseDefine(QLSourceFile *pSourceFile, const char *pAfterWord)
         return nullptr;
     ReportDefine(run, "Found #define: %s\n", strName);
     strName.normalize_spaces();
-    return new QLDefine(pSourceFile, strName);
+    return run.Add(new QLDefine(pSourceFile, strName));
 }
 
 QLDefine *QLSourceFile::ParseCaseOrDefine(BSString &strComment, const char *pcszAfter)
@@ -533,7 +533,7 @@ static void ReadTypedef(QLSourceFile *pSourceFile, const BSString &strClassText,
     BSString strTypedef;
     if (ulEnd > ulStart)
         strTypedef.assign(strClassText.c_str() + ulStart, strClassText.c_str() + ulEnd);
-    QLTypedef *pTypedef = new QLTypedef(pSourceFile, strTypedef, pClass);
+    QLTypedef *pTypedef = pSourceFile->run.Add(new QLTypedef(pSourceFile, strTypedef, pClass));
 
     // Its declaration for its page: the class text without the body.
     const char *pcsz = strClassText.c_str();
@@ -674,7 +674,7 @@ QLClass *ParseClass(QLSourceFile *pSourceFile,
     BSString strClassText(pStart, pSemicolon + 1);
     BSString strDefinition(strClassText);
     FormatDefinition(strDefinition);
-    QLClass *pClass = new QLClass(pSourceFile, strName, strPlainName, strDefinition);
+    QLClass *pClass = run.Add(new QLClass(pSourceFile, strName, strPlainName, strDefinition));
     if (fHeadRead && Head.ulColon != ctext::npos)
         ReadBaseList(strHeadCode.substr(Head.ulColon + 1), pClass);
     else

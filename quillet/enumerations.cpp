@@ -390,8 +390,8 @@ QLEnumeration *ParseEnumeration(QLSourceFile *pSourceFile, const BSString *pstrS
 
     // In a class body the enumeration is the class's, as a nested class is.
     BSString strPlain = ToBS(strName);
-    QLEnumeration *pEnum =
-        new QLEnumeration(pSourceFile, pstrScope ? *pstrScope + "::" + strPlain : strPlain);
+    QLEnumeration *pEnum = pSourceFile->run.Add(
+        new QLEnumeration(pSourceFile, pstrScope ? *pstrScope + "::" + strPlain : strPlain));
     pEnum->strIdentifier = strPlain;
     pEnum->strKeyword = ToBS(fTypedef ? "typedef enum" : strKeyword);
     pEnum->strUnderlyingType = ToBS(strUnderlying);

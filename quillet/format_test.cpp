@@ -189,14 +189,14 @@ protected:
         run.SourceFiles.Append(pHeader);
 
         QLList<QLArgument> Args1, Args2;
-        new QLFunction(pMain, "xsInit", "xsInit(PXSTRING, ULONG)", "void",
-                       "(PXSTRING, ULONG)", Args1);                 // xf000000
-        new QLDefine(pMain, "ULONG");                                // xd000001
-        new QLFunction(pMain, "f", "f()", "int", "()", Args2);       // xf000002
-        new QLGlossary(pMain, "thread", "Threads", "/* x */");       // xg000003
-        new QLDefine(pMain, "BUF");                                  // xd000004
-        QLClass *pNode = new QLClass(pMain, "Node", "Node", "struct Node {};");  // xc000005
-        new QLTypedef(pMain, "NODE", pNode);                         // xy000006
+        run.Add(new QLFunction(pMain, "xsInit", "xsInit(PXSTRING, ULONG)", "void",
+                       "(PXSTRING, ULONG)", Args1));                 // xf000000
+        run.Add(new QLDefine(pMain, "ULONG"));                                // xd000001
+        run.Add(new QLFunction(pMain, "f", "f()", "int", "()", Args2));       // xf000002
+        run.Add(new QLGlossary(pMain, "thread", "Threads", "/* x */"));       // xg000003
+        run.Add(new QLDefine(pMain, "BUF"));                                  // xd000004
+        QLClass *pNode = run.Add(new QLClass(pMain, "Node", "Node", "struct Node {};"));  // xc000005
+        run.Add(new QLTypedef(pMain, "NODE", pNode));                         // xy000006
         run.Declarations.Append(pNode);
     }
 

@@ -801,8 +801,8 @@ static QLFunction *BuildFunction(QLSourceFile *pSourceFile, QLClass *pClass,
     QLList<QLArgument> Arguments;
     BSString strTypes;
     ReadParameters(run, strParams, strParamCode, Arguments, strTypes);
-    QLFunction *pFunction = new QLFunction(pSourceFile, strName, strQualified + strTypes,
-                                           strReturn, strTypes, Arguments);
+    QLFunction *pFunction = run.Add(new QLFunction(pSourceFile, strName, strQualified + strTypes,
+                                           strReturn, strTypes, Arguments));
     if (strQualifiers.length())
     {
         PoolText(run, strQualifiers);

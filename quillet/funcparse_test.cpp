@@ -253,8 +253,8 @@ TEST(CreateFunction, QualifiedByClassBodyOrSomPrefix)
     QuilletRun run;
     run.ulVerbosity = 0;
     QLSourceFile *pFile = NewFile(run);
-    QLClass *pDialog = new QLClass(pFile, "Dialog", "Dialog", "");
-    QLSomClass *pFolder = new QLSomClass(pFile, "Folder", "fdr_");
+    QLClass *pDialog = run.Add(new QLClass(pFile, "Dialog", "Dialog", ""));
+    QLSomClass *pFolder = run.Add(new QLSomClass(pFile, "Folder", "fdr_"));
     pFile->SomClasses.Append(pFolder);
 
     struct
@@ -277,7 +277,7 @@ TEST(CreateFunction, QualifiedByClassBodyOrSomPrefix)
     }
 
     // of several matching prefixes, the class declared last wins
-    pFile->SomClasses.Append(new QLSomClass(pFile, "Fdr", "fdr"));
+    pFile->SomClasses.Append(run.Add(new QLSomClass(pFile, "Fdr", "fdr")));
     BSString strComment, strDecl("\nBOOL fdr_Open(HWND hwnd)\n{");
     QLFunction *p = QLFunction::CreateFunction(pFile, nullptr, strComment, strDecl);
     ASSERT_NE(p, nullptr);

@@ -8,7 +8,6 @@
 #include "quillet/model.h"
 #include "quillet/pages.h"
 #include "quillet/prototypes.h"
-#include "quillet/run.h"
 
 namespace
 {

@@ -205,7 +205,6 @@ QLGlossary::QLGlossary(QLSourceFile *pSourceFile, const BSString &strIdentifier,
     strRefText = strReadableName;
     FormatComment(run, strDescription, strComment);
     pSourceFile->Declarations.Append(this);
-    run.Declarations.Append(this);
 }
 
 QLTypedef::QLTypedef(QLSourceFile *pSourceFile, const BSString &strName,
@@ -216,7 +215,6 @@ QLTypedef::QLTypedef(QLSourceFile *pSourceFile, const BSString &strName,
 {
     UseCodeName();
     pSourceFile->Declarations.Append(this);
-    run.Declarations.Append(this);
 }
 
 QLDefine::QLDefine(QLSourceFile *pSourceFile, const BSString &strName)
@@ -224,16 +222,13 @@ QLDefine::QLDefine(QLSourceFile *pSourceFile, const BSString &strName)
 {
     UseCodeName();
     pSourceFile->Defines.Append(this);
-    run.Defines.Append(this);
     pSourceFile->Declarations.Append(this);
-    run.Declarations.Append(this);
 }
 
 QLEnumeration::QLEnumeration(QLSourceFile *pSourceFile, const BSString &strName)
     : QLIndexableBase(pSourceFile, 'e', strName, strName, &tClass), fAnonymous(FALSE)
 {
     pSourceFile->Declarations.Append(this);
-    run.Declarations.Append(this);
 }
 
 // Keys this short would match too many words of a comment, so short
@@ -291,9 +286,7 @@ QLFunction::QLFunction(QLSourceFile *pSourceFile, const BSString &strIdentifier,
     PoolText(run, strClassName);
 
     pSourceFile->Functions.Append(this);
-    run.Functions.Append(this);
     pSourceFile->Declarations.Append(this);
-    run.Declarations.Append(this);
 }
 
 void QLFunction::ReleasePageTexts()
@@ -324,7 +317,6 @@ QLClass::QLClass(QLSourceFile *pSourceFile, const BSString &strName,
     if (pRecord == &tClass)
         UseCodeName();
     pSourceFile->Classes.Append(this);
-    run.Classes.Append(this);
 }
 
 void QLClass::ReleasePageTexts()
@@ -370,9 +362,6 @@ QLCategory::QLCategory(const BSString &strName, QLCategory *pParent,
         pParent->Subcategories.Append(this);
         pParent->cSubcategories++;
     }
-    else
-        run.TopCategories.Append(this);
-    run.Categories.Append(this);
 }
 
 ULONG QLCategory::QueryDescendantCount() const

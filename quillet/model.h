@@ -1,12 +1,12 @@
 // Entity model of the documenter: one object per source file, category,
 // glossary entry, function, class, pseudo-SOM class, define, typedef and
-// function argument, the global collections that hold them, the run settings
-// and the documenter's one exception type.
+// function argument, and the documenter's one exception type.
 //
-// Objects are created with new during the analysis and never deleted before
-// the process ends; every list holds plain pointers. Operations declared
-// here are defined where the pass that needs them lives:
-//   model.cpp     constructors, comparisons, globals, Excpt
+// Objects are created with new during the analysis, added to the lists of
+// their run (quillet/run.h) by the code that creates them, and deleted with
+// the run; every list holds plain pointers. Operations declared here are
+// defined where the pass that needs them lives:
+//   model.cpp     constructors, comparisons, Excpt
 //   analysis.cpp  QLSourceFile::Analyze and the comment walk
 //   funcparse.cpp QLFunction::CreateFunction, the QLArgument constructor
 //   declparse.cpp QLSourceFile::ParseCaseOrDefine
@@ -336,8 +336,9 @@ public:
     void QueryOverriddenBy(std::vector<QLFunction *> &List) const;
 
     // Takes over the items of Arguments; removes the qualifier words from
-    // the return text (StripReturnQualifiers); links the function into the file's and the global
-    // function and declaration lists.
+    // the return text (StripReturnQualifiers); links the function into the
+    // file's function and declaration lists (the creator adds it to the
+    // run's, QuilletRun::Add).
     QLFunction(QLSourceFile *pSourceFile, const BSString &strIdentifier,
                const BSString &strQualifiedName, const BSString &strReturn,
                const BSString &strParams, QLList<QLArgument> &Arguments);
@@ -371,8 +372,8 @@ public:
     QLList<QLFunction> Members;
     ULONG cMembers;
 
-    // Links the class into the file's class list and run.Classes only; the
-    // declaration lists get classes when hierarchies are resolved.
+    // Links the class into the file's class list only; the declaration lists
+    // get classes when hierarchies are resolved.
     QLClass(QLSourceFile *pSourceFile, const BSString &strName,
             const BSString &strPlainName, const BSString &strDefinition,
             const BSClassRecord *pRecord = &tClass);
@@ -492,8 +493,8 @@ public:
     ULONG cItems;
     ULONG cAllItems;           // items of this category and all below
 
-    // Links the category into its parent's subcategories (or
-    // run.TopCategories) and into run.Categories. The source file is not kept.
+    // Links the category into its parent's subcategories; the source file
+    // (whose run the category belongs to) is not kept.
     QLCategory(const BSString &strName, QLCategory *pParent,
                QLSourceFile *pSourceFile, const BSString &strDescription);
 

@@ -57,21 +57,21 @@ TEST(ModelNames, PageNamesUseUpperCaseHexOfIndexAndNumber)
 
     QLSourceFile *pFile = NewFile(run, "g.c", 2);
     run.cDeclarations = 26;   // the 27th declaration of the run
-    QLGlossary *pGloss = new QLGlossary(pFile, "dlg", "dialog window",
-                                        "/*\n *@@gloss: dlg dialog window\n */");
+    QLGlossary *pGloss = run.Add(new QLGlossary(pFile, "dlg", "dialog window",
+                                        "/*\n *@@gloss: dlg dialog window\n */"));
     EXPECT_EQ(Str(pGloss->strOutputFile), "xg02001A.htm");
     EXPECT_EQ(run.cDeclarations, 27u);
 
     run.cDeclarations = 0;
-    QLDefine *pDefine = new QLDefine(NewFile(run, "d.c", 0), "MAX");
+    QLDefine *pDefine = run.Add(new QLDefine(NewFile(run, "d.c", 0), "MAX"));
     EXPECT_EQ(Str(pDefine->strOutputFile), "xd000000.htm");
     // numbers wider than their digits are written whole
     run.cDeclarations = 0x12345;
-    QLDefine *pWide = new QLDefine(NewFile(run, "w.c", 0x1FF), "MIN");
+    QLDefine *pWide = run.Add(new QLDefine(NewFile(run, "w.c", 0x1FF), "MIN"));
     EXPECT_EQ(Str(pWide->strOutputFile), "xd1FF12345.htm");
 
     ULONG ulNext = run.cCategories + 1;
-    QLCategory *pCat = new QLCategory("Top", nullptr, pFile, "");
+    QLCategory *pCat = run.Add(new QLCategory("Top", nullptr, pFile, ""));
     EXPECT_EQ(pCat->ulIndex, ulNext);
     char szPage[16];
     snprintf(szPage, sizeof(szPage), "xa%04lX.htm", (unsigned long)ulNext);
@@ -87,37 +87,37 @@ TEST(ModelConstructors, DeclarationsJoinTheirLists)
     EXPECT_EQ(Str(pFile->strFullPath), "src/m.c");
     EXPECT_FALSE(pFile->fIsHeader);
 
-    QLGlossary *pGloss = new QLGlossary(pFile, "hwnd", "window <handle>", "/* */");
+    QLGlossary *pGloss = run.Add(new QLGlossary(pFile, "hwnd", "window <handle>", "/* */"));
     EXPECT_EQ(Str(pGloss->strRefKey), "@hwnd");
     EXPECT_EQ(Str(pGloss->strRefText), "window <handle>");
     EXPECT_EQ(Str(pGloss->strHTMLName), "window &lt;handle&gt;");
     EXPECT_EQ(Str(pGloss->strIdentifier), "hwnd");
 
-    QLDefine *pDefine = new QLDefine(pFile, "MAX_LEN");
+    QLDefine *pDefine = run.Add(new QLDefine(pFile, "MAX_LEN"));
     EXPECT_TRUE(Contains(pFile->Defines, pDefine));
     EXPECT_TRUE(Contains(run.Defines, pDefine));
 
-    QLClass *pClass = new QLClass(pFile, "List<class T>", "List", "class List {};");
+    QLClass *pClass = run.Add(new QLClass(pFile, "List<class T>", "List", "class List {};"));
     EXPECT_EQ(Str(pClass->strPlainName), "List");
     EXPECT_TRUE(Contains(pFile->Classes, pClass));
     EXPECT_TRUE(Contains(run.Classes, pClass));
 
-    QLTypedef *pTypedef = new QLTypedef(pFile, "POINT", pClass);
+    QLTypedef *pTypedef = run.Add(new QLTypedef(pFile, "POINT", pClass));
     EXPECT_EQ(pTypedef->pClass, pClass);
 
     // Names of the code show "<", ">" and "&" as written; a glossary
     // entry's or a pseudo-SOM class's (from a comment) keeps its tags.
-    QLClass *pBox = new QLClass(pFile, "Box<B>", "Box", "");
+    QLClass *pBox = run.Add(new QLClass(pFile, "Box<B>", "Box", ""));
     EXPECT_EQ(Str(pBox->strHTMLName), "Box&lt;B&gt;");
     EXPECT_EQ(Str(pBox->strRefText), "Box&lt;B&gt;");
     EXPECT_EQ(Str(pBox->strRefKey), "Box<B>");
-    QLDefine *pAmp = new QLDefine(pFile, "A&B(C)");
+    QLDefine *pAmp = run.Add(new QLDefine(pFile, "A&B(C)"));
     EXPECT_EQ(Str(pAmp->strHTMLName), "A&amp;B&copy;");
-    QLTypedef *pRef = new QLTypedef(pFile, "R&", pClass);
+    QLTypedef *pRef = run.Add(new QLTypedef(pFile, "R&", pClass));
     EXPECT_EQ(Str(pRef->strHTMLName), "R&");
-    QLSomClass *pSomB = new QLSomClass(pFile, "S<B>", "s_");
+    QLSomClass *pSomB = run.Add(new QLSomClass(pFile, "S<B>", "s_"));
     EXPECT_EQ(Str(pSomB->strHTMLName), "S<b>");
-    QLGlossary *pBold = new QLGlossary(pFile, "b", "<B>x</B>", "/* */");
+    QLGlossary *pBold = run.Add(new QLGlossary(pFile, "b", "<B>x</B>", "/* */"));
     EXPECT_EQ(Str(pBold->strHTMLName), "<b>x</b>");
 
     // Classes reach the declaration lists only when hierarchies are
@@ -128,7 +128,7 @@ TEST(ModelConstructors, DeclarationsJoinTheirLists)
     EXPECT_FALSE(Contains(run.Declarations, pClass));
     EXPECT_TRUE(Contains(run.Declarations, pTypedef));
 
-    QLSomClass *pSom = new QLSomClass(pFile, "Folder", "fdr_");
+    QLSomClass *pSom = run.Add(new QLSomClass(pFile, "Folder", "fdr_"));
     EXPECT_EQ(Str(pSom->strPrefix), "fdr_");
     EXPECT_EQ(Str(pSom->strPlainName), "Folder");
     EXPECT_EQ(Str(pSom->strDefinition), "SOM class. No definition available.");
@@ -158,7 +158,7 @@ TEST(ModelConstructors, FunctionsSplitTheirNameAndTakeOverArguments)
     for (const auto &t : aCases)
     {
         QLList<QLArgument> Args;
-        QLFunction *pFunc = new QLFunction(pFile, "x", t.pcszName, "", "()", Args);
+        QLFunction *pFunc = run.Add(new QLFunction(pFile, "x", t.pcszName, "", "()", Args));
         EXPECT_EQ(Str(pFunc->strRefKey), t.pcszKey) << t.pcszName;
         EXPECT_EQ(Str(pFunc->strClassName), t.pcszClass) << t.pcszName;
         EXPECT_EQ(Str(pFunc->strMethodName), t.pcszMethod) << t.pcszName;
@@ -169,8 +169,8 @@ TEST(ModelConstructors, FunctionsSplitTheirNameAndTakeOverArguments)
     BOOL fCounts = FALSE;
     Args.Append(new QLArgument(run, "HWND hwnd", "", fCounts));
     Args.Append(new QLArgument(run, "ULONG fl", "", fCounts));
-    QLFunction *pFunc = new QLFunction(pFile, "Show", "Show(HWND, ULONG)",
-                                       "static BOOL", "(HWND, ULONG)", Args);
+    QLFunction *pFunc = run.Add(new QLFunction(pFile, "Show", "Show(HWND, ULONG)",
+                                       "static BOOL", "(HWND, ULONG)", Args));
     EXPECT_TRUE(Args.IsEmpty());
     EXPECT_EQ(pFunc->Arguments.Count(), 2u);
     EXPECT_TRUE(pFunc->Arguments.OwnsItems());
@@ -188,9 +188,9 @@ TEST(ModelCategories, PathsAndCountersFollowTheTree)
 {
     QuilletRun run;
     QLSourceFile *pFile = NewFile(run, "c.c", 0);
-    QLCategory *pA = new QLCategory("A", nullptr, pFile, "");
-    QLCategory *pB = new QLCategory("B", pA, pFile, "");
-    QLCategory *pC = new QLCategory("C", pB, pFile, "/*\n *@@category: A\\B\\C\n * deep\n */");
+    QLCategory *pA = run.Add(new QLCategory("A", nullptr, pFile, ""));
+    QLCategory *pB = run.Add(new QLCategory("B", pA, pFile, ""));
+    QLCategory *pC = run.Add(new QLCategory("C", pB, pFile, "/*\n *@@category: A\\B\\C\n * deep\n */"));
 
     EXPECT_TRUE(Contains(run.TopCategories, pA));
     EXPECT_FALSE(Contains(run.TopCategories, pB));
@@ -204,11 +204,11 @@ TEST(ModelCategories, PathsAndCountersFollowTheTree)
     EXPECT_NE(Str(pC->strComment).find("deep"), std::string::npos);
 
     // A declaration without a current category touches no counter.
-    new QLDefine(pFile, "LOOSE");
+    run.Add(new QLDefine(pFile, "LOOSE"));
     EXPECT_EQ(pA->cAllItems, 0u);
 
     pFile->pCurrentCategory = pC;
-    QLDefine *pDefine = new QLDefine(pFile, "DEEP");
+    QLDefine *pDefine = run.Add(new QLDefine(pFile, "DEEP"));
     EXPECT_EQ(pDefine->pCategory, pC);
     EXPECT_TRUE(Contains(pC->Declarations, pDefine));
     EXPECT_EQ(pC->cItems, 1u);
@@ -224,7 +224,7 @@ TEST(ModelOrder, EntitiesSortByLowerCaseNamesWithExactEquality)
     QLSourceFile *pFile = NewFile(run, "s.c", 0);
     QLList<QLDeclBase> List;
     for (const char *pcsz : {"beta", "Alpha", "_under", "alpha", "Beta2"})
-        List.Append(new QLDefine(pFile, pcsz));
+        List.Append(run.Add(new QLDefine(pFile, pcsz)));
     List.SortByName();
     std::vector<std::string> v = Names(List);
     ASSERT_EQ(v.size(), 5u);
@@ -233,9 +233,9 @@ TEST(ModelOrder, EntitiesSortByLowerCaseNamesWithExactEquality)
     EXPECT_EQ(v[3], "beta");
     EXPECT_EQ(v[4], "Beta2");
 
-    QLDefine *pUpper = new QLDefine(pFile, "Name");
-    QLDefine *pLower = new QLDefine(pFile, "name");
-    QLDefine *pSame = new QLDefine(pFile, "Name");
+    QLDefine *pUpper = run.Add(new QLDefine(pFile, "Name"));
+    QLDefine *pLower = run.Add(new QLDefine(pFile, "name"));
+    QLDefine *pSame = run.Add(new QLDefine(pFile, "Name"));
     EXPECT_EQ(CompareEntities(pUpper, pLower, nullptr), 1);
     EXPECT_EQ(CompareEntities(pLower, pUpper, nullptr), 1);
     EXPECT_EQ(CompareEntities(pUpper, pSame, nullptr), 0);
@@ -259,7 +259,7 @@ TEST(ModelOrder, SortByNameGivesTheQuicksortOrder)
         QLList<QLDeclBase> Fast, Slow;
         for (const char *pcsz : Case)
         {
-            QLDefine *pDef = new QLDefine(pFile, pcsz);
+            QLDefine *pDef = run.Add(new QLDefine(pFile, pcsz));
             Fast.Append(pDef);
             Slow.Append(pDef);
         }
@@ -301,8 +301,8 @@ TEST(ModelRecords, TypeTestsFollowTheClassTree)
 {
     QuilletRun run;
     QLSourceFile *pFile = NewFile(run, "r.c", 0);
-    QLSomClass *pSom = new QLSomClass(pFile, "S", "s_");
-    QLTypedef *pTypedef = new QLTypedef(pFile, "T", pSom);
+    QLSomClass *pSom = run.Add(new QLSomClass(pFile, "S", "s_"));
+    QLTypedef *pTypedef = run.Add(new QLTypedef(pFile, "T", pSom));
     EXPECT_STREQ(pSom->QueryClassName(), "QLSomClass");
     EXPECT_TRUE(pSom->IsA(QLClass::tClass));
     EXPECT_TRUE(pSom->IsA(QLIndexableBase::tClass));

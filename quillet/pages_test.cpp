@@ -39,7 +39,7 @@ QLSourceFile *NewFile(QuilletRun &run, const char *pcszName)
 
 QLClass *NewClass(QLSourceFile *pFile, const char *pcszName)
 {
-    return new QLClass(pFile, pcszName, pcszName, "class {};");
+    return pFile->run.Add(new QLClass(pFile, pcszName, pcszName, "class {};"));
 }
 
 // Makes pChild a subclass of pParent as the class resolution does.
@@ -156,8 +156,8 @@ TEST(FunctionPage, PrototypeIndentsFollowingArguments)
     Args.Append(NewArgument(run, "ULONG fl", ""));
     Args.Append(NewArgument(run, "PSZ psz", ""));
     // four-character return type, eight-character identifier: 4 + 8 + 2
-    QLFunction *pFunc = new QLFunction(pFile, "ShowView", "ShowView(HWND, ULONG, PSZ)",
-                                       "BOOL", "(HWND, ULONG, PSZ)", Args);
+    QLFunction *pFunc = run.Add(new QLFunction(pFile, "ShowView", "ShowView(HWND, ULONG, PSZ)",
+                                       "BOOL", "(HWND, ULONG, PSZ)", Args));
     std::string strPage = Capture([&](FILE *f) { pFunc->WriteHTMLBody(f); });
     std::string strIndent(14, ' ');
     EXPECT_EQ(strPage.substr(0, strPage.find("\n<p><b>Parameters:")),
@@ -169,7 +169,7 @@ TEST(FunctionPage, PrototypeIndentsFollowingArguments)
 
     // no arguments and no return type: no parameter list, no returns line
     QLList<QLArgument> None;
-    QLFunction *pBare = new QLFunction(pFile, "run", "run()", "", "()", None);
+    QLFunction *pBare = run.Add(new QLFunction(pFile, "run", "run()", "", "()", None));
     EXPECT_EQ(Capture([&](FILE *f) { pBare->WriteHTMLBody(f); }), "\n\n<pre>run()</pre>\n");
 }
 
@@ -189,7 +189,7 @@ TEST(DeclarationPage, HistoryIsSortedAndNamesTakenOverEntries)
 {
     QuilletRun run;
     QLSourceFile *pFile = NewFile(run, "hist.c");
-    QLDefine *pDef = new QLDefine(pFile, "LIMIT");
+    QLDefine *pDef = run.Add(new QLDefine(pFile, "LIMIT"));
     pDef->strDescription = "\nThe limit.\n";
     // created out of order; the page lists them by version, then date
     pDef->ChangeLogs.Append(NewEntry(pDef, nullptr, FALSE, 2, 0, "", "raised"));

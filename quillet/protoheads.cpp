@@ -12,7 +12,6 @@
 #include "quillet/format.h"
 #include "quillet/model.h"
 #include "quillet/prototypes.h"
-#include "quillet/run.h"
 
 namespace
 {

@@ -206,9 +206,9 @@ TEST(ParsePrototype, Statements)
     QuilletRun run;
     run.ulVerbosity = 0;
     QLSourceFile *pFile = NewFile(run);
-    QLClass *pClass = new QLClass(pFile, "Buffer", "Buffer", "");
+    QLClass *pClass = run.Add(new QLClass(pFile, "Buffer", "Buffer", ""));
     BSString strComment;
-    QLClass *pCaps = new QLClass(pFile, "Outer::URL", "Outer::URL", "");
+    QLClass *pCaps = run.Add(new QLClass(pFile, "Outer::URL", "Outer::URL", ""));
     QLFunction *pCtor = ParsePrototype(pFile, pCaps, nullptr, strComment, "\nexplicit URL(int a = 0) noexcept;");
     ASSERT_NE(pCtor, nullptr);
     EXPECT_STREQ(pCtor->strName.c_str(), "Outer::URL::URL(int)");
@@ -271,12 +271,12 @@ TEST(ReadMacroValue, AsWritten)
     for (const MacroCase &c : G_aMacros)
     {
         SCOPED_TRACE(c.pcszText);
-        QLDefine *p = new QLDefine(pFile, c.pcszName);
+        QLDefine *p = run.Add(new QLDefine(pFile, c.pcszName));
         ReadMacroValue(p, c.pcszText);
         EXPECT_STREQ(p->strMacroParams.c_str(), c.pcszParams);
         EXPECT_STREQ(p->strValue.c_str(), c.pcszValue);
     }
-    QLDefine *p = new QLDefine(pFile, "MIN");
+    QLDefine *p = run.Add(new QLDefine(pFile, "MIN"));
     ReadMacroValue(p, "\n#define MIN(a, b) ((a) < (b))\n");
     EXPECT_EQ(CaptureFile([&](FILE *pPage) { WriteMacroDefinition(pPage, p); }),
               "\n\n<p><pre>MIN(a, b) ((a) &lt; (b))</pre>");
@@ -301,8 +301,8 @@ TEST(MergePrototypes, DefinitionKeepsThePage)
     run.ulVerbosity = 0;
     QLSourceFile *pHeader = NewFile(run, "m.h");
     QLSourceFile *pSource = NewFile(run, "m.c");
-    QLCategory *pTop = new QLCategory("Top", nullptr, pHeader, "");
-    QLCategory *pSub = new QLCategory("Sub", pTop, pHeader, "");
+    QLCategory *pTop = run.Add(new QLCategory("Top", nullptr, pHeader, ""));
+    QLCategory *pSub = run.Add(new QLCategory("Sub", pTop, pHeader, ""));
     pHeader->pCurrentCategory = pSub;
     BSString strComment;
     QLFunction *pBoth = ParsePrototype(pHeader, nullptr, nullptr, strComment, "\nint Both(int a);");

@@ -27,7 +27,7 @@ QLSourceFile *NewFile(QuilletRun &run, const char *pcszName)
 QLClass *NewClass(QLSourceFile *pFile, const char *pcszName,
                   std::vector<const char *> Parents = {}, const char *pcszPlain = nullptr)
 {
-    QLClass *pClass = new QLClass(pFile, pcszName, pcszPlain ? pcszPlain : pcszName, "");
+    QLClass *pClass = pFile->run.Add(new QLClass(pFile, pcszName, pcszPlain ? pcszPlain : pcszName, ""));
     for (const char *pcsz : Parents)
         pClass->ParentNames.Append(new BSString(pcsz));
     return pClass;
@@ -38,7 +38,7 @@ QLFunction *NewMethod(QLSourceFile *pFile, const char *pcszClass, const char *pc
 {
     QLList<QLArgument> NoArgs;
     std::string strName = std::string(pcszClass) + "::" + pcszMethod + pcszParams;
-    return new QLFunction(pFile, pcszMethod, strName.c_str(), "void", pcszParams, NoArgs);
+    return pFile->run.Add(new QLFunction(pFile, pcszMethod, strName.c_str(), "void", pcszParams, NoArgs));
 }
 
 template <class T>
@@ -85,7 +85,7 @@ TEST(ResolveClassHierarchies, ParentsFoundAndNotFound)
     QuilletRun run;
     run.ulVerbosity = 0;
     QLSourceFile *pFile = NewFile(run, "h.cpp");
-    QLDefine *pDefine = new QLDefine(pFile, "MAX");
+    QLDefine *pDefine = run.Add(new QLDefine(pFile, "MAX"));
     QLClass *pBase = NewClass(pFile, "Base");
     QLClass *pOther = NewClass(pFile, "Other");
     // both parents found: child of both, but its parent is the last one
@@ -173,7 +173,7 @@ TEST(ResolveMethodTables, OverridesAcrossThreeLevels)
     QLFunction *pLeafSize2 = NewMethod(pFile, "Leaf", "Size", "(int)");    // Mid has none
     QLFunction *pStray = NewMethod(pFile, "Nowhere", "Run", "()");
     QLList<QLArgument> NoArgs;
-    QLFunction *pFree = new QLFunction(pFile, "Free", "Free(int)", "void", "(int)", NoArgs);
+    QLFunction *pFree = run.Add(new QLFunction(pFile, "Free", "Free(int)", "void", "(int)", NoArgs));
 
     testing::internal::CaptureStdout();
     ResolveClassHierarchies(run);
@@ -232,14 +232,14 @@ TEST(ResolveCrossReferences, PassesSelfNamesTypedefsAndProgress)
     QLSourceFile *pFile = NewFile(run, "x.c");
     pFile->cDeclarations = 1;
     pFile->strDescription = "See POINT in x.c.";
-    QLCategory *pCategory = new QLCategory("Cat", nullptr, pFile, "");
+    QLCategory *pCategory = run.Add(new QLCategory("Cat", nullptr, pFile, ""));
     pCategory->strDescription = "Uses MAX and _POINT.";
-    QLDefine *pMax = new QLDefine(pFile, "MAX");
+    QLDefine *pMax = run.Add(new QLDefine(pFile, "MAX"));
     pMax->strDescription = "MAX is bigger than _POINT";
     QLClass *pPoint = NewClass(pFile, "_POINT");
     pPoint->strDefinition = "typedef struct _POINT { int MAX; } POINT;";
     pPoint->strDescription = "A point.";
-    QLTypedef *pTypedef = new QLTypedef(pFile, "POINT", pPoint);
+    QLTypedef *pTypedef = run.Add(new QLTypedef(pFile, "POINT", pPoint));
 
     testing::internal::CaptureStdout();
     ResolveClassHierarchies(run);
@@ -329,10 +329,10 @@ void RandomModel(QuilletRun &run, std::mt19937 &Random)
         switch (Random() % 4)
         {
         case 0:
-            new QLDefine(pFile, strWord.c_str());
+            run.Add(new QLDefine(pFile, strWord.c_str()));
             break;
         case 1:
-            new QLGlossary(pFile, strWord.c_str(), RandomText(Random, 8).c_str(), "");
+            run.Add(new QLGlossary(pFile, strWord.c_str(), RandomText(Random, 8).c_str(), ""));
             break;
         case 2:
             Classes.push_back(NewClass(pFile, strWord.c_str()));
@@ -340,9 +340,9 @@ void RandomModel(QuilletRun &run, std::mt19937 &Random)
             break;
         default:
             if (Classes.empty())
-                new QLDefine(pFile, strWord.c_str());
+                run.Add(new QLDefine(pFile, strWord.c_str()));
             else
-                new QLTypedef(pFile, strWord.c_str(), Classes[Random() % Classes.size()]);
+                run.Add(new QLTypedef(pFile, strWord.c_str(), Classes[Random() % Classes.size()]));
             break;
         }
     }
@@ -393,8 +393,8 @@ TEST(InsertCrossLinksIndexed, KeyInsideEarlierLinkText)
     QuilletRun run;
     run.ulVerbosity = 0;
     QLSourceFile *pFile = NewFile(run, "g.c");
-    QLGlossary *pGloss = new QLGlossary(pFile, "win", "window, HWND, handle", "");
-    QLDefine *pHwnd = new QLDefine(pFile, "HWND");
+    QLGlossary *pGloss = run.Add(new QLGlossary(pFile, "win", "window, HWND, handle", ""));
+    QLDefine *pHwnd = run.Add(new QLDefine(pFile, "HWND"));
     BSString strText("A @win here.");
     InsertCrossLinksIndexed(run, strText, nullptr);
     std::string strHwnd = "<a href=\"" + std::string(pHwnd->strOutputFile.c_str()) + "\">HWND</A>";

@@ -81,6 +81,17 @@ public:
     QLList<QLReviewEntry> Reviews;
     QLList<QLCategory> TopCategories;
     QLList<QLCategory> Categories;
+    // Appends a new entity to the lists of the run it joins, and returns it:
+    // a define or a function is a declaration as well; a class joins the
+    // declarations only when the hierarchies are resolved; a category
+    // without a parent is a top category. The code that creates an entity
+    // adds it right away, so that the lists keep the order of creation.
+    template <class T>
+    T *Add(T *p)
+    {
+        Join(p);
+        return p;
+    }
     ULONG cSourceFiles = 0;    // next source-file index
     ULONG cCategories = 0;     // last category number given
     ULONG cDeclarations = 0;   // next declaration number
@@ -113,6 +124,26 @@ public:
     const char *pcszPass = "command line";
 
     QLOutput Output;
+
+private:
+    void Join(QLDeclBase *p) { Declarations.Append(p); }
+    void Join(QLDefine *p)
+    {
+        Defines.Append(p);
+        Declarations.Append(p);
+    }
+    void Join(QLFunction *p)
+    {
+        Functions.Append(p);
+        Declarations.Append(p);
+    }
+    void Join(QLClass *p) { Classes.Append(p); }
+    void Join(QLCategory *p)
+    {
+        if (!p->pParent)
+            TopCategories.Append(p);
+        Categories.Append(p);
+    }
 };
 
 // Runs the documenter on the command line with a run the caller made (and

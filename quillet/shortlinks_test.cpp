@@ -33,9 +33,9 @@ Model Build(QuilletRun &run)
     Model m;
     m.pFile = new QLSourceFile(run, "s.h", "", run.cSourceFiles++, nullptr);
     run.SourceFiles.Append(m.pFile);
-    QLClass *pStore = new QLClass(m.pFile, "Store", "Store", "");
-    QLClass *pFileClass = new QLClass(m.pFile, "File", "File", "");
-    QLClass *pList = new QLClass(m.pFile, "List<class T>", "List", "");
+    QLClass *pStore = run.Add(new QLClass(m.pFile, "Store", "Store", ""));
+    QLClass *pFileClass = run.Add(new QLClass(m.pFile, "File", "File", ""));
+    QLClass *pList = run.Add(new QLClass(m.pFile, "List<class T>", "List", ""));
     m.pParse = Function(m.pFile, nullptr, "\nint parse(const char *psz)\n{");
     m.pGetInt = Function(m.pFile, pStore, "\nint Get(int key)\n{");
     m.pGetText = Function(m.pFile, pStore, "\nint Get(const char *key)\n{");

@@ -32,12 +32,12 @@ TEST(WebPages, SearchIndexOfPagesWritten)
     for (const auto &f : aFunctions)
     {
         QLList<QLArgument> Args;
-        QLFunction *pFunc = new QLFunction(pFile, f.pcszIdentifier, f.pcszName, "int", "()", Args);
+        QLFunction *pFunc = run.Add(new QLFunction(pFile, f.pcszIdentifier, f.pcszName, "int", "()", Args));
         CaptureFile([&](FILE *pPage) { WebPageStart(pPage, pFunc); });
     }
-    QLGlossary *pGloss = new QLGlossary(pFile, "g", "a<b\t\"c\"\\", "/* x */");
+    QLGlossary *pGloss = run.Add(new QLGlossary(pFile, "g", "a<b\t\"c\"\\", "/* x */"));
     CaptureFile([&](FILE *pPage) { WebPageStart(pPage, pGloss); });
-    QLCategory *pCat = new QLCategory("Tools", nullptr, pFile, "");
+    QLCategory *pCat = run.Add(new QLCategory("Tools", nullptr, pFile, ""));
     CaptureFile([&](FILE *pPage) { WebPageStart(pPage, pCat); });
     // index pages are not entries
     CaptureFile([&](FILE *pPage) { WebPageStart(pPage, nullptr, "index.htm"); });
