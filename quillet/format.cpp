@@ -21,21 +21,21 @@ static const size_type npos = BSString::npos;
 // never looking into inserted text: the same result as calling find_replace
 // from offset 0 until it reports npos, but built in one pass, so the time
 // grows with the text and not with text times occurrences.
-static void ReplaceAll(BSString &str, const BSString &strFind, const BSString &strRepl)
+static void ReplaceAll(BSString &str, const char *pcszFind, const char *pcszRepl)
 {
-    size_type pos = str.find(strFind, 0);
+    size_type pos = str.find(pcszFind, 0);
     if (pos == npos)
         return;
     const char *pcszText = str.c_str();
-    size_type len = str.length(), cbFind = strFind.length(), copied = 0;
+    size_type len = str.length(), cbFind = strlen(pcszFind), copied = 0;
     BSString strOut;
     strOut.reserve(len + 1);
     while (pos != npos)
     {
         strOut.append(pcszText + copied, pcszText + pos);
-        strOut.append(strRepl);
+        strOut.append(pcszRepl);
         copied = pos + cbFind;
-        pos = str.find(strFind, copied);
+        pos = str.find(pcszFind, copied);
     }
     strOut.append(pcszText + copied, pcszText + len);
     str = strOut;
@@ -47,16 +47,11 @@ static void ReplaceAll(BSString &str, const BSString &strFind, const BSString &s
 
 namespace {
 
-struct EntityPair
-{
-    BSString strSearch, strReplace;
-};
-
-const int cEntityPairs = 20;
+constexpr int cEntityPairs = 20;
 
 // Tags to keep are first parked under markers that contain no "<", ">" or
 // "&", so that the escaping pairs in the middle leave them alone.
-const char *const apcszEntityTable[cEntityPairs][2] = {
+constexpr const char *apcszEntityTable[cEntityPairs][2] = {
     { "&", "@@@@amp@@@@" },
     { "<B>", "@@@@BBB@@@@" },
     { "</B>", "@@@@/BBB@@@@" },
@@ -79,38 +74,28 @@ const char *const apcszEntityTable[cEntityPairs][2] = {
     { "@@@@amp@@@@", "&" },
 };
 
-// The pairs as strings, built on first use and kept, so that each search
-// text keeps its shift table for the whole run.
-const EntityPair *QueryEntityPairs()
-{
-    static EntityPair *s_pPairs = nullptr;
-    if (!s_pPairs)
-    {
-        s_pPairs = new EntityPair[cEntityPairs];
-        for (int i = 0; i < cEntityPairs; ++i)
-        {
-            s_pPairs[i].strSearch = apcszEntityTable[i][0];
-            s_pPairs[i].strReplace = apcszEntityTable[i][1];
-        }
-    }
-    return s_pPairs;
-}
-
 // TRUE if str holds a byte that starts some search text of the table;
 // most names and many comments hold none, and then nothing can change.
+struct ByteSet
+{
+    bool a[256];
+};
+
+constexpr ByteSet EntityStarts()
+{
+    ByteSet Set{};
+    for (int i = 0; i < cEntityPairs; ++i)
+        Set.a[(unsigned char)apcszEntityTable[i][0][0]] = true;
+    return Set;
+}
+
+constexpr ByteSet s_EntityStarts = EntityStarts();
+
 bool MayNeedEntities(const BSString &str)
 {
-    static bool s_afStart[256];
-    static bool s_fInit = false;
-    if (!s_fInit)
-    {
-        for (int i = 0; i < cEntityPairs; ++i)
-            s_afStart[(unsigned char)apcszEntityTable[i][0][0]] = true;
-        s_fInit = true;
-    }
     const unsigned char *p = (const unsigned char *)str.c_str();
     for (size_type i = 0, len = str.length(); i < len; ++i)
-        if (s_afStart[p[i]])
+        if (s_EntityStarts.a[p[i]])
             return true;
     return false;
 }
@@ -123,24 +108,27 @@ bool MayNeedEntities(const BSString &str)
 // one that the pairs before them inserted. With such letters, a marker can
 // be found across the border of an inserted one, and only the passes
 // themselves give the right text: FALSE is returned, str unchanged.
+// The bytes at which OneEntityPass stops.
+constexpr ByteSet OnePassStops()
+{
+    ByteSet Set{};
+    for (const char *p = "<>(\x84\x94\x81\x8E\x99\x9A\xE1" "aBI"; *p; ++p)
+        Set.a[(unsigned char)*p] = true;
+    return Set;
+}
+
+constexpr ByteSet s_OnePassStops = OnePassStops();
+
 bool OneEntityPass(BSString &str)
 {
-    static const char *const apcszTags[][2] = {
+    static constexpr const char *apcszTags[][2] = {
         { "<B>", "<b>" }, { "</B>", "</b>" }, { "<I>", "<I>" }, { "</I>", "</I>" },
     };
-    static bool s_afStop[256];
-    static bool s_fInit = false;
-    if (!s_fInit)
-    {
-        for (const char *p = "<>(\x84\x94\x81\x8E\x99\x9A\xE1" "aBI"; *p; ++p)
-            s_afStop[(unsigned char)*p] = true;
-        s_fInit = true;
-    }
     const char *p = str.c_str(), *pEnd = p + str.length(), *pCopied = p;
     BSString strOut;
     while (p < pEnd)
     {
-        if (!s_afStop[(unsigned char)*p])
+        if (!s_OnePassStops.a[(unsigned char)*p])
         {
             p++;
             continue;
@@ -210,9 +198,8 @@ void ReplaceEntities(BSString &str)
 {
     if (!MayNeedEntities(str) || OneEntityPass(str))
         return;
-    const EntityPair *pPairs = QueryEntityPairs();
     for (int i = 0; i < cEntityPairs; ++i)
-        ReplaceAll(str, pPairs[i].strSearch, pPairs[i].strReplace);
+        ReplaceAll(str, apcszEntityTable[i][0], apcszEntityTable[i][1]);
 }
 
 // ---------------------------------------------------------------------------
@@ -260,8 +247,7 @@ BOOL EscapeCode(BSString &str)
 
 void FormatDefinition(BSString &str)
 {
-    static const BSString s_strCRLF("\r\n"), s_strBlankLF(" \n");
-    ReplaceAll(str, s_strCRLF, s_strBlankLF);
+    ReplaceAll(str, "\r\n", " \n");
     EscapeCode(str);
     ReplaceEntities(str);
 }
@@ -337,14 +323,12 @@ void FormatParagraphs(BSString &str)
     if (!len)
         return;
     const char *pcszText = str.c_str(), *pcszEnd = pcszText + len;
-    // The text is built in a buffer kept from call to call and then copied
-    // at its exact size: descriptions stay with the model until their page
-    // is written, and room to grow would be held all that time.
-    static BSString s_strBuild;
-    // (a count short of npos empties the text and keeps the buffer)
-    s_strBuild.erase(0, s_strBuild.length());
-    s_strBuild.reserve((size_type)((unsigned long long)len * 12 / 10));
-    ParagraphState st(s_strBuild);
+    // The text is built in a buffer of its own and then copied at its exact
+    // size: descriptions stay with the model until their page is written,
+    // and room to grow would be held all that time.
+    BSString strBuild;
+    strBuild.reserve((size_type)((unsigned long long)len * 12 / 10));
+    ParagraphState st(strBuild);
     st.strOut += '\n';
 
     const char *pLine = pcszText;
@@ -392,8 +376,7 @@ void FormatParagraphs(BSString &str)
         st.strOut += "</ul>\n";
 
     // consecutive preformatted lines form one block
-    static const BSString s_strPreJoint("</pre><pre>"), s_strNothing;
-    ReplaceAll(st.strOut, s_strPreJoint, s_strNothing);
+    ReplaceAll(st.strOut, "</pre><pre>", "");
     str.assign(st.strOut.c_str(), st.strOut.c_str() + st.strOut.length());
 }
 
