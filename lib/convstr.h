@@ -39,16 +39,46 @@ inline bool strxSameFolded(PCSZ pA, PCSZ pB, size_t cb)
     return true;
 }
 
-// The one integer formatter: writes ll in decimal, as "%lld" does, at
-// pszOut (STRX_DECIMAL_MAX bytes at least) with a null behind it and returns
-// the end (the null). Positions, line numbers and ids are many in the
-// outputs, so the format is spared.
+// The one integer formatter: writes ll at pszOut (STRX_DECIMAL_MAX bytes at
+// least) with a null behind it and returns the end (the null). In decimal
+// it writes what "%0*lld" does with the width cchMin, in base 16 what
+// "%0*llX" does with the bits of ll (upper-case digits); a width above
+// STRX_DECIMAL_MAX - 1 counts as that. Positions, line numbers, ids and
+// page names are many in the outputs, so the format is spared.
 #define STRX_DECIMAL_MAX 24
+inline PSZ strxFormatInteger(int64_t ll, PSZ pszOut, int cchMin = 1, int iBase = 10)
+{
+    // The plain decimal text goes straight to its place.
+    if (cchMin <= 1 && iBase == 10)
+    {
+        PSZ pEnd = std::to_chars(pszOut, pszOut + STRX_DECIMAL_MAX - 1, ll).ptr;
+        *pEnd = '\0';
+        return pEnd;
+    }
+    bool fMinus = iBase == 10 && ll < 0;
+    uint64_t ull = fMinus ? 0 - (uint64_t)ll : (uint64_t)ll;
+    char achDigits[STRX_DECIMAL_MAX];
+    char *pDigitsEnd = std::to_chars(achDigits, achDigits + sizeof(achDigits), ull, iBase).ptr;
+    int cchDigits = (int)(pDigitsEnd - achDigits);
+    PSZ p = pszOut;
+    if (fMinus)
+        *p++ = '-';
+    int cchMax = STRX_DECIMAL_MAX - 1;
+    for (int cch = cchDigits + (fMinus ? 1 : 0); cch < cchMin && cch < cchMax; ++cch)
+        *p++ = '0';
+    for (int i = 0; i < cchDigits; ++i)
+    {
+        char c = achDigits[i];
+        *p++ = c >= 'a' ? (char)(c - 'a' + 'A') : c;
+    }
+    *p = '\0';
+    return p;
+}
+
+// Decimal, as "%lld" does.
 inline PSZ strxFormatDecimal(int64_t ll, PSZ pszOut)
 {
-    PSZ pEnd = std::to_chars(pszOut, pszOut + STRX_DECIMAL_MAX - 1, ll).ptr;
-    *pEnd = '\0';
-    return pEnd;
+    return strxFormatInteger(ll, pszOut);
 }
 
 // Occurrences of the byte c in psz (single-byte positions, see dbcsStrChr);

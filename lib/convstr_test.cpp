@@ -1,7 +1,9 @@
 #include "lib/convstr.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -34,6 +36,25 @@ TEST(FormatDecimal, WritesAsPrintfDoes)
         EXPECT_EQ(strExpected, sz);
         EXPECT_EQ(strExpected.size(), size_t(pEnd - sz)) << ll;
     }
+}
+
+// With a width and in base 16, as "%0*lld" and "%0*llX" write them; a
+// width beyond the buffer is cut to what fits.
+TEST(FormatInteger, WritesAsPrintfDoesWithWidthAndBase)
+{
+    for (int64_t ll : {int64_t(0), int64_t(9), int64_t(-12), int64_t(255), int64_t(0xABCDEF),
+                       int64_t(-2147483647 - 1), INT64_MAX, INT64_MIN})
+        for (int iBase : {10, 16})
+            for (int cchMin : {0, 1, 2, 4, 6, 20, 23, 40})
+            {
+                char sz[STRX_DECIMAL_MAX], szExpected[64];
+                PSZ pEnd = strxFormatInteger(ll, sz, cchMin, iBase);
+                snprintf(szExpected, sizeof(szExpected), iBase == 10 ? "%0*lld" : "%0*llX",
+                         cchMin > STRX_DECIMAL_MAX - 1 ? STRX_DECIMAL_MAX - 1 : cchMin,
+                         (long long)ll);
+                EXPECT_STREQ(szExpected, sz) << ll << " " << iBase << " " << cchMin;
+                EXPECT_EQ(strlen(sz), size_t(pEnd - sz));
+            }
 }
 
 // The fold of the indexes: ASCII letters only, as strcasecmp folds in the

@@ -1,11 +1,12 @@
 // Change-log and review entries: the entry line reader, the linking of
-// entries into their owners and the global lists, and their HTML text.
+// entries into their owners and the run's lists, and their HTML text.
 #include "quillet/changes.h"
 
 #include <climits>
 #include <cstdint>
 #include <cstring>
 
+#include "lib/convstr.h"
 #include "quillet/diagnostics.h"
 #include "quillet/model.h"
 #include "quillet/pages.h"
@@ -74,24 +75,13 @@ static void WriteThree(FILE *pFile, const char *pcszFormat, int i1, int i2, int 
         int cchWidth = 0;
         while (*q >= '1' && *q <= '9' && cchWidth < 10)
             cchWidth = cchWidth * 10 + (*q++ - '0');
-        if (*q != 'd' || (cchWidth && !fZeros) || (fZeros && !cchWidth) || cUsed == 3)
+        if (*q != 'd' || (cchWidth && !fZeros) || (fZeros && !cchWidth) || cUsed == 3
+            || cchWidth > STRX_DECIMAL_MAX - 1)
         {
             fprintf(pFile, pcszFormat, i1, i2, i3);
             return;
         }
-        long long ll = ai[cUsed++];
-        bool fNegative = ll < 0;
-        char szDigits[32];
-        char *pEnd = szDigits + sizeof(szDigits);
-        const char *pDigits = FormatUnsigned(
-            pEnd, fNegative ? (unsigned long)-ll : (unsigned long)ll, 1);
-        int cchDigits = (int)(pEnd - pDigits);
-        if (fNegative)
-            szOut[cb++] = '-';
-        for (int c = cchDigits + (fNegative ? 1 : 0); c < cchWidth; ++c)
-            szOut[cb++] = '0';
-        memcpy(szOut + cb, pDigits, (size_t)cchDigits);
-        cb += (size_t)cchDigits;
+        cb = (size_t)(strxFormatInteger(ai[cUsed++], szOut + cb, cchWidth) - szOut);
         p = q;
     }
     if (cb > sizeof(szOut) - 40)

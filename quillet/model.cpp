@@ -1,19 +1,17 @@
-// Constructors of the entity classes, the two sort comparisons, the global
-// collections, counters and run settings of the documenter.
+// Constructors of the entity classes and the two sort comparisons.
 #include "quillet/model.h"
 
 #include <algorithm>
 #include <cstring>
-#include <initializer_list>
 #include <new>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "lib/memory.h"
 #include "quillet/changes.h"
 #include "quillet/format.h"
 #include "quillet/funcparse.h"
+#include "quillet/pagenames.h"
 #include "quillet/run.h"
 #include "quillet/textpool.h"
 
@@ -59,44 +57,6 @@ static const char SOM_CLASS_TEXT[] = "SOM class. No definition available.";
 Excpt::Excpt(int iErrorCode, const char *pcszContext)
     : iErrorCode(iErrorCode), strContext(pcszContext)
 {
-}
-
-// ---------------------------------------------------------------------------
-// Page names
-// ---------------------------------------------------------------------------
-
-// Puts ul in upper-case hexadecimal, at least cMinDigits digits, at p;
-// returns the end.
-static char *PutHex(char *p, unsigned long ul, int cMinDigits)
-{
-    char ach[2 * sizeof(unsigned long)];
-    int c = 0;
-    do
-    {
-        ach[c++] = "0123456789ABCDEF"[ul & 15];
-        ul >>= 4;
-    } while (ul);
-    while (c < cMinDigits--)
-        *p++ = '0';
-    while (c)
-        *p++ = ach[--c];
-    return p;
-}
-
-// Sets strFile to the prefix, the numbers in hexadecimal with at least
-// their digits, and ".htm": "xa0001.htm" from "xa", {1, 4}. (Made for every
-// entity: no format string to parse.)
-static void SetPageName(BSString &strFile, const char *pcszPrefix,
-                        std::initializer_list<std::pair<unsigned long, int>> Numbers)
-{
-    char ach[64];
-    char *p = ach;
-    while (*pcszPrefix)
-        *p++ = *pcszPrefix++;
-    for (const auto &Number : Numbers)
-        p = PutHex(p, Number.first, Number.second);
-    memcpy(p, ".htm", 4);
-    strFile.assign(ach, p + 4);
 }
 
 // ---------------------------------------------------------------------------
@@ -164,10 +124,7 @@ QLDeclBase::QLDeclBase(QLSourceFile *pSourceFile, char cTypeLetter,
         for (QLCategory *p = pCategory; p; p = p->pParent)
             p->cAllItems++;
     }
-    const char szPrefix[] = {'x', cTypeLetter, '\0'};
-    SetPageName(strOutputFile, szPrefix,
-                {{(unsigned long)pSourceFile->ulIndex, 2},
-                 {(unsigned long)run.cDeclarations++, 4}});
+    NameDeclarationPage(strOutputFile, cTypeLetter, pSourceFile->ulIndex, run.cDeclarations++);
 }
 
 void QLDeclBase::UseCodeName()
@@ -347,7 +304,7 @@ QLCategory::QLCategory(const BSString &strName, QLCategory *pParent,
       cItems(0),
       cAllItems(0)
 {
-    SetPageName(strOutputFile, "xa", {{(unsigned long)ulIndex, 4}});
+    NameCategoryPage(strOutputFile, ulIndex);
     strLink.reserve(strOutputFile.length() + strHTMLName.length() + 17);
     strLink += "<a href=\"";
     strLink += strOutputFile;
@@ -415,7 +372,7 @@ QLSourceFile::QLSourceFile(QuilletRun &run, const BSString &strName,
       pCurrentCategory(nullptr)
 {
     strFullPath += strName;
-    SetPageName(strOutputFile, "xi", {{(unsigned long)ulIndex, 3}});
+    NameSourceFilePage(strOutputFile, ulIndex);
     if (pIncludingFile)
     {
         fIsHeader = TRUE;

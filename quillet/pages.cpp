@@ -10,6 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "lib/convstr.h"
 #include "lib/host.h"
 #include "quillet/changes.h"
 #include "quillet/format.h"
@@ -75,55 +76,32 @@ void ForeseePages(QuilletRun &run)
     }
 }
 
-char *FormatUnsigned(char *pEnd, unsigned long ulValue, int cchMin)
-{
-    char *p = pEnd;
-    do
-        *--p = (char)('0' + ulValue % 10);
-    while (ulValue /= 10);
-    while (pEnd - p < cchMin && pEnd - p < 32)
-        *--p = '0';
-    return p;
-}
-
 void PutUnsigned(FILE *pFile, unsigned long ulValue, int cchMin)
 {
-    char sz[32];
-    char *p = FormatUnsigned(sz + sizeof(sz), ulValue, cchMin);
-    fwrite(p, 1, (size_t)(sz + sizeof(sz) - p), pFile);
+    char sz[STRX_DECIMAL_MAX];
+    char *pEnd = strxFormatInteger((int64_t)ulValue, sz, cchMin);
+    fwrite(sz, 1, (size_t)(pEnd - sz), pFile);
 }
 
 void WriteFooter(FILE *pFile)
 {
-    // The line of the last date, made again when the date changes: every
-    // page has one.
-    struct Footer
-    {
-        ULONG ulYear = 0, ulMonth = 0, ulDay = 0;
-        std::string strLine;
-    };
-    static thread_local Footer s_Footer;
+    // Every page has the line, put together here without a format.
+    static constexpr char szCreated[] = "<FONT SIZE=-1><I>Created ";
+    static constexpr char szUsing[] = " using quillet " TOOLS_VERSION_TEXT "</I></FONT>\n";
     ULONG ulYear, ulMonth, ulDay;
     hostLocalDate(&ulYear, &ulMonth, &ulDay);
-    Footer &f = s_Footer;
-    if (f.strLine.empty() || ulYear != f.ulYear || ulMonth != f.ulMonth || ulDay != f.ulDay)
-    {
-        char sz[32];
-        char *pEnd = sz + sizeof(sz);
-        f.strLine = "<FONT SIZE=-1><I>Created ";
-        f.strLine.append(FormatUnsigned(pEnd, ulYear, 4), pEnd);
-        f.strLine += '-';
-        f.strLine.append(FormatUnsigned(pEnd, ulMonth, 2), pEnd);
-        f.strLine += '-';
-        f.strLine.append(FormatUnsigned(pEnd, ulDay, 2), pEnd);
-        f.strLine += " using quillet ";
-        f.strLine += TOOLS_VERSION_TEXT;
-        f.strLine += "</I></FONT>\n";
-        f.ulYear = ulYear;
-        f.ulMonth = ulMonth;
-        f.ulDay = ulDay;
-    }
-    fwrite(f.strLine.data(), 1, f.strLine.size(), pFile);
+    char szLine[sizeof(szCreated) + sizeof(szUsing) + 3 * STRX_DECIMAL_MAX];
+    char *p = szLine;
+    memcpy(p, szCreated, sizeof(szCreated) - 1);
+    p += sizeof(szCreated) - 1;
+    p = strxFormatInteger((int64_t)ulYear, p, 4);
+    *p++ = '-';
+    p = strxFormatInteger((int64_t)ulMonth, p, 2);
+    *p++ = '-';
+    p = strxFormatInteger((int64_t)ulDay, p, 2);
+    memcpy(p, szUsing, sizeof(szUsing) - 1);
+    p += sizeof(szUsing) - 1;
+    fwrite(szLine, 1, (size_t)(p - szLine), pFile);
 }
 
 // Writes a text of the source code (up to its first NUL, as fputs) in its

@@ -63,10 +63,6 @@ inline void PutTexts(FILE *pFile, std::initializer_list<const char *> Texts)
         fputs(pcsz, pFile);
 }
 
-// Puts ulValue in decimal, with leading zeros up to cchMin digits, into the
-// room that ends at pEnd (32 bytes are enough); returns where it starts.
-char *FormatUnsigned(char *pEnd, unsigned long ulValue, int cchMin);
-
 // Writes an unsigned number in decimal, with leading zeros up to cchMin
 // digits: what fprintf writes for "%0<cchMin>u" (or "%u" for 0 and 1).
 void PutUnsigned(FILE *pFile, unsigned long ulValue, int cchMin = 1);
