@@ -116,7 +116,6 @@ struct CategoryKeyHash
     }
 };
 
-
 // The files of the run's SourceFiles as the file system knows them, so that a
 // header named by another path than the mask's (or another file's header
 // tag) is still the same file. Each file is looked up once, when the first

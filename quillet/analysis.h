@@ -22,7 +22,6 @@ QLSourceFile *FindSourceFileByName(QuilletRun &run, const BSString &strName);
 // run.Categories, which holds every category in order of creation.
 QLCategory *FindCategoryByName(QuilletRun &run, QLCategory *pParent, const BSString &strName);
 
-
 // Frees the raw comment texts (strComment) of every file, category and
 // declaration (declarations keep none but the fixed text of a pseudo-SOM
 // class). Nothing after the analysis reads them; the pages and the change

@@ -1,3 +1,5 @@
+// Comments to HTML: paragraphs, lists and preformatted lines, the entity
+// replacement of names and code, and the automatic links by one key at a time.
 #include "quillet/format.h"
 
 #include <cctype>

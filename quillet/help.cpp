@@ -1,3 +1,4 @@
+// quillet's "--help" and "--version" texts.
 #include "quillet/help.h"
 
 #include "lib/stdopts.h"

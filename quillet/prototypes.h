@@ -27,7 +27,6 @@ class QLFunction;
 class QLSourceFile;
 class QuilletRun;
 
-
 // The declaration comment's reading with -p, after the case label or
 // define that was found (pDecl, or null): a define gets its value; where
 // nothing was found, an enumeration or else a prototype is looked for.
@@ -76,6 +75,5 @@ std::string PlainFunctionName(const BSString &strName);
 
 // A copy of code to be shown on a page, through EscapeCode.
 BSString EscapedCode(const BSString &strCode);
-
 
 #endif

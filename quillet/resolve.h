@@ -28,8 +28,8 @@ void ResolveMethodTables(QuilletRun &run);
 // entity's texts are linked by its LinkPageTexts when its page is written,
 // so that a text is held either unlinked or linked, never both at once,
 // and only while its page needs it. The index of the keys is built at the
-// end of the pass (unless only the change log is written) and kept until
-// ResetCrossLinkIndex.
+// end of the pass (unless only the change log is written) and kept in the
+// run (QuilletRun::pLinkIndex) until the pages are written.
 void ResolveCrossReferences(QuilletRun &run);
 
 // The first class of run.Classes whose plain name or name is strName; null
@@ -37,12 +37,10 @@ void ResolveCrossReferences(QuilletRun &run);
 // whenever the number of classes has changed since.
 QLClass *FindClass(QuilletRun &run, const BSString &strName);
 
-
 // The same links as InsertCrossLinks (quillet/format.h) puts into a text,
 // found through one index of all reference keys instead of one search per
 // declaration. The index is built on first use over the declarations and
-// documented source files as they are then; ResetCrossLinkIndex drops it
-// (for tests that change the model).
+// documented source files as they are then, and kept in the run.
 void InsertCrossLinksIndexed(QuilletRun &run, BSString &strText, const BSString *pstrSelfName);
 
 #endif

@@ -14,7 +14,6 @@
 class QLBase;
 class QuilletRun;
 
-
 // Links the short names in strText, the description of pOwner (whose own
 // name is underlined rather than linked). A name that several functions
 // share stays as it is; with -W it is noted for ReportSharedShortNames.
@@ -25,6 +24,5 @@ void InsertShortLinks(BSString &strText, const QLBase *pOwner);
 // there that several functions share, naming them, in the order met.
 // Called once the pages are written.
 void ReportSharedShortNames(QuilletRun &run);
-
 
 #endif

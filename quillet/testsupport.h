@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <string>
 
-
 // Runs fn on a memory stream and returns what it wrote.
 template <class FN>
 std::string CaptureFile(FN fn)

@@ -41,7 +41,6 @@ void FreeRunPart(SearchIndex *p)
 
 namespace {
 
-
 // What the search page and the body class call each kind of page.
 struct PageKind
 {

@@ -41,5 +41,4 @@ void WriteWebFiles(QuilletRun &run);
 // far (one line of script; see webpages.cpp for its form).
 std::string WebSearchIndexText(const QuilletRun &run);
 
-
 #endif
