@@ -47,7 +47,7 @@ static const ULONG npos = BSString::npos;
 // new one.
 static ScanCache &CacheFor(const QLSourceFile *pFile)
 {
-    ScanCache &Cache = pFile->run.Scan;
+    ScanCache &Cache = pFile->run.Walk.Scan;
     if (Cache.pFile != pFile)
     {
         Cache = ScanCache();
@@ -685,7 +685,7 @@ QLClass *ParseClass(QLSourceFile *pSourceFile,
     // The members' comments are walked here, with the class, and not again
     // by the caller's walk, which goes on behind the declaration.
     {
-        NestedWalkCache Aside(run.Scan);
+        NestedWalkCache Aside(run.Walk.Scan);
         DiagTextCopy Copy(run, strClassText.c_str(), pStart);
         ScopeWalk Walk(run, strClassText.c_str(), strClassText.length(), pStart);
         pSourceFile->ParseText(strClassText.c_str(), pClass);

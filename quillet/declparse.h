@@ -55,7 +55,7 @@ QLClass *ParseClass(QLSourceFile *pSourceFile,
 // where the text behind the word "define" begins; null for any other text.
 const char *FindDefine(const char *pcszAfter);
 
-// The lookahead kept for the walk of one text (QuilletRun::Scan): what a
+// The lookahead kept for the walk of one text (QuilletRun::Walk): what a
 // scan of the rest of the text found out.
 
 // From pFrom up to pEnd (the text's terminating NUL) the character does not

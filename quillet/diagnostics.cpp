@@ -68,7 +68,7 @@ static void ReportAt(QuilletRun &run, const char *pcszFile, ULONG ulLine, const 
 }
 
 #define REPORT(...) \
-    ReportAt(run, run.Place.pFile->strFullPath.c_str(), run.Place.ulLine, __VA_ARGS__)
+    ReportAt(run, run.Walk.Place.pFile->strFullPath.c_str(), run.Walk.Place.ulLine, __VA_ARGS__)
 
 // ---------------------------------------------------------------------------
 // Small text helpers (the same blank rules as the analysis)
@@ -221,45 +221,45 @@ void DiagFileStart(QuilletRun &run, QLSourceFile *pFile, const char *pcszText)
 {
     if (!run.fDiagnostics)
         return;
-    run.Place = DiagPlace();
-    run.Place.pFile = pFile;
-    run.Place.pcszText = pcszText;
-    run.Place.pcszCounted = pcszText;
+    run.Walk.Place = DiagPlace();
+    run.Walk.Place.pFile = pFile;
+    run.Walk.Place.pcszText = pcszText;
+    run.Walk.Place.pcszCounted = pcszText;
 }
 
 void DiagFileEnd(QuilletRun &run, QLSourceFile *pFile)
 {
     if (!run.fDiagnostics)
         return;
-    if (!pFile->fIsHeader && !run.Place.cTaggedComments)
+    if (!pFile->fIsHeader && !run.Walk.Place.cTaggedComments)
         ReportAt(run, pFile->strFullPath.c_str(), 1, "no tagged comment in this file");
-    run.Place = DiagPlace();
+    run.Walk.Place = DiagPlace();
 }
 
 // The line of a position in the file's text (or in the copy being walked).
 static ULONG LineOf(QuilletRun &run, const char *pcsz)
 {
-    if (run.Place.pcszCopy && pcsz >= run.Place.pcszCopy && pcsz <= run.Place.pcszCopyEnd)
-        pcsz = run.Place.pcszOriginal + (pcsz - run.Place.pcszCopy);
-    if (pcsz < run.Place.pcszCounted)
+    if (run.Walk.Place.pcszCopy && pcsz >= run.Walk.Place.pcszCopy && pcsz <= run.Walk.Place.pcszCopyEnd)
+        pcsz = run.Walk.Place.pcszOriginal + (pcsz - run.Walk.Place.pcszCopy);
+    if (pcsz < run.Walk.Place.pcszCounted)
     {
-        run.Place.pcszCounted = run.Place.pcszText;
-        run.Place.ulCountedLine = 1;
+        run.Walk.Place.pcszCounted = run.Walk.Place.pcszText;
+        run.Walk.Place.ulCountedLine = 1;
     }
-    for (const char *p = run.Place.pcszCounted; p < pcsz; ++p)
+    for (const char *p = run.Walk.Place.pcszCounted; p < pcsz; ++p)
         if (*p == '\n')
-            run.Place.ulCountedLine++;
-    run.Place.pcszCounted = pcsz;
-    return run.Place.ulCountedLine;
+            run.Walk.Place.ulCountedLine++;
+    run.Walk.Place.pcszCounted = pcsz;
+    return run.Walk.Place.ulCountedLine;
 }
 
 void DiagTaggedComment(QuilletRun &run, const char *pcszOpen)
 {
-    if (!run.fDiagnostics || !run.Place.pFile)
+    if (!run.fDiagnostics || !run.Walk.Place.pFile)
         return;
-    run.Place.cTaggedComments++;
-    run.Place.ulLine = LineOf(run, pcszOpen);
-    run.Place.cDeclarationsBefore = run.cDeclarations;
+    run.Walk.Place.cTaggedComments++;
+    run.Walk.Place.ulLine = LineOf(run, pcszOpen);
+    run.Walk.Place.cDeclarationsBefore = run.cDeclarations;
 }
 
 // ---------------------------------------------------------------------------
@@ -268,23 +268,23 @@ void DiagTaggedComment(QuilletRun &run, const char *pcszOpen)
 
 BOOL DiagWarning(QuilletRun &run, const char *pcszFormat, ...)
 {
-    if (!run.fDiagnostics || !run.Place.pFile)
+    if (!run.fDiagnostics || !run.Walk.Place.pFile)
         return FALSE;
     va_list Args;
     va_start(Args, pcszFormat);
-    ReportArgs(run, run.Place.pFile->strFullPath.c_str(), run.Place.ulLine, pcszFormat, Args);
+    ReportArgs(run, run.Walk.Place.pFile->strFullPath.c_str(), run.Walk.Place.ulLine, pcszFormat, Args);
     va_end(Args);
     return TRUE;
 }
 
 BOOL DiagWarningAt(QuilletRun &run, const char *pcszPos, const char *pcszFormat, ...)
 {
-    if (!run.fDiagnostics || !run.Place.pFile)
+    if (!run.fDiagnostics || !run.Walk.Place.pFile)
         return FALSE;
     ULONG ulLine = LineOf(run, pcszPos);
     va_list Args;
     va_start(Args, pcszFormat);
-    ReportArgs(run, run.Place.pFile->strFullPath.c_str(), ulLine, pcszFormat, Args);
+    ReportArgs(run, run.Walk.Place.pFile->strFullPath.c_str(), ulLine, pcszFormat, Args);
     va_end(Args);
     return TRUE;
 }
@@ -305,31 +305,31 @@ BOOL DiagClassWarning(QuilletRun &run, const QLClass *pClass, const char *pcszFo
 
 BOOL DiagReportedElsewhere(QuilletRun &run)
 {
-    return run.fDiagnostics && run.Place.pFile;
+    return run.fDiagnostics && run.Walk.Place.pFile;
 }
 
 DiagTextCopy::DiagTextCopy(QuilletRun &run, const char *pcszCopy, const char *pcszOriginal)
     : _run(run), _pcszCopy(pcszCopy), _pcszCopyEnd(pcszCopy + strlen(pcszCopy)),
-      _pcszOriginal(pcszOriginal), _pcszPrevCopy(run.Place.pcszCopy),
-      _pcszPrevCopyEnd(run.Place.pcszCopyEnd), _pcszPrevOriginal(run.Place.pcszOriginal),
-      _ulPrevLine(run.Place.ulLine)
+      _pcszOriginal(pcszOriginal), _pcszPrevCopy(run.Walk.Place.pcszCopy),
+      _pcszPrevCopyEnd(run.Walk.Place.pcszCopyEnd), _pcszPrevOriginal(run.Walk.Place.pcszOriginal),
+      _ulPrevLine(run.Walk.Place.ulLine)
 {
     // A copy of a stretch of another copy (a class inside a class) maps
     // through that one to the file's text.
     if (_pcszPrevCopy && _pcszOriginal >= _pcszPrevCopy && _pcszOriginal <= _pcszPrevCopyEnd)
         _pcszOriginal = _pcszPrevOriginal + (_pcszOriginal - _pcszPrevCopy);
-    run.Place.pcszCopy = _pcszCopy;
-    run.Place.pcszCopyEnd = _pcszCopyEnd;
-    run.Place.pcszOriginal = _pcszOriginal;
+    run.Walk.Place.pcszCopy = _pcszCopy;
+    run.Walk.Place.pcszCopyEnd = _pcszCopyEnd;
+    run.Walk.Place.pcszOriginal = _pcszOriginal;
 }
 
 DiagTextCopy::~DiagTextCopy()
 {
     QuilletRun &run = _run;
-    run.Place.pcszCopy = _pcszPrevCopy;
-    run.Place.pcszCopyEnd = _pcszPrevCopyEnd;
-    run.Place.pcszOriginal = _pcszPrevOriginal;
-    run.Place.ulLine = _ulPrevLine;
+    run.Walk.Place.pcszCopy = _pcszPrevCopy;
+    run.Walk.Place.pcszCopyEnd = _pcszPrevCopyEnd;
+    run.Walk.Place.pcszOriginal = _pcszPrevOriginal;
+    run.Walk.Place.ulLine = _ulPrevLine;
 }
 
 // ---------------------------------------------------------------------------
@@ -396,7 +396,7 @@ static ULONG CountOf(const BSString &str, const char *pcsz)
 
 void DiagCategoryComment(QuilletRun &run, const BSString &strComment, const char *pcszAfter)
 {
-    if (!run.fDiagnostics || !run.Place.pFile)
+    if (!run.fDiagnostics || !run.Walk.Place.pFile)
         return;
     // A comment that carries a tag of its own besides the category is
     // meant to document what follows it.
@@ -413,9 +413,9 @@ void DiagCategoryComment(QuilletRun &run, const BSString &strComment, const char
 
 void DiagGlossComment(QuilletRun &run, const BSString &strComment)
 {
-    if (!run.fDiagnostics || !run.Place.pFile)
+    if (!run.fDiagnostics || !run.Walk.Place.pFile)
         return;
-    if (run.cDeclarations == run.Place.cDeclarationsBefore)
+    if (run.cDeclarations == run.Walk.Place.cDeclarationsBefore)
         REPORT("tagged comment documents nothing: the @@gloss: line does not hold an "
                "identifier and a readable name");
     else
@@ -424,7 +424,7 @@ void DiagGlossComment(QuilletRun &run, const BSString &strComment)
 
 void DiagSourceFileComment(QuilletRun &run, const BSString &strComment)
 {
-    if (!run.fDiagnostics || !run.Place.pFile)
+    if (!run.fDiagnostics || !run.Walk.Place.pFile)
         return;
     CheckEntryTags(run, strComment, nullptr, true);
 }
@@ -502,20 +502,20 @@ static std::string WhyNothing(const QuilletRun &run, const char *pcszAfter, bool
 void DiagDeclComment(QuilletRun &run, const BSString &strComment, const char *pcszAfter,
                      QLClass *pClass, QLDeclBase *pDecl)
 {
-    if (!run.fDiagnostics || !run.Place.pFile)
+    if (!run.fDiagnostics || !run.Walk.Place.pFile)
         return;
     if (!pDecl)
     {
         REPORT("tagged comment documents nothing: %s", WhyNothing(run, pcszAfter, pClass).c_str());
         return;
     }
-    run.DeclLines[pDecl] = run.Place.ulLine;
+    run.DeclLines[pDecl] = run.Walk.Place.ulLine;
     CheckEntryTags(run, strComment, nullptr, false);
 }
 
 void DiagEntryFailed(QuilletRun &run, const BSString &strLine)
 {
-    if (!run.fDiagnostics || !run.Place.pFile)
+    if (!run.fDiagnostics || !run.Walk.Place.pFile)
         return;
     REPORT("entry line cannot be read and makes no entry: %s", strLine.c_str());
 }
@@ -553,7 +553,7 @@ static bool WrittenAsMacro(const std::string &strWord)
 void DiagFunction(QuilletRun &run, const QLFunction *pFunction, const BSString &strDeclText, ULONG ulClose)
 {
     // Qualifiers read up to the body leave no name behind the list.
-    if (!run.fDiagnostics || !run.Place.pFile || pFunction->strQualifiers.length())
+    if (!run.fDiagnostics || !run.Walk.Place.pFile || pFunction->strQualifiers.length())
         return;
 
     // "NAME(type) name(params) {": the first parenthesis was a macro's, and

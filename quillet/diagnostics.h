@@ -26,7 +26,7 @@ class QuilletRun;
 // Exit code of a run with -E that printed at least one diagnostic.
 enum : int { DIAG_EXIT_CODE = 65 };
 
-// The place of the diagnostics (QuilletRun::Place): the file under
+// The place of the diagnostics (QuilletRun::Walk): the file under
 // analysis, its text, and the tagged comment last met in it.
 struct DiagPlace
 {

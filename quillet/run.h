@@ -97,14 +97,24 @@ public:
     ULONG cDeclarations = 0;   // next declaration number
 
     // -----------------------------------------------------------------
+    // The walk through the text of the source file under analysis: what
+    // the analysis keeps about the one file it reads (the file's entities
+    // go into the model).
+    // -----------------------------------------------------------------
+    struct FileWalk
+    {
+        ScanCache Scan;                   // lookahead of the walk of one text
+        DiagPlace Place;                  // where the diagnostics stand
+        ScopeWalk *pScopes = nullptr;     // the innermost text being walked
+    } Walk;
+
+    // -----------------------------------------------------------------
     // Lookups and caches over the model
     // -----------------------------------------------------------------
     RunPart<AnalysisLookups> pAnalysis;   // source files, categories by name
-    ScanCache Scan;                       // lookahead of the walk of one text
     std::unordered_map<std::string, QLClass *> ClassNames;   // resolve.cpp
     ULONG cClassesIndexed = (ULONG)-1;
     std::unordered_set<std::string> ClassesWithBody;         // scopes.cpp
-    ScopeWalk *pWalk = nullptr;           // the innermost text being walked
     RunPart<LinkIndex> pLinkIndex;        // the keys of the automatic links
     RunPart<TextPool> pTextPool;          // texts many entities share
     RunPart<ShortLinkTable> pShortLinks;  // -l: bare names to functions
@@ -115,7 +125,6 @@ public:
     // Diagnostics
     // -----------------------------------------------------------------
     ULONG cDiagnostics = 0;               // printed so far
-    DiagPlace Place;                      // where the analysis stands
     // Where the comment of each declaration stands, for the passes after
     // the analysis, when the texts are gone.
     std::unordered_map<const QLBase *, ULONG> DeclLines;

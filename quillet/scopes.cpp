@@ -306,15 +306,15 @@ std::vector<std::string> ScopeMap::ClassesAt(size_t ulPos, size_t ulFrom, bool f
 // ---------------------------------------------------------------------------
 
 ScopeWalk::ScopeWalk(QuilletRun &run, const ScopeMap *pMap, const char *pcszText, size_t cb)
-    : _run(run), _pPrev(run.pWalk), _pMap(pMap), _pcszText(pcszText), _pcszTextEnd(pcszText + cb),
+    : _run(run), _pPrev(run.Walk.pScopes), _pMap(pMap), _pcszText(pcszText), _pcszTextEnd(pcszText + cb),
       _ulOffset(0)
 {
-    run.pWalk = this;
+    run.Walk.pScopes = this;
 }
 
 ScopeWalk::ScopeWalk(QuilletRun &run, const char *pcszCopy, size_t cb,
                      const char *pcszOriginal)
-    : _run(run), _pPrev(run.pWalk), _pMap(nullptr), _pcszText(pcszCopy), _pcszTextEnd(pcszCopy + cb),
+    : _run(run), _pPrev(run.Walk.pScopes), _pMap(nullptr), _pcszText(pcszCopy), _pcszTextEnd(pcszCopy + cb),
       _ulOffset(0)
 {
     // a copy of a stretch of the text walked now: its positions are that
@@ -325,22 +325,22 @@ ScopeWalk::ScopeWalk(QuilletRun &run, const char *pcszCopy, size_t cb,
         _pMap = _pPrev->_pMap;
         _ulOffset = _pPrev->_ulOffset + (size_t)(pcszOriginal - _pPrev->_pcszText);
     }
-    run.pWalk = this;
+    run.Walk.pScopes = this;
 }
 
 ScopeWalk::~ScopeWalk()
 {
-    _run.pWalk = _pPrev;
+    _run.Walk.pScopes = _pPrev;
 }
 
 bool ScopeWalk::IsActiveFor(const QuilletRun &run, const char *pcszText)
 {
-    return run.pWalk && run.pWalk->_pcszText == pcszText && run.pWalk->_pMap;
+    return run.Walk.pScopes && run.Walk.pScopes->_pcszText == pcszText && run.Walk.pScopes->_pMap;
 }
 
 std::vector<std::string> ScopesAt(const QuilletRun &run, const char *pcsz, bool fInClassText)
 {
-    const ScopeWalk *pWalk = run.pWalk;
+    const ScopeWalk *pWalk = run.Walk.pScopes;
     if (!pWalk || !pWalk->_pMap || pcsz < pWalk->_pcszText || pcsz > pWalk->_pcszTextEnd)
         return std::vector<std::string>();
     size_t ulPos = pWalk->_ulOffset + (size_t)(pcsz - pWalk->_pcszText);
