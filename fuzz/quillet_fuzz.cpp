@@ -20,7 +20,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "lib/host.h"
-#include "quillet/run.h"
+#include "quillet/driver.h"
 #include "quillet/run.h"
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)

@@ -3,6 +3,10 @@
 #ifndef QUILLET_OUTPUT_SHIM_H
 #define QUILLET_OUTPUT_SHIM_H
 
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+
 #include "quillet/output.h"
 
 class QLOutput
@@ -25,11 +29,26 @@ public:
         return ::OpenOutputFile(pcszPath, fCreateNow);
     }
     void CloseOutputFile(FILE *pFile, const char *pcszPath) { ::CloseOutputFile(pFile, pcszPath); }
-    template <class... ARGS>
-    void OutputPrintf(bool fFlush, const char *pcszFormat, ARGS... Args)
+    void OutputPrintf(bool fFlush, const char *pcszFormat, ...)
+        __attribute__((format(printf, 3, 4)))
     {
-        ::OutputPrintf(fFlush, pcszFormat, Args...);
+        va_list Args, Again;
+        va_start(Args, pcszFormat);
+        va_copy(Again, Args);
+        char sz[512];
+        int cch = vsnprintf(sz, sizeof(sz), pcszFormat, Args);
+        if (cch < (int)sizeof(sz))
+            ::OutputPrintf(fFlush, "%s", sz);
+        else
+        {
+            std::string str((size_t)cch + 1, '\0');
+            vsnprintf(&str[0], str.size(), pcszFormat, Again);
+            ::OutputPrintf(fFlush, "%s", str.c_str());
+        }
+        va_end(Again);
+        va_end(Args);
     }
+
     ULONG FinishOutput(ULONG *pcFailed) { return ::FinishOutput(pcFailed); }
 };
 

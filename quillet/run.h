@@ -155,9 +155,4 @@ private:
     }
 };
 
-// Runs the documenter on the command line with a run the caller made (and
-// may have set up, e.g. its writer threads); a run is used once. Returns
-// the exit code as QuilletMain does.
-int RunQuillet(QuilletRun &run, int argc, char *argv[]);
-
 #endif
