@@ -45,6 +45,9 @@ const rerun::Files PROJECT = {
      "/*\n *@@ orphan:\n *      documents nothing, which -W reports.\n */\n"},
     {"inc/one.h",
      "/*\n *@@sourcefile one.h:\n *      the header.\n */\n"
+     "/*\n *@@ one_func:\n *      declared here.\n"
+     " *@@added V0.8.0 (2024-11-30) [cy]\n */\n"
+     "int one_func(int a, char *b);\n"
      "/*\n *@@ ONE_MAX:\n *      the largest value.\n */\n#define ONE_MAX 5\n"
      "/*\n *@@ one_type:\n *      a structure.\n */\n"
      "typedef struct _ONE\n{\n    int i;\n} ONE;\n"},
@@ -62,6 +65,7 @@ TEST(QuilletRun, EveryRunInOneProcessEqualsAFreshProcess)
         {"-E", "-iinc", "*.c"},
         {"-iinc", "*.c"},
         {"-W", "-R", "two.c"},
+        {"-p", "-l", "-S", "-iinc", "*.c", "inc/*.h"},
         {"*.c"},
         {"*.c"},
     };

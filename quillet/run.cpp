@@ -67,5 +67,8 @@ QuilletRun::~QuilletRun()
     Model.Take(Categories);
     Model.Take(ChangeLogEntries);
     Model.Take(Reviews);
+    // A merged prototype's own entries left the run's list with it.
+    for (QLFunction *pPrototype : MergedPrototypes)
+        Model.Take(pPrototype->ChangeLogs);
     Model.Take(MergedPrototypes);
 }
