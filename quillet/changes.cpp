@@ -435,23 +435,14 @@ void QLReviewEntry::WriteHTML(FILE *pFile)
 // Finding the entries in comments
 // ---------------------------------------------------------------------------
 
-// Where the search for the next tag goes on after the line at ulTag was
-// removed. The text before ulTag held no tag, but its last characters and
-// what now follows them may form one, so the search starts that many
-// characters back; it finds what a search from the start would find,
-// without reading the whole text again for every line.
-static ULONG ResumeSearchAt(ULONG ulTag, const char *pcszTag)
+ULONG ResumeSearchAt(ULONG ulTag, const char *pcszTag)
 {
     ULONG cbBack = (ULONG)strlen(pcszTag) - 1;
     return ulTag > cbBack ? ulTag - cbBack : 0;
 }
 
-// Creates an entry for every pcszTag line of strText (each creation removes
-// its line, so the next search finds the next one). Returns the number of
-// lines read.
-static ULONG ParseEntryLines(QuilletRun &run, BSString &strText, const char *pcszTag, BOOL fAdded,
-                             QLDeclBase *pDecl, QLSourceFile *pSourceFile,
-                             const char *pcszName)
+ULONG ParseEntryLines(QuilletRun &run, BSString &strText, const char *pcszTag, BOOL fAdded,
+                      QLDeclBase *pDecl, QLSourceFile *pSourceFile, const char *pcszName)
 {
     ULONG c = 0;
     ULONG ulTag = 0;
@@ -478,24 +469,4 @@ void QLDeclBase::ParseChangeLogs()
     }
 }
 
-ULONG QLSourceFile::ParseChangeLogs()
-{
-    BSString strName4Msg(strFullPath);
-    ULONG c = ParseEntryLines(run, strDescription, "@@added", TRUE, nullptr, this, strName4Msg.c_str());
-    c += ParseEntryLines(run, strDescription, "@@changed", FALSE, nullptr, this, strName4Msg.c_str());
-    return c;
-}
 
-ULONG QLSourceFile::ParseReviews()
-{
-    static const char szTag[] = "@@reviewed";
-    ULONG c = 0;
-    ULONG ulTag = 0;
-    while ((ulTag = strDescription.find(szTag, ulTag)) != BSString::npos)
-    {
-        QLReviewEntry::Create(run, this, strDescription, ulTag);
-        ulTag = ResumeSearchAt(ulTag, szTag);
-        ++c;
-    }
-    return c;
-}

@@ -9,9 +9,10 @@
 // a source file; each line that is read (successfully or not) is removed
 // from that text, so the pages do not show it.
 //
-// Also defined in changes.cpp (declared with their classes in
-// quillet/model.h): QLDeclBase::ParseChangeLogs, QLSourceFile::ParseChangeLogs
-// and QLSourceFile::ParseReviews.
+// Also defined in changes.cpp (declared with its class in quillet/model.h):
+// QLDeclBase::ParseChangeLogs; QLSourceFile::ParseChangeLogs and
+// QLSourceFile::ParseReviews stand with the source file's other operations
+// in quillet/sourcefile.cpp.
 #ifndef QUILLET_CHANGES_H
 #define QUILLET_CHANGES_H
 
@@ -54,6 +55,19 @@ struct QLVersion
 // sign ("V-1.0.0") comes out as it was written, on every page alike.
 void WriteVersion(FILE *pFile, const char *pcszFormat, const QLVersion &v);
 void WriteDate(FILE *pFile, const char *pcszFormat, const QLDate &d);
+
+// Where the search for the next tag goes on after the line at ulTag was
+// removed. The text before ulTag held no tag, but its last characters and
+// what now follows them may form one, so the search starts that many
+// characters back; it finds what a search from the start would find,
+// without reading the whole text again for every line.
+ULONG ResumeSearchAt(ULONG ulTag, const char *pcszTag);
+
+// Creates an entry for every pcszTag line of strText (each creation removes
+// its line, so the next search finds the next one), for pDecl or the
+// source file (the other one null). Returns the number of lines read.
+ULONG ParseEntryLines(QuilletRun &run, BSString &strText, const char *pcszTag, BOOL fAdded,
+                      QLDeclBase *pDecl, QLSourceFile *pSourceFile, const char *pcszName);
 
 class QLChangeLogEntry : public BSRoot
 {

@@ -114,15 +114,14 @@ static void ReportDefine(QuilletRun &run, const char *pcszFormat, const BSString
     }
 }
 
-static const char *SkipBlanksAndBreaks(const char *p)
+const char *SkipBlanksAndBreaks(const char *p)
 {
     while (*p == ' ' || *p == '\n' || *p == '\r')
         ++p;
     return p;
 }
 
-// "case LABEL:" -- the label runs to the next colon anywhere behind it.
-static QLDefine *ParseCase(QLSourceFile *pSourceFile, const char *p)
+QLDefine *ParseCase(QLSourceFile *pSourceFile, const char *p)
 {
     QuilletRun &run = pSourceFile->run;
     p = SkipBlanksAndBreaks(p + 4);
@@ -191,10 +190,7 @@ const char *FindDefine(const char *pcszAfter)
     return nullptr;
 }
 
-// "#define NAME value" or "#define NAME(args) ..."; a define without a
-// value documents nothing. The line is read only up to its first "(" or
-// blank (for a macro, up to a ")"), not to its end; a tab counts as a blank.
-static QLDefine *ParseDefine(QLSourceFile *pSourceFile, const char *pAfterWord)
+QLDefine *ParseDefine(QLSourceFile *pSourceFile, const char *pAfterWord)
 {
     QuilletRun &run = pSourceFile->run;
     const char *p = pAfterWord;
@@ -217,17 +213,6 @@ static QLDefine *ParseDefine(QLSourceFile *pSourceFile, const char *pAfterWord)
     return run.Add(new QLDefine(pSourceFile, strName));
 }
 
-QLDefine *QLSourceFile::ParseCaseOrDefine(BSString &strComment, const char *pcszAfter)
-{
-    (void)strComment;
-    const char *p = SkipBlanksAndBreaks(pcszAfter);
-    if (strncmp(p, "case", 4) == 0)
-        return ParseCase(this, p);
-    const char *pDefine = FindDefine(p);
-    if (pDefine)
-        return ParseDefine(this, pDefine);
-    return nullptr;
-}
 
 // ---------------------------------------------------------------------------
 // Classes

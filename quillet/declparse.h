@@ -2,13 +2,10 @@
 // structures and classes (also templates and typedef'd structures) with
 // their base classes and member functions.
 //
-// Also defined in declparse.cpp (declared with its class in quillet/model.h):
-//
-//   QLDefine *QLSourceFile::ParseCaseOrDefine(BSString &strComment,
-//                                             const char *pcszAfter);
-//       Creates a define from a "case LABEL:" or "#define NAME" that
-//       follows the comment (pcszAfter points right behind it); null if
-//       the text is neither.
+// QLSourceFile::ParseCaseOrDefine (quillet/sourcefile.cpp, declared with
+// its class in quillet/model.h) creates a define from a "case LABEL:" or
+// "#define NAME" that follows the comment (pcszAfter points right behind
+// it), through ParseCase and ParseDefine; null if the text is neither.
 #ifndef QUILLET_DECLPARSE_H
 #define QUILLET_DECLPARSE_H
 
@@ -19,7 +16,22 @@
 #include "strings/bsstring.h"
 
 class QLClass;
+class QLDefine;
 class QLSourceFile;
+
+// Blanks and line breaks (and carriage returns) skipped from p on.
+const char *SkipBlanksAndBreaks(const char *p);
+
+// p points to "case": the label runs to the next colon anywhere behind it
+// and becomes a define; null when there is no colon.
+QLDefine *ParseCase(QLSourceFile *pSourceFile, const char *p);
+
+// "#define NAME value" or "#define NAME(args) ..." behind the word
+// "define" (pAfterWord): the define, or null for a define without a value,
+// which documents nothing. The line is read only up to its first "(" or
+// blank (for a macro, up to a ")"), not to its end; a tab counts as a
+// blank.
+QLDefine *ParseDefine(QLSourceFile *pSourceFile, const char *pAfterWord);
 
 // Creates a class from a documented struct or class declaration.
 // strDeclText runs from the end of the comment up to and including the first

@@ -355,30 +355,6 @@ BSString QLCategory::QueryPath() const
     return strLinks;
 }
 
-QLSourceFile::QLSourceFile(QuilletRun &run, const BSString &strName,
-                           const BSString &strDirectory, ULONG ulIndex,
-                           QLSourceFile *pIncludingFile)
-    : QLBase(run, &tClass, strName),
-      ulIndex(ulIndex),
-      cComments(0),
-      cTagged(0),
-      strDirectory(strDirectory),
-      strFullPath(strDirectory),
-      cDeclarations(0),
-      fIsHeader(FALSE),
-      pHeaderFile(nullptr),
-      cReviews(0),
-      pAddedEntry(nullptr),
-      pCurrentCategory(nullptr)
-{
-    strFullPath += strName;
-    NameSourceFilePage(strOutputFile, ulIndex);
-    if (pIncludingFile)
-    {
-        fIsHeader = TRUE;
-        pIncludingFile->pHeaderFile = this;
-    }
-}
 
 // ---------------------------------------------------------------------------
 // Comparisons

@@ -5,16 +5,17 @@
 // Objects are created with new during the analysis, added to the lists of
 // their run (quillet/run.h) by the code that creates them, and deleted with
 // the run; every list holds plain pointers. Operations declared here are
-// defined where the pass that needs them lives:
-//   model.cpp     constructors, comparisons, Excpt
-//   analysis.cpp  QLSourceFile::Analyze and the comment walk
-//   funcparse.cpp QLFunction::CreateFunction, the QLArgument constructor
-//   declparse.cpp QLSourceFile::ParseCaseOrDefine
-//   changes.cpp   ParseChangeLogs, ParseReviews
-//   resolve.cpp   ResolveReferences, LinkPageTexts
-//   pages.cpp     WriteHTML, QueryHTMLAttributes, QueryTypeName,
-//                 WriteHTMLDescription, WriteHTMLBody, WriteFileInfo,
-//                 IsDocumented
+// defined where the pass that needs them lives, but for the source file,
+// whose operations stand together:
+//   model.cpp      constructors, comparisons, Excpt
+//   sourcefile.cpp every operation of QLSourceFile: its constructor,
+//                  Analyze and the comment walk, ParseCaseOrDefine,
+//                  ParseChangeLogs, ParseReviews and its page
+//   funcparse.cpp  QLFunction::CreateFunction, the QLArgument constructor
+//   changes.cpp    QLDeclBase::ParseChangeLogs
+//   resolve.cpp    ResolveReferences, LinkPageTexts
+//   pages.cpp      WriteHTML, QueryHTMLAttributes, QueryTypeName,
+//                  WriteHTMLDescription, WriteHTMLBody
 #ifndef QUILLET_MODEL_H
 #define QUILLET_MODEL_H
 
@@ -545,7 +546,7 @@ public:
     const char *QueryTypeName() override;
     void WriteHTMLBody(FILE *pFile) override;
 
-    // Analysis (analysis.cpp). Each Parse...Comment returns 1: the comment
+    // Analysis (quillet/analysis.h). Each Parse...Comment returns 1: the comment
     // counts as tagged.
     ULONG Analyze();
     // cbText: the length of the text, where the caller knows it.
@@ -566,14 +567,14 @@ public:
                            const char **ppcszPos, const BSString *pstrScope = nullptr,
                            const BSString *pstrPlainScope = nullptr);
 
-    // Case label or define right behind a comment (declparse.cpp).
+    // Case label or define right behind a comment (quillet/declparse.h).
     QLDefine *ParseCaseOrDefine(BSString &strComment, const char *pcszAfter);
 
-    // Entries of the file comment (changes.cpp); return the number created.
+    // Entries of the file comment (quillet/changes.h); return the number created.
     ULONG ParseChangeLogs();
     ULONG ParseReviews();
 
-    // Pages (pages.cpp).
+    // Pages (quillet/pages.h).
     void WriteFileInfo(FILE *pFile);
     BOOL IsDocumented();
 
