@@ -12,14 +12,12 @@
 
 namespace {
 
-// Entities live on the heap for the whole run, as in the program; this list
-// keeps the files that no other list holds.
-QLList<QLSourceFile> &G_TestFiles = *new QLList<QLSourceFile>;
-
-QLSourceFile *NewFile(QuilletRun &run, const char *pcszName, ULONG ulIndex, const char *pcszDir = "")
+// A file of the run (which frees it), with the index given.
+QLSourceFile *NewFile(QuilletRun &run, const char *pcszName, ULONG ulIndex,
+                      const char *pcszDir = "")
 {
     QLSourceFile *pFile = new QLSourceFile(run, pcszName, pcszDir, ulIndex, nullptr);
-    G_TestFiles.Append(pFile);
+    run.SourceFiles.Append(pFile);
     return pFile;
 }
 
@@ -137,6 +135,7 @@ TEST(ModelConstructors, DeclarationsJoinTheirLists)
     EXPECT_TRUE(pFile->SomClasses.IsEmpty());   // the caller appends it
 
     QLSourceFile *pHeader = new QLSourceFile(run, "inc\\u.h", "inc/", 4, pFile);
+    run.SourceFiles.Append(pHeader);
     EXPECT_TRUE(pHeader->fIsHeader);
     EXPECT_EQ(pFile->pHeaderFile, pHeader);
     EXPECT_EQ(Str(pHeader->strFullPath), "inc/inc\\u.h");

@@ -173,11 +173,13 @@ TEST(FunctionPage, PrototypeIndentsFollowingArguments)
     EXPECT_EQ(Capture([&](FILE *f) { pBare->WriteHTMLBody(f); }), "\n\n<pre>run()</pre>\n");
 }
 
-QLChangeLogEntry *NewEntry(QLDeclBase *pDecl, QLSourceFile *pFile, BOOL fAdded,
+// An entry of the run (which frees it).
+QLChangeLogEntry *NewEntry(QuilletRun &run, QLDeclBase *pDecl, QLSourceFile *pFile, BOOL fAdded,
                            ULONG ulMinor, ULONG ulYear, const char *pcszAuthor,
                            const char *pcszText)
 {
     QLChangeLogEntry *pEntry = new QLChangeLogEntry(pDecl, pFile, fAdded);
+    run.ChangeLogEntries.Append(pEntry);
     pEntry->version = { 1, ulMinor, 0 };
     pEntry->date = { ulYear, ulYear ? 3u : 0u, ulYear ? 9u : 0u };
     pEntry->strAuthor = pcszAuthor;
@@ -192,11 +194,11 @@ TEST(DeclarationPage, HistoryIsSortedAndNamesTakenOverEntries)
     QLDefine *pDef = run.Add(new QLDefine(pFile, "LIMIT"));
     pDef->strDescription = "\nThe limit.\n";
     // created out of order; the page lists them by version, then date
-    pDef->ChangeLogs.Append(NewEntry(pDef, nullptr, FALSE, 2, 0, "", "raised"));
-    pDef->ChangeLogs.Append(NewEntry(nullptr, pFile, TRUE, 0, 2024, "ann", ""));
-    pDef->ChangeLogs.Append(NewEntry(pDef, nullptr, TRUE, 1, 2023, "", ""));
+    pDef->ChangeLogs.Append(NewEntry(run, pDef, nullptr, FALSE, 2, 0, "", "raised"));
+    pDef->ChangeLogs.Append(NewEntry(run, nullptr, pFile, TRUE, 0, 2024, "ann", ""));
+    pDef->ChangeLogs.Append(NewEntry(run, pDef, nullptr, TRUE, 1, 2023, "", ""));
     // an "added" entry of neither this item nor a file shows only its version
-    pDef->ChangeLogs.Append(NewEntry(nullptr, nullptr, TRUE, 3, 2025, "bob", "lost"));
+    pDef->ChangeLogs.Append(NewEntry(run, nullptr, nullptr, TRUE, 3, 2025, "bob", "lost"));
 
     EXPECT_EQ(Capture([&](FILE *f) { pDef->WriteHTMLBody(f); }),
               "\n\n<p><pre>LIMIT</pre>"

@@ -59,7 +59,7 @@ public:
     BOOL fChangeLogOnly = FALSE;      // write CHANGELOG instead of HTML (-C)
     BOOL fPrototypes = FALSE;         // document prototypes and macros (-p)
     BOOL fShortLinks = FALSE;         // link names written without class (-l)
-    BOOL fWebPages = FALSE;           // pages for today's browsers (-w)
+    BOOL fWebPages = FALSE;           // pages for today's browsers (-S)
     bool fUserStylesheet = false;     // -S<file> was given
     std::string strUserStylesheet;    // its content
     BOOL fDiagnostics = FALSE;        // -W (also set by -E)
@@ -119,7 +119,7 @@ public:
     RunPart<TextPool> pTextPool;          // texts many entities share
     RunPart<ShortLinkTable> pShortLinks;  // -l: bare names to functions
     std::vector<QLFunction *> MergedPrototypes;   // -p: taken out of the lists
-    RunPart<SearchIndex> pSearchIndex;    // -w: filled as pages are written
+    RunPart<SearchIndex> pSearchIndex;    // -S: filled as pages are written
 
     // -----------------------------------------------------------------
     // Diagnostics
