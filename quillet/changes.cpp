@@ -215,7 +215,8 @@ static void Warn(QuilletRun &run, const char *pcszMessage)
 // "V1.2.3": the scan goes on at the next blank, or at a colon right behind
 // the version. (Going on at the next blank only would jump over the colon
 // of "V1.0.0: Various fixes" and read the remark as entry parts.)
-static const char *ReadVersionPart(QuilletRun &run, const char *p, QLVersion &version, BOOL &fResult)
+static const char *ReadVersionPart(QuilletRun &run, const char *p, QLVersion &version,
+                                   BOOL &fResult)
 {
     ULONG aul[3] = {0, 0, 0};
     if (ReadTriple(p + 1, '.', true, aul) < 3)
@@ -252,7 +253,8 @@ static const char *ReadDatePart(QuilletRun &run, const char *p, QLDate &date, BO
 }
 
 // "[author]".
-static const char *ReadAuthorPart(QuilletRun &run, const char *p, BSString &strAuthor, BOOL &fResult)
+static const char *ReadAuthorPart(QuilletRun &run, const char *p, BSString &strAuthor,
+                                  BOOL &fResult)
 {
     const char *pClose = strchr(p, ']');
     if (!pClose)
@@ -276,7 +278,8 @@ static void RemoveLine(BSString &strFrom, ULONG ulTag, ULONG ulEnd)
         strFrom.erase(ulTag, ulNext - ulTag);
 }
 
-BOOL QLChangeLogEntry::Parse(QuilletRun &run, BSString &strFrom, ULONG ulTag, BSString &strFailedLine)
+BOOL QLChangeLogEntry::Parse(QuilletRun &run, BSString &strFrom, ULONG ulTag,
+                             BSString &strFailedLine)
 {
     BOOL fResult = TRUE;
     strFailedLine.assign((const char *)nullptr);
@@ -402,7 +405,8 @@ QLReviewEntry::QLReviewEntry(QLSourceFile *pSourceFile_)
 {
 }
 
-QLReviewEntry *QLReviewEntry::Create(QuilletRun &run, QLSourceFile *pSourceFile, BSString &strText, ULONG ulTag)
+QLReviewEntry *QLReviewEntry::Create(QuilletRun &run, QLSourceFile *pSourceFile,
+                                     BSString &strText, ULONG ulTag)
 {
     QLReviewEntry *pEntry = new QLReviewEntry(pSourceFile);
     BSString strFailedLine;

@@ -122,7 +122,8 @@ class QLReviewEntry : public QLChangeLogEntry
 
     // As QLChangeLogEntry::Create; links into pSourceFile's FileChangeLogs
     // and Reviews, run.ChangeLogEntries and run.Reviews.
-    static QLReviewEntry *Create(QuilletRun &run, QLSourceFile *pSourceFile, BSString &strText, ULONG ulTag);
+    static QLReviewEntry *Create(QuilletRun &run, QLSourceFile *pSourceFile, BSString &strText,
+                                 ULONG ulTag);
 
     explicit QLReviewEntry(QLSourceFile *pSourceFile);
 

@@ -478,8 +478,8 @@ static bool ReadTemplate(QuilletRun &run, const BSString &strDeclText, const BSS
 }
 
 // Reads the class name behind the keyword; ulNameEnd receives its end.
-static bool ReadClassName(QuilletRun &run, const BSString &strDeclText, ULONG ulKeyword, ULONG cbKeyword,
-                          ULONG ulBrace, BSString &strName, ULONG &ulNameEnd)
+static bool ReadClassName(QuilletRun &run, const BSString &strDeclText, ULONG ulKeyword,
+                          ULONG cbKeyword, ULONG ulBrace, BSString &strName, ULONG &ulNameEnd)
 {
     ULONG ulName = strDeclText.find_first_not_of(' ', ulKeyword + cbKeyword);
     if (ulName != npos && ulName <= ulBrace)

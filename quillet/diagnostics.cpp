@@ -48,7 +48,8 @@ int DiagExitCode(QuilletRun &run, int iExitCode)
 }
 
 // Prints one diagnostic for pcszFile at ulLine.
-static void ReportArgs(QuilletRun &run, const char *pcszFile, ULONG ulLine, const char *pcszFormat, va_list Args)
+static void ReportArgs(QuilletRun &run, const char *pcszFile, ULONG ulLine,
+                       const char *pcszFormat, va_list Args)
 {
     if (!hostStdoutAtLineStart())
         putchar('\n');
@@ -59,7 +60,8 @@ static void ReportArgs(QuilletRun &run, const char *pcszFile, ULONG ulLine, cons
     run.cDiagnostics++;
 }
 
-static void ReportAt(QuilletRun &run, const char *pcszFile, ULONG ulLine, const char *pcszFormat, ...)
+static void ReportAt(QuilletRun &run, const char *pcszFile, ULONG ulLine,
+                     const char *pcszFormat, ...)
 {
     va_list Args;
     va_start(Args, pcszFormat);
@@ -365,7 +367,8 @@ static ULONG TitleEnd(const BSString &strComment)
 
 // pcszKind: the kind of comment that reads no entries at all; otherwise
 // fReviews tells whether this comment records reviews.
-static void CheckEntryTags(QuilletRun &run, const BSString &strComment, const char *pcszKind, bool fReviews)
+static void CheckEntryTags(QuilletRun &run, const BSString &strComment, const char *pcszKind,
+                           bool fReviews)
 {
     ULONG ulTitleEnd = TitleEnd(strComment);
     for (const auto &Tag : EntryTags(strComment))
@@ -550,7 +553,8 @@ static bool WrittenAsMacro(const std::string &strWord)
     return fCapital;
 }
 
-void DiagFunction(QuilletRun &run, const QLFunction *pFunction, const BSString &strDeclText, ULONG ulClose)
+void DiagFunction(QuilletRun &run, const QLFunction *pFunction, const BSString &strDeclText,
+                  ULONG ulClose)
 {
     // Qualifiers read up to the body leave no name behind the list.
     if (!run.fDiagnostics || !run.Walk.Place.pFile || pFunction->strQualifiers.length())

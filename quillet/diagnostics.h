@@ -128,7 +128,8 @@ BOOL DiagReportedElsewhere(QuilletRun &run);
 // A function was made: reports a name taken from what looks like a macro
 // call. ulClose is the position of the closing parenthesis of its
 // parameter list in strDeclText.
-void DiagFunction(QuilletRun &run, const QLFunction *pFunction, const BSString &strDeclText, ULONG ulClose);
+void DiagFunction(QuilletRun &run, const QLFunction *pFunction, const BSString &strDeclText,
+                  ULONG ulClose);
 
 // --- Later passes -------------------------------------------------------
 

@@ -653,7 +653,8 @@ static ULONG LastBlankOutsideBrackets(const BSString &strHead)
 }
 
 // Checks the head "return-text name"; fills the two parts or warns.
-static bool SplitHead(QuilletRun &run, const BSString &strHead, BSString &strReturn, BSString &strName)
+static bool SplitHead(QuilletRun &run, const BSString &strHead, BSString &strReturn,
+                      BSString &strName)
 {
     bool fOK = strHead.find(';') == npos && strHead.find('#') == npos;
     if (fOK)

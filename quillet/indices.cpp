@@ -14,8 +14,8 @@
 // index, end of the document.
 // The head of an index page: the converter's attributes, the title and the
 // heading that opens the body.
-static void WriteIndexHead(QuilletRun &run, FILE *pFile, const char *pcszAttributes, const char *pcszTitle,
-                           const char *pcszHeading, const char *pcszName)
+static void WriteIndexHead(QuilletRun &run, FILE *pFile, const char *pcszAttributes,
+                           const char *pcszTitle, const char *pcszHeading, const char *pcszName)
 {
     fprintf(pFile, "<html %s>\n<head>\n<title>%s</title>\n", pcszAttributes, pcszTitle);
     if (run.fWebPages)
