@@ -29,7 +29,7 @@ TEST(FettleRun, EveryRunInOneProcessEqualsAFreshProcess)
     {
         SCOPED_TRACE("run " + std::to_string(i));
         std::string strFresh = rerun::RunFresh("fettle/fettle", TEXTS, Runs[i]);
-        std::string strHere = rerun::RunHere(RunFettle, "fettle", TEXTS, Runs[i]);
+        std::string strHere = rerun::RunHere([](int argc, char **argv) { return RunFettle(argc, argv); }, "fettle", TEXTS, Runs[i]);
         EXPECT_EQ(strFresh, strHere);
         EXPECT_NE(std::string::npos, strHere.find("Total strings replaced"));
     }

@@ -1,5 +1,6 @@
 #include "lib/dosfile.h"
 #include "lib/host.h"
+#include "lib/hostfs.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -196,23 +197,34 @@ TEST_F(DosFile, NewFileTakesTheLongestNames)
     EXPECT_EQ(countEntries(), 1u);
 }
 
-// With the output in memory the parts land in memory under the target's
-// name, the disk keeps the old file, and giving up drops the file.
+// On a file system in memory the parts land in memory under the target's
+// name at the commit, the disk keeps the old file, and giving up leaves
+// what was there; a file without kept bytes still has its size.
 TEST_F(DosFile, NewFileInMemoryLeavesTheDiskAlone)
 {
     std::string strOld = write("old.txt", "old content");
-    hostSetOutputInMemory(TRUE);
-    ULONG cbWritten = 0;
-    EXPECT_EQ(writeInParts(strOld, &cbWritten), 0u);
-    EXPECT_EQ(cbWritten, 7u);
-    ASSERT_NE(hostMemoryFile(strOld.c_str()), nullptr);
-    EXPECT_EQ(*hostMemoryFile(strOld.c_str()), "one two");
-    HNEWFILE h = nullptr;
-    ASSERT_EQ(doshNewFileOpen(path("new.txt").c_str(), &h), 0u);
-    doshNewFileWrite(h, "x", 1);
-    doshNewFileAbandon(h);
-    EXPECT_EQ(hostMemoryFile(path("new.txt").c_str()), nullptr);
-    hostSetOutputInMemory(FALSE);
+    for (BOOL fKeep : {TRUE, FALSE}) {
+        MemoryFs fs(fKeep);
+        HNEWFILE h = nullptr;
+        ASSERT_EQ(doshNewFileOpen(fs, strOld.c_str(), &h), 0u);
+        doshNewFileWrite(h, "one ", 4);
+        EXPECT_EQ(fs.File(strOld), nullptr) << "before the commit";
+        doshNewFileWrite(h, "two", 3);
+        ULONG cbWritten = 0;
+        EXPECT_EQ(doshNewFileCommit(h, &cbWritten), 0u);
+        EXPECT_EQ(cbWritten, 7u);
+        unsigned long long cb = 0;
+        ASSERT_NE(fs.File(strOld, &cb), nullptr);
+        EXPECT_EQ(*fs.File(strOld), fKeep ? "one two" : "");
+        EXPECT_EQ(cb, 7u);
+        ASSERT_EQ(doshNewFileOpen(fs, strOld.c_str(), &h), 0u);
+        doshNewFileWrite(h, "x", 1);
+        doshNewFileAbandon(h);
+        EXPECT_EQ(*fs.File(strOld), fKeep ? "one two" : "");
+        ASSERT_EQ(doshNewFileOpen(fs, path("new.txt").c_str(), &h), 0u);
+        doshNewFileAbandon(h);
+        EXPECT_EQ(fs.File(path("new.txt")), nullptr);
+    }
     EXPECT_EQ(read(strOld), "old content");
     EXPECT_EQ(countEntries(), 1u);
 }

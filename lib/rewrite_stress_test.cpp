@@ -2,6 +2,7 @@
 // for real, in a loop bounded in time. They run as root only (where the
 // attacks they stand for matter most) and skip, saying so, otherwise.
 #include "lib/rewrite.h"
+#include "lib/hostfs.h"
 #include "lib/hostopen.h"
 
 #include <gtest/gtest.h>
@@ -122,14 +123,15 @@ TEST(RewriteStress, SameSizeWriterThatSetsTheTimeBackLosesNothing)
     close(afdAnswers[1]);
     G_fdCommands = afdCommands[1];
     G_fdAnswers = afdAnswers[0];
-    hostSetSeam(holdWriter);
+    DiskFs fs;
+    fs.pfnSeam = holdWriter;
 
     int cRenamed = 0, cBusy = 0, cOther = 0;
     std::string strRead(strText.size(), '\0');
     auto tEnd = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     while (std::chrono::steady_clock::now() < tEnd && (cRenamed < 500 || cBusy < 500)) {
         HREWRITE h = nullptr;
-        APIRET arc = rwOpen(strPath.c_str(), TRUE, &h, nullptr);
+        APIRET arc = fs.RewriteOpen(nullptr, nullptr, strPath.c_str(), TRUE, &h, nullptr);
         size_t cbRead = 0;
         if (arc == NO_ERROR)
             arc = rwRead(h, &strRead[0], strRead.size(), &cbRead);
@@ -146,7 +148,6 @@ TEST(RewriteStress, SameSizeWriterThatSetsTheTimeBackLosesNothing)
         }
         (arc == NO_ERROR ? cRenamed : arc == ERROR_SHARING_VIOLATION ? cBusy : cOther)++;
     }
-    hostSetSeam(nullptr);
     ASSERT_EQ(write(G_fdCommands, "q", 1), 1);
     char achResult[32] = {};
     ASSERT_GT(read(G_fdAnswers, achResult, sizeof(achResult) - 1), 0);

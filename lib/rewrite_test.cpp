@@ -1,4 +1,5 @@
 #include "lib/rewrite.h"
+#include "lib/hostfs.h"
 #include "lib/hostopen.h"
 
 #include <gtest/gtest.h>
@@ -29,11 +30,9 @@ protected:
         ASSERT_NE(mkdtemp(szTemplate), nullptr);
         m_strDir = std::string(szTemplate) + "/";
         ASSERT_EQ(chmod(szTemplate, 0777), 0);
-        hostSetSeam(nullptr);
     }
     void TearDown() override
     {
-        hostSetSeam(nullptr);
         std::string strCmd = "rm -rf '" + m_strDir + "'";
         EXPECT_EQ(system(strCmd.c_str()), 0);
     }
@@ -75,7 +74,7 @@ protected:
     {
         HREWRITE h = nullptr;
         BOOL fRefused = FALSE;
-        APIRET arc = rwOpen(Path(strName).c_str(), TRUE, &h, &fRefused);
+        APIRET arc = m_Fs.RewriteOpen(nullptr, nullptr, Path(strName).c_str(), TRUE, &h, &fRefused);
         if (pfRefused)
             *pfRefused = fRefused;
         if (arc == NO_ERROR)
@@ -86,6 +85,8 @@ protected:
         return arc;
     }
     std::string m_strDir;
+    // The disk with the seam of the test.
+    DiskFs m_Fs;
 };
 
 TEST_F(RewriteTest, NewContentReplacesTheOriginalAndLeavesNoTemporaryFile)
@@ -214,7 +215,7 @@ TEST_F(RewriteTest, NameSwappedForALinkBeforeTheRenameIsBusyAndNothingIsWritten)
     Write("victim", "theirs");
     G_strSwapPath = Path("a.txt");
     G_strSwapTarget = Path("victim");
-    hostSetSeam(SwapForLink);
+    m_Fs.pfnSeam = SwapForLink;
     EXPECT_EQ(Rewrite("a.txt", "planted text"), ERROR_SHARING_VIOLATION);
     EXPECT_EQ(Read("victim"), "theirs");
     struct stat st;
@@ -237,7 +238,7 @@ void AppendLine(HOSTSTEP step, PCSZ pcszPath)
 TEST_F(RewriteTest, ChangeByAnotherWriterIsKeptAndTheRewriteIsBusy)
 {
     Write("a.txt", "line\n");
-    hostSetSeam(AppendLine);
+    m_Fs.pfnSeam = AppendLine;
     EXPECT_EQ(Rewrite("a.txt", "LINE\n"), ERROR_SHARING_VIOLATION);
     EXPECT_EQ(Read("a.txt"), "line\nappended\n");
     EXPECT_EQ(Names(), std::vector<std::string>{"a.txt"});
@@ -276,7 +277,7 @@ TEST_F(RewriteTest, SameSizeChangeWithTheOldModificationTimeIsKept)
     struct stat st;
     ASSERT_EQ(stat(Path("a.txt").c_str(), &st), 0);
     G_tsChangedBefore = st.st_ctim;
-    hostSetSeam(RewriteKeepingTime);
+    m_Fs.pfnSeam = RewriteKeepingTime;
     EXPECT_EQ(Rewrite("a.txt", "mine\n"), ERROR_SHARING_VIOLATION);
     EXPECT_EQ(Read("a.txt"), "LINE\n");
     EXPECT_EQ(Names(), std::vector<std::string>{"a.txt"});
@@ -370,7 +371,7 @@ TEST_F(RewriteTest, TerminationSignalRemovesTheTemporaryFile)
     ASSERT_GE(pid, 0);
     if (pid == 0) {
         rwPrepareSignals();
-        hostSetSeam(RaiseTerm);
+        m_Fs.pfnSeam = RaiseTerm;
         Rewrite("a.txt", "new");
         _exit(0); // not reached: the signal ends the process
     }
@@ -406,9 +407,9 @@ TEST_F(RewriteTest, PipeSwappedInAfterTheLookIsNeverOpened)
     Write("a.txt", "mine");
     G_strPipeDir = m_strDir;
     G_pidPipeWriter = -1;
-    hostSetSeam(SwapForPipe);
+    m_Fs.pfnSeam = SwapForPipe;
     EXPECT_EQ(Rewrite("a.txt", "new"), ERROR_ACCESS_DENIED);
-    hostSetSeam(nullptr);
+    m_Fs.pfnSeam = nullptr;
     ASSERT_GT(G_pidPipeWriter, 0);
     usleep(200 * 1000);
     int iStatus = 0;

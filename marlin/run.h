@@ -9,6 +9,7 @@
 #include <string>
 
 #include "lib/hashindex.h"
+#include "lib/hostfs.h"
 #include "lib/list.h"
 #include "lib/types.h"
 #include "lib/xstring.h"
@@ -43,6 +44,11 @@ struct MarlinRun
     MarlinRun();
     MarlinRun(const MarlinRun &) = delete;
     MarlinRun &operator=(const MarlinRun &) = delete;
+
+    // The file system the run reads and writes: the disk unless a caller
+    // (a test, a fuzz target) sets another before the run.
+    DiskFs Disk;
+    HostFs *pFs = &Disk;
     // Frees the articles, the define table and the chapter texts taken from
     // defines.
     ~MarlinRun();
