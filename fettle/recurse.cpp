@@ -65,8 +65,9 @@ BOOL TreeWalkNext(TREEWALK *pWalk, std::string *pstrDir, PCSZ *ppszName, HHOSTFO
     if (!pWalk->fStarted) {
         pWalk->fStarted = TRUE;
         HHOSTFOLDER hTop = nullptr;
-        ULONG arc = pWalk->pFs ? pWalk->pFs->FolderOpen(pWalk->strTopDir.c_str(), &hTop, &pWalk->fRefused)
-                               : hostFolderOpen(pWalk->strTopDir.c_str(), &hTop, &pWalk->fRefused);
+        PCSZ pcszTop = pWalk->strTopDir.c_str();
+        ULONG arc = pWalk->pFs ? pWalk->pFs->FolderOpen(pcszTop, &hTop, &pWalk->fRefused)
+                               : hostDiskFolderOpen(nullptr, pcszTop, &hTop, &pWalk->fRefused);
         if (arc != NO_ERROR)
             return FALSE;
         enterFolder(pWalk, hTop, TRUE);
