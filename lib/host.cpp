@@ -140,8 +140,9 @@ static bool isPlainFile(const std::string &strPath)
 // Reads the directory whole, so the listing is sorted and does not change
 // while the caller rewrites files in it.
 static ULONG listDirectory(const std::string &strDir, PCSZ pcszPattern,
-                           std::vector<std::string> &names)
+                           std::vector<std::string> &names, std::vector<bool> *pfLink = nullptr)
 {
+    std::vector<std::pair<std::string, bool>> Entries;
     DIR *pDir = opendir(strDir.empty() ? "." : strDir.c_str());
     if (!pDir)
         return (errno == ENOENT || errno == ENOTDIR) ? ERROR_PATH_NOT_FOUND
@@ -150,12 +151,28 @@ static ULONG listDirectory(const std::string &strDir, PCSZ pcszPattern,
         PCSZ pcszName = pEntry->d_name;
         if (pcszName[0] == '.' || !hostMatchMask(pcszPattern, pcszName))
             continue;
-        if (pEntry->d_type == DT_REG || ((pEntry->d_type == DT_LNK || pEntry->d_type == DT_UNKNOWN)
-                                         && isPlainFile(strDir + pcszName)))
-            names.emplace_back(pcszName);
+        // An entry of unknown type counts as a link: only a plain file seen
+        // as one is taken for it.
+        if (pEntry->d_type == DT_REG)
+            Entries.emplace_back(pcszName, false);
+        else if ((pEntry->d_type == DT_LNK || pEntry->d_type == DT_UNKNOWN)
+                 && isPlainFile(strDir + pcszName))
+            Entries.emplace_back(pcszName, true);
     }
     closedir(pDir);
-    std::sort(names.begin(), names.end(), byNameFolded);
+    std::sort(Entries.begin(), Entries.end(),
+              [](const std::pair<std::string, bool> &a, const std::pair<std::string, bool> &b) {
+                  return byNameFolded(a.first, b.first);
+              });
+    names.clear();
+    names.reserve(Entries.size());
+    if (pfLink)
+        pfLink->clear();
+    for (auto &entry : Entries) {
+        names.push_back(std::move(entry.first));
+        if (pfLink)
+            pfLink->push_back(entry.second);
+    }
     return NO_ERROR;
 }
 
@@ -182,6 +199,14 @@ ULONG hostListFolders(PCSZ pcszDir, std::vector<std::string> *pNames)
     closedir(pDir);
     std::sort(pNames->begin(), pNames->end(), byNameFolded);
     return NO_ERROR;
+}
+
+ULONG hostListFolderFiles(const std::string &strDir, PCSZ pcszPattern,
+                          std::vector<std::string> *pNames, std::vector<bool> *pfLink)
+{
+    if (!pcszPattern || !pNames)
+        return ERROR_INVALID_PARAMETER;
+    return listDirectory(strDir, pcszPattern, *pNames, pfLink);
 }
 
 ULONG hostListFiles(PCSZ pcszMask, std::vector<std::string> *pNames)
@@ -286,65 +311,6 @@ ULONG hostQueryFileSize(PCSZ pcszFile, PULONG pcbFile)
 BOOL hostFileExists(PCSZ pcszFile)
 {
     return pcszFile && isPlainFile(pcszFile) ? TRUE : FALSE;
-}
-
-namespace {
-// The plain files of one directory as one listing saw them (see
-// hostFileExistsListed).
-struct DIRLISTING {
-    ULONG cQuestions = 0;      // answered by stat before the listing
-    bool fRead = false;        // the listing was tried
-    bool fUsable = false;      // ... and it can answer
-    std::unordered_set<std::string> names;   // entries that are plain files
-};
-std::unordered_map<std::string, DIRLISTING> s_mapListings;
-
-// Reads the names of the plain files of a directory that can also be
-// searched (so that a name in it can be looked at).
-bool readPlainNames(const std::string &strDir, std::unordered_set<std::string> &names)
-{
-    if (access(strDir.c_str(), X_OK) != 0)
-        return false;
-    DIR *pDir = opendir(strDir.c_str());
-    if (!pDir)
-        return false;
-    while (struct dirent *pEntry = readdir(pDir))
-        if (pEntry->d_type == DT_REG)
-            names.emplace(pEntry->d_name);
-    closedir(pDir);
-    return true;
-}
-} // namespace
-
-BOOL hostFileExistsListed(PCSZ pcszFile, ULONG cBeforeListing)
-{
-    if (!pcszFile)
-        return FALSE;
-    PCSZ pSlash = strrchr(pcszFile, '/');
-    PCSZ pcszName = pSlash ? pSlash + 1 : pcszFile;
-    if (!*pcszName || !strcmp(pcszName, ".") || !strcmp(pcszName, ".."))
-        return hostFileExists(pcszFile);
-    std::string strDir = !pSlash ? std::string(".")
-                       : pSlash == pcszFile ? std::string("/")
-                                            : std::string(pcszFile, size_t(pSlash - pcszFile));
-    DIRLISTING &listing = s_mapListings[strDir];
-    if (!listing.fRead && ++listing.cQuestions <= cBeforeListing)
-        return hostFileExists(pcszFile);
-    if (!listing.fRead) {
-        listing.fRead = true;
-        listing.fUsable = readPlainNames(strDir, listing.names);
-    }
-    // Only a plain file of the listing is answered from it: any other name
-    // (a link, a name the file system matches without regard to case, one
-    // made since the listing) is looked at.
-    if (listing.fUsable && listing.names.count(pcszName))
-        return TRUE;
-    return hostFileExists(pcszFile);
-}
-
-void hostForgetListings(void)
-{
-    std::unordered_map<std::string, DIRLISTING>().swap(s_mapListings);
 }
 
 ULONG hostCreateDir(PCSZ pcszPath)

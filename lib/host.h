@@ -31,6 +31,11 @@ ULONG hostFindFirst(PCSZ pcszMask, HHOSTFIND *phFind, PCSZ *ppszName);
 // The same listing from the file system fs (lib/hostfs.h).
 class HostFs;
 ULONG hostFindFirst(HostFs &fs, PCSZ pcszMask, HHOSTFIND *phFind, PCSZ *ppszName);
+// The plain files of the folder strDir ("" or ending in "/") whose names
+// match the pattern, sorted as hostFindFirst sorts, 0 also for none;
+// *pfLink (optional) tells for each whether it is a link to a plain file.
+ULONG hostListFolderFiles(const std::string &strDir, PCSZ pcszPattern,
+                          std::vector<std::string> *pNames, std::vector<bool> *pfLink = nullptr);
 // The disk's listing whole into *pNames (18 for no match).
 ULONG hostListFiles(PCSZ pcszMask, std::vector<std::string> *pNames);
 // Next name of the listing; 18 after the last one.
@@ -50,14 +55,6 @@ BOOL hostMatchMask(PCSZ pcszMask, PCSZ pcszName);
 ULONG hostQueryFileSize(PCSZ pcszFile, PULONG pcbFile);
 // TRUE if the path names an existing plain file (or a link to one).
 BOOL hostFileExists(PCSZ pcszFile);
-// The same answer for a program that asks about many names of the same
-// directories: after cBeforeListing questions about one directory, its
-// plain files are listed once and a name found there as a plain file is
-// answered from the listing; every other name is still looked at. The
-// listings are kept until hostForgetListings, which a run calls at its
-// start (a file deleted after the listing would still count as there).
-BOOL hostFileExistsListed(PCSZ pcszFile, ULONG cBeforeListing);
-void hostForgetListings(void);
 // TRUE if both paths exist and name the same file (after links).
 BOOL hostSameFile(PCSZ pcszA, PCSZ pcszB);
 // What tells a file from every other one (device and file number, after

@@ -1,4 +1,5 @@
 #include "lib/host.h"
+#include "lib/hostlistings.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -178,20 +179,20 @@ TEST_F(HostDir, ExistenceFromAListingEqualsTheLookAtEachName)
     const std::vector<std::string> Names = {"f", "g.htm", "G.HTM", "link", "dangling", "sub",
                                             "sub/h", "sub/x", "pipe", "none", ".", "..", "sub/",
                                             "f/", ""};
-    hostForgetListings();
+    HostListings Listings;
     for (int iRound = 0; iRound < 3; ++iRound)
         for (const std::string &strName : Names) {
             std::string strPath = strDir + "/" + strName;
-            EXPECT_EQ(hostFileExistsListed(strPath.c_str(), 4), hostFileExists(strPath.c_str()))
+            EXPECT_EQ(Listings.FileExists(strPath.c_str(), 4), hostFileExists(strPath.c_str()))
                 << strPath << " in round " << iRound;
         }
     touch("later");
-    EXPECT_TRUE(hostFileExistsListed((strDir + "/later").c_str(), 4));
+    EXPECT_TRUE(Listings.FileExists((strDir + "/later").c_str(), 4));
     ASSERT_EQ(unlink((strDir + "/g.htm").c_str()), 0);
-    EXPECT_TRUE(hostFileExistsListed((strDir + "/g.htm").c_str(), 4));
-    hostForgetListings();
-    EXPECT_FALSE(hostFileExistsListed((strDir + "/g.htm").c_str(), 0));
-    EXPECT_FALSE(hostFileExistsListed(nullptr, 0));
+    EXPECT_TRUE(Listings.FileExists((strDir + "/g.htm").c_str(), 4));
+    HostListings Fresh;
+    EXPECT_FALSE(Fresh.FileExists((strDir + "/g.htm").c_str(), 0));
+    EXPECT_FALSE(Fresh.FileExists(nullptr, 0));
 }
 
 // New files and plain files (also through a link) are opened emptied;

@@ -43,7 +43,7 @@ BOOL DiskFs::SameFile(PCSZ pcszA, PCSZ pcszB)
 
 BOOL DiskFs::FileExistsListed(PCSZ pcszFile, ULONG cBeforeListing)
 {
-    return hostFileExistsListed(pcszFile, cBeforeListing);
+    return Listings.FileExists(pcszFile, cBeforeListing);
 }
 
 ULONG DiskFs::ListFiles(PCSZ pcszMask, std::vector<std::string> *pNames)

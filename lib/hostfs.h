@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "lib/dosfile.h"
+#include "lib/hostlistings.h"
 #include "lib/hostopen.h"
 #include "lib/rewrite.h"
 #include "lib/types.h"
@@ -75,8 +76,9 @@ struct DIRREF;
 
 // The disk, under the owner rule of lib/hostopen.h and the safe rewrite of
 // lib/rewrite.h. It keeps the folder of the last rewrite open for the next
-// one (most runs rewrite many files of one folder) and the write buffer of
-// the last rewrite; both go with the object.
+// one (most runs rewrite many files of one folder), the write buffer of
+// the last rewrite and the folder listings of FileExistsListed; all go
+// with the object, so a fresh one (a fresh run) sees the disk anew.
 class DiskFs : public HostFs
 {
 public:
@@ -102,6 +104,8 @@ public:
     // opens its folder anew.
     void ForgetFolders();
 
+    // The listings FileExistsListed answers from.
+    HostListings Listings;
     // Kept between rewrites (see lib/rewrite.cpp).
     std::shared_ptr<DIRREF> pLastDir;
     char *pSpareBuffer = nullptr;

@@ -73,8 +73,6 @@ MarlinRun::MarlinRun()
     cFailuresBefore = memFailures();
     ClearDefines(this);
     listInit(&llArticles, FALSE);
-    // The files may have changed since the last run.
-    hostForgetListings();
 }
 
 MarlinRun::~MarlinRun()
