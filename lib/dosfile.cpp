@@ -87,7 +87,7 @@ static ULONG loadWhole(PCSZ pcszFile, PSZ *ppsz, ULONG *pcb)
 
 // The shared text load; pfnCut finds the 0x16 that ends the text.
 static APIRET loadText(HostFs &fs, PCSZ pcszFile, PSZ *ppszContent, PULONG pcbRead,
-                       PSZ (*pfnCut)(PCSZ, CHAR))
+                       const DBCSTABLE *pDbcs)
 {
     if (pcbRead)
         *pcbRead = 0;
@@ -99,7 +99,7 @@ static APIRET loadText(HostFs &fs, PCSZ pcszFile, PSZ *ppszContent, PULONG pcbRe
     ULONG ulrc = fs.LoadFile(pcszFile, &psz, &cb);
     if (ulrc != NO_ERROR)
         return ulrc;
-    if (PSZ pCut = pfnCut(psz, '\x16'))
+    if (PSZ pCut = pDbcs ? dbcsStrChr(psz, '\x16', pDbcs) : strchr(psz, '\x16'))
         *pCut = '\0';
     *ppszContent = psz;
     if (pcbRead)
@@ -107,20 +107,15 @@ static APIRET loadText(HostFs &fs, PCSZ pcszFile, PSZ *ppszContent, PULONG pcbRe
     return NO_ERROR;
 }
 
-// The plain byte search for the cut byte.
-static PSZ byteChr(PCSZ psz, CHAR c)
-{
-    return const_cast<PSZ>(strchr(psz, c));
-}
-
 APIRET doshLoadTextFile(HostFs &fs, PCSZ pcszFile, PSZ *ppszContent, PULONG pcbRead)
 {
-    return loadText(fs, pcszFile, ppszContent, pcbRead, byteChr);
+    return loadText(fs, pcszFile, ppszContent, pcbRead, nullptr);
 }
 
-APIRET doshLoadTextFileDBCS(HostFs &fs, PCSZ pcszFile, PSZ *ppszContent, PULONG pcbRead)
+APIRET doshLoadTextFileDBCS(HostFs &fs, PCSZ pcszFile, PSZ *ppszContent, PULONG pcbRead,
+                            const DBCSTABLE *pDbcs)
 {
-    return loadText(fs, pcszFile, ppszContent, pcbRead, dbcsStrChr);
+    return loadText(fs, pcszFile, ppszContent, pcbRead, pDbcs ? pDbcs : &dbcsHostTable());
 }
 
 APIRET doshLoadTextFile(PCSZ pcszFile, PSZ *ppszContent, PULONG pcbRead)

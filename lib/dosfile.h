@@ -10,6 +10,7 @@
 #include "lib/types.h"
 
 class HostFs;
+struct DBCSTABLE;
 
 // Loads the whole file as text, cut at the first byte 0x16 (plain byte
 // search). *pcbRead (optional) = text length after the cut + 1.
@@ -20,7 +21,9 @@ APIRET doshLoadTextFileDBCS(PCSZ pcszFile, PSZ *ppszContent, PULONG pcbRead);
 // The same two from the file system fs (lib/hostfs.h); the two above read
 // the disk.
 APIRET doshLoadTextFile(HostFs &fs, PCSZ pcszFile, PSZ *ppszContent, PULONG pcbRead);
-APIRET doshLoadTextFileDBCS(HostFs &fs, PCSZ pcszFile, PSZ *ppszContent, PULONG pcbRead);
+// The DBCS load takes the lead bytes of the table pDbcs (null: the host's).
+APIRET doshLoadTextFileDBCS(HostFs &fs, PCSZ pcszFile, PSZ *ppszContent, PULONG pcbRead,
+                            const DBCSTABLE *pDbcs = nullptr);
 // Loads every byte of the file (NUL and 0x16 included) into a buffer with one
 // extra terminating zero; *pcbContent = byte count. 5 for a directory or
 // anything else that is no plain file.

@@ -113,17 +113,18 @@ TEST_F(DosFile, ConverterLoadKeepsA0x16InsideADoubleByteCharacter)
     EXPECT_STREQ(psz, "a\x81"); // single byte until ranges are set
     free(psz);
     const BYTE abRanges[] = {0x81, 0x9f, 0, 0};
-    dbcsSetLeadByteRanges(abRanges);
+    DBCSTABLE table;
+    dbcsSetLeadByteRanges(&table, abRanges);
     strFile = write("d.txt", "a\x81\x16" "b\x16" "c");
     ULONG cbRead = 0;
-    ASSERT_EQ(doshLoadTextFileDBCS(strFile.c_str(), &psz, &cbRead), 0u);
+    DiskFs disk;
+    ASSERT_EQ(doshLoadTextFileDBCS(disk, strFile.c_str(), &psz, &cbRead, &table), 0u);
     EXPECT_STREQ(psz, "a\x81\x16" "b");
     EXPECT_EQ(cbRead, 5u);
     free(psz);
     ASSERT_EQ(doshLoadTextFile(strFile.c_str(), &psz, nullptr), 0u);
     EXPECT_STREQ(psz, "a\x81");
     free(psz);
-    dbcsSetLeadByteRanges(nullptr);
 }
 
 TEST_F(DosFile, LoadFileKeepsEveryByte)
