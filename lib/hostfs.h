@@ -104,6 +104,8 @@ public:
     // opens its folder anew.
     void ForgetFolders();
 
+    // The descriptor of /proc/self/fd that opens go through.
+    HOSTPROCFDS ProcFds;
     // The listings FileExistsListed answers from.
     HostListings Listings;
     // Kept between rewrites (see lib/rewrite.cpp).

@@ -1,9 +1,6 @@
 #include "lib/hostopen.h"
 
 #include <algorithm>
-#include <atomic>
-#include <mutex>
-#include <pthread.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -255,36 +252,33 @@ ULONG hostResolve(int fdBase, PCSZ pcszPath, HOSTENTRY *pEntry, PFNHOSTSEAM pfnS
     return ulrc;
 }
 
-// The folder /proc/self/fd of this process, opened once (a child made by
-// fork opens its own): a lookup in it costs less than one of the whole
-// path. -1 where there is no /proc.
-static std::atomic<int> G_fdProcFds{-2};
-
-static void forgetProcFds()
+HOSTPROCFDS::~HOSTPROCFDS()
 {
-    int fd = G_fdProcFds.exchange(-2);
     if (fd >= 0)
         close(fd);
 }
 
-static int procFds()
+// The folder /proc/self/fd of this process: a lookup in it costs less than
+// one of the whole path. Kept in *pProc while it is this process's (a
+// child made by fork opens its own), else opened for the call into *pOwn.
+// -1 where there is no /proc.
+static int procFds(HOSTPROCFDS *pProc, Fd *pOwn)
 {
-    int fd = G_fdProcFds.load();
-    if (fd != -2)
+    if (pProc && pProc->fd != -2 && pProc->pid == getpid())
+        return pProc->fd;
+    int fd = open("/proc/self/fd", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (!pProc) {
+        pOwn->reset(fd);
         return fd;
-    static std::once_flag s_AtFork;
-    std::call_once(s_AtFork, [] { pthread_atfork(nullptr, nullptr, forgetProcFds); });
-    int fdNew = open("/proc/self/fd", O_PATH | O_DIRECTORY | O_CLOEXEC);
-    int fdExpected = -2;
-    if (!G_fdProcFds.compare_exchange_strong(fdExpected, fdNew)) {
-        if (fdNew >= 0)
-            close(fdNew);
-        return fdExpected;
     }
-    return fdNew;
+    if (pProc->fd >= 0)
+        close(pProc->fd);
+    pProc->fd = fd;
+    pProc->pid = getpid();
+    return fd;
 }
 
-ULONG hostEntryOpen(const HOSTENTRY *pEntry, int iFlags, int *pfd)
+ULONG hostEntryOpen(const HOSTENTRY *pEntry, int iFlags, int *pfd, HOSTPROCFDS *pProc)
 {
     *pfd = -1;
     if (!pEntry || pEntry->fdEntry < 0)
@@ -293,7 +287,8 @@ ULONG hostEntryOpen(const HOSTENTRY *pEntry, int iFlags, int *pfd)
     // whatever bears the file's name now.
     char szName[16];
     snprintf(szName, sizeof(szName), "%d", pEntry->fdEntry);
-    int fdProc = procFds();
+    Fd own;
+    int fdProc = procFds(pProc, &own);
     int fd = fdProc >= 0 ? openat(fdProc, szName, iFlags | O_CLOEXEC | O_NOCTTY) : -1;
     if (fdProc < 0) {
         // No /proc: by name, and only if it is still the same file.

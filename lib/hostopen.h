@@ -67,7 +67,17 @@ void hostEntryRelease(HOSTENTRY *pEntry);
 // Opens the entry that hostResolve found (iFlags: O_RDONLY or O_WRONLY, and
 // O_DIRECTORY for a folder) through its descriptor, so that it is the very
 // file that was looked at, whatever now stands under its name.
-ULONG hostEntryOpen(const HOSTENTRY *pEntry, int iFlags, int *pfd);
+// pProc (optional) keeps the descriptor of /proc/self/fd that the open
+// goes through for the next call; without it each call opens its own.
+struct HOSTPROCFDS {
+    int fd = -2;   // -2 not yet opened, -1 no /proc
+    long pid = 0;  // the process it was opened in
+    HOSTPROCFDS() = default;
+    HOSTPROCFDS(const HOSTPROCFDS &) = delete;
+    HOSTPROCFDS &operator=(const HOSTPROCFDS &) = delete;
+    ~HOSTPROCFDS();
+};
+ULONG hostEntryOpen(const HOSTENTRY *pEntry, int iFlags, int *pfd, HOSTPROCFDS *pProc = nullptr);
 
 // TRUE if nobody but the user running the program (and root) may add,
 // remove or rename entries in the folder described by pst: it belongs to

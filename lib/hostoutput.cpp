@@ -43,6 +43,9 @@ struct Fd {
         return f;
     }
 };
+// The descriptor of /proc/self/fd for the opens of each writer thread
+// (transitional, as the file: a run's file system will hold it).
+thread_local HOSTPROCFDS t_ProcFds;
 } // namespace
 
 // Output files in memory: the files by path, and the open descriptors,
@@ -273,9 +276,9 @@ static std::string memoryPath(HHOSTFOLDER hFolder, PCSZ pcszName)
 // for reading and writing, or for writing alone when it may not be read.
 static ULONG openFoundForReplace(const HOSTENTRY &e, int *pfd)
 {
-    ULONG ulrc = hostEntryOpen(&e, O_RDWR, pfd);
+    ULONG ulrc = hostEntryOpen(&e, O_RDWR, pfd, &t_ProcFds);
     if (ulrc == ERROR_ACCESS_DENIED)
-        ulrc = hostEntryOpen(&e, O_WRONLY, pfd);
+        ulrc = hostEntryOpen(&e, O_WRONLY, pfd, &t_ProcFds);
     return ulrc;
 }
 
@@ -336,7 +339,7 @@ static ULONG openNamedUnderRule(int fdDir, PCSZ pcszName, bool fKeep, int *pfd, 
     if (fKeep)
         ulrc = openFoundForReplace(e, &fd);
     else {
-        ulrc = hostEntryOpen(&e, O_WRONLY, &fd);
+        ulrc = hostEntryOpen(&e, O_WRONLY, &fd, &t_ProcFds);
         if (ulrc == NO_ERROR && e.st.st_size != 0 && ftruncate(fd, 0) != 0) {
             ulrc = hostErrorFromErrno(errno);
             close(fd);

@@ -263,7 +263,7 @@ static APIRET openResolved(DISKREWRITE *h, const std::shared_ptr<DIRREF> &pBase,
     else if (arc == NO_ERROR && !S_ISREG(e.st.st_mode))
         arc = ERROR_ACCESS_DENIED;
     else if (arc == NO_ERROR)
-        arc = hostEntryOpen(&e, O_RDONLY, &h->fd);
+        arc = hostEntryOpen(&e, O_RDONLY, &h->fd, h->pOwner ? &h->pOwner->ProcFds : nullptr);
     if (arc == NO_ERROR && e.fdFolder >= 0) {
         // The rename goes into the folder the file was found in.
         if (e.fFolderOwned) {
