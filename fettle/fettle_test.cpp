@@ -5,12 +5,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "fettle/recurse.h"
+#include "lib/testdir.h"
 #include "lib/hostopen.h"
 #include "lib/rewrite.h"
 
@@ -269,9 +271,9 @@ class ProcessFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char szTemplate[] = "/tmp/fettle_test.XXXXXX";
-        ASSERT_NE(mkdtemp(szTemplate), nullptr);
-        m_strDir = std::string(szTemplate) + "/";
+        m_pDir = std::make_unique<TestDir>("fettle_test");
+        ASSERT_TRUE(m_pDir->Ok());
+        m_strDir = m_pDir->Dir();
         UseStrings(&run, "x", "y");
         run.fTestMode = FALSE;
         run.fQuiet = TRUE;
@@ -279,10 +281,10 @@ protected:
     }
     void TearDown() override
     {
-        std::string strCmd = "rm -rf '" + m_strDir + "'";
-        EXPECT_EQ(system(strCmd.c_str()), 0);
+        m_pDir.reset();
     }
     std::string m_strDir;
+    std::unique_ptr<TestDir> m_pDir;
     FettleRun run;  // the run the files of a test belong to
 };
 

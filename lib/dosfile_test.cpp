@@ -1,3 +1,4 @@
+#include "lib/testdir.h"
 #include "lib/dosfile.h"
 #include "lib/host.h"
 #include "lib/hostfs.h"
@@ -5,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -20,16 +22,16 @@ namespace {
 class DosFile : public ::testing::Test {
 protected:
     std::string strDir;
+    std::unique_ptr<TestDir> m_pDir;
     void SetUp() override
     {
-        char szTemplate[] = "/tmp/dosfile_test.XXXXXX";
-        ASSERT_NE(mkdtemp(szTemplate), nullptr);
-        strDir = szTemplate;
+        m_pDir = std::make_unique<TestDir>("dosfile_test");
+        ASSERT_TRUE(m_pDir->Ok());
+        strDir = m_pDir->Name();
     }
     void TearDown() override
     {
-        std::string strCmd = "rm -rf '" + strDir + "'";
-        EXPECT_EQ(system(strCmd.c_str()), 0);
+        m_pDir.reset();
     }
     std::string path(const char *pszName) const { return strDir + "/" + pszName; }
     std::string write(const char *pszName, const std::string &strBytes) const

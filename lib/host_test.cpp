@@ -1,3 +1,4 @@
+#include "lib/testdir.h"
 #include "lib/host.h"
 #include "lib/hostlistings.h"
 
@@ -9,6 +10,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -56,16 +58,16 @@ TEST(Host, WildcardsMatchWithoutRegardToCase)
 class HostDir : public ::testing::Test {
 protected:
     std::string strDir;
+    std::unique_ptr<TestDir> m_pDir;
     void SetUp() override
     {
-        char szTemplate[] = "/tmp/host_test.XXXXXX";
-        ASSERT_NE(mkdtemp(szTemplate), nullptr);
-        strDir = szTemplate;
+        m_pDir = std::make_unique<TestDir>("host_test");
+        ASSERT_TRUE(m_pDir->Ok());
+        strDir = m_pDir->Name();
     }
     void TearDown() override
     {
-        std::string strCmd = "rm -rf '" + strDir + "'";
-        EXPECT_EQ(system(strCmd.c_str()), 0);
+        m_pDir.reset();
     }
     void touch(const char *pszName) { std::ofstream(strDir + "/" + pszName) << "x"; }
     std::vector<std::string> list(const std::string &strMask, ULONG *pulrc)

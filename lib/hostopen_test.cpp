@@ -1,3 +1,4 @@
+#include "lib/testdir.h"
 #include "lib/hostfs.h"
 #include "lib/hostopen.h"
 
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -25,15 +27,11 @@ class HostOpenTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char szTemplate[] = "/tmp/hostopen_test.XXXXXX";
-        ASSERT_NE(mkdtemp(szTemplate), nullptr);
-        m_strDir = std::string(szTemplate) + "/";
+        m_pDir = std::make_unique<TestDir>("hostopen_test");
+        ASSERT_TRUE(m_pDir->Ok());
+        m_strDir = m_pDir->Dir();
     }
-    void TearDown() override
-    {
-        std::string strCmd = "rm -rf '" + m_strDir + "'";
-        EXPECT_EQ(system(strCmd.c_str()), 0);
-    }
+    void TearDown() override { m_pDir.reset(); }
     std::string Path(const std::string &strName) { return m_strDir + strName; }
     void Write(const std::string &strName, const std::string &strText)
     {
@@ -69,6 +67,7 @@ protected:
         return str;
     }
     std::string m_strDir;
+    std::unique_ptr<TestDir> m_pDir;
     // The disk with the seam of the test.
     DiskFs m_Fs;
 };

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "lib/testdir.h"
+
 namespace rerun {
 
 // File name -> content; names may hold "/" for subfolders.
@@ -34,19 +36,18 @@ inline std::string ReadWhole(const std::string &strPath)
     return out.str();
 }
 
-// A new empty folder under /tmp holding Input.
-inline std::string MakeFolder(const Files &Input)
+// Puts Input into the new folder dir.
+inline std::string FillFolder(const TestDir &dir, const Files &Input)
 {
-    char szDir[] = "/tmp/rerun_test_XXXXXX";
-    if (!mkdtemp(szDir))
+    if (!dir.Ok())
         abort();
     for (const auto &f : Input)
     {
-        std::filesystem::path p = std::filesystem::path(szDir) / f.first;
+        std::filesystem::path p = std::filesystem::path(dir.Name()) / f.first;
         std::filesystem::create_directories(p.parent_path());
         std::ofstream(p, std::ios::binary) << f.second;
     }
-    return szDir;
+    return dir.Name();
 }
 
 // Exit code, standard output and every file of the folder after a run.
@@ -60,7 +61,6 @@ inline std::string Record(int iExit, const std::string &strDir, const std::strin
     std::string str = "exit " + std::to_string(iExit) + "\n--- stdout\n" + strOut;
     for (const auto &n : Names)
         str += "\n--- " + n + "\n" + ReadWhole(strDir + "/" + n);
-    std::filesystem::remove_all(strDir);
     return str;
 }
 
@@ -70,7 +70,8 @@ inline std::string RunFresh(const std::string &strBinary, const Files &Input,
                             const std::vector<std::string> &Args)
 {
     std::string strBin = std::filesystem::absolute(strBinary).string();
-    std::string strDir = MakeFolder(Input);
+    TestDir dir("rerun_test");
+    std::string strDir = FillFolder(dir, Input);
     std::string strOutFile = strDir + ".stdout";
     fflush(stdout);
     pid_t pid = fork();
@@ -102,7 +103,8 @@ inline std::string RunHere(const std::function<int(int, char **)> &fnMain,
                            const std::string &strProgram, const Files &Input,
                            const std::vector<std::string> &Args)
 {
-    std::string strDir = MakeFolder(Input);
+    TestDir dir("rerun_test");
+    std::string strDir = FillFolder(dir, Input);
     std::string strOutFile = strDir + ".stdout";
     std::string strOldDir = std::filesystem::current_path().string();
     fflush(stdout);

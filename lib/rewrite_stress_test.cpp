@@ -1,6 +1,7 @@
 // Rewrites against a second process that changes the file at the same time,
 // for real, in a loop bounded in time. They run as root only (where the
 // attacks they stand for matter most) and skip, saying so, otherwise.
+#include "lib/testdir.h"
 #include "lib/rewrite.h"
 #include "lib/hostfs.h"
 #include "lib/hostopen.h"
@@ -98,9 +99,9 @@ TEST(RewriteStress, SameSizeWriterThatSetsTheTimeBackLosesNothing)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "the stress tests run as root only";
-    char szTemplate[] = "/tmp/rewrite_stress.XXXXXX";
-    ASSERT_NE(mkdtemp(szTemplate), nullptr);
-    std::string strPath = std::string(szTemplate) + "/a.txt";
+    TestDir dir("rewrite_stress");
+    ASSERT_TRUE(dir.Ok());
+    std::string strPath = dir.Path("a.txt");
     // a quarter of a megabyte, so that each rewrite takes a while
     std::string strText = "x00000000\n" + std::string(256 << 10, '.');
     {
@@ -158,8 +159,6 @@ TEST(RewriteStress, SameSizeWriterThatSetsTheTimeBackLosesNothing)
     EXPECT_TRUE(WIFEXITED(iStatus) && WEXITSTATUS(iStatus) == 0);
     close(G_fdCommands);
     close(G_fdAnswers);
-    std::string strCmd = std::string("rm -rf '") + szTemplate + "'";
-    EXPECT_EQ(system(strCmd.c_str()), 0);
 
     EXPECT_EQ(cLosses, 0) << "of " << cWrites << " writes";
     EXPECT_EQ(cOther, 0);

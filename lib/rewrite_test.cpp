@@ -1,3 +1,4 @@
+#include "lib/testdir.h"
 #include "lib/rewrite.h"
 #include "lib/hostfs.h"
 #include "lib/hostopen.h"
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -26,15 +28,14 @@ class RewriteTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char szTemplate[] = "/tmp/rewrite_test.XXXXXX";
-        ASSERT_NE(mkdtemp(szTemplate), nullptr);
-        m_strDir = std::string(szTemplate) + "/";
-        ASSERT_EQ(chmod(szTemplate, 0777), 0);
+        m_pDir = std::make_unique<TestDir>("rewrite_test");
+        ASSERT_TRUE(m_pDir->Ok());
+        m_strDir = m_pDir->Dir();
+        ASSERT_EQ(chmod(m_pDir->Name().c_str(), 0777), 0);
     }
     void TearDown() override
     {
-        std::string strCmd = "rm -rf '" + m_strDir + "'";
-        EXPECT_EQ(system(strCmd.c_str()), 0);
+        m_pDir.reset();
     }
     std::string Path(const std::string &strName) { return m_strDir + strName; }
     void Write(const std::string &strName, const std::string &strText)
@@ -85,6 +86,7 @@ protected:
         return arc;
     }
     std::string m_strDir;
+    std::unique_ptr<TestDir> m_pDir;
     // The disk with the seam of the test.
     DiskFs m_Fs;
 };
