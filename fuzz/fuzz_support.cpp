@@ -174,20 +174,6 @@ void fuzzPutFolder(const char *pcszName)
     G_Folders.emplace_back(pcszName);
 }
 
-std::string fuzzReadFile(const char *pcszName)
-{
-    std::string str;
-    if (FILE *pFile = fopen(pcszName, "rb"))
-    {
-        char ach[65536];
-        size_t cb;
-        while ((cb = fread(ach, 1, sizeof(ach), pFile)) > 0)
-            str.append(ach, cb);
-        fclose(pFile);
-    }
-    return str;
-}
-
 // Standard output of the runs: a stream made once, whose text is emptied
 // for every run (a memory stream per run would cost its stream and the
 // growing of its buffer every time).

@@ -250,7 +250,7 @@ ULONG FinishOutput(MarlinRun *pRun, IpfWriter *pWriter, PXSTRING pxstrIPF, bool 
 bool OutputIsRoot(MarlinRun *pRun, PCSZ pcszRoot, PCSZ pcszOutput)
 {
     return strcmp(pcszRoot, pcszOutput) == 0
-        || pRun->pFs->SameFile(hostPathToFs(pcszRoot).c_str(), hostPathToFs(pcszOutput).c_str());
+        || pRun->Fs().SameFile(hostPathToFs(pcszRoot).c_str(), hostPathToFs(pcszOutput).c_str());
 }
 
 // Everything after the guard is installed; returns the run's result.
@@ -283,7 +283,7 @@ int RunConversion(MarlinRun *pRun, int argc, char *argv[])
         std::unique_ptr<IpfWriter> p;
         MarlinRun *pRun;
         ~ACTIVEWRITER() { pRun->pActiveWriter = nullptr; }
-    } writer{std::make_unique<IpfWriter>(*pRun->pFs, strOutput, pRun->fWriterThread), pRun};
+    } writer{std::make_unique<IpfWriter>(pRun->Fs(), strOutput, pRun->fWriterThread), pRun};
     // The writer lives on the heap so that a run ended by a processor
     // exception, which unwinds no destructors, also leaves the output as it
     // was: the stack frame of the run is gone by then.
@@ -304,7 +304,7 @@ int RunConversion(MarlinRun *pRun, int argc, char *argv[])
 
     SetCrashContext(pRun, "Reading root article");
     ULONG cbRoot = 0;
-    ULONG ulrc = pRun->pFs->QueryFileSize(hostPathToFs(pcszRoot).c_str(), &cbRoot);
+    ULONG ulrc = pRun->Fs().QueryFileSize(hostPathToFs(pcszRoot).c_str(), &cbRoot);
     if (ulrc != NO_ERROR)
     {
         MARLIN_MESSAGE(pRun, MSG_ERROR, s_szMain,

@@ -36,7 +36,7 @@ protected:
         char szProgram[] = "marlin", szInclude[] = "-imissing.h", szRoot[] = "index.htm";
         char *argv[] = {szProgram, szInclude, szRoot, nullptr};
         MarlinRun run;
-        run.Disk.pfnSeam = pfnSeam;
+        run.Fs().pfnSeam = pfnSeam;
         testing::internal::CaptureStdout();
         int iResult = RunMarlin(&run, 3, argv);
         fflush(stdout);
