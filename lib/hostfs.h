@@ -41,7 +41,8 @@ public:
     // TRUE if both paths exist and name the same file.
     virtual BOOL SameFile(PCSZ pcszA, PCSZ pcszB) = 0;
     // FileExists for a caller that asks about many names of the same
-    // folders (as hostFileExistsListed; in memory the same as FileExists).
+    // folders (HostListings::FileExists on disk; in memory the same as
+    // FileExists).
     virtual BOOL FileExistsListed(PCSZ pcszFile, ULONG cBeforeListing) = 0;
 
     // The plain files matching a mask, sorted (as hostFindFirst lists
