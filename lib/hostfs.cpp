@@ -136,6 +136,15 @@ const std::string *MemoryFs::File(const std::string &strPath, unsigned long long
     return pFile ? &pFile->strData : nullptr;
 }
 
+std::vector<std::string> MemoryFs::Paths() const
+{
+    std::vector<std::string> Names;
+    for (const auto &entry : m_Files)
+        Names.push_back(entry.first);
+    std::sort(Names.begin(), Names.end());
+    return Names;
+}
+
 void MemoryFs::Clear()
 {
     m_Files.clear();

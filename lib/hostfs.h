@@ -135,6 +135,8 @@ public:
     const std::string *File(const std::string &strPath, unsigned long long *pcb = nullptr) const;
     // Forgets every file.
     void Clear();
+    // The paths of all files, sorted bytewise.
+    std::vector<std::string> Paths() const;
 
     APIRET LoadFile(PCSZ pcszFile, PSZ *ppContent, PULONG pcbContent) override;
     ULONG QueryFileSize(PCSZ pcszFile, PULONG pcbFile) override;

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "lib/hostfs.h"
 #include "lib/testdir.h"
 
 namespace rerun {
@@ -130,6 +131,47 @@ inline std::string RunHere(const std::function<int(int, char **)> &fnMain,
     std::string strOut = ReadWhole(strOutFile);
     std::filesystem::remove(strOutFile);
     return Record(iExit, strDir, strOut);
+}
+
+// Runs fnMain (a program's main that takes a file system) inside this
+// process with Args on files in memory holding Input, the current folder
+// an empty one: the same record as RunHere, of the files in memory. A file
+// the run left on disk shows at the end of the record.
+inline std::string RunInMemory(const std::function<int(int, char **, HostFs *)> &fnMain,
+                               const std::string &strProgram, const Files &Input,
+                               const std::vector<std::string> &Args)
+{
+    MemoryFs fs;
+    for (const auto &f : Input)
+        fs.PutFile(f.first, f.second);
+    TestDir dir("rerun_test", true);
+    if (!dir.Ok())
+        abort();
+    std::string strOutFile = dir.Name() + ".stdout";
+    fflush(stdout);
+    int fdSaved = dup(1);
+    int fd = open(strOutFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(fd, 1);
+    close(fd);
+    std::vector<std::string> Copies(Args);
+    std::vector<char *> argv;
+    std::string strName = strProgram;
+    argv.push_back(&strName[0]);
+    for (auto &a : Copies)
+        argv.push_back(&a[0]);
+    argv.push_back(nullptr);
+    int iExit = fnMain((int)argv.size() - 1, argv.data(), &fs) & 0xFF;
+    fflush(stdout);
+    dup2(fdSaved, 1);
+    close(fdSaved);
+    std::string strOut = ReadWhole(strOutFile);
+    std::filesystem::remove(strOutFile);
+    std::string str = "exit " + std::to_string(iExit) + "\n--- stdout\n" + strOut;
+    for (const std::string &strPath : fs.Paths())
+        str += "\n--- " + strPath + "\n" + *fs.File(strPath);
+    for (const auto &e : std::filesystem::recursive_directory_iterator(dir.Name()))
+        str += "\n--- on disk: " + e.path().filename().string();
+    return str;
 }
 
 } // namespace rerun
