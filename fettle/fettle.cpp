@@ -185,9 +185,10 @@ BOOL ProcessFileIn(FettleRun *pRun, HHOSTFOLDER hFolder, PCSZ pcszDirectory, PCS
     // written back like the rest.
     HREWRITE h = nullptr;
     BOOL fRefused = FALSE;
-    APIRET arc = hFolder ? rwOpenIn(hFolder, pcszFileName, pcszPath, !pRun->fTestMode, &h, &fRefused)
-                         : pRun->pFs->RewriteOpen(nullptr, pcszFileName, pcszPath, !pRun->fTestMode,
-                                                  &h, &fRefused);
+    BOOL fWrite = !pRun->fTestMode;
+    APIRET arc = hFolder ? rwOpenIn(hFolder, pcszFileName, pcszPath, fWrite, &h, &fRefused)
+                         : pRun->pFs->RewriteOpen(nullptr, pcszFileName, pcszPath, fWrite, &h,
+                                                  &fRefused);
     if (arc != NO_ERROR) {
         // A link that may not be followed, or a file another keeps locked,
         // is a file this user may not write.

@@ -437,7 +437,8 @@ ULONG hostOpenOutputFileIn(HHOSTFOLDER hFolder, PCSZ pcszName, int *pfd, BOOL *p
     // In a folder that nobody else may change, a plain file found there is
     // opened by its name at once (the folder's own files are most of what a
     // run writes over); everything else goes through the owner rule.
-    bool fPrivate = hFolder && fdDir == hostFolderFd(hFolder) && hostFolderIsPrivate(hostFolderStat(hFolder));
+    bool fPrivate = hFolder && fdDir == hostFolderFd(hFolder)
+                    && hostFolderIsPrivate(hostFolderStat(hFolder));
     if (fNewFirst) {
         int fd = createNew(fdDir, strName.c_str());
         if (fd >= 0) {

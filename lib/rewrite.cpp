@@ -443,8 +443,8 @@ static std::string tempSuffix(int iTry)
 {
     struct timespec ts;
     clock_gettime(CLOCK_REALTIME, &ts);
-    uint64_t ulState = (uint64_t(getpid()) << 32) ^ uint64_t(ts.tv_nsec) ^ (uint64_t(ts.tv_sec) << 20)
-                       ^ (uint64_t(iTry) << 48) ^ 1;
+    uint64_t ulState = (uint64_t(getpid()) << 32) ^ uint64_t(ts.tv_nsec)
+                       ^ (uint64_t(ts.tv_sec) << 20) ^ (uint64_t(iTry) << 48) ^ 1;
     static const char achDigits[] =
         "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     std::string str;
