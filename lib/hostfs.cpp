@@ -89,6 +89,17 @@ void DiskFs::ForgetFolders()
 
 std::string MemoryFs::Normal(const std::string &strPath)
 {
+    // Most paths are in their normal form already: no "." or ".."
+    // component, no doubled or trailing "/".
+    bool fNormal = !strPath.empty() && strPath.back() != '/';
+    for (size_t ofs = 0; fNormal && ofs < strPath.size(); ++ofs)
+        if ((ofs == 0 || strPath[ofs - 1] == '/')
+            && (strPath[ofs] == '/' || (strPath[ofs] == '.' && (ofs + 1 == strPath.size()
+                                                                || strPath[ofs + 1] == '/'
+                                                                || strPath[ofs + 1] == '.'))))
+            fNormal = ofs == 0 && strPath[0] == '/' && strPath.size() > 1 && strPath[1] != '/';
+    if (fNormal)
+        return strPath;
     std::vector<std::string> Parts;
     size_t ofs = 0;
     while (ofs <= strPath.size()) {
@@ -123,6 +134,12 @@ BOOL MemoryFs::RemoveFile(const std::string &strPath)
 }
 
 const MemoryFs::MEMFILE *MemoryFs::Find(const std::string &strPath) const
+{
+    auto it = m_Files.find(Normal(strPath));
+    return it == m_Files.end() ? nullptr : &it->second;
+}
+
+MemoryFs::MEMFILE *MemoryFs::Find(const std::string &strPath)
 {
     auto it = m_Files.find(Normal(strPath));
     return it == m_Files.end() ? nullptr : &it->second;

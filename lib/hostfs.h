@@ -160,8 +160,11 @@ public:
         std::string strData;
         unsigned long long cb = 0;
     };
-    // The file (made empty if there was none) that a writer fills.
+    // The file (made empty if there was none) that a writer fills, and the
+    // file under a path (null if there is none). A MEMFILE stays where it
+    // is until the file is removed.
     MEMFILE *Create(const std::string &strPath);
+    MEMFILE *Find(const std::string &strPath);
     const BOOL fKeepBytes;
 
 private:

@@ -72,3 +72,19 @@ TEST(MemoryFs, RewriteReplacesAtTheCommit)
     rwClose(h);
     EXPECT_EQ(*fs.File("f.txt"), "HELLO world");
 }
+
+// The normal form of a path, whether it is one already or not.
+TEST(MemoryFs, PathsTakeTheirNormalForm)
+{
+    const struct {
+        const char *pszPath, *pszNormal;
+    } aCases[] = {
+        {"a/b.htm", "a/b.htm"},     {".hidden", ".hidden"},     {"a/.b", "a/.b"},
+        {"..x/y", "..x/y"},         {"/abs/x", "/abs/x"},       {"./a", "a"},
+        {"a//b", "a/b"},            {"a/./b", "a/b"},           {"a/../b", "b"},
+        {"../a", "../a"},           {"a/", "a"},                {"//a", "/a"},
+        {".", ""},                  {"", ""},                   {"a/b/..", "a"},
+    };
+    for (const auto &c : aCases)
+        EXPECT_EQ(MemoryFs::Normal(c.pszPath), c.pszNormal) << c.pszPath;
+}

@@ -12,16 +12,15 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <deque>
 #include <fcntl.h>
+#include <memory>
 #include <mutex>
 #include <string>
-#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
-#include "lib/hashindex.h"
+#include "lib/hostfs.h"
 #include "lib/hostopen.h"
 #include "lib/hostsignals.h"
 
@@ -48,50 +47,19 @@ struct Fd {
 thread_local HOSTPROCFDS t_ProcFds;
 } // namespace
 
-// Output files in memory: the files by path, and the open descriptors,
-// numbered from a base far above any descriptor of the system. The flag is
-// set only between runs; the lists are taken under the lock, since a
-// program may write its outputs on a thread of its own. The files are
-// found by a hash of their path (a tree of paths that share their folder
-// would compare most of each path at every step, and a node per file would
-// cost an allocation per page of a run); a file that is removed keeps its
-// entry, as no file.
-struct MemoryFile {
-    std::string strPath;
-    bool fExists = false;
-    std::string strData;     // the bytes, if they are kept
-    unsigned long long cb = 0;
-};
-struct MemoryFilePath {
-    std::string_view operator()(const MemoryFile *pFile) const { return pFile->strPath; }
-};
-static bool G_fOutputInMemory = false;
-static bool G_fKeepBytes = true;
+// Output files in memory (transitional): the files are those of a MemoryFs
+// made by hostSetOutputInMemory, and the open descriptors are numbered from
+// a base far above any descriptor of the system. The file system is set
+// only between runs; the files and descriptors are taken under the lock,
+// since a program may write its outputs on a thread of its own. A file
+// that is removed is gone; descriptors still open on it write into nothing.
 static std::mutex G_MemoryMutex;
-static std::deque<MemoryFile> G_MemoryFiles;       // in the order made
-static HashIndex<MemoryFile, std::string_view, MemoryFilePath> G_MemoryIndex;
-static std::vector<MemoryFile *> G_MemoryFds;
+static std::unique_ptr<MemoryFs> G_pMemoryFs;
+static std::vector<MemoryFs::MEMFILE *> G_MemoryFds;
 static const int MEMORY_FD_BASE = 0x40000000;
 
-// The entry of pcszPath, made if there is none (under G_MemoryMutex).
-static MemoryFile *memoryFileEntry(PCSZ pcszPath)
-{
-    if (MemoryFile *pFile = G_MemoryIndex.Find(pcszPath))
-        return pFile;
-    G_MemoryFiles.emplace_back();
-    G_MemoryFiles.back().strPath = pcszPath;
-    return G_MemoryIndex.Add(&G_MemoryFiles.back());
-}
-
-// The file in memory under pcszPath, or null (under G_MemoryMutex).
-static MemoryFile *existingMemoryFile(PCSZ pcszPath)
-{
-    MemoryFile *pFile = pcszPath ? G_MemoryIndex.Find(pcszPath) : nullptr;
-    return pFile && pFile->fExists ? pFile : nullptr;
-}
-
 // The file in memory open on fd, or null (under G_MemoryMutex).
-static MemoryFile *memoryFile(int fd)
+static MemoryFs::MEMFILE *memoryFile(int fd)
 {
     size_t i = size_t(fd) - size_t(MEMORY_FD_BASE);
     return i < G_MemoryFds.size() ? G_MemoryFds[i] : nullptr;
@@ -100,43 +68,31 @@ static MemoryFile *memoryFile(int fd)
 void hostSetOutputInMemory(BOOL fOn, BOOL fKeepBytes)
 {
     std::lock_guard<std::mutex> Lock(G_MemoryMutex);
-    G_fOutputInMemory = fOn != FALSE;
-    G_fKeepBytes = fKeepBytes != FALSE;
-    G_MemoryIndex.Clear();
-    G_MemoryFiles.clear();
-    std::vector<MemoryFile *>().swap(G_MemoryFds);
+    G_pMemoryFs.reset(fOn ? new MemoryFs(fKeepBytes) : nullptr);
+    std::vector<MemoryFs::MEMFILE *>().swap(G_MemoryFds);
 }
 
 BOOL hostOutputInMemory(void)
 {
-    return G_fOutputInMemory ? TRUE : FALSE;
+    return G_pMemoryFs ? TRUE : FALSE;
 }
 
 const std::string *hostMemoryFile(PCSZ pcszPath, unsigned long long *pcb)
 {
     std::lock_guard<std::mutex> Lock(G_MemoryMutex);
-    MemoryFile *pFile = existingMemoryFile(pcszPath);
-    if (!pFile)
-        return nullptr;
-    if (pcb)
-        *pcb = pFile->cb;
-    return &pFile->strData;
+    return G_pMemoryFs && pcszPath ? G_pMemoryFs->File(pcszPath, pcb) : nullptr;
 }
 
-// A new empty file in memory (the old bytes' room is kept for the new ones)
-// on a free descriptor (under G_MemoryMutex).
+// A new empty file in memory on a free descriptor (under G_MemoryMutex).
 static int createMemoryFileLocked(PCSZ pcszPath)
 {
-    MemoryFile *pstr = memoryFileEntry(pcszPath);
-    pstr->fExists = true;
-    pstr->strData.clear();
-    pstr->cb = 0;
+    MemoryFs::MEMFILE *pFile = G_pMemoryFs->Create(pcszPath);
     size_t i = 0;
     while (i < G_MemoryFds.size() && G_MemoryFds[i])
         ++i;
     if (i == G_MemoryFds.size())
         G_MemoryFds.push_back(nullptr);
-    G_MemoryFds[i] = pstr;
+    G_MemoryFds[i] = pFile;
     return MEMORY_FD_BASE + int(i);
 }
 
@@ -151,7 +107,7 @@ ULONG hostCreateOutputFile(PCSZ pcszPath, int *pfd)
     if (!pcszPath || !pfd)
         return ERROR_INVALID_PARAMETER;
     *pfd = -1;
-    if (G_fOutputInMemory) {
+    if (hostOutputInMemory()) {
         *pfd = createMemoryFile(pcszPath);
         return NO_ERROR;
     }
@@ -165,8 +121,8 @@ ULONG hostWriteFile(int fd, const void *pData, size_t cb)
     const char *p = static_cast<const char *>(pData);
     if (fd >= MEMORY_FD_BASE) {
         std::lock_guard<std::mutex> Lock(G_MemoryMutex);
-        if (MemoryFile *pFile = memoryFile(fd)) {
-            if (G_fKeepBytes)
+        if (MemoryFs::MEMFILE *pFile = memoryFile(fd)) {
+            if (G_pMemoryFs->fKeepBytes)
                 pFile->strData.append(p, cb);
             pFile->cb += cb;
             return NO_ERROR;
@@ -191,17 +147,15 @@ ULONG hostDeleteFile(PCSZ pcszPath)
 {
     if (!pcszPath)
         return ERROR_INVALID_PARAMETER;
-    if (G_fOutputInMemory) {
+    if (hostOutputInMemory()) {
         // Descriptors still open on the file write into nothing.
         std::lock_guard<std::mutex> Lock(G_MemoryMutex);
-        MemoryFile *pFile = existingMemoryFile(pcszPath);
+        MemoryFs::MEMFILE *pFile = G_pMemoryFs->Find(pcszPath);
         if (!pFile)
             return ERROR_FILE_NOT_FOUND;
         std::replace(G_MemoryFds.begin(), G_MemoryFds.end(), pFile,
-                     static_cast<MemoryFile *>(nullptr));
-        pFile->fExists = false;
-        std::string().swap(pFile->strData);
-        pFile->cb = 0;
+                     static_cast<MemoryFs::MEMFILE *>(nullptr));
+        G_pMemoryFs->RemoveFile(pcszPath);
         return NO_ERROR;
     }
     return unlink(pcszPath) == 0 ? NO_ERROR : hostErrorForPath(errno, pcszPath);
@@ -215,9 +169,9 @@ ULONG hostCreateNewFile(PCSZ pcszPath, int *pfd, BOOL *pfExisted)
         *pfd = -1;
     if (!pcszPath || !pfd)
         return ERROR_INVALID_PARAMETER;
-    if (G_fOutputInMemory) {
+    if (hostOutputInMemory()) {
         std::lock_guard<std::mutex> Lock(G_MemoryMutex);
-        if (existingMemoryFile(pcszPath)) {
+        if (G_pMemoryFs->Find(pcszPath)) {
             if (pfExisted)
                 *pfExisted = TRUE;
             return ERROR_ACCESS_DENIED;
@@ -579,7 +533,7 @@ ULONG hostFolderOpen(PCSZ pcszPath, HHOSTFOLDER *phFolder, PBOOL pfRefused)
             *pfRefused = FALSE;
         if (!phFolder || !pcszPath)
             return ERROR_INVALID_PARAMETER;
-        *phFolder = hostFolderNew(nullptr, pcszPath, -1);
+        *phFolder = hostFolderNew(G_pMemoryFs.get(), pcszPath, -1);
         return NO_ERROR;
     }
     return hostDiskFolderOpen(nullptr, pcszPath, phFolder, pfRefused);
