@@ -7,8 +7,9 @@
 // resolved once, from descriptor to descriptor, the folder of the file it
 // leads to is held, and the file is opened, locked, read, written to a
 // hidden temporary file and renamed inside that folder by name relative to
-// it. Results are OS/2 error codes
-// (lib/types.h); paths use "/".
+// it. That temporary file (rwCreateTemp) is the one every whole-file
+// replacement of the library goes through, the new files of lib/dosfile
+// too. Results are OS/2 error codes (lib/types.h); paths use "/".
 #ifndef LIB_REWRITE_H
 #define LIB_REWRITE_H
 
