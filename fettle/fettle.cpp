@@ -185,7 +185,10 @@ BOOL ProcessFileIn(FettleRun *pRun, HHOSTFOLDER hFolder, PCSZ pcszDirectory, PCS
     // written back like the rest.
     HREWRITE h = nullptr;
     BOOL fRefused = FALSE;
-    APIRET arc = rwOpenIn(hFolder, pcszFileName, pcszPath, !pRun->fTestMode, &h, &fRefused);
+    BOOL fWrite = !pRun->fTestMode;
+    APIRET arc = hFolder ? rwOpenIn(hFolder, pcszFileName, pcszPath, fWrite, &h, &fRefused)
+                         : pRun->pFs->RewriteOpen(nullptr, pcszFileName, pcszPath, fWrite, &h,
+                                                  &fRefused);
     if (arc != NO_ERROR) {
         // A link that may not be followed, or a file another keeps locked,
         // is a file this user may not write.
@@ -324,7 +327,7 @@ static void ReportTotals(const FettleRun *pRun, ULONG cFiles)
 // The run with -r: every matching file of the tree below the mask's folder.
 static int RunTree(FettleRun *pRun)
 {
-    TREEWALK *pWalk = TreeWalkStart(pRun->pszFileMask);
+    TREEWALK *pWalk = TreeWalkStart(pRun->pszFileMask, pRun->pFs);
     std::string strDirectory;
     PCSZ pszName = nullptr;
     HHOSTFOLDER hFolder = nullptr;
@@ -359,8 +362,6 @@ FettleRun::~FettleRun()
     free(pszFileMask);
     xsClear(&strSearch);
     xsClear(&strReplace);
-    // The folders the rewrites kept open belong to this run.
-    rwForgetFolders();
 }
 
 void FettleRun::SetStrings(const std::string &strSearchText, const std::string &strReplaceText)
@@ -390,7 +391,7 @@ static int Run(FettleRun *pRun, int argc, char *argv[])
 
     HHOSTFIND hFind = nullptr;
     PCSZ pszName = nullptr;
-    if (hostFindFirst(pRun->pszFileMask, &hFind, &pszName) != NO_ERROR) {
+    if (hostFindFirst(*pRun->pFs, pRun->pszFileMask, &hFind, &pszName) != NO_ERROR) {
         ReportNoFiles(pRun);
         return 0;
     }
@@ -409,8 +410,10 @@ static int Run(FettleRun *pRun, int argc, char *argv[])
     return 0;
 }
 
-int RunFettle(int argc, char *argv[])
+int RunFettle(int argc, char *argv[], HostFs *pFs)
 {
     FettleRun run;
+    if (pFs)
+        run.pFs = pFs;
     return Run(&run, argc, argv);
 }

@@ -10,6 +10,7 @@
 
 #include "fettle/replace.h"
 #include "lib/host.h"
+#include "lib/hostfs.h"
 #include "lib/hostopen.h"
 #include "lib/types.h"
 #include "lib/xstring.h"
@@ -33,6 +34,11 @@ struct FettleRun {
     // The read buffer, which serves every file of the run (see ProcessFile).
     std::unique_ptr<char[]> pchBuffer;
     size_t cbBuffer = 0;
+    // The file system the run works on: the disk unless a caller gives
+    // another. The disk keeps the folder of the last rewrite open for the
+    // next; it goes with the run.
+    DiskFs Disk;
+    HostFs *pFs = &Disk;
 
     FettleRun() = default;
     FettleRun(const FettleRun &) = delete;
@@ -76,7 +82,8 @@ typedef ULONG (*PFNFINDNEXT)(HHOSTFIND hFind, PCSZ *ppszName);
 BOOL ProcessListing(FettleRun *pRun, PCSZ pcszDirectory, HHOSTFIND hFind, PCSZ pszFirst,
                     PFNFINDNEXT pfnFindNext, PULONG pcFiles);
 
-// The whole program, one fresh run; returns the exit code.
-int RunFettle(int argc, char *argv[]);
+// The whole program, one fresh run on the file system pFs (null: the
+// disk); returns the exit code.
+int RunFettle(int argc, char *argv[], HostFs *pFs = nullptr);
 
 #endif

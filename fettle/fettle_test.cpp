@@ -5,12 +5,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "fettle/recurse.h"
+#include "lib/testdir.h"
 #include "lib/hostopen.h"
 #include "lib/rewrite.h"
 
@@ -269,9 +271,9 @@ class ProcessFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char szTemplate[] = "/tmp/fettle_test.XXXXXX";
-        ASSERT_NE(mkdtemp(szTemplate), nullptr);
-        m_strDir = std::string(szTemplate) + "/";
+        m_pDir = std::make_unique<TestDir>("fettle_test");
+        ASSERT_TRUE(m_pDir->Ok());
+        m_strDir = m_pDir->Dir();
         UseStrings(&run, "x", "y");
         run.fTestMode = FALSE;
         run.fQuiet = TRUE;
@@ -279,10 +281,10 @@ protected:
     }
     void TearDown() override
     {
-        std::string strCmd = "rm -rf '" + m_strDir + "'";
-        EXPECT_EQ(system(strCmd.c_str()), 0);
+        m_pDir.reset();
     }
     std::string m_strDir;
+    std::unique_ptr<TestDir> m_pDir;
     FettleRun run;  // the run the files of a test belong to
 };
 
@@ -411,10 +413,10 @@ TEST_F(ProcessFileTest, FileSwappedForALinkBeforeTheRenameIsBusyAndNoFileChanges
     WriteFile(m_strDir + "a.txt", "x");
     G_strVictim = m_strDir + "victim";
     WriteFile(G_strVictim, "theirs");
-    hostSetSeam(SwapForLinkToVictim);
+    run.Disk.pfnSeam = SwapForLinkToVictim;
     testing::internal::CaptureStdout();
     EXPECT_FALSE(ProcessFile(&run, m_strDir.c_str(), "a.txt"));
-    hostSetSeam(nullptr);
+    run.Disk.pfnSeam = nullptr;
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "Error 32 writing file \"" + m_strDir + "a.txt\".\n");
     EXPECT_EQ(ReadFile(G_strVictim), "theirs");
@@ -459,15 +461,15 @@ TEST_F(ProcessFileTest, TwoRunsOnOneFileKeepBothChanges)
             _exit(2);
         UseStrings(&run, "b", "B");
         G_fdFromRival = afdFrom[1];
-        hostSetSeam(TellWaiting);
+        run.Disk.pfnSeam = TellWaiting;
         _exit(ProcessFile(&run, m_strDir.c_str(), "a.txt") ? 0 : 1);
     }
     UseStrings(&run, "a", "A");
     G_fdToRival = afdTo[1];
     G_fdFromRival = afdFrom[0];
-    hostSetSeam(StartRivalOnce);
+    run.Disk.pfnSeam = StartRivalOnce;
     EXPECT_TRUE(ProcessFile(&run, m_strDir.c_str(), "a.txt"));
-    hostSetSeam(nullptr);
+    run.Disk.pfnSeam = nullptr;
     int iStatus = 0;
     ASSERT_EQ(waitpid(pid, &iStatus, 0), pid);
     EXPECT_TRUE(WIFEXITED(iStatus) && WEXITSTATUS(iStatus) == 0);
@@ -520,8 +522,8 @@ TEST_F(ProcessFileTest, WalkSkipsASubfolderSwappedForALink)
         WriteFile(G_strWalkDir + pszFile, "x");
     WriteFile(G_strOutside + "/b.txt", "x");
     std::string strMask = G_strWalkDir + "*.txt";
-    hostSetSeam(SwapSubfolderForLink);
-    TREEWALK *pWalk = TreeWalkStart(strMask.c_str());
+    run.Disk.pfnSeam = SwapSubfolderForLink;
+    TREEWALK *pWalk = TreeWalkStart(strMask.c_str(), run.pFs);
     std::string strDir, strSeen;
     PCSZ pszName = nullptr;
     HHOSTFOLDER hFolder = nullptr;
@@ -530,7 +532,7 @@ TEST_F(ProcessFileTest, WalkSkipsASubfolderSwappedForALink)
         EXPECT_TRUE(ProcessFileIn(&run, hFolder, strDir.c_str(), pszName));
     }
     TreeWalkEnd(pWalk);
-    hostSetSeam(nullptr);
+    run.Disk.pfnSeam = nullptr;
     EXPECT_EQ(strSeen, "a.txt zz/c.txt ");
     EXPECT_EQ(ReadFile(G_strOutside + "/b.txt"), "x");
     EXPECT_EQ(ReadFile(G_strWalkDir + "zz/c.txt"), "y");

@@ -29,9 +29,34 @@ TEST(FettleRun, EveryRunInOneProcessEqualsAFreshProcess)
     {
         SCOPED_TRACE("run " + std::to_string(i));
         std::string strFresh = rerun::RunFresh("fettle/fettle", TEXTS, Runs[i]);
-        std::string strHere = rerun::RunHere(RunFettle, "fettle", TEXTS, Runs[i]);
+        std::string strHere = rerun::RunHere(
+            [](int argc, char **argv) { return RunFettle(argc, argv); }, "fettle", TEXTS, Runs[i]);
         EXPECT_EQ(strFresh, strHere);
         EXPECT_NE(std::string::npos, strHere.find("Total strings replaced"));
+    }
+}
+
+// On files in memory a run gives what it gives on disk, also through the
+// subfolders of -r, and nothing is written to the disk.
+TEST(FettleRun, OnFilesInMemoryEqualsTheDisk)
+{
+    rerun::Files Tree = TEXTS;
+    Tree["sub/d.txt"] = "one one";
+    Tree["sub/deeper/e.txt"] = "xone";
+    Tree[".hidden/f.txt"] = "one";
+    const std::vector<std::vector<std::string>> Runs = {
+        {"*.txt", "one", "1"},
+        {"-r", "*.txt", "one", "\\-"},
+        {"-rt", "sub/*.*", "one", "1"},
+        {"-w", "*.*", "one", "1"},
+        {"missing/*.txt", "one", "1"},
+    };
+    auto fnMain = [](int argc, char **argv, HostFs *pFs) { return RunFettle(argc, argv, pFs); };
+    for (const auto &Args : Runs)
+    {
+        SCOPED_TRACE(Args[0] + " " + Args[1]);
+        EXPECT_EQ(rerun::RunFresh("fettle/fettle", Tree, Args),
+                  rerun::RunInMemory(fnMain, "fettle", Tree, Args));
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "fettle/fettle.h"
 #include "lib/host.h"
+#include "lib/hostfs.h"
 
 namespace {
 // A folder whose subfolders are being walked; it stays open meanwhile, so
@@ -22,6 +23,7 @@ struct FOLDER {
 struct TREEWALK {
     std::string strTopDir;   // the mask's folder part
     std::string strPattern;  // the mask's name part
+    HostFs *pFs = nullptr;   // where the folders are opened (null: the disk)
     HHOSTFOLDER hFolder = nullptr;        // the folder whose files are listed
     std::vector<std::string> files;       // ... its matching files
     size_t iNextFile = 0;
@@ -31,9 +33,10 @@ struct TREEWALK {
     std::vector<FOLDER> stack;
 };
 
-TREEWALK *TreeWalkStart(PCSZ pcszMask)
+TREEWALK *TreeWalkStart(PCSZ pcszMask, HostFs *pFs)
 {
     TREEWALK *pWalk = new TREEWALK;
+    pWalk->pFs = pFs;
     PCSZ pSlash = strrchr(pcszMask, '/');
     pWalk->strTopDir = pSlash ? std::string(pcszMask, pSlash + 1) : std::string();
     pWalk->strPattern = pSlash ? pSlash + 1 : pcszMask;
@@ -62,7 +65,10 @@ BOOL TreeWalkNext(TREEWALK *pWalk, std::string *pstrDir, PCSZ *ppszName, HHOSTFO
     if (!pWalk->fStarted) {
         pWalk->fStarted = TRUE;
         HHOSTFOLDER hTop = nullptr;
-        if (hostFolderOpen(pWalk->strTopDir.c_str(), &hTop, &pWalk->fRefused) != NO_ERROR)
+        PCSZ pcszTop = pWalk->strTopDir.c_str();
+        ULONG arc = pWalk->pFs ? pWalk->pFs->FolderOpen(pcszTop, &hTop, &pWalk->fRefused)
+                               : hostDiskFolderOpen(nullptr, pcszTop, &hTop, &pWalk->fRefused);
+        if (arc != NO_ERROR)
             return FALSE;
         enterFolder(pWalk, hTop, TRUE);
     }

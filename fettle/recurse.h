@@ -18,7 +18,9 @@ typedef struct TREEWALK TREEWALK;
 // folder after its parent was listed is skipped too, and the files are
 // opened in the folder that was listed. The mask's own folder is opened
 // under the owner rule of lib/hostopen.h.
-TREEWALK *TreeWalkStart(PCSZ pcszMask);
+// The folders are opened on the file system pFs (null: the disk).
+class HostFs;
+TREEWALK *TreeWalkStart(PCSZ pcszMask, HostFs *pFs = nullptr);
 // The next file: *pstrDir is its folder (the mask's folder part followed by
 // the subfolders, "/" behind each), *ppszName its name and *phFolder the
 // open folder it lies in, valid until the next call. A folder below the

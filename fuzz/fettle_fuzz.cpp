@@ -71,8 +71,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t cb)
     }
     strExpected.append(strText, ulPos, std::string::npos);
 
-    fuzzEnterScratch("fettle");
-    fuzzPutFile("f.txt", &strText);
+    // The file lies in memory: the replacement is what is tested here; the
+    // rewrite on disk has tests of its own.
+    MemoryFs fs;
+    fs.PutFile("f.txt", strText);
     std::vector<std::string> Args;
     if (fQuiet)
         Args.push_back("-q");
@@ -80,11 +82,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t cb)
         Args.push_back("-t");
     Args.insert(Args.end(), {"f.txt", strSearchArg, strReplaceArg});
     std::string strOut;
-    int iExit = fuzzRunMain(RunFettle, "fettle", Args, &strOut);
+    int iExit = fuzzRunMain([&fs](int argc, char **argv) { return RunFettle(argc, argv, &fs); },
+                            "fettle", Args, &strOut);
 
     if (iExit != 0)
         fuzzFail("exit code %d:\n%s", iExit, strOut.c_str());
-    std::string strFile = fuzzReadFile("f.txt");
+    const std::string *pstrFile = fs.File("f.txt");
+    std::string strFile = pstrFile ? *pstrFile : std::string();
     if (strFile != (fTest ? strText : strExpected))
         fuzzFail("the file differs from the model's result");
     // The whole output is known: the search line (the search string as
@@ -97,6 +101,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t cb)
         fuzzFail("the output differs from the model's:\n%s\nexpected:\n%s", strOut.c_str(),
                  strExpectedOut.c_str());
 
-    fuzzLeaveScratch();
     return 0;
 }

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "lib/host.h"
+
 const char FUZZ_SEPARATOR[] = "\n%%%%\n";
 
 static std::string G_strScratch;
@@ -119,18 +121,8 @@ static void WriteFile(const char *pcszName, const std::string &strData)
     int fd = open(pcszName, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0)
         fuzzFail("cannot write %s", pcszName);
-    const char *p = strData.data();
-    size_t cb = strData.size();
-    while (cb)
-    {
-        ssize_t cbDone = write(fd, p, cb);
-        if (cbDone < 0 && errno == EINTR)
-            continue;
-        if (cbDone <= 0)
-            fuzzFail("cannot write %s", pcszName);
-        p += cbDone;
-        cb -= (size_t)cbDone;
-    }
+    if (hostWriteAll(fd, strData.data(), strData.size()) != NO_ERROR)
+        fuzzFail("cannot write %s", pcszName);
     if (close(fd) != 0)
         fuzzFail("cannot write %s", pcszName);
 }
@@ -172,20 +164,6 @@ void fuzzPutFolder(const char *pcszName)
     if (mkdir(pcszName, 0700) != 0 && errno != EEXIST)
         fuzzFail("cannot make the folder %s", pcszName);
     G_Folders.emplace_back(pcszName);
-}
-
-std::string fuzzReadFile(const char *pcszName)
-{
-    std::string str;
-    if (FILE *pFile = fopen(pcszName, "rb"))
-    {
-        char ach[65536];
-        size_t cb;
-        while ((cb = fread(ach, 1, sizeof(ach), pFile)) > 0)
-            str.append(ach, cb);
-        fclose(pFile);
-    }
-    return str;
 }
 
 // Standard output of the runs: a stream made once, whose text is emptied

@@ -43,9 +43,6 @@ std::vector<std::string> fuzzSplit(const uint8_t *pData, size_t cb, size_t cMax)
 // when an earlier call has not made it since the folder was last emptied.
 void fuzzPutFolder(const char *pcszName);
 
-// The whole content of a file; empty if it cannot be read.
-std::string fuzzReadFile(const char *pcszName);
-
 // Runs fnMain(argc, argv) with Args (argv[0] = pcszProgram) and standard
 // output caught in memory; returns the exit code, the output goes to
 // *pstrOut.

@@ -17,9 +17,10 @@
 // again, whatever the pages hold.
 #include "fuzz/fuzz_support.h"
 #include "lib/guard.h"
-#include "lib/host.h"
+#include "lib/hostfs.h"
 #include "marlin/ipfwriter.h"
 #include "marlin/marlin.h"
+#include "marlin/run.h"
 #include "marlin/tags.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t cb)
@@ -29,13 +30,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t cb)
     uint8_t bOptions = pData[0], bOptions2 = pData[1];
     std::vector<std::string> Files = fuzzSplit(pData + 2, cb - 2, 3);
     static const char *const apszNames[] = {"index.htm", "b.htm", "defs.h"};
-    fuzzEnterScratch("marlin");
-    // The output file goes into memory, not into a file, and only its size
-    // is counted; each run starts with nothing in memory and frees what it
-    // took.
-    hostSetOutputInMemory(TRUE, FALSE);
-    for (size_t i = 0; i < 3; ++i)
-        fuzzPutInput(apszNames[i], i < Files.size() ? &Files[i] : nullptr);
+    // The run works on files in memory: the inputs are put there, and of
+    // the output file only its size is counted.
+    MemoryFs fs(FALSE);
+    for (size_t i = 0; i < 3 && i < Files.size(); ++i)
+        fs.PutFile(apszNames[i], Files[i]);
 
     std::vector<std::string> Args;
     unsigned uVerbosity = bOptions & 7;
@@ -58,6 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t cb)
     // and one input in two hundred still grows the document past the
     // megabyte at which it goes to the writer in pieces.
     MarlinRun run;
+    run.pFs = &fs;
     run.cbEntityGrowthBase = 8 * 1024;
     // The output is written on this thread: a writer thread started and
     // joined for every run would cost more than the run.
@@ -74,7 +74,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t cb)
     if (run.cLostLinkMarkers)
         fuzzFail("marlin lost a link marker of its own:\n%s", strOut.c_str());
 
-    hostSetOutputInMemory(TRUE, FALSE);
-    fuzzLeaveScratch();
     return 0;
 }

@@ -2,58 +2,44 @@
 
 #include <cstring>
 
-#include "lib/host.h"
-
-// The lead-byte table and whether the code page is double byte; filled on
-// first use from the host, or set by dbcsSetLeadByteRanges.
 namespace {
-enum class DbcsState { Unknown, Single, Double };
-DbcsState G_dbcsState = DbcsState::Unknown;
-bool G_afLeadByte[256];
+const DBCSTABLE G_HostTable;
 } // namespace
 
-void dbcsSetLeadByteRanges(const BYTE *pbRanges)
+const DBCSTABLE &dbcsHostTable(void)
 {
-    memset(G_afLeadByte, 0, sizeof(G_afLeadByte));
+    return G_HostTable;
+}
+
+void dbcsSetLeadByteRanges(DBCSTABLE *pTable, const BYTE *pbRanges)
+{
+    if (!pTable)
+        return;
+    memset(pTable->afLeadByte, 0, sizeof(pTable->afLeadByte));
     bool fAny = false;
     // Up to the 0,0 pair that ends the list; the query delivers at most 8
-    // ranges, a caller of this seam may give more.
+    // ranges, a caller may give more.
     for (const BYTE *p = pbRanges; p && (p[0] || p[1]); p += 2) {
         for (unsigned b = p[0]; b <= p[1]; b++) {
-            G_afLeadByte[b] = true;
+            pTable->afLeadByte[b] = true;
             fAny = true;
         }
     }
-    G_dbcsState = fAny ? DbcsState::Double : DbcsState::Single;
+    pTable->fDouble = fAny;
 }
 
-BOOL dbcsQueryActive(void)
+BOOL dbcsQueryActive(const DBCSTABLE *pTable)
 {
-    if (G_dbcsState == DbcsState::Unknown) {
-        BYTE abRanges[8 * 2 + 2];
-        if (hostQueryDBCS(abRanges, sizeof(abRanges)) == NO_ERROR) {
-            abRanges[sizeof(abRanges) - 2] = 0; // never more than 8 ranges
-            abRanges[sizeof(abRanges) - 1] = 0;
-            dbcsSetLeadByteRanges(abRanges);
-        } else {
-            dbcsSetLeadByteRanges(nullptr);
-        }
-    }
-    return G_dbcsState == DbcsState::Double ? TRUE : FALSE;
-}
-
-static bool isLead(char c)
-{
-    return G_afLeadByte[static_cast<BYTE>(c)];
+    return (pTable ? pTable : &G_HostTable)->fDouble ? TRUE : FALSE;
 }
 
 // Walks the characters of a double-byte text and calls fn for each byte at
 // a single-byte position until fn returns true; a lead byte skips its trail.
 template <typename Fn>
-static void forEachSingle(PCSZ psz, Fn fn)
+static void forEachSingle(const DBCSTABLE &table, PCSZ psz, Fn fn)
 {
     for (PCSZ p = psz; *p; p++) {
-        if (isLead(*p)) {
+        if (table.afLeadByte[static_cast<BYTE>(*p)]) {
             if (!p[1])
                 break;
             p++;
@@ -64,14 +50,14 @@ static void forEachSingle(PCSZ psz, Fn fn)
     }
 }
 
-PSZ dbcsStrChr(PCSZ psz, CHAR c)
+PSZ dbcsStrChr(PCSZ psz, CHAR c, const DBCSTABLE *pTable)
 {
     if (!psz)
         return nullptr;
-    if (!dbcsQueryActive() || c == '\0')
+    if (!dbcsQueryActive(pTable) || c == '\0')
         return const_cast<PSZ>(strchr(psz, c));
     PCSZ pFound = nullptr;
-    forEachSingle(psz, [&](PCSZ p) {
+    forEachSingle(*pTable, psz, [&](PCSZ p) {
         if (*p != c)
             return false;
         pFound = p;
@@ -80,14 +66,14 @@ PSZ dbcsStrChr(PCSZ psz, CHAR c)
     return const_cast<PSZ>(pFound);
 }
 
-PSZ dbcsStrRChr(PCSZ psz, CHAR c)
+PSZ dbcsStrRChr(PCSZ psz, CHAR c, const DBCSTABLE *pTable)
 {
     if (!psz)
         return nullptr;
-    if (!dbcsQueryActive() || c == '\0')
+    if (!dbcsQueryActive(pTable) || c == '\0')
         return const_cast<PSZ>(strrchr(psz, c));
     PCSZ pFound = nullptr;
-    forEachSingle(psz, [&](PCSZ p) {
+    forEachSingle(*pTable, psz, [&](PCSZ p) {
         if (*p == c)
             pFound = p;
         return false;

@@ -12,6 +12,7 @@
 
 #include "lib/dbcs.h"
 #include "lib/host.h"
+#include "lib/hostfs.h"
 #include "lib/hostopen.h"
 #include "lib/memory.h"
 
@@ -42,20 +43,6 @@ static ssize_t readFully(int fd, char *pb, size_t cb)
         cbDone += size_t(n);
     }
     return ssize_t(cbDone);
-}
-
-static ULONG writeFully(int fd, const char *pb, size_t cb, size_t *pcbDone)
-{
-    *pcbDone = 0;
-    while (*pcbDone < cb) {
-        ssize_t n = write(fd, pb + *pcbDone, cb - *pcbDone);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return hostErrorFromErrno(errno);
-        *pcbDone += size_t(n);
-    }
-    return NO_ERROR;
 }
 
 // Loads every byte of an existing plain file into a malloc'ed buffer with a
@@ -99,8 +86,8 @@ static ULONG loadWhole(PCSZ pcszFile, PSZ *ppsz, ULONG *pcb)
 }
 
 // The shared text load; pfnCut finds the 0x16 that ends the text.
-static APIRET loadText(PCSZ pcszFile, PSZ *ppszContent, PULONG pcbRead,
-                       PSZ (*pfnCut)(PCSZ, CHAR))
+static APIRET loadText(HostFs &fs, PCSZ pcszFile, PSZ *ppszContent, PULONG pcbRead,
+                       const DBCSTABLE *pDbcs)
 {
     if (pcbRead)
         *pcbRead = 0;
@@ -109,10 +96,10 @@ static APIRET loadText(PCSZ pcszFile, PSZ *ppszContent, PULONG pcbRead,
     *ppszContent = nullptr;
     PSZ psz;
     ULONG cb;
-    ULONG ulrc = loadWhole(pcszFile, &psz, &cb);
+    ULONG ulrc = fs.LoadFile(pcszFile, &psz, &cb);
     if (ulrc != NO_ERROR)
         return ulrc;
-    if (PSZ pCut = pfnCut(psz, '\x16'))
+    if (PSZ pCut = pDbcs ? dbcsStrChr(psz, '\x16', pDbcs) : strchr(psz, '\x16'))
         *pCut = '\0';
     *ppszContent = psz;
     if (pcbRead)
@@ -120,20 +107,27 @@ static APIRET loadText(PCSZ pcszFile, PSZ *ppszContent, PULONG pcbRead,
     return NO_ERROR;
 }
 
-// The plain byte search for the cut byte.
-static PSZ byteChr(PCSZ psz, CHAR c)
+APIRET doshLoadTextFile(HostFs &fs, PCSZ pcszFile, PSZ *ppszContent, PULONG pcbRead)
 {
-    return const_cast<PSZ>(strchr(psz, c));
+    return loadText(fs, pcszFile, ppszContent, pcbRead, nullptr);
+}
+
+APIRET doshLoadTextFileDBCS(HostFs &fs, PCSZ pcszFile, PSZ *ppszContent, PULONG pcbRead,
+                            const DBCSTABLE *pDbcs)
+{
+    return loadText(fs, pcszFile, ppszContent, pcbRead, pDbcs ? pDbcs : &dbcsHostTable());
 }
 
 APIRET doshLoadTextFile(PCSZ pcszFile, PSZ *ppszContent, PULONG pcbRead)
 {
-    return loadText(pcszFile, ppszContent, pcbRead, byteChr);
+    DiskFs disk;
+    return doshLoadTextFile(disk, pcszFile, ppszContent, pcbRead);
 }
 
 APIRET doshLoadTextFileDBCS(PCSZ pcszFile, PSZ *ppszContent, PULONG pcbRead)
 {
-    return loadText(pcszFile, ppszContent, pcbRead, dbcsStrChr);
+    DiskFs disk;
+    return doshLoadTextFileDBCS(disk, pcszFile, ppszContent, pcbRead);
 }
 
 APIRET doshLoadFile(PCSZ pcszFile, PSZ *ppContent, PULONG pcbContent)
@@ -149,17 +143,27 @@ APIRET doshLoadFile(PCSZ pcszFile, PSZ *ppContent, PULONG pcbContent)
     return ulrc;
 }
 
-struct DOSHNEWFILE {
-    int fd;              // the temporary file once made, or the file in memory
-    ULONG ulrc;          // first failure, sticky
-    ULONG ulMode;        // permission bits the file gets
-    uint64_t cbWritten;
-    bool fInMemory;
-    int fdFolder;        // the folder the target lies in (ours)
-    std::string strName; // the target's name there
-    std::string strTemp; // the temporary file's name there, once made
+namespace {
+
+// A new file on disk: the temporary file beside the target, once made.
+struct DISKNEWFILE final : DOSHNEWFILE {
+    int fd = -1;          // the temporary file once made
+    ULONG ulrc = NO_ERROR; // first failure, sticky
+    ULONG ulMode = 0;     // permission bits the file gets
+    uint64_t cbWritten = 0;
+    int fdFolder = -1;    // the folder the target lies in (ours)
+    std::string strName;  // the target's name there
+    std::string strTemp;  // the temporary file's name there, once made
     std::string strTarget;
+    PFNHOSTSEAM pfnSeam = nullptr;
+
+    ~DISKNEWFILE() override;
+    APIRET Write(const void *pData, ULONG cb) override;
+    APIRET Commit(PULONG pcbWritten) override;
+    bool HaveTemp();
 };
+
+} // namespace
 
 // The permission bits of a newly created plain file under the current mask.
 static ULONG newFileMode(void)
@@ -169,7 +173,7 @@ static ULONG newFileMode(void)
     return ULONG(0666 & ~mask);
 }
 
-APIRET doshNewFileOpen(PCSZ pcszFile, HNEWFILE *phFile, PBOOL pfRefused)
+APIRET doshDiskNewFileOpen(PCSZ pcszFile, HNEWFILE *phFile, PBOOL pfRefused, PFNHOSTSEAM pfnSeam)
 {
     if (pfRefused)
         *pfRefused = FALSE;
@@ -178,23 +182,11 @@ APIRET doshNewFileOpen(PCSZ pcszFile, HNEWFILE *phFile, PBOOL pfRefused)
     *phFile = nullptr;
     if (!pcszFile || !*pcszFile)
         return ERROR_INVALID_PARAMETER;
-    if (hostOutputInMemory()) {
-        // No temporary file and no rename: the file in memory is the target.
-        int fd = -1;
-        hostCreateOutputFile(pcszFile, &fd);
-        *phFile = new (std::nothrow) DOSHNEWFILE{fd, NO_ERROR, 0, 0, true, -1, "", "", pcszFile};
-        if (!*phFile) {
-            hostCloseFile(fd);
-            hostDeleteFile(pcszFile);
-            return ERROR_NOT_ENOUGH_MEMORY;
-        }
-        return NO_ERROR;
-    }
     // The target is found once, its links followed under the owner rule,
     // and its folder is held: the temporary file is made there and renamed
     // over the name found, so a link planted later changes nothing.
     HOSTENTRY e;
-    APIRET arc = hostResolve(AT_FDCWD, pcszFile, &e);
+    APIRET arc = hostResolve(AT_FDCWD, pcszFile, &e, pfnSeam);
     if (pfRefused)
         *pfRefused = e.fRefused;
     ULONG ulMode = newFileMode();
@@ -219,62 +211,95 @@ APIRET doshNewFileOpen(PCSZ pcszFile, HNEWFILE *phFile, PBOOL pfRefused)
     hostEntryRelease(&e);
     if (arc != NO_ERROR)
         return arc;
-    HNEWFILE h = new (std::nothrow)
-        DOSHNEWFILE{-1, NO_ERROR, ulMode, 0, false, fdFolder, strName, "", pcszFile};
+    DISKNEWFILE *h = new (std::nothrow) DISKNEWFILE;
     if (!h) {
         close(fdFolder);
         return ERROR_NOT_ENOUGH_MEMORY;
     }
+    h->ulMode = ulMode;
+    h->fdFolder = fdFolder;
+    h->strName = strName;
+    h->strTarget = pcszFile;
+    h->pfnSeam = pfnSeam;
     *phFile = h;
     return NO_ERROR;
+}
+
+APIRET doshNewFileOpen(PCSZ pcszFile, HNEWFILE *phFile, PBOOL pfRefused)
+{
+    return doshDiskNewFileOpen(pcszFile, phFile, pfRefused, nullptr);
+}
+
+APIRET doshNewFileOpen(HostFs &fs, PCSZ pcszFile, HNEWFILE *phFile, PBOOL pfRefused)
+{
+    return fs.NewFileOpen(pcszFile, phFile, pfRefused);
 }
 
 // The temporary file, made at the first need: a hidden name in the
 // target's folder, so the rename stays on one file system and directory
 // listings never show it.
-static bool haveTemp(HNEWFILE hFile)
+bool DISKNEWFILE::HaveTemp()
 {
-    if (hFile->fd < 0 && hFile->ulrc == NO_ERROR)
-        hFile->ulrc = hostCreateTempFileAt(hFile->fdFolder, hFile->strName.c_str(),
-                                           &hFile->strTemp, &hFile->fd);
-    return hFile->ulrc == NO_ERROR;
+    if (fd < 0 && ulrc == NO_ERROR)
+        ulrc = rwCreateTemp(fdFolder, strName.c_str(), &strTemp, &fd);
+    return ulrc == NO_ERROR;
+}
+
+APIRET DISKNEWFILE::Write(const void *pData, ULONG cb)
+{
+    if (ulrc != NO_ERROR)
+        return ulrc;
+    if (!pData && cb)
+        return ulrc = ERROR_INVALID_PARAMETER;
+    if (HaveTemp()) {
+        ulrc = hostWriteAll(fd, pData, cb);
+        if (ulrc == NO_ERROR)
+            cbWritten += cb;
+    }
+    return ulrc;
+}
+
+// Closes and removes the temporary file unless it was put in place.
+DISKNEWFILE::~DISKNEWFILE()
+{
+    if (fd >= 0)
+        close(fd);
+    if (!strTemp.empty())
+        rwRemoveTemp(fdFolder, strTemp.c_str());
+    if (fdFolder >= 0)
+        close(fdFolder);
+}
+
+APIRET DISKNEWFILE::Commit(PULONG pcbWritten)
+{
+    if (ulrc == NO_ERROR)
+        HaveTemp();
+    if (ulrc == NO_ERROR && fchmod(fd, mode_t(ulMode)) != 0)
+        ulrc = hostErrorFromErrno(errno);
+    int fdTemp = fd;
+    fd = -1;
+    if (fdTemp >= 0 && close(fdTemp) != 0 && ulrc == NO_ERROR)
+        ulrc = hostErrorFromErrno(errno);
+    if (ulrc == NO_ERROR) {
+        if (pfnSeam)
+            pfnSeam(HOSTSTEP_NEWFILE_READY, strTarget.c_str());
+        // By name in the folder held: whatever stands under the name
+        // now (a link planted meanwhile, say) is replaced, not followed.
+        if (renameat(fdFolder, strTemp.c_str(), fdFolder, strName.c_str()) != 0)
+            ulrc = hostErrorFromErrno(errno);
+    }
+    if (ulrc != NO_ERROR)
+        return ulrc;
+    rwTempPlaced();
+    strTemp.clear();
+    if (pcbWritten)
+        *pcbWritten = cbWritten > 0xFFFFFFFFu ? 0xFFFFFFFFu : ULONG(cbWritten);
+    return NO_ERROR;
 }
 
 APIRET doshNewFileWrite(HNEWFILE hFile, const void *pData, ULONG cb)
 {
-    if (!hFile)
-        return ERROR_INVALID_PARAMETER;
-    if (hFile->ulrc != NO_ERROR)
-        return hFile->ulrc;
-    if (!pData && cb)
-        return hFile->ulrc = ERROR_INVALID_PARAMETER;
-    size_t cbDone = cb;
-    if (hFile->fInMemory)
-        hFile->ulrc = hostWriteFile(hFile->fd, pData, cb);
-    else if (haveTemp(hFile))
-        hFile->ulrc = writeFully(hFile->fd, static_cast<const char *>(pData), cb, &cbDone);
-    else
-        cbDone = 0;
-    hFile->cbWritten += cbDone;
-    return hFile->ulrc;
-}
-
-// Closes and removes the temporary file and frees the handle.
-static void dropNewFile(HNEWFILE hFile)
-{
-    if (hFile->fInMemory) {
-        if (hFile->fd >= 0)
-            hostCloseFile(hFile->fd);
-        hostDeleteFile(hFile->strTarget.c_str());
-        delete hFile;
-        return;
-    }
-    if (hFile->fd >= 0)
-        close(hFile->fd);
-    if (!hFile->strTemp.empty())
-        unlinkat(hFile->fdFolder, hFile->strTemp.c_str(), 0);
-    close(hFile->fdFolder);
-    delete hFile;
+    return hFile ? hFile->Write(pData, cb) : ERROR_INVALID_PARAMETER;
 }
 
 APIRET doshNewFileCommit(HNEWFILE hFile, PULONG pcbWritten)
@@ -283,43 +308,12 @@ APIRET doshNewFileCommit(HNEWFILE hFile, PULONG pcbWritten)
         *pcbWritten = 0;
     if (!hFile)
         return ERROR_INVALID_PARAMETER;
-    ULONG ulrc = hFile->ulrc;
-    if (hFile->fInMemory) {
-        // In memory: the bytes are in place already.
-        hostCloseFile(hFile->fd);
-        hFile->fd = -1;
-    } else {
-        if (ulrc == NO_ERROR && !haveTemp(hFile))
-            ulrc = hFile->ulrc;
-        if (ulrc == NO_ERROR && fchmod(hFile->fd, mode_t(hFile->ulMode)) != 0)
-            ulrc = hostErrorFromErrno(errno);
-        int fd = hFile->fd;
-        hFile->fd = -1;
-        if (fd >= 0 && close(fd) != 0 && ulrc == NO_ERROR)
-            ulrc = hostErrorFromErrno(errno);
-        if (ulrc == NO_ERROR) {
-            hostSeam(HOSTSTEP_NEWFILE_READY, hFile->strTarget.c_str());
-            // By name in the folder held: whatever stands under the name
-            // now (a link planted meanwhile, say) is replaced, not followed.
-            if (renameat(hFile->fdFolder, hFile->strTemp.c_str(), hFile->fdFolder,
-                         hFile->strName.c_str()) != 0)
-                ulrc = hostErrorFromErrno(errno);
-        }
-    }
-    if (ulrc != NO_ERROR) {
-        dropNewFile(hFile);
-        return ulrc;
-    }
-    if (pcbWritten)
-        *pcbWritten = hFile->cbWritten > 0xFFFFFFFFu ? 0xFFFFFFFFu : ULONG(hFile->cbWritten);
-    if (hFile->fdFolder >= 0)
-        close(hFile->fdFolder);
+    APIRET arc = hFile->Commit(pcbWritten);
     delete hFile;
-    return NO_ERROR;
+    return arc;
 }
 
 void doshNewFileAbandon(HNEWFILE hFile)
 {
-    if (hFile)
-        dropNewFile(hFile);
+    delete hFile;
 }

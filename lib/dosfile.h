@@ -6,7 +6,11 @@
 #ifndef LIB_DOSFILE_H
 #define LIB_DOSFILE_H
 
+#include "lib/hostopen.h"
 #include "lib/types.h"
+
+class HostFs;
+struct DBCSTABLE;
 
 // Loads the whole file as text, cut at the first byte 0x16 (plain byte
 // search). *pcbRead (optional) = text length after the cut + 1.
@@ -14,6 +18,12 @@ APIRET doshLoadTextFile(PCSZ pcszFile, PSZ *ppszContent, PULONG pcbRead);
 // The converter's load: as doshLoadTextFile, but the cut byte is found with
 // dbcsStrChr, so a 0x16 inside a double-byte character does not cut.
 APIRET doshLoadTextFileDBCS(PCSZ pcszFile, PSZ *ppszContent, PULONG pcbRead);
+// The same two from the file system fs (lib/hostfs.h); the two above read
+// the disk.
+APIRET doshLoadTextFile(HostFs &fs, PCSZ pcszFile, PSZ *ppszContent, PULONG pcbRead);
+// The DBCS load takes the lead bytes of the table pDbcs (null: the host's).
+APIRET doshLoadTextFileDBCS(HostFs &fs, PCSZ pcszFile, PSZ *ppszContent, PULONG pcbRead,
+                            const DBCSTABLE *pDbcs = nullptr);
 // Loads every byte of the file (NUL and 0x16 included) into a buffer with one
 // extra terminating zero; *pcbContent = byte count. 5 for a directory or
 // anything else that is no plain file.
@@ -30,13 +40,19 @@ APIRET doshLoadFile(PCSZ pcszFile, PSZ *ppContent, PULONG pcbContent);
 // file is started, its links followed under the owner rule of
 // lib/hostopen.h, and its folder is held from then on: the temporary file
 // (made at the first write) is renamed over the name found there.
-// While the host keeps output files in memory (hostSetOutputInMemory), the
-// parts go straight into the target's file in memory, and giving up drops
-// that file.
+// The temporary file is the one of every safe write (rwCreateTemp in
+// lib/rewrite.h), which an interrupted run's signal cleanup removes.
 typedef struct DOSHNEWFILE *HNEWFILE;
-// Starts the file; 0 and *phFile, or the error code (*phFile null), with
-// *pfRefused (optional) set when a link the owner rule refuses is the cause.
+// Starts the file on the disk; 0 and *phFile, or the error code (*phFile
+// null), with *pfRefused (optional) set when a link the owner rule refuses
+// is the cause.
 APIRET doshNewFileOpen(PCSZ pcszFile, HNEWFILE *phFile, PBOOL pfRefused = nullptr);
+// The same on the file system fs (in memory the file is put in place
+// whole at the commit, as on disk).
+APIRET doshNewFileOpen(HostFs &fs, PCSZ pcszFile, HNEWFILE *phFile, PBOOL pfRefused = nullptr);
+// The disk's, whose seam is told when the new file is complete and about
+// to be renamed (HOSTSTEP_NEWFILE_READY) and of the entry it resolves.
+APIRET doshDiskNewFileOpen(PCSZ pcszFile, HNEWFILE *phFile, PBOOL pfRefused, PFNHOSTSEAM pfnSeam);
 // Appends cb bytes. After a failure the handle keeps its error code, and
 // further parts are dropped.
 APIRET doshNewFileWrite(HNEWFILE hFile, const void *pData, ULONG cb);

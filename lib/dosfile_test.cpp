@@ -1,9 +1,12 @@
+#include "lib/testdir.h"
 #include "lib/dosfile.h"
 #include "lib/host.h"
+#include "lib/hostfs.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -19,16 +22,16 @@ namespace {
 class DosFile : public ::testing::Test {
 protected:
     std::string strDir;
+    std::unique_ptr<TestDir> m_pDir;
     void SetUp() override
     {
-        char szTemplate[] = "/tmp/dosfile_test.XXXXXX";
-        ASSERT_NE(mkdtemp(szTemplate), nullptr);
-        strDir = szTemplate;
+        m_pDir = std::make_unique<TestDir>("dosfile_test");
+        ASSERT_TRUE(m_pDir->Ok());
+        strDir = m_pDir->Name();
     }
     void TearDown() override
     {
-        std::string strCmd = "rm -rf '" + strDir + "'";
-        EXPECT_EQ(system(strCmd.c_str()), 0);
+        m_pDir.reset();
     }
     std::string path(const char *pszName) const { return strDir + "/" + pszName; }
     std::string write(const char *pszName, const std::string &strBytes) const
@@ -112,17 +115,18 @@ TEST_F(DosFile, ConverterLoadKeepsA0x16InsideADoubleByteCharacter)
     EXPECT_STREQ(psz, "a\x81"); // single byte until ranges are set
     free(psz);
     const BYTE abRanges[] = {0x81, 0x9f, 0, 0};
-    dbcsSetLeadByteRanges(abRanges);
+    DBCSTABLE table;
+    dbcsSetLeadByteRanges(&table, abRanges);
     strFile = write("d.txt", "a\x81\x16" "b\x16" "c");
     ULONG cbRead = 0;
-    ASSERT_EQ(doshLoadTextFileDBCS(strFile.c_str(), &psz, &cbRead), 0u);
+    DiskFs disk;
+    ASSERT_EQ(doshLoadTextFileDBCS(disk, strFile.c_str(), &psz, &cbRead, &table), 0u);
     EXPECT_STREQ(psz, "a\x81\x16" "b");
     EXPECT_EQ(cbRead, 5u);
     free(psz);
     ASSERT_EQ(doshLoadTextFile(strFile.c_str(), &psz, nullptr), 0u);
     EXPECT_STREQ(psz, "a\x81");
     free(psz);
-    dbcsSetLeadByteRanges(nullptr);
 }
 
 TEST_F(DosFile, LoadFileKeepsEveryByte)
@@ -196,23 +200,34 @@ TEST_F(DosFile, NewFileTakesTheLongestNames)
     EXPECT_EQ(countEntries(), 1u);
 }
 
-// With the output in memory the parts land in memory under the target's
-// name, the disk keeps the old file, and giving up drops the file.
+// On a file system in memory the parts land in memory under the target's
+// name at the commit, the disk keeps the old file, and giving up leaves
+// what was there; a file without kept bytes still has its size.
 TEST_F(DosFile, NewFileInMemoryLeavesTheDiskAlone)
 {
     std::string strOld = write("old.txt", "old content");
-    hostSetOutputInMemory(TRUE);
-    ULONG cbWritten = 0;
-    EXPECT_EQ(writeInParts(strOld, &cbWritten), 0u);
-    EXPECT_EQ(cbWritten, 7u);
-    ASSERT_NE(hostMemoryFile(strOld.c_str()), nullptr);
-    EXPECT_EQ(*hostMemoryFile(strOld.c_str()), "one two");
-    HNEWFILE h = nullptr;
-    ASSERT_EQ(doshNewFileOpen(path("new.txt").c_str(), &h), 0u);
-    doshNewFileWrite(h, "x", 1);
-    doshNewFileAbandon(h);
-    EXPECT_EQ(hostMemoryFile(path("new.txt").c_str()), nullptr);
-    hostSetOutputInMemory(FALSE);
+    for (BOOL fKeep : {TRUE, FALSE}) {
+        MemoryFs fs(fKeep);
+        HNEWFILE h = nullptr;
+        ASSERT_EQ(doshNewFileOpen(fs, strOld.c_str(), &h), 0u);
+        doshNewFileWrite(h, "one ", 4);
+        EXPECT_EQ(fs.File(strOld), nullptr) << "before the commit";
+        doshNewFileWrite(h, "two", 3);
+        ULONG cbWritten = 0;
+        EXPECT_EQ(doshNewFileCommit(h, &cbWritten), 0u);
+        EXPECT_EQ(cbWritten, 7u);
+        unsigned long long cb = 0;
+        ASSERT_NE(fs.File(strOld, &cb), nullptr);
+        EXPECT_EQ(*fs.File(strOld), fKeep ? "one two" : "");
+        EXPECT_EQ(cb, 7u);
+        ASSERT_EQ(doshNewFileOpen(fs, strOld.c_str(), &h), 0u);
+        doshNewFileWrite(h, "x", 1);
+        doshNewFileAbandon(h);
+        EXPECT_EQ(*fs.File(strOld), fKeep ? "one two" : "");
+        ASSERT_EQ(doshNewFileOpen(fs, path("new.txt").c_str(), &h), 0u);
+        doshNewFileAbandon(h);
+        EXPECT_EQ(fs.File(path("new.txt")), nullptr);
+    }
     EXPECT_EQ(read(strOld), "old content");
     EXPECT_EQ(countEntries(), 1u);
 }

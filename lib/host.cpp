@@ -10,11 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <deque>
 #include <dirent.h>
 #include <fcntl.h>
-#include <mutex>
-#include <string_view>
 #include <strings.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -25,7 +22,7 @@
 #include <vector>
 
 #include "lib/convstr.h"
-#include "lib/hashindex.h"
+#include "lib/hostfs.h"
 #include "lib/hostopen.h"
 
 ULONG hostErrorFromErrno(int iErrno)
@@ -143,8 +140,9 @@ static bool isPlainFile(const std::string &strPath)
 // Reads the directory whole, so the listing is sorted and does not change
 // while the caller rewrites files in it.
 static ULONG listDirectory(const std::string &strDir, PCSZ pcszPattern,
-                           std::vector<std::string> &names)
+                           std::vector<std::string> &names, std::vector<bool> *pfLink = nullptr)
 {
+    std::vector<std::pair<std::string, bool>> Entries;
     DIR *pDir = opendir(strDir.empty() ? "." : strDir.c_str());
     if (!pDir)
         return (errno == ENOENT || errno == ENOTDIR) ? ERROR_PATH_NOT_FOUND
@@ -153,12 +151,28 @@ static ULONG listDirectory(const std::string &strDir, PCSZ pcszPattern,
         PCSZ pcszName = pEntry->d_name;
         if (pcszName[0] == '.' || !hostMatchMask(pcszPattern, pcszName))
             continue;
-        if (pEntry->d_type == DT_REG || ((pEntry->d_type == DT_LNK || pEntry->d_type == DT_UNKNOWN)
-                                         && isPlainFile(strDir + pcszName)))
-            names.emplace_back(pcszName);
+        // An entry of unknown type counts as a link: only a plain file seen
+        // as one is taken for it.
+        if (pEntry->d_type == DT_REG)
+            Entries.emplace_back(pcszName, false);
+        else if ((pEntry->d_type == DT_LNK || pEntry->d_type == DT_UNKNOWN)
+                 && isPlainFile(strDir + pcszName))
+            Entries.emplace_back(pcszName, true);
     }
     closedir(pDir);
-    std::sort(names.begin(), names.end(), byNameFolded);
+    std::sort(Entries.begin(), Entries.end(),
+              [](const std::pair<std::string, bool> &a, const std::pair<std::string, bool> &b) {
+                  return byNameFolded(a.first, b.first);
+              });
+    names.clear();
+    names.reserve(Entries.size());
+    if (pfLink)
+        pfLink->clear();
+    for (auto &entry : Entries) {
+        names.push_back(std::move(entry.first));
+        if (pfLink)
+            pfLink->push_back(entry.second);
+    }
     return NO_ERROR;
 }
 
@@ -187,7 +201,31 @@ ULONG hostListFolders(PCSZ pcszDir, std::vector<std::string> *pNames)
     return NO_ERROR;
 }
 
+ULONG hostListFolderFiles(const std::string &strDir, PCSZ pcszPattern,
+                          std::vector<std::string> *pNames, std::vector<bool> *pfLink)
+{
+    if (!pcszPattern || !pNames)
+        return ERROR_INVALID_PARAMETER;
+    return listDirectory(strDir, pcszPattern, *pNames, pfLink);
+}
+
+ULONG hostListFiles(PCSZ pcszMask, std::vector<std::string> *pNames)
+{
+    if (!pcszMask || !pNames)
+        return ERROR_INVALID_PARAMETER;
+    pNames->clear();
+    std::string strDir = dirPart(pcszMask);
+    ULONG ulrc = listDirectory(strDir, pcszMask + strDir.size(), *pNames);
+    return ulrc == NO_ERROR && pNames->empty() ? ERROR_NO_MORE_FILES : ulrc;
+}
+
 ULONG hostFindFirst(PCSZ pcszMask, HHOSTFIND *phFind, PCSZ *ppszName)
+{
+    DiskFs disk;
+    return hostFindFirst(disk, pcszMask, phFind, ppszName);
+}
+
+ULONG hostFindFirst(HostFs &fs, PCSZ pcszMask, HHOSTFIND *phFind, PCSZ *ppszName)
 {
     if (!phFind || !ppszName)
         return ERROR_INVALID_PARAMETER;
@@ -195,9 +233,8 @@ ULONG hostFindFirst(PCSZ pcszMask, HHOSTFIND *phFind, PCSZ *ppszName)
     *ppszName = nullptr;
     if (!pcszMask)
         return ERROR_INVALID_PARAMETER;
-    std::string strDir = dirPart(pcszMask);
     HOSTFIND *pFind = new HOSTFIND;
-    ULONG ulrc = listDirectory(strDir, pcszMask + strDir.size(), pFind->names);
+    ULONG ulrc = fs.ListFiles(pcszMask, &pFind->names);
     if (ulrc == NO_ERROR && pFind->names.empty())
         ulrc = ERROR_NO_MORE_FILES;
     if (ulrc != NO_ERROR) {
@@ -239,17 +276,6 @@ static ULONG statPlainFile(PCSZ pcszFile, struct stat *pst)
     return NO_ERROR;
 }
 
-ULONG hostQueryFileMode(PCSZ pcszFile, PULONG pulMode)
-{
-    if (pulMode)
-        *pulMode = 0;
-    struct stat st;
-    ULONG ulrc = statPlainFile(pcszFile, &st);
-    if (ulrc == NO_ERROR && pulMode)
-        *pulMode = ULONG(st.st_mode & 07777);
-    return ulrc;
-}
-
 BOOL hostSameFile(PCSZ pcszA, PCSZ pcszB)
 {
     struct stat stA, stB;
@@ -287,65 +313,6 @@ BOOL hostFileExists(PCSZ pcszFile)
     return pcszFile && isPlainFile(pcszFile) ? TRUE : FALSE;
 }
 
-namespace {
-// The plain files of one directory as one listing saw them (see
-// hostFileExistsListed).
-struct DIRLISTING {
-    ULONG cQuestions = 0;      // answered by stat before the listing
-    bool fRead = false;        // the listing was tried
-    bool fUsable = false;      // ... and it can answer
-    std::unordered_set<std::string> names;   // entries that are plain files
-};
-std::unordered_map<std::string, DIRLISTING> s_mapListings;
-
-// Reads the names of the plain files of a directory that can also be
-// searched (so that a name in it can be looked at).
-bool readPlainNames(const std::string &strDir, std::unordered_set<std::string> &names)
-{
-    if (access(strDir.c_str(), X_OK) != 0)
-        return false;
-    DIR *pDir = opendir(strDir.c_str());
-    if (!pDir)
-        return false;
-    while (struct dirent *pEntry = readdir(pDir))
-        if (pEntry->d_type == DT_REG)
-            names.emplace(pEntry->d_name);
-    closedir(pDir);
-    return true;
-}
-} // namespace
-
-BOOL hostFileExistsListed(PCSZ pcszFile, ULONG cBeforeListing)
-{
-    if (!pcszFile)
-        return FALSE;
-    PCSZ pSlash = strrchr(pcszFile, '/');
-    PCSZ pcszName = pSlash ? pSlash + 1 : pcszFile;
-    if (!*pcszName || !strcmp(pcszName, ".") || !strcmp(pcszName, ".."))
-        return hostFileExists(pcszFile);
-    std::string strDir = !pSlash ? std::string(".")
-                       : pSlash == pcszFile ? std::string("/")
-                                            : std::string(pcszFile, size_t(pSlash - pcszFile));
-    DIRLISTING &listing = s_mapListings[strDir];
-    if (!listing.fRead && ++listing.cQuestions <= cBeforeListing)
-        return hostFileExists(pcszFile);
-    if (!listing.fRead) {
-        listing.fRead = true;
-        listing.fUsable = readPlainNames(strDir, listing.names);
-    }
-    // Only a plain file of the listing is answered from it: any other name
-    // (a link, a name the file system matches without regard to case, one
-    // made since the listing) is looked at.
-    if (listing.fUsable && listing.names.count(pcszName))
-        return TRUE;
-    return hostFileExists(pcszFile);
-}
-
-void hostForgetListings(void)
-{
-    std::unordered_map<std::string, DIRLISTING>().swap(s_mapListings);
-}
-
 ULONG hostCreateDir(PCSZ pcszPath)
 {
     if (!pcszPath || !*pcszPath)
@@ -360,132 +327,11 @@ ULONG hostCreateDir(PCSZ pcszPath)
     return hostErrorFromErrno(errno);
 }
 
-// Output files in memory: the files by path, and the open descriptors,
-// numbered from a base far above any descriptor of the system. The flag is
-// set only between runs; the lists are taken under the lock, since a
-// program may write its outputs on a thread of its own. The files are
-// found by a hash of their path (a tree of paths that share their folder
-// would compare most of each path at every step, and a node per file would
-// cost an allocation per page of a run); a file that is removed keeps its
-// entry, as no file.
-struct MemoryFile {
-    std::string strPath;
-    bool fExists = false;
-    std::string strData;     // the bytes, if they are kept
-    unsigned long long cb = 0;
-};
-struct MemoryFilePath {
-    std::string_view operator()(const MemoryFile *pFile) const { return pFile->strPath; }
-};
-static bool G_fOutputInMemory = false;
-static bool G_fKeepBytes = true;
-static std::mutex G_MemoryMutex;
-static std::deque<MemoryFile> G_MemoryFiles;       // in the order made
-static HashIndex<MemoryFile, std::string_view, MemoryFilePath> G_MemoryIndex;
-static std::vector<MemoryFile *> G_MemoryFds;
-static const int MEMORY_FD_BASE = 0x40000000;
-
-// The entry of pcszPath, made if there is none (under G_MemoryMutex).
-static MemoryFile *memoryFileEntry(PCSZ pcszPath)
-{
-    if (MemoryFile *pFile = G_MemoryIndex.Find(pcszPath))
-        return pFile;
-    G_MemoryFiles.emplace_back();
-    G_MemoryFiles.back().strPath = pcszPath;
-    return G_MemoryIndex.Add(&G_MemoryFiles.back());
-}
-
-// The file in memory under pcszPath, or null (under G_MemoryMutex).
-static MemoryFile *existingMemoryFile(PCSZ pcszPath)
-{
-    MemoryFile *pFile = pcszPath ? G_MemoryIndex.Find(pcszPath) : nullptr;
-    return pFile && pFile->fExists ? pFile : nullptr;
-}
-
-// The file in memory open on fd, or null (under G_MemoryMutex).
-static MemoryFile *memoryFile(int fd)
-{
-    size_t i = size_t(fd) - size_t(MEMORY_FD_BASE);
-    return i < G_MemoryFds.size() ? G_MemoryFds[i] : nullptr;
-}
-
-void hostSetOutputInMemory(BOOL fOn, BOOL fKeepBytes)
-{
-    std::lock_guard<std::mutex> Lock(G_MemoryMutex);
-    G_fOutputInMemory = fOn != FALSE;
-    G_fKeepBytes = fKeepBytes != FALSE;
-    G_MemoryIndex.Clear();
-    G_MemoryFiles.clear();
-    std::vector<MemoryFile *>().swap(G_MemoryFds);
-}
-
-BOOL hostOutputInMemory(void)
-{
-    return G_fOutputInMemory ? TRUE : FALSE;
-}
-
-const std::string *hostMemoryFile(PCSZ pcszPath, unsigned long long *pcb)
-{
-    std::lock_guard<std::mutex> Lock(G_MemoryMutex);
-    MemoryFile *pFile = existingMemoryFile(pcszPath);
-    if (!pFile)
-        return nullptr;
-    if (pcb)
-        *pcb = pFile->cb;
-    return &pFile->strData;
-}
-
-// A new empty file in memory (the old bytes' room is kept for the new ones)
-// on a free descriptor (under G_MemoryMutex).
-static int createMemoryFileLocked(PCSZ pcszPath)
-{
-    MemoryFile *pstr = memoryFileEntry(pcszPath);
-    pstr->fExists = true;
-    pstr->strData.clear();
-    pstr->cb = 0;
-    size_t i = 0;
-    while (i < G_MemoryFds.size() && G_MemoryFds[i])
-        ++i;
-    if (i == G_MemoryFds.size())
-        G_MemoryFds.push_back(nullptr);
-    G_MemoryFds[i] = pstr;
-    return MEMORY_FD_BASE + int(i);
-}
-
-static int createMemoryFile(PCSZ pcszPath)
-{
-    std::lock_guard<std::mutex> Lock(G_MemoryMutex);
-    return createMemoryFileLocked(pcszPath);
-}
-
-ULONG hostCreateOutputFile(PCSZ pcszPath, int *pfd)
-{
-    if (!pcszPath || !pfd)
-        return ERROR_INVALID_PARAMETER;
-    *pfd = -1;
-    if (G_fOutputInMemory) {
-        *pfd = createMemoryFile(pcszPath);
-        return NO_ERROR;
-    }
-    // On disk a link in the file's place (or in its folders) is followed
-    // only under the owner rule.
-    return hostCreateOutputFileIn(nullptr, pcszPath, pfd);
-}
-
-ULONG hostWriteFile(int fd, const void *pData, size_t cb)
+ULONG hostWriteAll(int fd, const void *pData, size_t cb, long long llOffset)
 {
     const char *p = static_cast<const char *>(pData);
-    if (fd >= MEMORY_FD_BASE) {
-        std::lock_guard<std::mutex> Lock(G_MemoryMutex);
-        if (MemoryFile *pFile = memoryFile(fd)) {
-            if (G_fKeepBytes)
-                pFile->strData.append(p, cb);
-            pFile->cb += cb;
-            return NO_ERROR;
-        }
-    }
     while (cb) {
-        ssize_t cbDone = write(fd, p, cb);
+        ssize_t cbDone = llOffset < 0 ? write(fd, p, cb) : pwrite(fd, p, cb, off_t(llOffset));
         if (cbDone < 0) {
             if (errno == EINTR)
                 continue;
@@ -495,70 +341,9 @@ ULONG hostWriteFile(int fd, const void *pData, size_t cb)
             return ERROR_DISK_FULL;
         p += cbDone;
         cb -= size_t(cbDone);
+        if (llOffset >= 0)
+            llOffset += cbDone;
     }
-    return NO_ERROR;
-}
-
-ULONG hostCloseFile(int fd)
-{
-    if (fd >= MEMORY_FD_BASE) {
-        std::lock_guard<std::mutex> Lock(G_MemoryMutex);
-        if (memoryFile(fd)) {
-            G_MemoryFds[size_t(fd - MEMORY_FD_BASE)] = nullptr;
-            return NO_ERROR;
-        }
-    }
-    return close(fd) == 0 ? NO_ERROR : hostErrorFromErrno(errno);
-}
-
-ULONG hostDeleteFile(PCSZ pcszPath)
-{
-    if (!pcszPath)
-        return ERROR_INVALID_PARAMETER;
-    if (G_fOutputInMemory) {
-        // Descriptors still open on the file write into nothing.
-        std::lock_guard<std::mutex> Lock(G_MemoryMutex);
-        MemoryFile *pFile = existingMemoryFile(pcszPath);
-        if (!pFile)
-            return ERROR_FILE_NOT_FOUND;
-        std::replace(G_MemoryFds.begin(), G_MemoryFds.end(), pFile,
-                     static_cast<MemoryFile *>(nullptr));
-        pFile->fExists = false;
-        std::string().swap(pFile->strData);
-        pFile->cb = 0;
-        return NO_ERROR;
-    }
-    return unlink(pcszPath) == 0 ? NO_ERROR : hostErrorForPath(errno, pcszPath);
-}
-
-ULONG hostCreateNewFile(PCSZ pcszPath, int *pfd, BOOL *pfExisted)
-{
-    if (pfExisted)
-        *pfExisted = FALSE;
-    if (pfd)
-        *pfd = -1;
-    if (!pcszPath || !pfd)
-        return ERROR_INVALID_PARAMETER;
-    if (G_fOutputInMemory) {
-        std::lock_guard<std::mutex> Lock(G_MemoryMutex);
-        if (existingMemoryFile(pcszPath)) {
-            if (pfExisted)
-                *pfExisted = TRUE;
-            return ERROR_ACCESS_DENIED;
-        }
-        *pfd = createMemoryFileLocked(pcszPath);
-        return NO_ERROR;
-    }
-    int fd = open(pcszPath, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        if (errno == EEXIST) {
-            if (pfExisted)
-                *pfExisted = TRUE;
-            return ERROR_ACCESS_DENIED;
-        }
-        return hostErrorForPath(errno, pcszPath);
-    }
-    *pfd = fd;
     return NO_ERROR;
 }
 
@@ -706,16 +491,8 @@ static std::atomic<bool> s_fStdoutAtLineStart{true};
 // written, which sets the stream's error state as a failed write would.
 static ssize_t trackedWrite(void *, const char *pBuf, size_t cb)
 {
-    size_t cbDone = 0;
-    while (cbDone < cb)
-    {
-        ssize_t cbWritten = write(1, pBuf + cbDone, cb - cbDone);
-        if (cbWritten < 0 && errno == EINTR)
-            continue;
-        if (cbWritten <= 0)
-            return 0;
-        cbDone += (size_t)cbWritten;
-    }
+    if (hostWriteAll(1, pBuf, cb) != NO_ERROR)
+        return 0;
     if (cb)
         s_fStdoutAtLineStart = pBuf[cb - 1] == '\n';
     return (ssize_t)cb;

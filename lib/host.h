@@ -28,6 +28,16 @@ typedef struct HOSTFIND *HHOSTFIND;
 // next call on the handle). Errors: 3 missing directory, 5 unreadable
 // directory, 18 no match (then *phFind is null).
 ULONG hostFindFirst(PCSZ pcszMask, HHOSTFIND *phFind, PCSZ *ppszName);
+// The same listing from the file system fs (lib/hostfs.h).
+class HostFs;
+ULONG hostFindFirst(HostFs &fs, PCSZ pcszMask, HHOSTFIND *phFind, PCSZ *ppszName);
+// The plain files of the folder strDir ("" or ending in "/") whose names
+// match the pattern, sorted as hostFindFirst sorts, 0 also for none;
+// *pfLink (optional) tells for each whether it is a link to a plain file.
+ULONG hostListFolderFiles(const std::string &strDir, PCSZ pcszPattern,
+                          std::vector<std::string> *pNames, std::vector<bool> *pfLink = nullptr);
+// The disk's listing whole into *pNames (18 for no match).
+ULONG hostListFiles(PCSZ pcszMask, std::vector<std::string> *pNames);
 // Next name of the listing; 18 after the last one.
 ULONG hostFindNext(HHOSTFIND hFind, PCSZ *ppszName);
 // Ends the listing; a null handle is accepted. Returns 0.
@@ -43,19 +53,8 @@ BOOL hostMatchMask(PCSZ pcszMask, PCSZ pcszName);
 // Size of a plain file by name; 2/3 if missing, 5 for a directory or any
 // other entry that is no plain file (a named pipe, a device).
 ULONG hostQueryFileSize(PCSZ pcszFile, PULONG pcbFile);
-// The permission bits of a plain file (or of the file a link names);
-// 0 or the error code, 5 for anything that is not a plain file.
-ULONG hostQueryFileMode(PCSZ pcszFile, PULONG pulMode);
 // TRUE if the path names an existing plain file (or a link to one).
 BOOL hostFileExists(PCSZ pcszFile);
-// The same answer for a program that asks about many names of the same
-// directories: after cBeforeListing questions about one directory, its
-// plain files are listed once and a name found there as a plain file is
-// answered from the listing; every other name is still looked at. The
-// listings are kept until hostForgetListings, which a run calls at its
-// start (a file deleted after the listing would still count as there).
-BOOL hostFileExistsListed(PCSZ pcszFile, ULONG cBeforeListing);
-void hostForgetListings(void);
 // TRUE if both paths exist and name the same file (after links).
 BOOL hostSameFile(PCSZ pcszA, PCSZ pcszB);
 // What tells a file from every other one (device and file number, after
@@ -81,7 +80,11 @@ BOOL hostDirExists(PCSZ pcszPath);
 // *pfd is the open descriptor.
 ULONG hostCreateOutputFile(PCSZ pcszPath, int *pfd);
 // Writes all cb bytes at pData, going on after short writes; 0 or the
-// error code (112 for a full disk).
+// error code (112 for a full disk). hostWriteAll is the one write loop of
+// the library: on the descriptor itself, from its position (llOffset -1)
+// or at the offset; hostWriteFile also takes the transitional descriptors
+// of the files in memory.
+ULONG hostWriteAll(int fd, const void *pData, size_t cb, long long llOffset = -1);
 ULONG hostWriteFile(int fd, const void *pData, size_t cb);
 // Closes a descriptor; 0 or the error code of a failed close.
 ULONG hostCloseFile(int fd);
@@ -108,11 +111,13 @@ ULONG hostRemoveDir(PCSZ pcszPath);
 BOOL hostHasRoom(PCSZ pcszPath, unsigned long long cbFree, unsigned long long cFilesFree);
 
 // Output files in memory, for a caller that runs a program many times in
-// one process and reads none of its output files (the fuzz targets). While
+// one process and reads none of its output files (quillet's fuzz target).
+// Transitional: a run that takes a file system (lib/hostfs.h) is given a
+// MemoryFs instead; this mode goes once quillet's run does. While
 // on, hostCreateOutputFile and hostCreateNewFile create no file but a
 // file in memory under the path (on a descriptor that hostWriteFile fills
 // and hostCloseFile ends), and hostDeleteFile removes
-// only such a file; the new-file helpers of lib/dosfile write there too.
+// only such a file.
 // Nothing on disk is created, changed or removed by them, and a file in
 // memory is no file for the functions that look at the disk. Creating and
 // writing cannot fail. Without fKeepBytes only the sizes are counted (for

@@ -1,4 +1,6 @@
+#include "lib/testdir.h"
 #include "lib/host.h"
+#include "lib/hostlistings.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -8,6 +10,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -55,16 +58,16 @@ TEST(Host, WildcardsMatchWithoutRegardToCase)
 class HostDir : public ::testing::Test {
 protected:
     std::string strDir;
+    std::unique_ptr<TestDir> m_pDir;
     void SetUp() override
     {
-        char szTemplate[] = "/tmp/host_test.XXXXXX";
-        ASSERT_NE(mkdtemp(szTemplate), nullptr);
-        strDir = szTemplate;
+        m_pDir = std::make_unique<TestDir>("host_test");
+        ASSERT_TRUE(m_pDir->Ok());
+        strDir = m_pDir->Name();
     }
     void TearDown() override
     {
-        std::string strCmd = "rm -rf '" + strDir + "'";
-        EXPECT_EQ(system(strCmd.c_str()), 0);
+        m_pDir.reset();
     }
     void touch(const char *pszName) { std::ofstream(strDir + "/" + pszName) << "x"; }
     std::vector<std::string> list(const std::string &strMask, ULONG *pulrc)
@@ -178,20 +181,20 @@ TEST_F(HostDir, ExistenceFromAListingEqualsTheLookAtEachName)
     const std::vector<std::string> Names = {"f", "g.htm", "G.HTM", "link", "dangling", "sub",
                                             "sub/h", "sub/x", "pipe", "none", ".", "..", "sub/",
                                             "f/", ""};
-    hostForgetListings();
+    HostListings Listings;
     for (int iRound = 0; iRound < 3; ++iRound)
         for (const std::string &strName : Names) {
             std::string strPath = strDir + "/" + strName;
-            EXPECT_EQ(hostFileExistsListed(strPath.c_str(), 4), hostFileExists(strPath.c_str()))
+            EXPECT_EQ(Listings.FileExists(strPath.c_str(), 4), hostFileExists(strPath.c_str()))
                 << strPath << " in round " << iRound;
         }
     touch("later");
-    EXPECT_TRUE(hostFileExistsListed((strDir + "/later").c_str(), 4));
+    EXPECT_TRUE(Listings.FileExists((strDir + "/later").c_str(), 4));
     ASSERT_EQ(unlink((strDir + "/g.htm").c_str()), 0);
-    EXPECT_TRUE(hostFileExistsListed((strDir + "/g.htm").c_str(), 4));
-    hostForgetListings();
-    EXPECT_FALSE(hostFileExistsListed((strDir + "/g.htm").c_str(), 0));
-    EXPECT_FALSE(hostFileExistsListed(nullptr, 0));
+    EXPECT_TRUE(Listings.FileExists((strDir + "/g.htm").c_str(), 4));
+    HostListings Fresh;
+    EXPECT_FALSE(Fresh.FileExists((strDir + "/g.htm").c_str(), 0));
+    EXPECT_FALSE(Fresh.FileExists(nullptr, 0));
 }
 
 // New files and plain files (also through a link) are opened emptied;

@@ -27,6 +27,24 @@
 #include "lib/hostsignals.h"
 #include "lib/types.h"
 
+// The points where a test may step in to swap an entry or start a rival at
+// the worst moment.
+enum HOSTSTEP {
+    HOSTSTEP_ENTRY_FOUND,    // an entry was looked at, not yet opened
+    HOSTSTEP_FOLDER_LISTED,  // a listing is complete, no subfolder opened
+    HOSTSTEP_NEWFILE_READY,  // a new file is complete; its rename follows
+    HOSTSTEP_REWRITE_LOCK_WAIT,     // another holds the lock; about to try again
+    HOSTSTEP_REWRITE_LOCKED,        // lock taken, name not yet checked
+    HOSTSTEP_REWRITE_BEFORE_RENAME  // new content complete; checks and rename follow
+};
+// pcszWhat: the entry's name in its folder, the folder's path, the target
+// of the new file, or the path rewritten.
+typedef void (*PFNHOSTSEAM)(HOSTSTEP step, PCSZ pcszWhat);
+// A file system (lib/hostfs.h) carries the seam its work calls; the
+// functions below that take one call it (null: none).
+
+class HostFs;
+
 // What a path leads to once its links are followed under the owner rule.
 struct HOSTENTRY {
     int fdFolder = -1;          // the folder the entry lies in
@@ -42,13 +60,24 @@ struct HOSTENTRY {
 // then the result is 0 with fdEntry -1 (a new file would be made there).
 // Errors: 3 for a folder on the way that is missing or no folder, 5 with
 // fRefused for a link the rule refuses, 31 for a chain of more than 40
-// links. pEntry is released by hostEntryRelease in every case.
-ULONG hostResolve(int fdBase, PCSZ pcszPath, HOSTENTRY *pEntry);
+// links. pEntry is released by hostEntryRelease in every case. The seam is
+// told of an entry found (HOSTSTEP_ENTRY_FOUND).
+ULONG hostResolve(int fdBase, PCSZ pcszPath, HOSTENTRY *pEntry, PFNHOSTSEAM pfnSeam = nullptr);
 void hostEntryRelease(HOSTENTRY *pEntry);
 // Opens the entry that hostResolve found (iFlags: O_RDONLY or O_WRONLY, and
 // O_DIRECTORY for a folder) through its descriptor, so that it is the very
 // file that was looked at, whatever now stands under its name.
-ULONG hostEntryOpen(const HOSTENTRY *pEntry, int iFlags, int *pfd);
+// pProc (optional) keeps the descriptor of /proc/self/fd that the open
+// goes through for the next call; without it each call opens its own.
+struct HOSTPROCFDS {
+    int fd = -2;   // -2 not yet opened, -1 no /proc
+    long pid = 0;  // the process it was opened in
+    HOSTPROCFDS() = default;
+    HOSTPROCFDS(const HOSTPROCFDS &) = delete;
+    HOSTPROCFDS &operator=(const HOSTPROCFDS &) = delete;
+    ~HOSTPROCFDS();
+};
+ULONG hostEntryOpen(const HOSTENTRY *pEntry, int iFlags, int *pfd, HOSTPROCFDS *pProc = nullptr);
 
 // TRUE if nobody but the user running the program (and root) may add,
 // remove or rename entries in the folder described by pst: it belongs to
@@ -69,17 +98,26 @@ struct HOSTSUBFOLDER {
     ino_t ino;
 };
 
-// Opens the folder pcszPath ("" for the current one), following its links
-// under the owner rule; 3 if it is missing or no folder, 5 with *pfRefused
-// (optional) set for a refused link. While output files go to memory
-// (hostSetOutputInMemory) nothing on disk is looked at.
+// Opens the folder pcszPath ("" for the current one) on the disk,
+// following its links under the owner rule; 3 if it is missing or no
+// folder, 5 with *pfRefused (optional) set for a refused link. A run opens
+// its folders through its file system (HostFs::FolderOpen); this one is
+// the disk's without a seam, except that while output files go to memory
+// (hostSetOutputInMemory, transitional) nothing on disk is looked at.
 ULONG hostFolderOpen(PCSZ pcszPath, HHOSTFOLDER *phFolder, PBOOL pfRefused);
+// The disk's folder open for the file system pFs (which the handle
+// remembers, and whose seam is called; null for none).
+ULONG hostDiskFolderOpen(HostFs *pFs, PCSZ pcszPath, HHOSTFOLDER *phFolder, PBOOL pfRefused);
+// A handle of the file system pFs for the folder pcszPath, on the
+// descriptor fd (taken over; -1 for a folder without one, in memory).
+HHOSTFOLDER hostFolderNew(HostFs *pFs, PCSZ pcszPath, int fd);
 // Opens a subfolder of a listing by its name, never through a link, and
 // only while it is still the folder the listing saw (device and inode): a
 // subfolder that has become a link or another folder since gives 0 and a
 // null *phFolder, to be skipped like any link to a folder. Other errors as
 // for the listing of a folder (3 when it is gone, 5 when unreadable).
 ULONG hostFolderOpenSub(HHOSTFOLDER hParent, const HOSTSUBFOLDER &sub, HHOSTFOLDER *phFolder);
+ULONG hostDiskFolderOpenSub(HHOSTFOLDER hParent, const HOSTSUBFOLDER &sub, HHOSTFOLDER *phFolder);
 // Lists the folder once: into *pFiles the plain files (and links to plain
 // files) whose names match the wildcard pattern, into *pFolders (optional)
 // the subfolders, no links to folders; no hidden names; both sorted as
@@ -87,9 +125,18 @@ ULONG hostFolderOpenSub(HHOSTFOLDER hParent, const HOSTSUBFOLDER &sub, HHOSTFOLD
 // be read.
 ULONG hostFolderList(HHOSTFOLDER hFolder, PCSZ pcszPattern, std::vector<std::string> *pFiles,
                      std::vector<HOSTSUBFOLDER> *pFolders);
+// The disk's listing; the seam is told when it is complete
+// (HOSTSTEP_FOLDER_LISTED). hostFolderList and hostFolderOpenSub go to the
+// file system of the folder, the disk's for a folder of none.
+ULONG hostDiskFolderList(HHOSTFOLDER hFolder, PCSZ pcszPattern, std::vector<std::string> *pFiles,
+                         std::vector<HOSTSUBFOLDER> *pFolders, PFNHOSTSEAM pfnSeam);
+// Sorts names as a listing does: case-insensitively, then bytewise.
+void hostSortNames(std::vector<std::string> *pNames);
 // The folder's path as it was named, with a "/" behind it ("" for the
 // current folder).
 PCSZ hostFolderPath(HHOSTFOLDER hFolder);
+// The file system it was opened on (null for the disk without a seam).
+HostFs *hostFolderFs(HHOSTFOLDER hFolder);
 // Its descriptor (for the *at calls of the file helpers) and information.
 int hostFolderFd(HHOSTFOLDER hFolder);
 const struct stat *hostFolderStat(HHOSTFOLDER hFolder);
@@ -131,33 +178,8 @@ ULONG hostCreateNewFileIn(HHOSTFOLDER hFolder, PCSZ pcszName, int *pfd, BOOL *pf
 // Removes the name from the folder (a link goes, not what it names).
 ULONG hostDeleteFileIn(HHOSTFOLDER hFolder, PCSZ pcszName);
 
-// Six letters and digits that differ from run to run and from call to
-// call: the end of a temporary file's name.
-std::string hostTempSuffix();
 // Bytes of the original name that go into a temporary name; with the added
 // dot and suffix the result stays far below the usual 255-byte limit.
 const size_t TEMP_NAME_KEEP = 200;
-
-// Creates a hidden temporary file beside pcszName in the folder fdFolder,
-// mode 0600: *pstrTemp its name, *pfd its descriptor.
-ULONG hostCreateTempFileAt(int fdFolder, PCSZ pcszName, std::string *pstrTemp, int *pfd);
-
-// The points where a test may step in to swap an entry or start a rival at
-// the worst moment.
-enum HOSTSTEP {
-    HOSTSTEP_ENTRY_FOUND,    // an entry was looked at, not yet opened
-    HOSTSTEP_FOLDER_LISTED,  // a listing is complete, no subfolder opened
-    HOSTSTEP_NEWFILE_READY,  // a new file is complete; its rename follows
-    HOSTSTEP_REWRITE_LOCK_WAIT,     // another holds the lock; about to try again
-    HOSTSTEP_REWRITE_LOCKED,        // lock taken, name not yet checked
-    HOSTSTEP_REWRITE_BEFORE_RENAME  // new content complete; checks and rename follow
-};
-// pcszWhat: the entry's name in its folder, the folder's path, the target
-// of the new file, or the path rewritten.
-typedef void (*PFNHOSTSEAM)(HOSTSTEP step, PCSZ pcszWhat);
-// Sets the function called at each step (null: none, the default).
-void hostSetSeam(PFNHOSTSEAM pfnSeam);
-// Calls the seam (for the file helpers on top of the host layer).
-void hostSeam(HOSTSTEP step, PCSZ pcszWhat);
 
 #endif

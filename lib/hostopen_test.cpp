@@ -1,3 +1,5 @@
+#include "lib/testdir.h"
+#include "lib/hostfs.h"
 #include "lib/hostopen.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -24,17 +27,11 @@ class HostOpenTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char szTemplate[] = "/tmp/hostopen_test.XXXXXX";
-        ASSERT_NE(mkdtemp(szTemplate), nullptr);
-        m_strDir = std::string(szTemplate) + "/";
-        hostSetSeam(nullptr);
+        m_pDir = std::make_unique<TestDir>("hostopen_test");
+        ASSERT_TRUE(m_pDir->Ok());
+        m_strDir = m_pDir->Dir();
     }
-    void TearDown() override
-    {
-        hostSetSeam(nullptr);
-        std::string strCmd = "rm -rf '" + m_strDir + "'";
-        EXPECT_EQ(system(strCmd.c_str()), 0);
-    }
+    void TearDown() override { m_pDir.reset(); }
     std::string Path(const std::string &strName) { return m_strDir + strName; }
     void Write(const std::string &strName, const std::string &strText)
     {
@@ -55,7 +52,7 @@ protected:
     std::string Resolve(const std::string &strName)
     {
         HOSTENTRY e;
-        ULONG ulrc = hostResolve(AT_FDCWD, Path(strName).c_str(), &e);
+        ULONG ulrc = hostResolve(AT_FDCWD, Path(strName).c_str(), &e, m_Fs.pfnSeam);
         std::string str = std::to_string(ulrc) + (e.fRefused ? " refused" : "");
         if (ulrc == NO_ERROR && e.fdEntry < 0)
             str += " -";
@@ -70,6 +67,9 @@ protected:
         return str;
     }
     std::string m_strDir;
+    std::unique_ptr<TestDir> m_pDir;
+    // The disk with the seam of the test.
+    DiskFs m_Fs;
 };
 
 // The links anyone can make: the rule follows one's own links and never a
@@ -295,9 +295,9 @@ TEST_F(HostOpenTest, EntrySwappedForAPipeIsNeverOpened)
     Write("a.txt", "the file");
     G_strSwapDir = m_strDir;
     G_pidWriter = -1;
-    hostSetSeam(SwapForPipe);
+    m_Fs.pfnSeam = SwapForPipe;
     EXPECT_EQ(Resolve("a.txt"), "0 the file");
-    hostSetSeam(nullptr);
+    m_Fs.pfnSeam = nullptr;
     ASSERT_GT(G_pidWriter, 0);
     usleep(200 * 1000);
     int iStatus = 0;
@@ -329,14 +329,14 @@ TEST_F(HostOpenTest, SubfolderSwappedAfterTheListingIsSkipped)
     Link("a", "alink");
     Link("x.txt", "xlink.txt");
     HHOSTFOLDER h = nullptr;
-    ASSERT_EQ(hostFolderOpen(m_strDir.c_str(), &h, nullptr), NO_ERROR);
+    ASSERT_EQ(m_Fs.FolderOpen(m_strDir.c_str(), &h, nullptr), NO_ERROR);
     EXPECT_STREQ(hostFolderPath(h), m_strDir.c_str());
     G_strListedDir = m_strDir;
-    hostSetSeam(SwapSubfolders);
+    m_Fs.pfnSeam = SwapSubfolders;
     std::vector<std::string> files;
     std::vector<HOSTSUBFOLDER> folders;
     ASSERT_EQ(hostFolderList(h, "*.txt", &files, &folders), NO_ERROR);
-    hostSetSeam(nullptr);
+    m_Fs.pfnSeam = nullptr;
     EXPECT_EQ(files, (std::vector<std::string>{"x.txt", "xlink.txt"}));
     ASSERT_EQ(folders.size(), 3u);
     std::string strEntered;

@@ -1,5 +1,6 @@
 // Removal of unfinished files on a signal, each case in a child process
 // that the signal ends.
+#include "lib/testdir.h"
 #include "lib/hostsignals.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include <sys/wait.h>
@@ -52,16 +54,12 @@ class HostSignalsTest : public testing::Test
 protected:
     void SetUp() override
     {
-        char szDir[] = "/tmp/hostsignals-XXXXXX";
-        ASSERT_NE(mkdtemp(szDir), nullptr);
-        m_strDir = szDir;
+        m_pDir = std::make_unique<TestDir>("hostsignals");
+        ASSERT_TRUE(m_pDir->Ok());
+        m_strDir = m_pDir->Name();
     }
-    void TearDown() override
-    {
-        for (const char *pcsz : {"armed", "finished", "theirs", "released", "alive"})
-            remove(Path(pcsz).c_str());
-        rmdir(m_strDir.c_str());
-    }
+    void TearDown() override { m_pDir.reset(); }
+    std::unique_ptr<TestDir> m_pDir;
     std::string Path(const char *pcszName) const { return m_strDir + "/" + pcszName; }
 
     std::string m_strDir;

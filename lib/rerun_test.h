@@ -21,6 +21,9 @@
 #include <string>
 #include <vector>
 
+#include "lib/hostfs.h"
+#include "lib/testdir.h"
+
 namespace rerun {
 
 // File name -> content; names may hold "/" for subfolders.
@@ -34,19 +37,18 @@ inline std::string ReadWhole(const std::string &strPath)
     return out.str();
 }
 
-// A new empty folder under /tmp holding Input.
-inline std::string MakeFolder(const Files &Input)
+// Puts Input into the new folder dir.
+inline std::string FillFolder(const TestDir &dir, const Files &Input)
 {
-    char szDir[] = "/tmp/rerun_test_XXXXXX";
-    if (!mkdtemp(szDir))
+    if (!dir.Ok())
         abort();
     for (const auto &f : Input)
     {
-        std::filesystem::path p = std::filesystem::path(szDir) / f.first;
+        std::filesystem::path p = std::filesystem::path(dir.Name()) / f.first;
         std::filesystem::create_directories(p.parent_path());
         std::ofstream(p, std::ios::binary) << f.second;
     }
-    return szDir;
+    return dir.Name();
 }
 
 // Exit code, standard output and every file of the folder after a run.
@@ -60,7 +62,6 @@ inline std::string Record(int iExit, const std::string &strDir, const std::strin
     std::string str = "exit " + std::to_string(iExit) + "\n--- stdout\n" + strOut;
     for (const auto &n : Names)
         str += "\n--- " + n + "\n" + ReadWhole(strDir + "/" + n);
-    std::filesystem::remove_all(strDir);
     return str;
 }
 
@@ -70,7 +71,8 @@ inline std::string RunFresh(const std::string &strBinary, const Files &Input,
                             const std::vector<std::string> &Args)
 {
     std::string strBin = std::filesystem::absolute(strBinary).string();
-    std::string strDir = MakeFolder(Input);
+    TestDir dir("rerun_test");
+    std::string strDir = FillFolder(dir, Input);
     std::string strOutFile = strDir + ".stdout";
     fflush(stdout);
     pid_t pid = fork();
@@ -102,7 +104,8 @@ inline std::string RunHere(const std::function<int(int, char **)> &fnMain,
                            const std::string &strProgram, const Files &Input,
                            const std::vector<std::string> &Args)
 {
-    std::string strDir = MakeFolder(Input);
+    TestDir dir("rerun_test");
+    std::string strDir = FillFolder(dir, Input);
     std::string strOutFile = strDir + ".stdout";
     std::string strOldDir = std::filesystem::current_path().string();
     fflush(stdout);
@@ -128,6 +131,47 @@ inline std::string RunHere(const std::function<int(int, char **)> &fnMain,
     std::string strOut = ReadWhole(strOutFile);
     std::filesystem::remove(strOutFile);
     return Record(iExit, strDir, strOut);
+}
+
+// Runs fnMain (a program's main that takes a file system) inside this
+// process with Args on files in memory holding Input, the current folder
+// an empty one: the same record as RunHere, of the files in memory. A file
+// the run left on disk shows at the end of the record.
+inline std::string RunInMemory(const std::function<int(int, char **, HostFs *)> &fnMain,
+                               const std::string &strProgram, const Files &Input,
+                               const std::vector<std::string> &Args)
+{
+    MemoryFs fs;
+    for (const auto &f : Input)
+        fs.PutFile(f.first, f.second);
+    TestDir dir("rerun_test", true);
+    if (!dir.Ok())
+        abort();
+    std::string strOutFile = dir.Name() + ".stdout";
+    fflush(stdout);
+    int fdSaved = dup(1);
+    int fd = open(strOutFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(fd, 1);
+    close(fd);
+    std::vector<std::string> Copies(Args);
+    std::vector<char *> argv;
+    std::string strName = strProgram;
+    argv.push_back(&strName[0]);
+    for (auto &a : Copies)
+        argv.push_back(&a[0]);
+    argv.push_back(nullptr);
+    int iExit = fnMain((int)argv.size() - 1, argv.data(), &fs) & 0xFF;
+    fflush(stdout);
+    dup2(fdSaved, 1);
+    close(fdSaved);
+    std::string strOut = ReadWhole(strOutFile);
+    std::filesystem::remove(strOutFile);
+    std::string str = "exit " + std::to_string(iExit) + "\n--- stdout\n" + strOut;
+    for (const std::string &strPath : fs.Paths())
+        str += "\n--- " + strPath + "\n" + *fs.File(strPath);
+    for (const auto &e : std::filesystem::recursive_directory_iterator(dir.Name()))
+        str += "\n--- on disk: " + e.path().filename().string();
+    return str;
 }
 
 } // namespace rerun

@@ -17,9 +17,8 @@
 #include <vector>
 
 #include "lib/host.h"
+#include "lib/hostfs.h"
 #include "lib/hostopen.h"
-
-namespace {
 
 // An open folder, shared by the rewrites of the files in it. O_PATH needs
 // no read permission on the folder, only the search permission every
@@ -38,12 +37,12 @@ struct DIRREF {
     }
 };
 
-// The folder of the last file: most runs rewrite many files of one folder.
-std::shared_ptr<DIRREF> G_pLastDir;
+namespace {
 
 // The temporary file the signal handler removes: its folder and name. The
 // name is complete before the folder is published, and the folder is
 // withdrawn before the name changes, so the handler never sees a torn name.
+// The handler reaches them only here, so they stay at file scope.
 volatile sig_atomic_t G_fdSignalDir = -1;
 char G_szSignalName[256];
 
@@ -51,7 +50,6 @@ char G_szSignalName[256];
 // buffer it is small enough to stay in the processor's cache while the
 // kernel copies it: writes of a megabyte at a time take twice as long.
 const size_t RW_BUFFER = 128 << 10;
-char *G_pSpareBuffer = nullptr;
 
 // A lock another holds is tried again this often, this far apart (about
 // a second in all), before the file counts as busy.
@@ -62,7 +60,9 @@ const int MAX_REOPENS = 100;
 
 } // namespace
 
-struct REWRITE {
+struct DISKREWRITE final : REWRITE {
+    DiskFs *pOwner = nullptr;     // keeps the folder and buffer for the next, or null
+    PFNHOSTSEAM pfnSeam = nullptr;
     std::string strPath;          // as the caller named it, for the seam
     std::shared_ptr<DIRREF> pDir; // folder of the file actually opened
     std::string strName;          // its name in that folder
@@ -82,6 +82,19 @@ struct REWRITE {
     uint64_t ulRegionEnd = 0;     // up, from its start to its end, and
     BOOL fRegionHole = FALSE;     // whether it is a hole
     BOOL fCommitted = FALSE;
+
+    ~DISKREWRITE() override;
+    uint64_t Size() override { return uint64_t(stOpened.st_size); }
+    APIRET Read(PVOID pBuffer, size_t cb, size_t *pcbRead) override;
+    APIRET Write(const void *pData, size_t cb) override;
+    APIRET WriteOriginal(uint64_t ulOffset, uint64_t cb) override;
+    APIRET WriteKept(uint64_t ulOffset, const void *pData, size_t cb) override;
+    APIRET Commit() override;
+    void Seam(HOSTSTEP step) const
+    {
+        if (pfnSeam)
+            pfnSeam(step, strPath.c_str());
+    }
 };
 
 static void onCleanupSignal(int iSignal)
@@ -109,11 +122,6 @@ void rwPrepareSignals(void)
         sigemptyset(&sa.sa_mask);
         sigaction(iSignal, &sa, nullptr);
     }
-}
-
-void rwForgetFolders(void)
-{
-    G_pLastDir.reset();
 }
 
 // Splits a path at its last "/" into folder (with the "/", or "") and name.
@@ -144,10 +152,13 @@ static std::shared_ptr<DIRREF> ownFolder(const std::string &strDir, int fd)
 }
 
 // Opens the folder of a path; its links are followed under the owner rule.
-static APIRET openDir(const std::string &strDir, std::shared_ptr<DIRREF> *ppDir, PBOOL pfRefused)
+// The folder of the last file is kept by the file system pFs (if any):
+// most runs rewrite many files of one folder.
+static APIRET openDir(DiskFs *pFs, const std::string &strDir, std::shared_ptr<DIRREF> *ppDir,
+                      PBOOL pfRefused)
 {
-    if (G_pLastDir && G_pLastDir->strDir == strDir) {
-        *ppDir = G_pLastDir;
+    if (pFs && pFs->pLastDir && pFs->pLastDir->strDir == strDir) {
+        *ppDir = pFs->pLastDir;
         return NO_ERROR;
     }
     int fd;
@@ -157,7 +168,7 @@ static APIRET openDir(const std::string &strDir, std::shared_ptr<DIRREF> *ppDir,
             return hostErrorFromErrno(errno);
     } else {
         HOSTENTRY e;
-        APIRET arc = hostResolve(AT_FDCWD, strDir.c_str(), &e);
+        APIRET arc = hostResolve(AT_FDCWD, strDir.c_str(), &e, pFs ? pFs->pfnSeam : nullptr);
         if (arc == NO_ERROR && (e.fdEntry < 0 || !S_ISDIR(e.st.st_mode)))
             arc = ERROR_PATH_NOT_FOUND;
         *pfRefused = e.fRefused;
@@ -167,20 +178,21 @@ static APIRET openDir(const std::string &strDir, std::shared_ptr<DIRREF> *ppDir,
         if (arc != NO_ERROR)
             return arc;
     }
-    G_pLastDir = ownFolder(strDir, fd);
-    *ppDir = G_pLastDir;
+    *ppDir = ownFolder(strDir, fd);
+    if (pFs)
+        pFs->pLastDir = *ppDir;
     return NO_ERROR;
 }
 
 // Takes the lock without waiting for it; a lock another holds is tried
 // again for about a second, then the file is busy: a run never hangs on a
 // lock anyone who may read the file can take and keep.
-static APIRET lockExclusive(REWRITE *h)
+static APIRET lockExclusive(DISKREWRITE *h)
 {
     if (flock(h->fd, LOCK_EX | LOCK_NB) == 0)
         return NO_ERROR;
     if (errno == EWOULDBLOCK) {
-        hostSeam(HOSTSTEP_REWRITE_LOCK_WAIT, h->strPath.c_str());
+        h->Seam(HOSTSTEP_REWRITE_LOCK_WAIT);
         for (int cTries = 0; cTries < LOCK_TRIES; ++cTries) {
             struct timespec ts = {0, LOCK_PAUSE_NS};
             nanosleep(&ts, nullptr);
@@ -199,14 +211,14 @@ static APIRET lockExclusive(REWRITE *h)
 }
 
 // TRUE if the name in the folder still refers to the open file.
-static bool nameRefersToOpened(const REWRITE *h)
+static bool nameRefersToOpened(const DISKREWRITE *h)
 {
     struct stat st;
     return fstatat(h->pDir->fd, h->strName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0
            && st.st_dev == h->stOpened.st_dev && st.st_ino == h->stOpened.st_ino;
 }
 
-static void closeOriginal(REWRITE *h)
+static void closeOriginal(DISKREWRITE *h)
 {
     if (h->fd >= 0)
         close(h->fd);
@@ -223,7 +235,7 @@ const APIRET RW_REOPEN = 0xFFFFFFFFu;
 // descriptor first and opened only once it is known to be a plain file
 // that the rule lets us reach, so that no device or named pipe is ever
 // opened and no lock is taken on a file we may not touch.
-static APIRET openResolved(REWRITE *h, const std::shared_ptr<DIRREF> &pBase,
+static APIRET openResolved(DISKREWRITE *h, const std::shared_ptr<DIRREF> &pBase,
                            const std::string &strName, PBOOL pfRefused)
 {
     // In a folder nobody else may change, the name cannot be swapped for
@@ -242,7 +254,7 @@ static APIRET openResolved(REWRITE *h, const std::shared_ptr<DIRREF> &pBase,
         }
     }
     HOSTENTRY e;
-    APIRET arc = h->fd >= 0 ? NO_ERROR : hostResolve(pBase->fd, strName.c_str(), &e);
+    APIRET arc = h->fd >= 0 ? NO_ERROR : hostResolve(pBase->fd, strName.c_str(), &e, h->pfnSeam);
     *pfRefused = e.fRefused;
     if (h->fd >= 0) {
         // opened at once
@@ -251,7 +263,7 @@ static APIRET openResolved(REWRITE *h, const std::shared_ptr<DIRREF> &pBase,
     else if (arc == NO_ERROR && !S_ISREG(e.st.st_mode))
         arc = ERROR_ACCESS_DENIED;
     else if (arc == NO_ERROR)
-        arc = hostEntryOpen(&e, O_RDONLY, &h->fd);
+        arc = hostEntryOpen(&e, O_RDONLY, &h->fd, h->pOwner ? &h->pOwner->ProcFds : nullptr);
     if (arc == NO_ERROR && e.fdFolder >= 0) {
         // The rename goes into the folder the file was found in.
         if (e.fFolderOwned) {
@@ -273,7 +285,7 @@ static APIRET openResolved(REWRITE *h, const std::shared_ptr<DIRREF> &pBase,
             *pfRefused = TRUE;
         if (arc != NO_ERROR)
             return arc;
-        hostSeam(HOSTSTEP_REWRITE_LOCKED, h->strPath.c_str());
+        h->Seam(HOSTSTEP_REWRITE_LOCKED);
     }
     if (fstat(h->fd, &h->stOpened) != 0)
         return hostErrorFromErrno(errno);
@@ -286,12 +298,14 @@ static APIRET openResolved(REWRITE *h, const std::shared_ptr<DIRREF> &pBase,
     return NO_ERROR;
 }
 
-// The open of rwOpen and rwOpenIn, from the folder pBase.
-static APIRET openIn(const std::shared_ptr<DIRREF> &pBase, const std::string &strName,
+// The open of a rewrite from the folder pBase.
+static APIRET openIn(DiskFs *pFs, const std::shared_ptr<DIRREF> &pBase, const std::string &strName,
                      PCSZ pcszPath, BOOL fWrite, HREWRITE *phRewrite, PBOOL pfRefused)
 {
     BOOL fRefused = FALSE;
-    REWRITE *h = new REWRITE;
+    DISKREWRITE *h = new DISKREWRITE;
+    h->pOwner = pFs;
+    h->pfnSeam = pFs ? pFs->pfnSeam : nullptr;
     h->strPath = pcszPath;
     h->fWrite = fWrite;
     APIRET arc = RW_REOPEN;
@@ -303,59 +317,63 @@ static APIRET openIn(const std::shared_ptr<DIRREF> &pBase, const std::string &st
     if (arc != NO_ERROR) {
         if (pfRefused)
             *pfRefused = fRefused;
-        rwClose(h);
+        delete h;
         return arc;
     }
     *phRewrite = h;
     return NO_ERROR;
 }
 
-APIRET rwOpen(PCSZ pcszPath, BOOL fWrite, HREWRITE *phRewrite, PBOOL pfRefused)
+APIRET rwDiskOpen(DiskFs *pFs, HHOSTFOLDER hFolder, PCSZ pcszName, PCSZ pcszPath, BOOL fWrite,
+                  HREWRITE *phRewrite, PBOOL pfRefused)
 {
     if (pfRefused)
         *pfRefused = FALSE;
     if (!phRewrite)
         return ERROR_INVALID_PARAMETER;
     *phRewrite = nullptr;
-    if (!pcszPath || !*pcszPath)
+    if (!pcszPath || !*pcszPath || (hFolder && (!pcszName || !*pcszName)))
         return ERROR_INVALID_PARAMETER;
-    std::string strDir, strName;
-    splitPath(pcszPath, &strDir, &strName);
     std::shared_ptr<DIRREF> pBase;
-    BOOL fRefused = FALSE;
-    APIRET arc = openDir(strDir, &pBase, &fRefused);
-    if (arc != NO_ERROR) {
-        if (pfRefused)
-            *pfRefused = fRefused;
-        return arc;
+    std::string strName;
+    if (hFolder) {
+        pBase = std::make_shared<DIRREF>();
+        pBase->strDir = hostFolderPath(hFolder);
+        pBase->fd = hostFolderFd(hFolder);
+        pBase->fOwned = FALSE;
+        if (const struct stat *pst = hostFolderStat(hFolder))
+            takeFolderInfo(pBase.get(), *pst);
+        strName = pcszName;
+    } else {
+        std::string strDir;
+        splitPath(pcszPath, &strDir, &strName);
+        BOOL fRefused = FALSE;
+        APIRET arc = openDir(pFs, strDir, &pBase, &fRefused);
+        if (arc != NO_ERROR) {
+            if (pfRefused)
+                *pfRefused = fRefused;
+            return arc;
+        }
     }
-    return openIn(pBase, strName, pcszPath, fWrite, phRewrite, pfRefused);
+    return openIn(pFs, pBase, strName, pcszPath, fWrite, phRewrite, pfRefused);
+}
+
+APIRET rwOpen(PCSZ pcszPath, BOOL fWrite, HREWRITE *phRewrite, PBOOL pfRefused)
+{
+    return rwDiskOpen(nullptr, nullptr, nullptr, pcszPath, fWrite, phRewrite, pfRefused);
 }
 
 APIRET rwOpenIn(HHOSTFOLDER hFolder, PCSZ pcszName, PCSZ pcszPath, BOOL fWrite,
                 HREWRITE *phRewrite, PBOOL pfRefused)
 {
-    if (!hFolder)
-        return rwOpen(pcszPath, fWrite, phRewrite, pfRefused);
-    if (pfRefused)
-        *pfRefused = FALSE;
-    if (!phRewrite)
-        return ERROR_INVALID_PARAMETER;
-    *phRewrite = nullptr;
-    if (!pcszName || !*pcszName || !pcszPath)
-        return ERROR_INVALID_PARAMETER;
-    auto pBase = std::make_shared<DIRREF>();
-    pBase->strDir = hostFolderPath(hFolder);
-    pBase->fd = hostFolderFd(hFolder);
-    pBase->fOwned = FALSE;
-    if (const struct stat *pst = hostFolderStat(hFolder))
-        takeFolderInfo(pBase.get(), *pst);
-    return openIn(pBase, pcszName, pcszPath, fWrite, phRewrite, pfRefused);
+    if (HostFs *pFs = hostFolderFs(hFolder))
+        return pFs->RewriteOpen(hFolder, pcszName, pcszPath, fWrite, phRewrite, pfRefused);
+    return rwDiskOpen(nullptr, hFolder, pcszName, pcszPath, fWrite, phRewrite, pfRefused);
 }
 
 uint64_t rwSize(HREWRITE h)
 {
-    return h ? uint64_t(h->stOpened.st_size) : 0;
+    return h ? h->Size() : 0;
 }
 
 APIRET rwRead(HREWRITE h, PVOID pBuffer, size_t cb, size_t *pcbRead)
@@ -363,6 +381,37 @@ APIRET rwRead(HREWRITE h, PVOID pBuffer, size_t cb, size_t *pcbRead)
     *pcbRead = 0;
     if (!h || !pBuffer)
         return ERROR_INVALID_PARAMETER;
+    return h->Read(pBuffer, cb, pcbRead);
+}
+
+APIRET rwWrite(HREWRITE h, const void *pData, size_t cb)
+{
+    return h ? h->Write(pData, cb) : ERROR_INVALID_PARAMETER;
+}
+
+APIRET rwWriteOriginal(HREWRITE h, uint64_t ulOffset, uint64_t cb)
+{
+    return h ? h->WriteOriginal(ulOffset, cb) : ERROR_INVALID_PARAMETER;
+}
+
+APIRET rwWriteKept(HREWRITE h, uint64_t ulOffset, const void *pData, size_t cb)
+{
+    return h ? h->WriteKept(ulOffset, pData, cb) : ERROR_INVALID_PARAMETER;
+}
+
+APIRET rwCommit(HREWRITE h)
+{
+    return h ? h->Commit() : ERROR_INVALID_PARAMETER;
+}
+
+void rwClose(HREWRITE h)
+{
+    delete h;
+}
+
+APIRET DISKREWRITE::Read(PVOID pBuffer, size_t cb, size_t *pcbRead)
+{
+    DISKREWRITE *h = this;
     // By position, not through the file offset, which the look for holes
     // moves.
     char *pb = static_cast<char *>(pBuffer);
@@ -380,63 +429,91 @@ APIRET rwRead(HREWRITE h, PVOID pBuffer, size_t cb, size_t *pcbRead)
     return NO_ERROR;
 }
 
-static APIRET writeFully(int fd, const char *pb, size_t cb)
-{
-    while (cb > 0) {
-        ssize_t n = write(fd, pb, cb);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return hostErrorFromErrno(errno);
-        pb += n;
-        cb -= size_t(n);
-    }
-    return NO_ERROR;
-}
-
 static void withdrawSignalName()
 {
     G_fdSignalDir = -1;
     std::atomic_signal_fence(std::memory_order_seq_cst);
 }
 
+// Six letters and digits that differ from call to call and from process
+// to process: the end of a temporary name. Taken from the clock and the
+// process number each time, so that nothing is kept between calls; a name
+// that is taken is simply tried again.
+static std::string tempSuffix(int iTry)
+{
+    struct timespec ts;
+    clock_gettime(CLOCK_REALTIME, &ts);
+    uint64_t ulState = (uint64_t(getpid()) << 32) ^ uint64_t(ts.tv_nsec)
+                       ^ (uint64_t(ts.tv_sec) << 20) ^ (uint64_t(iTry) << 48) ^ 1;
+    static const char achDigits[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::string str;
+    for (int i = 0; i < 6; ++i) {
+        ulState ^= ulState << 13;
+        ulState ^= ulState >> 7;
+        ulState ^= ulState << 17;
+        str += achDigits[ulState % 62];
+    }
+    return str;
+}
+
+APIRET rwCreateTemp(int fdFolder, PCSZ pcszName, std::string *pstrTemp, int *pfd)
+{
+    *pfd = -1;
+    // Only the start of a long name is used, so that the temporary name
+    // stays within the length a directory entry may have.
+    std::string strBase = "." + std::string(pcszName).substr(0, TEMP_NAME_KEEP) + ".";
+    for (int cTries = 0; cTries < 100; ++cTries) {
+        std::string strTemp = strBase + tempSuffix(cTries);
+        // Published before it exists, so that no signal finds a file it
+        // does not know of; removing a name not yet created does no harm.
+        withdrawSignalName();
+        memcpy(G_szSignalName, strTemp.c_str(), strTemp.size() + 1);
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+        G_fdSignalDir = fdFolder;
+        int fd = openat(fdFolder, strTemp.c_str(),
+                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            *pfd = fd;
+            *pstrTemp = strTemp;
+            return NO_ERROR;
+        }
+        withdrawSignalName();
+        if (errno != EEXIST)
+            return errno == ENOENT ? ERROR_PATH_NOT_FOUND : hostErrorFromErrno(errno);
+    }
+    return ERROR_ACCESS_DENIED;
+}
+
+void rwRemoveTemp(int fdFolder, PCSZ pcszTemp)
+{
+    unlinkat(fdFolder, pcszTemp, 0);
+    withdrawSignalName();
+}
+
+void rwTempPlaced(void)
+{
+    withdrawSignalName();
+}
+
 // Creates the hidden temporary file beside the original, in the same folder
-// so that the rename stays on one file system. Only the start of a long
-// name is used, so the temporary name fits a directory entry.
-static APIRET createTemp(REWRITE *h)
+// so that the rename stays on one file system.
+static APIRET createTemp(DISKREWRITE *h)
 {
     // The rename could replace a file that the user may not write (a
     // read-only file in a writable folder); such a file is refused as
     // opening it for writing would be.
     if (faccessat(h->pDir->fd, h->strName.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0)
         return hostErrorFromErrno(errno);
-    std::string strBase = "." + h->strName.substr(0, TEMP_NAME_KEEP) + ".";
-    for (int cTries = 0; cTries < 100; ++cTries) {
-        std::string strTemp = strBase + hostTempSuffix();
-        // Published before it exists, so that no signal finds a file it
-        // does not know of; removing a name not yet created does no harm.
-        withdrawSignalName();
-        memcpy(G_szSignalName, strTemp.c_str(), strTemp.size() + 1);
-        std::atomic_signal_fence(std::memory_order_seq_cst);
-        G_fdSignalDir = h->pDir->fd;
-        h->fdTemp = openat(h->pDir->fd, strTemp.c_str(),
-                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (h->fdTemp >= 0) {
-            h->strTemp = strTemp;
-            break;
-        }
-        withdrawSignalName();
-        if (errno != EEXIST)
-            return hostErrorFromErrno(errno);
-    }
-    if (h->fdTemp < 0)
-        return ERROR_ACCESS_DENIED;
+    APIRET arc = rwCreateTemp(h->pDir->fd, h->strName.c_str(), &h->strTemp, &h->fdTemp);
+    if (arc != NO_ERROR)
+        return arc;
     // Holes are looked for only where there can be some, so that the copy
     // of a plain file costs no call more.
     h->fMayHaveHoles = uint64_t(h->stOpened.st_blocks) * 512 < uint64_t(h->stOpened.st_size);
-    if (G_pSpareBuffer) {
-        h->pBuffer = G_pSpareBuffer;
-        G_pSpareBuffer = nullptr;
+    if (h->pOwner && h->pOwner->pSpareBuffer) {
+        h->pBuffer = h->pOwner->pSpareBuffer;
+        h->pOwner->pSpareBuffer = nullptr;
     } else {
         h->pBuffer = static_cast<char *>(malloc(RW_BUFFER));
         if (!h->pBuffer)
@@ -445,9 +522,9 @@ static APIRET createTemp(REWRITE *h)
     return NO_ERROR;
 }
 
-static APIRET flushBuffer(REWRITE *h)
+static APIRET flushBuffer(DISKREWRITE *h)
 {
-    APIRET arc = writeFully(h->fdTemp, h->pBuffer, h->cbBuffered);
+    APIRET arc = hostWriteAll(h->fdTemp, h->pBuffer, h->cbBuffered);
     h->cbBuffered = 0;
     return arc;
 }
@@ -455,7 +532,7 @@ static APIRET flushBuffer(REWRITE *h)
 // Makes the hole owed to the new content before more bytes follow it: what
 // is buffered is written, and the position moves over the hole, which the
 // file system leaves unallocated.
-static APIRET placeHole(REWRITE *h)
+static APIRET placeHole(DISKREWRITE *h)
 {
     APIRET arc = flushBuffer(h);
     if (arc == NO_ERROR && lseek(h->fdTemp, off_t(h->cbHole), SEEK_CUR) < 0)
@@ -468,7 +545,7 @@ static APIRET placeHole(REWRITE *h)
 // that hole or data region. The last region found serves the calls inside
 // it, so a file is asked once per region. Where the system cannot tell
 // holes (or the file grew since it was opened), all is data.
-static bool holeAt(REWRITE *h, uint64_t ulOffset, uint64_t *pulEnd)
+static bool holeAt(DISKREWRITE *h, uint64_t ulOffset, uint64_t *pulEnd)
 {
     if (!h->fMayHaveHoles) {
         *pulEnd = UINT64_MAX;
@@ -499,7 +576,7 @@ static bool holeAt(REWRITE *h, uint64_t ulOffset, uint64_t *pulEnd)
 
 // Sets up the temporary file on the first write; FALSE (with h->arcWrite
 // set) once anything has failed.
-static bool readyToWrite(REWRITE *h)
+static bool readyToWrite(DISKREWRITE *h)
 {
     if (h->arcWrite == NO_ERROR && !h->fWrite)
         h->arcWrite = ERROR_INVALID_PARAMETER;
@@ -509,13 +586,13 @@ static bool readyToWrite(REWRITE *h)
 }
 
 // Appends bytes from memory to the new content.
-static APIRET appendBytes(REWRITE *h, const char *pb, size_t cb)
+static APIRET appendBytes(DISKREWRITE *h, const char *pb, size_t cb)
 {
     if (cb > 0 && h->cbHole > 0)
         h->arcWrite = placeHole(h);
     while (cb > 0 && h->arcWrite == NO_ERROR) {
         if (h->cbBuffered == 0 && cb >= RW_BUFFER) {
-            h->arcWrite = writeFully(h->fdTemp, pb, cb);
+            h->arcWrite = hostWriteAll(h->fdTemp, pb, cb);
             break;
         }
         size_t cbPart = std::min(cb, RW_BUFFER - h->cbBuffered);
@@ -529,17 +606,16 @@ static APIRET appendBytes(REWRITE *h, const char *pb, size_t cb)
     return h->arcWrite;
 }
 
-APIRET rwWrite(HREWRITE h, const void *pData, size_t cb)
+APIRET DISKREWRITE::Write(const void *pData, size_t cb)
 {
-    if (!h)
-        return ERROR_INVALID_PARAMETER;
+    DISKREWRITE *h = this;
     if (!readyToWrite(h))
         return h->arcWrite;
     return appendBytes(h, static_cast<const char *>(pData), cb);
 }
 
 // Appends cb bytes of the original's data that start at ulOffset.
-static APIRET appendOriginal(REWRITE *h, uint64_t ulOffset, uint64_t cb)
+static APIRET appendOriginal(DISKREWRITE *h, uint64_t ulOffset, uint64_t cb)
 {
     if (cb > 0 && h->cbHole > 0)
         h->arcWrite = placeHole(h);
@@ -564,10 +640,9 @@ static APIRET appendOriginal(REWRITE *h, uint64_t ulOffset, uint64_t cb)
     return h->arcWrite;
 }
 
-APIRET rwWriteOriginal(HREWRITE h, uint64_t ulOffset, uint64_t cb)
+APIRET DISKREWRITE::WriteOriginal(uint64_t ulOffset, uint64_t cb)
 {
-    if (!h)
-        return ERROR_INVALID_PARAMETER;
+    DISKREWRITE *h = this;
     if (!readyToWrite(h))
         return h->arcWrite;
     while (cb > 0 && h->arcWrite == NO_ERROR) {
@@ -584,10 +659,9 @@ APIRET rwWriteOriginal(HREWRITE h, uint64_t ulOffset, uint64_t cb)
     return h->arcWrite;
 }
 
-APIRET rwWriteKept(HREWRITE h, uint64_t ulOffset, const void *pData, size_t cb)
+APIRET DISKREWRITE::WriteKept(uint64_t ulOffset, const void *pData, size_t cb)
 {
-    if (!h)
-        return ERROR_INVALID_PARAMETER;
+    DISKREWRITE *h = this;
     if (!readyToWrite(h))
         return h->arcWrite;
     const char *pb = static_cast<const char *>(pData);
@@ -639,7 +713,7 @@ static void copyAttributes(int fdFrom, int fdTo)
 // Owner, group, permission bits and attributes of the original for the
 // temporary file. Whoever may not give the file to its owner must not hand
 // out the owner's privileges either: then set-user-ID and set-group-ID go.
-static APIRET copyOwnership(REWRITE *h)
+static APIRET copyOwnership(DISKREWRITE *h)
 {
     const struct stat &st = h->stOpened;
     mode_t mode = st.st_mode & 07777;
@@ -670,7 +744,7 @@ static bool sameTime(const struct timespec &ts1, const struct timespec &ts2)
 // TRUE if the original is still the file that was opened, as it was. A
 // writer can set the modification time back; the inode change time only the
 // system sets, at every write, so a change of the same size is seen too.
-static bool unchangedSinceOpened(const REWRITE *h)
+static bool unchangedSinceOpened(const DISKREWRITE *h)
 {
     struct stat st;
     return nameRefersToOpened(h) && fstat(h->fd, &st) == 0
@@ -679,10 +753,9 @@ static bool unchangedSinceOpened(const REWRITE *h)
            && sameTime(st.st_ctim, h->stOpened.st_ctim);
 }
 
-APIRET rwCommit(HREWRITE h)
+APIRET DISKREWRITE::Commit()
 {
-    if (!h)
-        return ERROR_INVALID_PARAMETER;
+    DISKREWRITE *h = this;
     if (!readyToWrite(h))
         return h->arcWrite;
     APIRET arc = flushBuffer(h);
@@ -699,7 +772,7 @@ APIRET rwCommit(HREWRITE h)
         arc = hostErrorFromErrno(errno);
     h->fdTemp = -1;
     if (arc == NO_ERROR) {
-        hostSeam(HOSTSTEP_REWRITE_BEFORE_RENAME, h->strPath.c_str());
+        h->Seam(HOSTSTEP_REWRITE_BEFORE_RENAME);
         if (!unchangedSinceOpened(h))
             arc = ERROR_SHARING_VIOLATION;
     }
@@ -707,27 +780,23 @@ APIRET rwCommit(HREWRITE h)
         && renameat(h->pDir->fd, h->strTemp.c_str(), h->pDir->fd, h->strName.c_str()) != 0)
         arc = hostErrorFromErrno(errno);
     if (arc == NO_ERROR) {
-        withdrawSignalName();
+        rwTempPlaced();
         h->fCommitted = TRUE;
     }
     h->arcWrite = arc;
     return arc;
 }
 
-void rwClose(HREWRITE h)
+DISKREWRITE::~DISKREWRITE()
 {
-    if (!h)
-        return;
+    DISKREWRITE *h = this;
     if (h->fdTemp >= 0)
         close(h->fdTemp);
-    if (!h->strTemp.empty() && !h->fCommitted) {
-        unlinkat(h->pDir->fd, h->strTemp.c_str(), 0);
-        withdrawSignalName();
-    }
+    if (!h->strTemp.empty() && !h->fCommitted)
+        rwRemoveTemp(h->pDir->fd, h->strTemp.c_str());
     closeOriginal(h);
-    if (h->pBuffer && !G_pSpareBuffer)
-        G_pSpareBuffer = h->pBuffer;
+    if (h->pBuffer && h->pOwner && !h->pOwner->pSpareBuffer)
+        h->pOwner->pSpareBuffer = h->pBuffer;
     else
         free(h->pBuffer);
-    delete h;
 }

@@ -7,12 +7,14 @@
 // resolved once, from descriptor to descriptor, the folder of the file it
 // leads to is held, and the file is opened, locked, read, written to a
 // hidden temporary file and renamed inside that folder by name relative to
-// it. Results are OS/2 error codes
-// (lib/types.h); paths use "/".
+// it. That temporary file (rwCreateTemp) is the one every whole-file
+// replacement of the library goes through, the new files of lib/dosfile
+// too. Results are OS/2 error codes (lib/types.h); paths use "/".
 #ifndef LIB_REWRITE_H
 #define LIB_REWRITE_H
 
 #include <cstdint>
+#include <string>
 
 #include "lib/hostopen.h"
 #include "lib/types.h"
@@ -41,7 +43,8 @@ void rwPrepareSignals(void);
 // Other failures (2, 3, 5 for no plain file, ...) leave it FALSE.
 APIRET rwOpen(PCSZ pcszPath, BOOL fWrite, HREWRITE *phRewrite, PBOOL pfRefused);
 // As rwOpen for the file pcszName of an open folder (pcszPath, its path, is
-// what the seam is told); a null folder opens pcszPath.
+// what the seam is told), on the folder's file system; a null folder opens
+// pcszPath.
 APIRET rwOpenIn(HHOSTFOLDER hFolder, PCSZ pcszName, PCSZ pcszPath, BOOL fWrite,
                 HREWRITE *phRewrite, PBOOL pfRefused);
 // Size of the opened file when it was opened (after the lock).
@@ -76,10 +79,25 @@ APIRET rwCommit(HREWRITE h);
 // removed. A null handle is accepted.
 void rwClose(HREWRITE h);
 
-// Closes the folder kept open for the next rewrite in it, so that the next
-// rewrite opens its folder anew (as the first of a process does).
-void rwForgetFolders(void);
-// A test steps in at the points of a rewrite through the host layer's seam
-// (hostSetSeam, the HOSTSTEP_REWRITE_ steps), told the path rewritten.
+// The temporary file of a safe write, which every whole-file replacement
+// of the library makes: a hidden name beside pcszName in the folder
+// fdFolder (".NAME.XXXXXX", of the name's first TEMP_NAME_KEEP bytes),
+// created exclusively, never through a link, mode 0600: *pstrTemp its
+// name, *pfd its descriptor. Until rwRemoveTemp or rwTempPlaced the
+// signals of rwPrepareSignals remove it (one temporary file at a time).
+APIRET rwCreateTemp(int fdFolder, PCSZ pcszName, std::string *pstrTemp, int *pfd);
+// Removes the temporary file (given up).
+void rwRemoveTemp(int fdFolder, PCSZ pcszTemp);
+// The temporary file was renamed into place: no signal removes it now.
+void rwTempPlaced(void);
+
+// The disk's rewrite for the file system pFs (lib/hostfs.h; null for
+// none): its seam is told of the HOSTSTEP_REWRITE_ steps with the path
+// rewritten, and it keeps the folder of the last rewrite open for the next
+// one (when no folder is given) and the write buffer. rwOpen is this
+// without a file system, rwOpenIn goes to the folder's file system.
+class DiskFs;
+APIRET rwDiskOpen(DiskFs *pFs, HHOSTFOLDER hFolder, PCSZ pcszName, PCSZ pcszPath, BOOL fWrite,
+                  HREWRITE *phRewrite, PBOOL pfRefused);
 
 #endif

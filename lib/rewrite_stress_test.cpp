@@ -1,7 +1,9 @@
 // Rewrites against a second process that changes the file at the same time,
 // for real, in a loop bounded in time. They run as root only (where the
 // attacks they stand for matter most) and skip, saying so, otherwise.
+#include "lib/testdir.h"
 #include "lib/rewrite.h"
+#include "lib/hostfs.h"
 #include "lib/hostopen.h"
 
 #include <gtest/gtest.h>
@@ -97,9 +99,9 @@ TEST(RewriteStress, SameSizeWriterThatSetsTheTimeBackLosesNothing)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "the stress tests run as root only";
-    char szTemplate[] = "/tmp/rewrite_stress.XXXXXX";
-    ASSERT_NE(mkdtemp(szTemplate), nullptr);
-    std::string strPath = std::string(szTemplate) + "/a.txt";
+    TestDir dir("rewrite_stress");
+    ASSERT_TRUE(dir.Ok());
+    std::string strPath = dir.Path("a.txt");
     // a quarter of a megabyte, so that each rewrite takes a while
     std::string strText = "x00000000\n" + std::string(256 << 10, '.');
     {
@@ -122,14 +124,15 @@ TEST(RewriteStress, SameSizeWriterThatSetsTheTimeBackLosesNothing)
     close(afdAnswers[1]);
     G_fdCommands = afdCommands[1];
     G_fdAnswers = afdAnswers[0];
-    hostSetSeam(holdWriter);
+    DiskFs fs;
+    fs.pfnSeam = holdWriter;
 
     int cRenamed = 0, cBusy = 0, cOther = 0;
     std::string strRead(strText.size(), '\0');
     auto tEnd = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     while (std::chrono::steady_clock::now() < tEnd && (cRenamed < 500 || cBusy < 500)) {
         HREWRITE h = nullptr;
-        APIRET arc = rwOpen(strPath.c_str(), TRUE, &h, nullptr);
+        APIRET arc = fs.RewriteOpen(nullptr, nullptr, strPath.c_str(), TRUE, &h, nullptr);
         size_t cbRead = 0;
         if (arc == NO_ERROR)
             arc = rwRead(h, &strRead[0], strRead.size(), &cbRead);
@@ -146,7 +149,6 @@ TEST(RewriteStress, SameSizeWriterThatSetsTheTimeBackLosesNothing)
         }
         (arc == NO_ERROR ? cRenamed : arc == ERROR_SHARING_VIOLATION ? cBusy : cOther)++;
     }
-    hostSetSeam(nullptr);
     ASSERT_EQ(write(G_fdCommands, "q", 1), 1);
     char achResult[32] = {};
     ASSERT_GT(read(G_fdAnswers, achResult, sizeof(achResult) - 1), 0);
@@ -157,8 +159,6 @@ TEST(RewriteStress, SameSizeWriterThatSetsTheTimeBackLosesNothing)
     EXPECT_TRUE(WIFEXITED(iStatus) && WEXITSTATUS(iStatus) == 0);
     close(G_fdCommands);
     close(G_fdAnswers);
-    std::string strCmd = std::string("rm -rf '") + szTemplate + "'";
-    EXPECT_EQ(system(strCmd.c_str()), 0);
 
     EXPECT_EQ(cLosses, 0) << "of " << cWrites << " writes";
     EXPECT_EQ(cOther, 0);

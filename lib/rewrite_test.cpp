@@ -1,4 +1,6 @@
+#include "lib/testdir.h"
 #include "lib/rewrite.h"
+#include "lib/hostfs.h"
 #include "lib/hostopen.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -25,17 +28,14 @@ class RewriteTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char szTemplate[] = "/tmp/rewrite_test.XXXXXX";
-        ASSERT_NE(mkdtemp(szTemplate), nullptr);
-        m_strDir = std::string(szTemplate) + "/";
-        ASSERT_EQ(chmod(szTemplate, 0777), 0);
-        hostSetSeam(nullptr);
+        m_pDir = std::make_unique<TestDir>("rewrite_test");
+        ASSERT_TRUE(m_pDir->Ok());
+        m_strDir = m_pDir->Dir();
+        ASSERT_EQ(chmod(m_pDir->Name().c_str(), 0777), 0);
     }
     void TearDown() override
     {
-        hostSetSeam(nullptr);
-        std::string strCmd = "rm -rf '" + m_strDir + "'";
-        EXPECT_EQ(system(strCmd.c_str()), 0);
+        m_pDir.reset();
     }
     std::string Path(const std::string &strName) { return m_strDir + strName; }
     void Write(const std::string &strName, const std::string &strText)
@@ -75,7 +75,7 @@ protected:
     {
         HREWRITE h = nullptr;
         BOOL fRefused = FALSE;
-        APIRET arc = rwOpen(Path(strName).c_str(), TRUE, &h, &fRefused);
+        APIRET arc = m_Fs.RewriteOpen(nullptr, nullptr, Path(strName).c_str(), TRUE, &h, &fRefused);
         if (pfRefused)
             *pfRefused = fRefused;
         if (arc == NO_ERROR)
@@ -86,6 +86,9 @@ protected:
         return arc;
     }
     std::string m_strDir;
+    std::unique_ptr<TestDir> m_pDir;
+    // The disk with the seam of the test.
+    DiskFs m_Fs;
 };
 
 TEST_F(RewriteTest, NewContentReplacesTheOriginalAndLeavesNoTemporaryFile)
@@ -214,7 +217,7 @@ TEST_F(RewriteTest, NameSwappedForALinkBeforeTheRenameIsBusyAndNothingIsWritten)
     Write("victim", "theirs");
     G_strSwapPath = Path("a.txt");
     G_strSwapTarget = Path("victim");
-    hostSetSeam(SwapForLink);
+    m_Fs.pfnSeam = SwapForLink;
     EXPECT_EQ(Rewrite("a.txt", "planted text"), ERROR_SHARING_VIOLATION);
     EXPECT_EQ(Read("victim"), "theirs");
     struct stat st;
@@ -237,7 +240,7 @@ void AppendLine(HOSTSTEP step, PCSZ pcszPath)
 TEST_F(RewriteTest, ChangeByAnotherWriterIsKeptAndTheRewriteIsBusy)
 {
     Write("a.txt", "line\n");
-    hostSetSeam(AppendLine);
+    m_Fs.pfnSeam = AppendLine;
     EXPECT_EQ(Rewrite("a.txt", "LINE\n"), ERROR_SHARING_VIOLATION);
     EXPECT_EQ(Read("a.txt"), "line\nappended\n");
     EXPECT_EQ(Names(), std::vector<std::string>{"a.txt"});
@@ -276,7 +279,7 @@ TEST_F(RewriteTest, SameSizeChangeWithTheOldModificationTimeIsKept)
     struct stat st;
     ASSERT_EQ(stat(Path("a.txt").c_str(), &st), 0);
     G_tsChangedBefore = st.st_ctim;
-    hostSetSeam(RewriteKeepingTime);
+    m_Fs.pfnSeam = RewriteKeepingTime;
     EXPECT_EQ(Rewrite("a.txt", "mine\n"), ERROR_SHARING_VIOLATION);
     EXPECT_EQ(Read("a.txt"), "LINE\n");
     EXPECT_EQ(Names(), std::vector<std::string>{"a.txt"});
@@ -370,7 +373,7 @@ TEST_F(RewriteTest, TerminationSignalRemovesTheTemporaryFile)
     ASSERT_GE(pid, 0);
     if (pid == 0) {
         rwPrepareSignals();
-        hostSetSeam(RaiseTerm);
+        m_Fs.pfnSeam = RaiseTerm;
         Rewrite("a.txt", "new");
         _exit(0); // not reached: the signal ends the process
     }
@@ -406,9 +409,9 @@ TEST_F(RewriteTest, PipeSwappedInAfterTheLookIsNeverOpened)
     Write("a.txt", "mine");
     G_strPipeDir = m_strDir;
     G_pidPipeWriter = -1;
-    hostSetSeam(SwapForPipe);
+    m_Fs.pfnSeam = SwapForPipe;
     EXPECT_EQ(Rewrite("a.txt", "new"), ERROR_ACCESS_DENIED);
-    hostSetSeam(nullptr);
+    m_Fs.pfnSeam = nullptr;
     ASSERT_GT(G_pidPipeWriter, 0);
     usleep(200 * 1000);
     int iStatus = 0;

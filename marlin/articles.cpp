@@ -180,7 +180,7 @@ static PARTICLETREENODE CreateArticle(MarlinRun *pRun, PCSZ pcszName, PCSZ pcszK
 
     // A book names most of its pages from the same folder, so the folder is
     // listed once instead of every name being looked at.
-    if (!hostFileExistsListed(KeyPath(pRun, pszKey).c_str(), LISTING_THRESHOLD))
+    if (!pRun->Fs().FileExistsListed(KeyPath(pRun, pszKey).c_str(), LISTING_THRESHOLD))
     {
         if (!IsInternetName(pszName) && pRun->ulVerbosity >= 1)
             printf("\n  Warning: Link from \"%s\" to \"%s\" was not found.",
@@ -257,7 +257,7 @@ static void FitToText(PXSTRING pxstr)
 static ULONG ReadArticle(MarlinRun *pRun, PARTICLETREENODE pArticle)
 {
     PSZ pszContent = nullptr;
-    ULONG ulrc = doshLoadTextFileDBCS(KeyPath(pRun, pArticle->pszKey).c_str(),
+    ULONG ulrc = doshLoadTextFileDBCS(pRun->Fs(), KeyPath(pRun, pArticle->pszKey).c_str(),
                                       &pszContent, nullptr);
     if (ulrc != NO_ERROR)
         return ulrc;

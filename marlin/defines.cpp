@@ -214,11 +214,11 @@ ULONG ParseIncludeFile(MarlinRun *pRun, PCSZ pcszFile, ULONG *pcDefines)
     // writer that may never come. Anything else that exists is refused as
     // a directory is.
     ULONG cbFile = 0;
-    ULONG ulrc = hostQueryFileSize(pcszFile, &cbFile);
-    if (ulrc == NO_ERROR && !hostFileExists(pcszFile))
+    ULONG ulrc = pRun->Fs().QueryFileSize(pcszFile, &cbFile);
+    if (ulrc == NO_ERROR && !pRun->Fs().FileExists(pcszFile))
         ulrc = ERROR_ACCESS_DENIED;
     if (ulrc == NO_ERROR)
-        ulrc = doshLoadTextFileDBCS(pcszFile, &pszContent, nullptr);
+        ulrc = doshLoadTextFileDBCS(pRun->Fs(), pcszFile, &pszContent, nullptr);
     if (ulrc != NO_ERROR)
         return ulrc;
     XSTRING strText;

@@ -65,3 +65,30 @@ TEST(MarlinRun, WithoutTheWriterThreadTheOutputIsTheSame)
 }
 
 } // namespace
+
+namespace {
+
+// On files in memory a run gives what it gives on disk: the same output,
+// the same IPF file, and nothing is written to the disk.
+TEST(MarlinRun, OnFilesInMemoryEqualsTheDisk)
+{
+    const std::vector<std::vector<std::string>> Runs = {
+        {"-r", "-s", "-v3", "-idefs.h", "index.htm"},
+        {"-v0", "b.htm"},
+        {"-imissing.h", "index.htm"},
+        {"gone.htm"},
+    };
+    auto fnMain = [](int argc, char **argv, HostFs *pFs) {
+        MarlinRun run;
+        run.pFs = pFs;
+        return RunMarlin(&run, argc, argv);
+    };
+    for (const auto &Args : Runs)
+    {
+        SCOPED_TRACE(Args.back());
+        EXPECT_EQ(rerun::RunFresh("marlin/marlin", BOOK, Args),
+                  rerun::RunInMemory(fnMain, "marlin", BOOK, Args));
+    }
+}
+
+} // namespace

@@ -12,8 +12,8 @@
 // Pieces waiting for the thread, the one being written included.
 static const size_t MAX_QUEUED_PIECES = 2;
 
-IpfWriter::IpfWriter(const std::string &strOutput, bool fThread)
-    : m_strOutput(strOutput), m_fThread(fThread)
+IpfWriter::IpfWriter(HostFs &fs, const std::string &strOutput, bool fThread)
+    : m_Fs(fs), m_strOutput(strOutput), m_fThread(fThread)
 {
 }
 
@@ -75,7 +75,7 @@ ULONG IpfWriter::Open(PBOOL pfRefused)
     if (!m_fOpened)
     {
         m_fOpened = true;
-        m_ulrc = doshNewFileOpen(hostPathToFs(m_strOutput.c_str()).c_str(), &m_hFile, &m_fRefused);
+        m_ulrc = m_Fs.NewFileOpen(hostPathToFs(m_strOutput.c_str()).c_str(), &m_hFile, &m_fRefused);
     }
     if (pfRefused)
         *pfRefused = m_fRefused;

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "lib/dosfile.h"
+#include "lib/hostfs.h"
 #include "lib/types.h"
 #include "lib/xstring.h"
 
@@ -28,7 +29,8 @@ public:
     // thread, with the same file and the same reports: for a caller that
     // runs many small conversions in one process (the fuzz target), where
     // starting a thread costs more than the run.
-    IpfWriter(const std::string &strOutput, bool fThread = true);
+    // The file is written on the file system fs.
+    IpfWriter(HostFs &fs, const std::string &strOutput, bool fThread = true);
     // A run that ends early leaves the output as it was.
     ~IpfWriter();
     IpfWriter(const IpfWriter &) = delete;
@@ -64,6 +66,7 @@ private:
     void Run();
     void StopThread();
 
+    HostFs &m_Fs;
     std::string m_strOutput;
     bool m_fThread;
     HNEWFILE m_hFile = nullptr;

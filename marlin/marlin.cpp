@@ -73,8 +73,6 @@ MarlinRun::MarlinRun()
     cFailuresBefore = memFailures();
     ClearDefines(this);
     listInit(&llArticles, FALSE);
-    // The files may have changed since the last run.
-    hostForgetListings();
 }
 
 MarlinRun::~MarlinRun()
@@ -249,10 +247,10 @@ ULONG FinishOutput(MarlinRun *pRun, IpfWriter *pWriter, PXSTRING pxstrIPF, bool 
 }
 
 // The output name of the root file, and whether it would be that file.
-bool OutputIsRoot(PCSZ pcszRoot, PCSZ pcszOutput)
+bool OutputIsRoot(MarlinRun *pRun, PCSZ pcszRoot, PCSZ pcszOutput)
 {
     return strcmp(pcszRoot, pcszOutput) == 0
-        || hostSameFile(hostPathToFs(pcszRoot).c_str(), hostPathToFs(pcszOutput).c_str());
+        || pRun->Fs().SameFile(hostPathToFs(pcszRoot).c_str(), hostPathToFs(pcszOutput).c_str());
 }
 
 // Everything after the guard is installed; returns the run's result.
@@ -273,7 +271,7 @@ int RunConversion(MarlinRun *pRun, int argc, char *argv[])
     free(pszOutput);
     if (RunOutOfMemory(pRun))
         return MARLIN_EXIT_NOMEMORY;
-    if (OutputIsRoot(pcszRoot, strOutput.c_str()))
+    if (OutputIsRoot(pRun, pcszRoot, strOutput.c_str()))
     {
         MARLIN_MESSAGE(pRun, MSG_ERROR, s_szMain,
                        "The output file \"%s\" would replace the root file itself.",
@@ -285,7 +283,7 @@ int RunConversion(MarlinRun *pRun, int argc, char *argv[])
         std::unique_ptr<IpfWriter> p;
         MarlinRun *pRun;
         ~ACTIVEWRITER() { pRun->pActiveWriter = nullptr; }
-    } writer{std::make_unique<IpfWriter>(strOutput, pRun->fWriterThread), pRun};
+    } writer{std::make_unique<IpfWriter>(pRun->Fs(), strOutput, pRun->fWriterThread), pRun};
     // The writer lives on the heap so that a run ended by a processor
     // exception, which unwinds no destructors, also leaves the output as it
     // was: the stack frame of the run is gone by then.
@@ -306,7 +304,7 @@ int RunConversion(MarlinRun *pRun, int argc, char *argv[])
 
     SetCrashContext(pRun, "Reading root article");
     ULONG cbRoot = 0;
-    ULONG ulrc = hostQueryFileSize(hostPathToFs(pcszRoot).c_str(), &cbRoot);
+    ULONG ulrc = pRun->Fs().QueryFileSize(hostPathToFs(pcszRoot).c_str(), &cbRoot);
     if (ulrc != NO_ERROR)
     {
         MARLIN_MESSAGE(pRun, MSG_ERROR, s_szMain,

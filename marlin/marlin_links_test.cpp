@@ -14,6 +14,7 @@
 #include <string>
 
 #include "lib/hostopen.h"
+#include "marlin/run.h"
 #include "marlin/scratch_dir_test.h"
 
 namespace {
@@ -29,12 +30,15 @@ protected:
     }
     // Runs the converter on index.htm with an include file that is not
     // there (reading it would be reported); its standard output.
-    static int Run(std::string *pstrOut)
+    // The seam (optional) steps in on the run's disk.
+    static int Run(std::string *pstrOut, PFNHOSTSEAM pfnSeam = nullptr)
     {
         char szProgram[] = "marlin", szInclude[] = "-imissing.h", szRoot[] = "index.htm";
         char *argv[] = {szProgram, szInclude, szRoot, nullptr};
+        MarlinRun run;
+        run.Fs().pfnSeam = pfnSeam;
         testing::internal::CaptureStdout();
-        int iResult = MarlinMain(3, argv);
+        int iResult = RunMarlin(&run, 3, argv);
         fflush(stdout);
         *pstrOut = testing::internal::GetCapturedStdout();
         return iResult;
@@ -90,10 +94,8 @@ void PlantLink(HOSTSTEP step, PCSZ)
 TEST_F(OutputLinks, LinkPlantedDuringTheRunIsReplaced)
 {
     WriteFile("index.ipf", "old output");
-    hostSetSeam(PlantLink);
     std::string strOut;
-    EXPECT_EQ(Run(&strOut), 0) << strOut;
-    hostSetSeam(nullptr);
+    EXPECT_EQ(Run(&strOut, PlantLink), 0) << strOut;
     EXPECT_EQ(Contents("victim"), "theirs");
     EXPECT_FALSE(IsLink("index.ipf"));
     EXPECT_NE(Contents("index.ipf").find(":userdoc."), std::string::npos);

@@ -6,9 +6,11 @@
 #define MARLIN_RUN_H
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "lib/hashindex.h"
+#include "lib/hostfs.h"
 #include "lib/list.h"
 #include "lib/types.h"
 #include "lib/xstring.h"
@@ -43,6 +45,19 @@ struct MarlinRun
     MarlinRun();
     MarlinRun(const MarlinRun &) = delete;
     MarlinRun &operator=(const MarlinRun &) = delete;
+
+    // The file system the run reads and writes: the disk unless a caller
+    // (a test, a fuzz target) sets pFs before the run. The disk is made at
+    // the first need, so that a run of one pass alone (a fuzz target's)
+    // costs nothing for it.
+    HostFs *pFs = nullptr;
+    std::optional<DiskFs> Disk;
+    HostFs &Fs()
+    {
+        if (!pFs)
+            pFs = &Disk.emplace();
+        return *pFs;
+    }
     // Frees the articles, the define table and the chapter texts taken from
     // defines.
     ~MarlinRun();

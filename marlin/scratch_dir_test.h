@@ -5,41 +5,29 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
+#include <memory>
 #include <string>
+
+#include "lib/testdir.h"
 
 class ScratchDirTest : public testing::Test
 {
 protected:
     void SetUp() override
     {
-        char szDir[] = "/tmp/marlin_test_XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(szDir));
-        m_strDir = szDir;
-        char szOld[4096];
-        ASSERT_NE(nullptr, getcwd(szOld, sizeof(szOld)));
-        m_strOldDir = szOld;
-        ASSERT_EQ(0, chdir(szDir));
+        m_pDir = std::make_unique<TestDir>("marlin_test", true);
+        ASSERT_TRUE(m_pDir->Ok());
+        m_strDir = m_pDir->Name();
     }
-    void TearDown() override
-    {
-        EXPECT_EQ(0, chdir(m_strOldDir.c_str()));
-        std::string strCmd = "rm -rf '" + m_strDir + "'";
-        EXPECT_EQ(0, system(strCmd.c_str()));
-    }
+    void TearDown() override { m_pDir.reset(); }
     // Creates a file with the given text in the scratch directory.
     static void WriteFile(const char *pcszName, const char *pcszText)
     {
-        FILE *pFile = fopen(pcszName, "w");
-        ASSERT_NE(nullptr, pFile);
-        fputs(pcszText, pFile);
-        fclose(pFile);
+        ASSERT_TRUE(TestDir::WriteFile(pcszName, pcszText));
     }
 
-    std::string m_strDir, m_strOldDir;
+    std::unique_ptr<TestDir> m_pDir;
+    std::string m_strDir;
 };
 
 #endif

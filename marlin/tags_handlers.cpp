@@ -158,7 +158,7 @@ PCSZ QuoteInName(MarlinRun *pRun, PCSZ pcszName)
 PCSZ QuoteInTarget(MarlinRun *pRun, PARTICLETREENODE pArticle, PCSZ pcszTarget)
 {
     if (!strchr(pcszTarget, '\'')
-        || hostFileExists(ArticleTargetPath(pRun, pArticle, pcszTarget).c_str()))
+        || pRun->Fs().FileExists(ArticleTargetPath(pRun, pArticle, pcszTarget).c_str()))
         return nullptr;
     return QuoteInName(pRun, pcszTarget);
 }
@@ -429,7 +429,7 @@ PCSZ HandleIMG(PARTICLETREENODE pArticle, PXSTRING pxstrIPF, PSTATUS pStatus, BO
     strBitmap += ".bmp";
     if (PCSZ pcszWarning = QuoteInName(pStatus->pRun, src.psz))
         return pcszWarning;
-    if (!hostFileExists(hostPathToFs(strBitmap.c_str()).c_str()))
+    if (!pStatus->pRun->Fs().FileExists(hostPathToFs(strBitmap.c_str()).c_str()))
         MARLIN_MESSAGE(pStatus->pRun, MSG_HTML_WARNING, FN_HANDLEIMG,
                        "The bitmap file \"%s\" was not found.", strBitmap.c_str());
 

@@ -2,6 +2,7 @@
 // warnings, links, images, titles, article attributes, conditional blocks and
 // entities. Expectations are written out by hand.
 #include "marlin/tags.h"
+#include "lib/testdir.h"
 
 #include <gtest/gtest.h>
 
@@ -38,19 +39,15 @@ std::string Plain(const std::string &strText)
 class TagsTest : public ::testing::Test
 {
 protected:
-    char m_szDir[64] = "/tmp/tags_test_XXXXXX";
-    std::string m_strOldDir;
+    std::unique_ptr<TestDir> m_pDir;   // the current folder of the test
     ARTICLETREENODE m_Article;
     std::unique_ptr<MarlinRun> m_pRun;
     MarlinRun *pRun = nullptr;   // the run of the test
 
     void SetUp() override
     {
-        char szCwd[4096];
-        ASSERT_TRUE(getcwd(szCwd, sizeof(szCwd)));
-        m_strOldDir = szCwd;
-        ASSERT_TRUE(mkdtemp(m_szDir));
-        ASSERT_EQ(0, chdir(m_szDir));
+        m_pDir = std::make_unique<TestDir>("tags_test", true);
+        ASSERT_TRUE(m_pDir->Ok());
         m_pRun = std::make_unique<MarlinRun>();
         pRun = m_pRun.get();
         pRun->ulVerbosity = 0;
@@ -68,9 +65,7 @@ protected:
         xsClear(&m_Article.strTitle);
         free(m_Article.pszWidth);
         free(m_Article.pszXPos);
-        ASSERT_EQ(0, chdir(m_strOldDir.c_str()));
-        std::string strRm = std::string("rm -rf ") + m_szDir;
-        ASSERT_EQ(0, system(strRm.c_str()));
+        m_pDir.reset();
     }
 
     void Define(PCSZ pcszName, PCSZ pcszValue)

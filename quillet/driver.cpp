@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "lib/host.h"
+#include "lib/hostlistings.h"
 #include "lib/progexit.h"
 #include "quillet/analysis.h"
 #include "quillet/changelog.h"
@@ -147,80 +148,15 @@ static void ParseOptions(QuilletRun &run, const char *pcszArg)
     }
 }
 
-// The plain files of one directory, listed once for all the file masks of
-// a command line that name it: a command line with a name per source file
-// would otherwise read the whole directory once per name. The directory
-// does not change while the arguments are parsed.
-struct FolderListing
-{
-    bool fRead = false;
-    APIRET arc = NO_ERROR;
-    std::vector<std::string> Names;   // in the order of the listing
-    // The places in Names of each name in ASCII lower case, for masks
-    // without wildcards (made when the first of them comes).
-    std::unordered_multimap<std::string, size_t> Folded;
-};
-typedef std::unordered_map<std::string, FolderListing> FolderListings;
-
-static FolderListing &ListFolder(FolderListings &Listings, const std::string &strDirectory)
-{
-    FolderListing &Listing = Listings[strDirectory];
-    if (Listing.fRead)
-        return Listing;
-    Listing.fRead = true;
-    HHOSTFIND hFind = nullptr;
-    PCSZ pcszName = nullptr;
-    Listing.arc = hostFindFirst((strDirectory + "*").c_str(), &hFind, &pcszName);
-    for (APIRET arc = Listing.arc; arc == NO_ERROR; arc = hostFindNext(hFind, &pcszName))
-        Listing.Names.emplace_back(pcszName);
-    hostFindClose(hFind);
-    return Listing;
-}
-
-static std::string FoldCase(const char *pcsz)
-{
-    std::string str(pcsz);
-    for (char &c : str)
-        c = (char)tolower((unsigned char)c);
-    return str;
-}
-
-// The places in the listing of the names that pcszPattern matches, in the
-// listing's order. A pattern without wildcards matches its name in any
-// case, and one ending in "." the name without that period as well: those
-// are looked up, not searched for.
-static std::vector<size_t> MatchListing(FolderListing &Listing, const char *pcszPattern)
-{
-    std::vector<size_t> Places;
-    if (strpbrk(pcszPattern, "*?"))
-    {
-        for (size_t i = 0; i < Listing.Names.size(); ++i)
-            if (hostMatchMask(pcszPattern, Listing.Names[i].c_str()))
-                Places.push_back(i);
-        return Places;
-    }
-    if (Listing.Folded.empty())
-        for (size_t i = 0; i < Listing.Names.size(); ++i)
-            Listing.Folded.emplace(FoldCase(Listing.Names[i].c_str()), i);
-    std::string strKey = FoldCase(pcszPattern);
-    for (int iKey = 0; iKey < 2; ++iKey)
-    {
-        auto Range = Listing.Folded.equal_range(strKey);
-        for (auto it = Range.first; it != Range.second; ++it)
-            if (hostMatchMask(pcszPattern, Listing.Names[it->second].c_str()))
-                Places.push_back(it->second);
-        if (strKey.empty() || strKey.back() != '.')
-            break;
-        strKey.pop_back();
-    }
-    std::sort(Places.begin(), Places.end());
-    return Places;
-}
+// The plain files of one directory are listed once for all the file masks
+// of a command line that name it (HostListings): a command line with a
+// name per source file would otherwise read the whole directory once per
+// name. The directory does not change while the arguments are parsed.
 
 // A file mask: every plain file that matches it becomes a source file, in
 // the order of the listing. A mask without any match throws, unless
 // diagnostics report it (then the masks together must match a file).
-static void AddSourceFiles(QuilletRun &run, const std::string &strMask, FolderListings &Listings)
+static void AddSourceFiles(QuilletRun &run, const std::string &strMask, HostListings &Listings)
 {
     std::string strDirectory;
     size_t ulSlash = strMask.rfind('/');
@@ -230,12 +166,12 @@ static void AddSourceFiles(QuilletRun &run, const std::string &strMask, FolderLi
         printf("%s\n", strDirectory.c_str());
     }
 
-    FolderListing &Listing = ListFolder(Listings, strDirectory);
+    HostListings::LISTING &Listing = Listings.List(strDirectory);
     // A folder without plain files has no match for any mask either.
     APIRET arc = Listing.arc;
     std::vector<size_t> Places;
     if (arc == NO_ERROR)
-        Places = MatchListing(Listing, strMask.c_str() + strDirectory.size());
+        Places = HostListings::Match(Listing, strMask.c_str() + strDirectory.size());
     if (arc == NO_ERROR && Places.empty())
     {
         if (DiagMaskWithoutMatch(run, strMask.c_str()))
@@ -257,7 +193,7 @@ static void AddSourceFiles(QuilletRun &run, const std::string &strMask, FolderLi
 
 static void ParseArguments(QuilletRun &run, int argc, char *argv[])
 {
-    FolderListings Listings;
+    HostListings Listings;
     bool fMasks = false;
     for (int i = 1; i < argc; ++i)
     {

@@ -1,0 +1,439 @@
+// The two file systems of lib/hostfs.h: the disk, which hands every call to
+// the host layer's own functions, and the files in memory.
+#include "lib/hostfs.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "lib/host.h"
+#include "lib/memory.h"
+
+// ---------------------------------------------------------------------------
+// The disk
+// ---------------------------------------------------------------------------
+
+DiskFs::DiskFs() = default;
+
+DiskFs::~DiskFs()
+{
+    ForgetFolders();
+    free(pSpareBuffer);
+}
+
+APIRET DiskFs::LoadFile(PCSZ pcszFile, PSZ *ppContent, PULONG pcbContent)
+{
+    return doshLoadFile(pcszFile, ppContent, pcbContent);
+}
+
+ULONG DiskFs::QueryFileSize(PCSZ pcszFile, PULONG pcbFile)
+{
+    return hostQueryFileSize(pcszFile, pcbFile);
+}
+
+BOOL DiskFs::FileExists(PCSZ pcszFile)
+{
+    return hostFileExists(pcszFile);
+}
+
+BOOL DiskFs::SameFile(PCSZ pcszA, PCSZ pcszB)
+{
+    return hostSameFile(pcszA, pcszB);
+}
+
+BOOL DiskFs::FileExistsListed(PCSZ pcszFile, ULONG cBeforeListing)
+{
+    return Listings.FileExists(pcszFile, cBeforeListing);
+}
+
+ULONG DiskFs::ListFiles(PCSZ pcszMask, std::vector<std::string> *pNames)
+{
+    return hostListFiles(pcszMask, pNames);
+}
+
+ULONG DiskFs::FolderOpen(PCSZ pcszPath, HHOSTFOLDER *phFolder, PBOOL pfRefused)
+{
+    return hostDiskFolderOpen(this, pcszPath, phFolder, pfRefused);
+}
+
+ULONG DiskFs::FolderList(HHOSTFOLDER hFolder, PCSZ pcszPattern, std::vector<std::string> *pFiles,
+                         std::vector<HOSTSUBFOLDER> *pFolders)
+{
+    return hostDiskFolderList(hFolder, pcszPattern, pFiles, pFolders, pfnSeam);
+}
+
+ULONG DiskFs::FolderOpenSub(HHOSTFOLDER hParent, const HOSTSUBFOLDER &sub, HHOSTFOLDER *phFolder)
+{
+    return hostDiskFolderOpenSub(hParent, sub, phFolder);
+}
+
+APIRET DiskFs::NewFileOpen(PCSZ pcszFile, HNEWFILE *phFile, PBOOL pfRefused)
+{
+    return doshDiskNewFileOpen(pcszFile, phFile, pfRefused, pfnSeam);
+}
+
+APIRET DiskFs::RewriteOpen(HHOSTFOLDER hFolder, PCSZ pcszName, PCSZ pcszPath, BOOL fWrite,
+                           HREWRITE *phRewrite, PBOOL pfRefused)
+{
+    return rwDiskOpen(this, hFolder, pcszName, pcszPath, fWrite, phRewrite, pfRefused);
+}
+
+void DiskFs::ForgetFolders()
+{
+    pLastDir.reset();
+}
+
+// ---------------------------------------------------------------------------
+// Files in memory
+// ---------------------------------------------------------------------------
+
+std::string MemoryFs::Normal(const std::string &strPath)
+{
+    // Most paths are in their normal form already: no "." or ".."
+    // component, no doubled or trailing "/".
+    bool fNormal = !strPath.empty() && strPath.back() != '/';
+    for (size_t ofs = 0; fNormal && ofs < strPath.size(); ++ofs)
+        if ((ofs == 0 || strPath[ofs - 1] == '/')
+            && (strPath[ofs] == '/' || (strPath[ofs] == '.' && (ofs + 1 == strPath.size()
+                                                                || strPath[ofs + 1] == '/'
+                                                                || strPath[ofs + 1] == '.'))))
+            fNormal = ofs == 0 && strPath[0] == '/' && strPath.size() > 1 && strPath[1] != '/';
+    if (fNormal)
+        return strPath;
+    std::vector<std::string> Parts;
+    size_t ofs = 0;
+    while (ofs <= strPath.size()) {
+        size_t ofsEnd = std::min(strPath.find('/', ofs), strPath.size());
+        std::string strPart = strPath.substr(ofs, ofsEnd - ofs);
+        if (strPart == "..") {
+            if (!Parts.empty() && Parts.back() != "..")
+                Parts.pop_back();
+            else
+                Parts.push_back(strPart);
+        } else if (!strPart.empty() && strPart != ".") {
+            Parts.push_back(strPart);
+        }
+        ofs = ofsEnd + 1;
+    }
+    std::string str = !strPath.empty() && strPath[0] == '/' ? "/" : "";
+    for (size_t i = 0; i < Parts.size(); ++i)
+        str += (i ? "/" : "") + Parts[i];
+    return str;
+}
+
+void MemoryFs::PutFile(const std::string &strPath, const std::string &strData)
+{
+    MEMFILE &file = m_Files[Normal(strPath)];
+    file.strData = strData;
+    file.cb = strData.size();
+}
+
+BOOL MemoryFs::RemoveFile(const std::string &strPath)
+{
+    return m_Files.erase(Normal(strPath)) ? TRUE : FALSE;
+}
+
+const MemoryFs::MEMFILE *MemoryFs::Find(const std::string &strPath) const
+{
+    auto it = m_Files.find(Normal(strPath));
+    return it == m_Files.end() ? nullptr : &it->second;
+}
+
+MemoryFs::MEMFILE *MemoryFs::Find(const std::string &strPath)
+{
+    auto it = m_Files.find(Normal(strPath));
+    return it == m_Files.end() ? nullptr : &it->second;
+}
+
+const std::string *MemoryFs::File(const std::string &strPath, unsigned long long *pcb) const
+{
+    const MEMFILE *pFile = Find(strPath);
+    if (pFile && pcb)
+        *pcb = pFile->cb;
+    return pFile ? &pFile->strData : nullptr;
+}
+
+std::vector<std::string> MemoryFs::Paths() const
+{
+    std::vector<std::string> Names;
+    for (const auto &entry : m_Files)
+        Names.push_back(entry.first);
+    std::sort(Names.begin(), Names.end());
+    return Names;
+}
+
+void MemoryFs::Clear()
+{
+    m_Files.clear();
+}
+
+MemoryFs::MEMFILE *MemoryFs::Create(const std::string &strPath)
+{
+    MEMFILE &file = m_Files[Normal(strPath)];
+    file.strData.clear();
+    file.cb = 0;
+    return &file;
+}
+
+// TRUE if some file lies in the folder (or below it); "" always.
+BOOL MemoryFs::IsFolder(const std::string &strFolder) const
+{
+    std::string strPrefix = Normal(strFolder);
+    if (strPrefix.empty())
+        return TRUE;
+    if (strPrefix.back() != '/')
+        strPrefix += '/';
+    for (const auto &entry : m_Files)
+        if (entry.first.compare(0, strPrefix.size(), strPrefix) == 0)
+            return TRUE;
+    return FALSE;
+}
+
+APIRET MemoryFs::LoadFile(PCSZ pcszFile, PSZ *ppContent, PULONG pcbContent)
+{
+    if (pcbContent)
+        *pcbContent = 0;
+    if (!pcszFile || !ppContent)
+        return ERROR_INVALID_PARAMETER;
+    *ppContent = nullptr;
+    const MEMFILE *pFile = Find(pcszFile);
+    if (!pFile) {
+        std::string strPath = pcszFile;
+        size_t ofs = strPath.rfind('/');
+        return ofs != std::string::npos && !IsFolder(strPath.substr(0, ofs))
+               ? ERROR_PATH_NOT_FOUND : ERROR_FILE_NOT_FOUND;
+    }
+    PSZ psz = memCopyText(pFile->strData.data(), pFile->strData.size());
+    if (!psz)
+        return ERROR_NOT_ENOUGH_MEMORY;
+    *ppContent = psz;
+    if (pcbContent)
+        *pcbContent = ULONG(pFile->strData.size());
+    return NO_ERROR;
+}
+
+ULONG MemoryFs::QueryFileSize(PCSZ pcszFile, PULONG pcbFile)
+{
+    if (pcbFile)
+        *pcbFile = 0;
+    if (!pcszFile)
+        return ERROR_INVALID_PARAMETER;
+    const MEMFILE *pFile = Find(pcszFile);
+    if (!pFile)
+        return IsFolder(pcszFile) ? ERROR_ACCESS_DENIED : ERROR_FILE_NOT_FOUND;
+    if (pcbFile)
+        *pcbFile = ULONG(pFile->cb);
+    return NO_ERROR;
+}
+
+BOOL MemoryFs::FileExists(PCSZ pcszFile)
+{
+    return pcszFile && Find(pcszFile) ? TRUE : FALSE;
+}
+
+BOOL MemoryFs::SameFile(PCSZ pcszA, PCSZ pcszB)
+{
+    return pcszA && pcszB && Find(pcszA) && Normal(pcszA) == Normal(pcszB) ? TRUE : FALSE;
+}
+
+ULONG MemoryFs::ListFiles(PCSZ pcszMask, std::vector<std::string> *pNames)
+{
+    if (!pcszMask || !pNames)
+        return ERROR_INVALID_PARAMETER;
+    pNames->clear();
+    PCSZ pSlash = strrchr(pcszMask, '/');
+    std::string strDir = pSlash ? std::string(pcszMask, size_t(pSlash - pcszMask) + 1) : "";
+    HHOSTFOLDER hFolder = nullptr;
+    ULONG ulrc = FolderOpen(strDir.c_str(), &hFolder, nullptr);
+    if (ulrc == NO_ERROR)
+        ulrc = FolderList(hFolder, pcszMask + strDir.size(), pNames, nullptr);
+    hostFolderClose(hFolder);
+    return ulrc == NO_ERROR && pNames->empty() ? ERROR_NO_MORE_FILES : ulrc;
+}
+
+ULONG MemoryFs::FolderOpen(PCSZ pcszPath, HHOSTFOLDER *phFolder, PBOOL pfRefused)
+{
+    if (pfRefused)
+        *pfRefused = FALSE;
+    if (!phFolder)
+        return ERROR_INVALID_PARAMETER;
+    *phFolder = nullptr;
+    if (!pcszPath)
+        return ERROR_INVALID_PARAMETER;
+    if (Find(pcszPath) || !IsFolder(pcszPath))
+        return ERROR_PATH_NOT_FOUND;
+    *phFolder = hostFolderNew(this, pcszPath, -1);
+    return NO_ERROR;
+}
+
+ULONG MemoryFs::FolderList(HHOSTFOLDER hFolder, PCSZ pcszPattern, std::vector<std::string> *pFiles,
+                           std::vector<HOSTSUBFOLDER> *pFolders)
+{
+    if (!hFolder || !pcszPattern || !pFiles)
+        return ERROR_INVALID_PARAMETER;
+    pFiles->clear();
+    if (pFolders)
+        pFolders->clear();
+    std::string strPrefix = Normal(hostFolderPath(hFolder));
+    if (!strPrefix.empty() && strPrefix != "/")
+        strPrefix += '/';
+    std::vector<std::string> Folders;
+    for (const auto &entry : m_Files) {
+        const std::string &strPath = entry.first;
+        if (strPath.compare(0, strPrefix.size(), strPrefix) != 0)
+            continue;
+        std::string strRest = strPath.substr(strPrefix.size());
+        size_t ofsSlash = strRest.find('/');
+        std::string strName = strRest.substr(0, ofsSlash);
+        if (strName.empty() || strName[0] == '.')
+            continue;
+        if (ofsSlash != std::string::npos)
+            Folders.push_back(strName);
+        else if (hostMatchMask(pcszPattern, strName.c_str()))
+            pFiles->push_back(strName);
+    }
+    hostSortNames(pFiles);
+    if (pFolders) {
+        hostSortNames(&Folders);
+        Folders.erase(std::unique(Folders.begin(), Folders.end()), Folders.end());
+        for (const std::string &strName : Folders)
+            pFolders->push_back({strName, 0, 0});
+    }
+    Seam(HOSTSTEP_FOLDER_LISTED, hostFolderPath(hFolder));
+    return NO_ERROR;
+}
+
+ULONG MemoryFs::FolderOpenSub(HHOSTFOLDER hParent, const HOSTSUBFOLDER &sub,
+                              HHOSTFOLDER *phFolder)
+{
+    *phFolder = nullptr;
+    if (!hParent)
+        return ERROR_INVALID_PARAMETER;
+    std::string strPath = std::string(hostFolderPath(hParent)) + sub.strName;
+    if (!IsFolder(strPath))
+        return ERROR_PATH_NOT_FOUND;
+    *phFolder = hostFolderNew(this, strPath.c_str(), -1);
+    return NO_ERROR;
+}
+
+namespace {
+
+// A new file in memory: its bytes gathered, put in place by the commit.
+struct MemoryNewFile final : DOSHNEWFILE {
+    MemoryFs *pFs;
+    std::string strPath;
+    std::string strData;
+    unsigned long long cb = 0;
+    APIRET arc = NO_ERROR;
+
+    APIRET Write(const void *pData, ULONG cbData) override
+    {
+        if (arc == NO_ERROR && !pData && cbData)
+            arc = ERROR_INVALID_PARAMETER;
+        if (arc != NO_ERROR)
+            return arc;
+        if (pFs->fKeepBytes)
+            strData.append(static_cast<const char *>(pData), cbData);
+        cb += cbData;
+        return NO_ERROR;
+    }
+    APIRET Commit(PULONG pcbWritten) override
+    {
+        if (arc != NO_ERROR)
+            return arc;
+        MemoryFs::MEMFILE *pFile = pFs->Create(strPath);
+        pFile->strData.swap(strData);
+        pFile->cb = cb;
+        if (pcbWritten)
+            *pcbWritten = cb > 0xFFFFFFFFu ? 0xFFFFFFFFu : ULONG(cb);
+        return NO_ERROR;
+    }
+};
+
+// A rewrite in memory: the original's bytes as they were opened, the new
+// content gathered, put in place by the commit.
+struct MemoryRewrite final : REWRITE {
+    MemoryFs *pFs;
+    std::string strPath;
+    std::string strOriginal;
+    std::string strNew;
+    uint64_t ulReadPos = 0;
+    BOOL fWrite = FALSE;
+
+    uint64_t Size() override { return strOriginal.size(); }
+    APIRET Read(PVOID pBuffer, size_t cb, size_t *pcbRead) override
+    {
+        size_t cbLeft = strOriginal.size() - size_t(ulReadPos);
+        *pcbRead = std::min(cb, cbLeft);
+        memcpy(pBuffer, strOriginal.data() + ulReadPos, *pcbRead);
+        ulReadPos += *pcbRead;
+        return NO_ERROR;
+    }
+    APIRET Write(const void *pData, size_t cb) override
+    {
+        if (!fWrite)
+            return ERROR_INVALID_PARAMETER;
+        strNew.append(static_cast<const char *>(pData), cb);
+        return NO_ERROR;
+    }
+    APIRET WriteOriginal(uint64_t ulOffset, uint64_t cb) override
+    {
+        if (ulOffset > strOriginal.size() || cb > strOriginal.size() - ulOffset)
+            return ERROR_SHARING_VIOLATION;
+        return Write(strOriginal.data() + ulOffset, size_t(cb));
+    }
+    APIRET WriteKept(uint64_t, const void *pData, size_t cb) override { return Write(pData, cb); }
+    APIRET Commit() override
+    {
+        if (!fWrite)
+            return ERROR_INVALID_PARAMETER;
+        pFs->PutFile(strPath, strNew);
+        return NO_ERROR;
+    }
+};
+
+} // namespace
+
+APIRET MemoryFs::NewFileOpen(PCSZ pcszFile, HNEWFILE *phFile, PBOOL pfRefused)
+{
+    if (pfRefused)
+        *pfRefused = FALSE;
+    if (!phFile)
+        return ERROR_INVALID_PARAMETER;
+    *phFile = nullptr;
+    if (!pcszFile || !*pcszFile)
+        return ERROR_INVALID_PARAMETER;
+    MemoryNewFile *h = new (std::nothrow) MemoryNewFile;
+    if (!h)
+        return ERROR_NOT_ENOUGH_MEMORY;
+    h->pFs = this;
+    h->strPath = pcszFile;
+    *phFile = h;
+    return NO_ERROR;
+}
+
+APIRET MemoryFs::RewriteOpen(HHOSTFOLDER hFolder, PCSZ pcszName, PCSZ pcszPath, BOOL fWrite,
+                             HREWRITE *phRewrite, PBOOL pfRefused)
+{
+    if (pfRefused)
+        *pfRefused = FALSE;
+    if (!phRewrite)
+        return ERROR_INVALID_PARAMETER;
+    *phRewrite = nullptr;
+    if (!pcszPath || (hFolder && !pcszName))
+        return ERROR_INVALID_PARAMETER;
+    std::string strPath = hFolder ? std::string(hostFolderPath(hFolder)) + pcszName : pcszPath;
+    const MEMFILE *pFile = Find(strPath);
+    if (!pFile) {
+        size_t ofs = strPath.rfind('/');
+        return ofs != std::string::npos && !IsFolder(strPath.substr(0, ofs))
+               ? ERROR_PATH_NOT_FOUND : ERROR_FILE_NOT_FOUND;
+    }
+    MemoryRewrite *h = new MemoryRewrite;
+    h->pFs = this;
+    h->strPath = strPath;
+    h->strOriginal = pFile->strData;
+    h->fWrite = fWrite;
+    *phRewrite = h;
+    return NO_ERROR;
+}

@@ -1,0 +1,197 @@
+// The file system a run works on, behind one interface: the disk (DiskFs)
+// or files in memory (MemoryFs), which tests and fuzz targets pass in
+// instead of switching the real one into a mode. A run holds the file
+// system it uses; a folder, a new file and a rewrite remember the file
+// system they were opened on, so only opening them takes it. Results are
+// OS/2 error codes (lib/types.h); paths use "/".
+#ifndef LIB_HOSTFS_H
+#define LIB_HOSTFS_H
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "lib/dosfile.h"
+#include "lib/hostlistings.h"
+#include "lib/hostopen.h"
+#include "lib/rewrite.h"
+#include "lib/types.h"
+
+class HostFs
+{
+public:
+    // The test seam: called at each HOSTSTEP of this file system's work
+    // (null: none, the default).
+    PFNHOSTSEAM pfnSeam = nullptr;
+
+    HostFs() = default;
+    HostFs(const HostFs &) = delete;
+    HostFs &operator=(const HostFs &) = delete;
+    virtual ~HostFs() = default;
+
+    // Every byte of a plain file into a memAlloc'ed buffer with one zero
+    // behind them; *pcbContent = byte count (as doshLoadFile).
+    virtual APIRET LoadFile(PCSZ pcszFile, PSZ *ppContent, PULONG pcbContent) = 0;
+    // Size of a plain file (as hostQueryFileSize).
+    virtual ULONG QueryFileSize(PCSZ pcszFile, PULONG pcbFile) = 0;
+    // TRUE if the path names a plain file (as hostFileExists).
+    virtual BOOL FileExists(PCSZ pcszFile) = 0;
+    // TRUE if both paths exist and name the same file.
+    virtual BOOL SameFile(PCSZ pcszA, PCSZ pcszB) = 0;
+    // FileExists for a caller that asks about many names of the same
+    // folders (HostListings::FileExists on disk; in memory the same as
+    // FileExists).
+    virtual BOOL FileExistsListed(PCSZ pcszFile, ULONG cBeforeListing) = 0;
+
+    // The plain files matching a mask, sorted (as hostFindFirst lists
+    // them; 18 for no match).
+    virtual ULONG ListFiles(PCSZ pcszMask, std::vector<std::string> *pNames) = 0;
+    // Opens a folder (as hostFolderOpen); the handle remembers this file
+    // system, and hostFolderList, hostFolderOpenSub and rwOpenIn on it come
+    // back here.
+    virtual ULONG FolderOpen(PCSZ pcszPath, HHOSTFOLDER *phFolder, PBOOL pfRefused) = 0;
+    virtual ULONG FolderList(HHOSTFOLDER hFolder, PCSZ pcszPattern,
+                             std::vector<std::string> *pFiles,
+                             std::vector<HOSTSUBFOLDER> *pFolders) = 0;
+    virtual ULONG FolderOpenSub(HHOSTFOLDER hParent, const HOSTSUBFOLDER &sub,
+                                HHOSTFOLDER *phFolder) = 0;
+
+    // A file written in parts and put in place whole (as doshNewFileOpen);
+    // doshNewFileWrite, doshNewFileCommit and doshNewFileAbandon go on with it.
+    virtual APIRET NewFileOpen(PCSZ pcszFile, HNEWFILE *phFile, PBOOL pfRefused) = 0;
+    // A safe in-place rewrite (as rwOpenIn; a null folder opens pcszPath).
+    virtual APIRET RewriteOpen(HHOSTFOLDER hFolder, PCSZ pcszName, PCSZ pcszPath, BOOL fWrite,
+                               HREWRITE *phRewrite, PBOOL pfRefused) = 0;
+
+    // Calls the seam.
+    void Seam(HOSTSTEP step, PCSZ pcszWhat) const
+    {
+        if (pfnSeam)
+            pfnSeam(step, pcszWhat);
+    }
+};
+
+struct DIRREF;
+
+// The disk, under the owner rule of lib/hostopen.h and the safe rewrite of
+// lib/rewrite.h. It keeps the folder of the last rewrite open for the next
+// one (most runs rewrite many files of one folder), the write buffer of
+// the last rewrite and the folder listings of FileExistsListed; all go
+// with the object, so a fresh one (a fresh run) sees the disk anew.
+class DiskFs : public HostFs
+{
+public:
+    DiskFs();
+    ~DiskFs() override;
+
+    APIRET LoadFile(PCSZ pcszFile, PSZ *ppContent, PULONG pcbContent) override;
+    ULONG QueryFileSize(PCSZ pcszFile, PULONG pcbFile) override;
+    BOOL FileExists(PCSZ pcszFile) override;
+    BOOL SameFile(PCSZ pcszA, PCSZ pcszB) override;
+    BOOL FileExistsListed(PCSZ pcszFile, ULONG cBeforeListing) override;
+    ULONG ListFiles(PCSZ pcszMask, std::vector<std::string> *pNames) override;
+    ULONG FolderOpen(PCSZ pcszPath, HHOSTFOLDER *phFolder, PBOOL pfRefused) override;
+    ULONG FolderList(HHOSTFOLDER hFolder, PCSZ pcszPattern, std::vector<std::string> *pFiles,
+                     std::vector<HOSTSUBFOLDER> *pFolders) override;
+    ULONG FolderOpenSub(HHOSTFOLDER hParent, const HOSTSUBFOLDER &sub,
+                        HHOSTFOLDER *phFolder) override;
+    APIRET NewFileOpen(PCSZ pcszFile, HNEWFILE *phFile, PBOOL pfRefused) override;
+    APIRET RewriteOpen(HHOSTFOLDER hFolder, PCSZ pcszName, PCSZ pcszPath, BOOL fWrite,
+                       HREWRITE *phRewrite, PBOOL pfRefused) override;
+
+    // Closes the folder kept for the next rewrite, so that the next one
+    // opens its folder anew.
+    void ForgetFolders();
+
+    // The descriptor of /proc/self/fd that opens go through.
+    HOSTPROCFDS ProcFds;
+    // The listings FileExistsListed answers from.
+    HostListings Listings;
+    // Kept between rewrites (see lib/rewrite.cpp).
+    std::shared_ptr<DIRREF> pLastDir;
+    char *pSpareBuffer = nullptr;
+};
+
+// Files in memory, by path. Nothing on disk is looked at or changed. A
+// path is taken as written, but "./" components and doubled "/" count for
+// nothing, and "a/../" goes back. Folders exist as the folder parts of the
+// files' paths (the current folder "" always). Without fKeepBytes only the
+// sizes of the files written are counted (for a caller that looks at none
+// of them: large outputs then take no memory); the files put in by
+// PutFile keep their bytes always.
+class MemoryFs : public HostFs
+{
+public:
+    explicit MemoryFs(BOOL fKeepBytes = TRUE) : fKeepBytes(fKeepBytes) {}
+
+    // Puts a file in place (made or replaced).
+    void PutFile(const std::string &strPath, const std::string &strData);
+    // Removes a file; FALSE if there was none.
+    BOOL RemoveFile(const std::string &strPath);
+    // The bytes of a file (empty for one written without fKeepBytes), or
+    // null if there is none; *pcb (optional) gets its size.
+    const std::string *File(const std::string &strPath, unsigned long long *pcb = nullptr) const;
+    // Forgets every file.
+    void Clear();
+    // The paths of all files, sorted bytewise.
+    std::vector<std::string> Paths() const;
+
+    APIRET LoadFile(PCSZ pcszFile, PSZ *ppContent, PULONG pcbContent) override;
+    ULONG QueryFileSize(PCSZ pcszFile, PULONG pcbFile) override;
+    BOOL FileExists(PCSZ pcszFile) override;
+    BOOL SameFile(PCSZ pcszA, PCSZ pcszB) override;
+    BOOL FileExistsListed(PCSZ pcszFile, ULONG) override { return FileExists(pcszFile); }
+    ULONG ListFiles(PCSZ pcszMask, std::vector<std::string> *pNames) override;
+    ULONG FolderOpen(PCSZ pcszPath, HHOSTFOLDER *phFolder, PBOOL pfRefused) override;
+    ULONG FolderList(HHOSTFOLDER hFolder, PCSZ pcszPattern, std::vector<std::string> *pFiles,
+                     std::vector<HOSTSUBFOLDER> *pFolders) override;
+    ULONG FolderOpenSub(HHOSTFOLDER hParent, const HOSTSUBFOLDER &sub,
+                        HHOSTFOLDER *phFolder) override;
+    APIRET NewFileOpen(PCSZ pcszFile, HNEWFILE *phFile, PBOOL pfRefused) override;
+    APIRET RewriteOpen(HHOSTFOLDER hFolder, PCSZ pcszName, PCSZ pcszPath, BOOL fWrite,
+                       HREWRITE *phRewrite, PBOOL pfRefused) override;
+
+    // The path in the form the files are kept under.
+    static std::string Normal(const std::string &strPath);
+
+    struct MEMFILE {
+        std::string strData;
+        unsigned long long cb = 0;
+    };
+    // The file (made empty if there was none) that a writer fills, and the
+    // file under a path (null if there is none). A MEMFILE stays where it
+    // is until the file is removed.
+    MEMFILE *Create(const std::string &strPath);
+    MEMFILE *Find(const std::string &strPath);
+    const BOOL fKeepBytes;
+
+private:
+    const MEMFILE *Find(const std::string &strPath) const;
+    BOOL IsFolder(const std::string &strFolder) const;
+    std::unordered_map<std::string, MEMFILE> m_Files;
+};
+
+
+
+// What the handles of lib/rewrite.h and lib/dosfile.h are: the work of the
+// file system they were opened on. Deleting one ends it (a rewrite not
+// committed leaves the original as it was, a new file not committed leaves
+// the target untouched).
+struct REWRITE {
+    virtual ~REWRITE() = default;
+    virtual uint64_t Size() = 0;
+    virtual APIRET Read(PVOID pBuffer, size_t cb, size_t *pcbRead) = 0;
+    virtual APIRET Write(const void *pData, size_t cb) = 0;
+    virtual APIRET WriteOriginal(uint64_t ulOffset, uint64_t cb) = 0;
+    virtual APIRET WriteKept(uint64_t ulOffset, const void *pData, size_t cb) = 0;
+    virtual APIRET Commit() = 0;
+};
+struct DOSHNEWFILE {
+    virtual ~DOSHNEWFILE() = default;
+    virtual APIRET Write(const void *pData, ULONG cb) = 0;
+    virtual APIRET Commit(PULONG pcbWritten) = 0;
+};
+
+#endif

@@ -1,0 +1,540 @@
+// Output files by name in a folder, for a writer that opens many files of
+// one folder and writes each whole (quillet's pages): made new or emptied,
+// or opened for replacing their content, under the owner rule of
+// lib/hostopen.h.
+//
+// Transitional: while hostSetOutputInMemory is on, these files go to memory
+// on descriptors of their own (the quillet fuzz target's mode). It goes
+// when quillet's run takes a HostFs (lib/hostfs.h) as marlin's and
+// fettle's runs do.
+#include "lib/host.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "lib/hostfs.h"
+#include "lib/hostopen.h"
+#include "lib/hostsignals.h"
+
+namespace {
+// A descriptor closed on every way out unless it is taken.
+struct Fd {
+    int fd = -1;
+    ~Fd() { reset(-1); }
+    void reset(int fdNew)
+    {
+        if (fd >= 0)
+            close(fd);
+        fd = fdNew;
+    }
+    int take()
+    {
+        int f = fd;
+        fd = -1;
+        return f;
+    }
+};
+// The descriptor of /proc/self/fd for the opens of each writer thread
+// (transitional, as the file: a run's file system will hold it).
+thread_local HOSTPROCFDS t_ProcFds;
+} // namespace
+
+// Output files in memory (transitional): the files are those of a MemoryFs
+// made by hostSetOutputInMemory, and the open descriptors are numbered from
+// a base far above any descriptor of the system. The file system is set
+// only between runs; the files and descriptors are taken under the lock,
+// since a program may write its outputs on a thread of its own. A file
+// that is removed is gone; descriptors still open on it write into nothing.
+static std::mutex G_MemoryMutex;
+static std::unique_ptr<MemoryFs> G_pMemoryFs;
+static std::vector<MemoryFs::MEMFILE *> G_MemoryFds;
+static const int MEMORY_FD_BASE = 0x40000000;
+
+// The file in memory open on fd, or null (under G_MemoryMutex).
+static MemoryFs::MEMFILE *memoryFile(int fd)
+{
+    size_t i = size_t(fd) - size_t(MEMORY_FD_BASE);
+    return i < G_MemoryFds.size() ? G_MemoryFds[i] : nullptr;
+}
+
+void hostSetOutputInMemory(BOOL fOn, BOOL fKeepBytes)
+{
+    std::lock_guard<std::mutex> Lock(G_MemoryMutex);
+    G_pMemoryFs.reset(fOn ? new MemoryFs(fKeepBytes) : nullptr);
+    std::vector<MemoryFs::MEMFILE *>().swap(G_MemoryFds);
+}
+
+BOOL hostOutputInMemory(void)
+{
+    return G_pMemoryFs ? TRUE : FALSE;
+}
+
+const std::string *hostMemoryFile(PCSZ pcszPath, unsigned long long *pcb)
+{
+    std::lock_guard<std::mutex> Lock(G_MemoryMutex);
+    return G_pMemoryFs && pcszPath ? G_pMemoryFs->File(pcszPath, pcb) : nullptr;
+}
+
+// A new empty file in memory on a free descriptor (under G_MemoryMutex).
+static int createMemoryFileLocked(PCSZ pcszPath)
+{
+    MemoryFs::MEMFILE *pFile = G_pMemoryFs->Create(pcszPath);
+    size_t i = 0;
+    while (i < G_MemoryFds.size() && G_MemoryFds[i])
+        ++i;
+    if (i == G_MemoryFds.size())
+        G_MemoryFds.push_back(nullptr);
+    G_MemoryFds[i] = pFile;
+    return MEMORY_FD_BASE + int(i);
+}
+
+static int createMemoryFile(PCSZ pcszPath)
+{
+    std::lock_guard<std::mutex> Lock(G_MemoryMutex);
+    return createMemoryFileLocked(pcszPath);
+}
+
+ULONG hostCreateOutputFile(PCSZ pcszPath, int *pfd)
+{
+    if (!pcszPath || !pfd)
+        return ERROR_INVALID_PARAMETER;
+    *pfd = -1;
+    if (hostOutputInMemory()) {
+        *pfd = createMemoryFile(pcszPath);
+        return NO_ERROR;
+    }
+    // On disk a link in the file's place (or in its folders) is followed
+    // only under the owner rule.
+    return hostCreateOutputFileIn(nullptr, pcszPath, pfd);
+}
+
+ULONG hostWriteFile(int fd, const void *pData, size_t cb)
+{
+    const char *p = static_cast<const char *>(pData);
+    if (fd >= MEMORY_FD_BASE) {
+        std::lock_guard<std::mutex> Lock(G_MemoryMutex);
+        if (MemoryFs::MEMFILE *pFile = memoryFile(fd)) {
+            if (G_pMemoryFs->fKeepBytes)
+                pFile->strData.append(p, cb);
+            pFile->cb += cb;
+            return NO_ERROR;
+        }
+    }
+    return hostWriteAll(fd, p, cb);
+}
+
+ULONG hostCloseFile(int fd)
+{
+    if (fd >= MEMORY_FD_BASE) {
+        std::lock_guard<std::mutex> Lock(G_MemoryMutex);
+        if (memoryFile(fd)) {
+            G_MemoryFds[size_t(fd - MEMORY_FD_BASE)] = nullptr;
+            return NO_ERROR;
+        }
+    }
+    return close(fd) == 0 ? NO_ERROR : hostErrorFromErrno(errno);
+}
+
+ULONG hostDeleteFile(PCSZ pcszPath)
+{
+    if (!pcszPath)
+        return ERROR_INVALID_PARAMETER;
+    if (hostOutputInMemory()) {
+        // Descriptors still open on the file write into nothing.
+        std::lock_guard<std::mutex> Lock(G_MemoryMutex);
+        MemoryFs::MEMFILE *pFile = G_pMemoryFs->Find(pcszPath);
+        if (!pFile)
+            return ERROR_FILE_NOT_FOUND;
+        std::replace(G_MemoryFds.begin(), G_MemoryFds.end(), pFile,
+                     static_cast<MemoryFs::MEMFILE *>(nullptr));
+        G_pMemoryFs->RemoveFile(pcszPath);
+        return NO_ERROR;
+    }
+    return unlink(pcszPath) == 0 ? NO_ERROR : hostErrorForPath(errno, pcszPath);
+}
+
+ULONG hostCreateNewFile(PCSZ pcszPath, int *pfd, BOOL *pfExisted)
+{
+    if (pfExisted)
+        *pfExisted = FALSE;
+    if (pfd)
+        *pfd = -1;
+    if (!pcszPath || !pfd)
+        return ERROR_INVALID_PARAMETER;
+    if (hostOutputInMemory()) {
+        std::lock_guard<std::mutex> Lock(G_MemoryMutex);
+        if (G_pMemoryFs->Find(pcszPath)) {
+            if (pfExisted)
+                *pfExisted = TRUE;
+            return ERROR_ACCESS_DENIED;
+        }
+        *pfd = createMemoryFileLocked(pcszPath);
+        return NO_ERROR;
+    }
+    int fd = open(pcszPath, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        if (errno == EEXIST) {
+            if (pfExisted)
+                *pfExisted = TRUE;
+            return ERROR_ACCESS_DENIED;
+        }
+        return hostErrorForPath(errno, pcszPath);
+    }
+    *pfd = fd;
+    return NO_ERROR;
+}
+
+// The name's place on disk: a folder descriptor and a name without "/".
+// For the current folder a path's folders are resolved under the rule, and
+// the folder of the result is held in *pOwned.
+static ULONG placeOf(HHOSTFOLDER hFolder, PCSZ pcszName, Fd *pOwned, int *pfdDir,
+                     std::string *pstrName, PBOOL pfRefused)
+{
+    *pfdDir = hostFolderFd(hFolder);
+    PCSZ pSlash = strrchr(pcszName, '/');
+    if (!pSlash) {
+        *pstrName = pcszName;
+        return NO_ERROR;
+    }
+    std::string strDir(pcszName, size_t(pSlash - pcszName) + 1);
+    HOSTENTRY e;
+    ULONG ulrc = hostResolve(*pfdDir, strDir.c_str(), &e);
+    if (ulrc == NO_ERROR && (e.fdEntry < 0 || !S_ISDIR(e.st.st_mode)))
+        ulrc = ERROR_PATH_NOT_FOUND;
+    if (pfRefused)
+        *pfRefused = e.fRefused;
+    if (ulrc == NO_ERROR) {
+        pOwned->reset(e.fdEntry);
+        e.fdEntry = -1;
+        *pfdDir = pOwned->fd;
+        *pstrName = pSlash + 1;
+    }
+    hostEntryRelease(&e);
+    return ulrc;
+}
+
+static std::string memoryPath(HHOSTFOLDER hFolder, PCSZ pcszName)
+{
+    return std::string(hostFolderPath(hFolder)) + pcszName;
+}
+
+// Opens an existing entry that hostResolve found for hostOpenOutputFileIn:
+// for reading and writing, or for writing alone when it may not be read.
+static ULONG openFoundForReplace(const HOSTENTRY &e, int *pfd)
+{
+    ULONG ulrc = hostEntryOpen(&e, O_RDWR, pfd, &t_ProcFds);
+    if (ulrc == ERROR_ACCESS_DENIED)
+        ulrc = hostEntryOpen(&e, O_WRONLY, pfd, &t_ProcFds);
+    return ulrc;
+}
+
+// Makes pcszName in the folder fdDir as a new, empty file, never through a
+// link (-1 with errno when it cannot, EEXIST when the name is taken).
+static int createNew(int fdDir, PCSZ pcszName)
+{
+    return openat(fdDir, pcszName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+}
+
+// The error of a failed createNew: a folder that vanished on the way is a
+// path not found.
+static ULONG createError(int iErrno)
+{
+    return iErrno == ENOENT ? ERROR_PATH_NOT_FOUND : hostErrorFromErrno(iErrno);
+}
+
+// Opens the name pcszName in the folder fdDir, which is there, under the
+// owner rule: a plain file it leads to is opened for writing (emptied
+// unless fKeep; kept files are opened for reading too where they may be)
+// and *pfExisted set; a link of the user's own that leads nowhere yet gets
+// its file made where it leads. Anything else is refused without being
+// opened. *pfRetry asks the caller to look again (a name that changed
+// between the steps).
+static ULONG openNamedUnderRule(int fdDir, PCSZ pcszName, bool fKeep, int *pfd, BOOL *pfExisted,
+                                bool *pfRetry, PBOOL pfRefused)
+{
+    *pfRetry = false;
+    HOSTENTRY e;
+    ULONG ulrc = hostResolve(fdDir, pcszName, &e);
+    if (pfRefused)
+        *pfRefused = e.fRefused;
+    if (ulrc != NO_ERROR) {
+        hostEntryRelease(&e);
+        return ulrc;
+    }
+    if (e.fdEntry < 0) {
+        int fd = createNew(e.fdFolder, e.strName.c_str());
+        int iErrno = errno;
+        hostEntryRelease(&e);
+        if (fd >= 0) {
+            *pfd = fd;
+            return NO_ERROR;
+        }
+        if (iErrno == EEXIST) {
+            *pfRetry = true;
+            return NO_ERROR;
+        }
+        return hostErrorFromErrno(iErrno);
+    }
+    // Anything but a plain file (a folder, a named pipe, a device) is
+    // refused without being opened.
+    if (!S_ISREG(e.st.st_mode)) {
+        hostEntryRelease(&e);
+        return ERROR_ACCESS_DENIED;
+    }
+    int fd = -1;
+    if (fKeep)
+        ulrc = openFoundForReplace(e, &fd);
+    else {
+        ulrc = hostEntryOpen(&e, O_WRONLY, &fd, &t_ProcFds);
+        if (ulrc == NO_ERROR && e.st.st_size != 0 && ftruncate(fd, 0) != 0) {
+            ulrc = hostErrorFromErrno(errno);
+            close(fd);
+            fd = -1;
+        }
+    }
+    hostEntryRelease(&e);
+    if (ulrc == NO_ERROR) {
+        *pfd = fd;
+        *pfExisted = TRUE;
+    }
+    return ulrc;
+}
+
+ULONG hostCreateOutputFileIn(HHOSTFOLDER hFolder, PCSZ pcszName, int *pfd, PBOOL pfRefused)
+{
+    if (pfRefused)
+        *pfRefused = FALSE;
+    if (!pcszName || !pfd)
+        return ERROR_INVALID_PARAMETER;
+    *pfd = -1;
+    if (hostOutputInMemory())
+        return hostCreateOutputFile(memoryPath(hFolder, pcszName).c_str(), pfd);
+    Fd owned;
+    int fdDir;
+    std::string strName;
+    ULONG ulrc = placeOf(hFolder, pcszName, &owned, &fdDir, &strName, pfRefused);
+    if (ulrc != NO_ERROR)
+        return ulrc;
+    // A few rounds at most: a name that keeps changing between the steps is
+    // another program's, and busy.
+    for (int cTries = 0; cTries < 3; ++cTries) {
+        // A new file needs no further look: it is plain and empty.
+        int fd = createNew(fdDir, strName.c_str());
+        if (fd >= 0) {
+            *pfd = fd;
+            return NO_ERROR;
+        }
+        if (errno != EEXIST)
+            return createError(errno);
+        BOOL fExisted = FALSE;
+        bool fRetry = false;
+        ulrc = openNamedUnderRule(fdDir, strName.c_str(), false, pfd, &fExisted, &fRetry, pfRefused);
+        if (!fRetry)
+            return ulrc;
+    }
+    return ERROR_SHARING_VIOLATION;
+}
+
+// The plain file pcszName in the folder fdDir that nobody else may change,
+// where st (not following a link) found it: opened by name, never through
+// a link, and only while it is that file (a name that changed meanwhile
+// gives -1 with errno EAGAIN, to be looked at again). O_NONBLOCK keeps a
+// named pipe put there meanwhile from holding the run; on a plain file it
+// changes nothing.
+static int openPlainForReplace(int fdDir, PCSZ pcszName, const struct stat &st)
+{
+    const int iFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = openat(fdDir, pcszName, O_RDWR | iFlags);
+    if (fd < 0 && errno == EACCES)
+        fd = openat(fdDir, pcszName, O_WRONLY | iFlags);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ELOOP || errno == ENXIO)
+            errno = EAGAIN;
+        return -1;
+    }
+    struct stat stOpen;
+    if (fstat(fd, &stOpen) != 0 || !S_ISREG(stOpen.st_mode) || stOpen.st_dev != st.st_dev
+        || stOpen.st_ino != st.st_ino) {
+        close(fd);
+        errno = EAGAIN;
+        return -1;
+    }
+    return fd;
+}
+
+ULONG hostOpenOutputFileIn(HHOSTFOLDER hFolder, PCSZ pcszName, int *pfd, BOOL *pfExisted,
+                           PBOOL pfRefused, BOOL fNewFirst)
+{
+    if (pfRefused)
+        *pfRefused = FALSE;
+    if (pfExisted)
+        *pfExisted = FALSE;
+    if (!pcszName || !pfd || !pfExisted)
+        return ERROR_INVALID_PARAMETER;
+    *pfd = -1;
+    if (hostOutputInMemory())
+        return hostCreateOutputFile(memoryPath(hFolder, pcszName).c_str(), pfd);
+    Fd owned;
+    int fdDir;
+    std::string strName;
+    ULONG ulrc = placeOf(hFolder, pcszName, &owned, &fdDir, &strName, pfRefused);
+    if (ulrc != NO_ERROR)
+        return ulrc;
+    // In a folder that nobody else may change, a plain file found there is
+    // opened by its name at once (the folder's own files are most of what a
+    // run writes over); everything else goes through the owner rule.
+    bool fPrivate = hFolder && fdDir == hostFolderFd(hFolder)
+                    && hostFolderIsPrivate(hostFolderStat(hFolder));
+    if (fNewFirst) {
+        int fd = createNew(fdDir, strName.c_str());
+        if (fd >= 0) {
+            *pfd = fd;
+            return NO_ERROR;
+        }
+        if (errno != EEXIST)
+            return createError(errno);
+    }
+    for (int cTries = 0; cTries < 3; ++cTries) {
+        struct stat st;
+        if (fstatat(fdDir, strName.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno != ENOENT)
+                return hostErrorFromErrno(errno);
+            int fd = createNew(fdDir, strName.c_str());
+            if (fd >= 0) {
+                *pfd = fd;
+                return NO_ERROR;
+            }
+            if (errno != EEXIST)
+                return createError(errno);
+            continue;
+        }
+        if (fPrivate && S_ISREG(st.st_mode)) {
+            int fd = openPlainForReplace(fdDir, strName.c_str(), st);
+            if (fd >= 0) {
+                *pfd = fd;
+                *pfExisted = TRUE;
+                return NO_ERROR;
+            }
+            if (errno == EAGAIN)
+                continue;
+            return hostErrorFromErrno(errno);
+        }
+        bool fRetry = false;
+        ulrc = openNamedUnderRule(fdDir, strName.c_str(), true, pfd, pfExisted, &fRetry, pfRefused);
+        if (!fRetry)
+            return ulrc;
+    }
+    return ERROR_SHARING_VIOLATION;
+}
+
+// TRUE if the file open on fd holds the cb bytes at p from its start (its
+// size is known to be cb); FALSE also when it cannot be read.
+static bool holdsBytes(int fd, const char *p, size_t cb)
+{
+    char abBuf[65536];
+    off_t ofs = 0;
+    while (cb) {
+        ssize_t cbRead = pread(fd, abBuf, std::min(cb, sizeof(abBuf)), ofs);
+        if (cbRead < 0 && errno == EINTR)
+            continue;
+        if (cbRead <= 0 || memcmp(abBuf, p, size_t(cbRead)) != 0)
+            return false;
+        p += cbRead;
+        cb -= size_t(cbRead);
+        ofs += cbRead;
+    }
+    return true;
+}
+
+ULONG hostReplaceFileContent(int fd, const void *pData, size_t cb, HREMOVAL hRemoval,
+                             BOOL *pfChanged)
+{
+    if (pfChanged)
+        *pfChanged = FALSE;
+    const char *p = static_cast<const char *>(pData);
+    if (hostOutputInMemory()) {
+        // A file in memory is made anew when it is opened.
+        if (pfChanged)
+            *pfChanged = TRUE;
+        return hostWriteFile(fd, p, cb);
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0)
+        return hostErrorFromErrno(errno);
+    if ((unsigned long long)st.st_size == cb && holdsBytes(fd, p, cb)) {
+        struct timespec ats[2] = {{0, UTIME_OMIT}, {0, UTIME_NOW}};
+        if (futimens(fd, ats) == 0)
+            return NO_ERROR;
+        // A time that cannot be set is set by writing the same bytes.
+    }
+    {
+        HostRemovalSection Section;
+        hostRemovalArm(hRemoval);
+    }
+    if (pfChanged)
+        *pfChanged = TRUE;
+    // Written over and then cut, never emptied first: a file system may
+    // take a file emptied and written again for a replacement that must
+    // reach the disk at its close, and wait for it.
+    ULONG ulrc = hostWriteAll(fd, p, cb, 0);
+    if (ulrc != NO_ERROR)
+        return ulrc;
+    off_t ofs = off_t(cb);
+    if (st.st_size > ofs && ftruncate(fd, ofs) != 0)
+        return hostErrorFromErrno(errno);
+    return NO_ERROR;
+}
+
+ULONG hostCreateNewFileIn(HHOSTFOLDER hFolder, PCSZ pcszName, int *pfd, BOOL *pfExisted)
+{
+    if (pfExisted)
+        *pfExisted = FALSE;
+    if (pfd)
+        *pfd = -1;
+    if (!pcszName || !pfd)
+        return ERROR_INVALID_PARAMETER;
+    if (hostOutputInMemory() || !hFolder)
+        return hostCreateNewFile(memoryPath(hFolder, pcszName).c_str(), pfd, pfExisted);
+    int fd = createNew(hostFolderFd(hFolder), pcszName);
+    if (fd < 0) {
+        if (errno == EEXIST) {
+            if (pfExisted)
+                *pfExisted = TRUE;
+            return ERROR_ACCESS_DENIED;
+        }
+        return createError(errno);
+    }
+    *pfd = fd;
+    return NO_ERROR;
+}
+
+ULONG hostDeleteFileIn(HHOSTFOLDER hFolder, PCSZ pcszName)
+{
+    if (!pcszName)
+        return ERROR_INVALID_PARAMETER;
+    if (hostOutputInMemory() || !hFolder)
+        return hostDeleteFile(memoryPath(hFolder, pcszName).c_str());
+    return unlinkat(hostFolderFd(hFolder), pcszName, 0) == 0 ? NO_ERROR : hostErrorFromErrno(errno);
+}
+
+
+ULONG hostFolderOpen(PCSZ pcszPath, HHOSTFOLDER *phFolder, PBOOL pfRefused)
+{
+    if (hostOutputInMemory()) {
+        if (pfRefused)
+            *pfRefused = FALSE;
+        if (!phFolder || !pcszPath)
+            return ERROR_INVALID_PARAMETER;
+        *phFolder = hostFolderNew(G_pMemoryFs.get(), pcszPath, -1);
+        return NO_ERROR;
+    }
+    return hostDiskFolderOpen(nullptr, pcszPath, phFolder, pfRefused);
+}
