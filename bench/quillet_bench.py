@@ -16,12 +16,13 @@ rounds and the ratio of each pair within its round are printed):
     which creates the same files with the same bytes, one open, write and
     close each, and against the create-only floor (floor_writer --empty:
     the same names made empty in a fresh folder, one open and close each,
-    on one thread);
+    on one thread), at 10,000 to 200,000 declarations;
   - a run into the folder of an earlier run, after touching a source and
     after changing one comment, against a full run into an empty folder,
     at 20,000 and 100,000 declarations;
-  - quillet's peak memory at 12,500 to 100,000 declarations against three
-    times the size of the sources plus 64 MB;
+  - quillet's peak memory at 12,500 to 200,000 declarations against three
+    times the size of the sources plus 64 MB (with BENCH_HUGE=1 also at
+    1,000,000 declarations);
   - the doubling ratios of quillet (HTML and -C) from 12,500 to 100,000;
   - the doubling ratios of the three input shapes that used to grow faster
     than their input (bench/quillet_shapes.py): one comment line naming N
@@ -29,8 +30,8 @@ rounds and the ratio of each pair within its round are printed):
     category path D levels deep.
 
 ROUNDS defaults to 3 (BENCH_ROUNDS in the environment also sets it).
-BENCH_ONLY, a comma-separated list of floor, rerun, doxygen, sizes and
-shapes, runs only those groups (all by default).
+BENCH_ONLY, a comma-separated list of floor, rerun, doxygen, sizes, memory
+and shapes, runs only those groups (all by default).
 
 The load average of the machine is printed with every group of figures
 and in the closing table: other work on a shared machine shows in every
@@ -59,6 +60,10 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 MIN_SAMPLE = 1.0   # seconds that one timed sample covers at least
+FLOOR_SIZES = (10000, 20000, 50000, 100000, 200000)
+# The sizes of the memory figure; BENCH_HUGE=1 adds one million
+# declarations (about 390 MB of sources and a few minutes per round).
+MEMORY_SIZES = (200000,) + ((1000000,) if os.environ.get('BENCH_HUGE') == '1' else ())
 ENV = dict(os.environ, LC_ALL='C', TZ='UTC', SOURCE_DATE_EPOCH='1767225600')
 
 
@@ -206,7 +211,7 @@ class Bench:
         print('\nquillet against the floor writer (same files, same bytes, one open, write '
               'and close each) and the create-only floor (the same names made empty), '
               '%d rounds; %s' % (self.rounds, load()))
-        for n in (10000, 20000, 100000):
+        for n in FLOOR_SIZES:
             src = self.project(n)
             tq, tf, te = [], [], []
             for _ in range(self.rounds):
@@ -299,6 +304,27 @@ class Bench:
                 self.row('quillet %s doubling %dk to %dk' % (o or 'HTML', a // 1000 if a % 1000 == 0 else a / 1000, b // 1000),
                          '%.2f' % m, 'below 2.2', m < 2.2)
 
+    # -- memory at the large sizes ----------------------------------------
+
+    def memory(self):
+        print('\nquillet peak memory at %s declarations, %d rounds; %s'
+              % (' and '.join('{:,}'.format(n) for n in MEMORY_SIZES), self.rounds, load()))
+        for n in MEMORY_SIZES:
+            src = self.project(n)
+            src_kb = tree_bytes(src) / 1024
+            limit = 3 * src_kb + 64 * 1024
+            times, peak = [], 0
+            for _ in range(self.rounds):
+                t, kb, _ = self.run_quillet(src)
+                times.append(t)
+                peak = max(peak, kb)
+            print('  %7d declarations: HTML %.2f s (median); peak memory %.0f MB, sources %.1f MB, '
+                  'limit 3 x sources + 64 MB = %.0f MB'
+                  % (n, statistics.median(times), peak / 1024, src_kb / 1024, limit / 1024))
+            self.row('quillet peak memory, %dk declarations' % (n // 1000),
+                     '%.0f MB (sources %.1f MB)' % (peak / 1024, src_kb / 1024),
+                     'at most %.0f MB' % (limit / 1024), peak <= limit)
+
     # -- the shapes -------------------------------------------------------
 
     def shapes(self):
@@ -374,7 +400,7 @@ def main(argv):
     try:
         b = Bench(build, rounds, work)
         groups = (('floor', b.floor_writer), ('rerun', b.rerun), ('doxygen', b.doxygen),
-                  ('sizes', b.sizes), ('shapes', b.shapes))
+                  ('sizes', b.sizes), ('memory', b.memory), ('shapes', b.shapes))
         only = [g for g in os.environ.get('BENCH_ONLY', '').split(',') if g]
         unknown = set(only) - {name for name, _ in groups}
         if unknown:

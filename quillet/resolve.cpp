@@ -345,19 +345,21 @@ struct LinkEntry
 // they are read from one of the keys below the node, which stay unchanged
 // while the index lives. So the tree costs a few bytes per key, not per
 // byte of every key.
+// (32-bit counts: a node takes 24 bytes and an edge 8, which keeps the
+// tree of a large project small beside its model.)
 struct TrieNode
 {
     const char *pLabel;      // the node's bytes, the first one on its edge
-    ULONG cbLabel;
-    LONG lKey;               // key ending behind the label, or -1
-    ULONG ulFirstEdge;       // edges [ulFirstEdge, +cEdges), by byte
-    ULONG cEdges;
+    uint32_t cbLabel;
+    int32_t lKey;            // key ending behind the label, or -1
+    uint32_t ulFirstEdge;    // edges [ulFirstEdge, +cEdges), by byte
+    uint32_t cEdges;
 };
 
 struct TrieEdge
 {
+    uint32_t ulTarget;
     unsigned char c;
-    ULONG ulTarget;
 };
 
 // A whole-word occurrence of a key in a text.
@@ -510,8 +512,13 @@ KeyList LinkIndex::SortKeys()
 void LinkIndex::BuildTree(const KeyList &Keys)
 {
     std::vector<PendingNode> Pending;
+    // A node is the root, a key or a branch of at least two children: at
+    // most twice as many as keys, and one edge for each node but the root.
+    // Reserved at once, the vectors never move while the tree grows.
+    _Nodes.reserve(2 * Keys.size() + 1);
+    _Edges.reserve(2 * Keys.size());
     _Nodes.assign(1, TrieNode{nullptr, 0, -1, 0, 0});
-    _Nodes[0].cEdges = AddChildren(Keys, 0, (ULONG)Keys.size(), 0, Pending);
+    _Nodes[0].cEdges = (uint32_t)AddChildren(Keys, 0, (ULONG)Keys.size(), 0, Pending);
     for (ULONG c = 0; c < 256; ++c)
         _aulRoot[c] = 0;
     for (const TrieEdge &Edge : _Edges)
@@ -528,16 +535,14 @@ void LinkIndex::BuildTree(const KeyList &Keys)
         ULONG ulFirst = Work.ulFirst;
         TrieNode &Node = _Nodes[Work.ulNode];
         Node.pLabel = strFirst.data() + Work.cbShared;
-        Node.cbLabel = cb - Work.cbShared;
+        Node.cbLabel = (uint32_t)(cb - Work.cbShared);
         if (strFirst.size() == cb)
-            Node.lKey = (LONG)ulFirst++;
-        Node.ulFirstEdge = (ULONG)_Edges.size();
+            Node.lKey = (int32_t)ulFirst++;
+        Node.ulFirstEdge = (uint32_t)_Edges.size();
         // (AddChildren adds nodes, which may move this one)
         ULONG cEdges = AddChildren(Keys, ulFirst, Work.ulEnd, cb, Pending);
-        _Nodes[Work.ulNode].cEdges = cEdges;
+        _Nodes[Work.ulNode].cEdges = (uint32_t)cEdges;
     }
-    _Nodes.shrink_to_fit();
-    _Edges.shrink_to_fit();
 }
 
 // Adds a child node and its edge for each run of Keys[ulFirst, ulEnd) with
@@ -559,7 +564,7 @@ ULONG LinkIndex::AddChildren(const KeyList &Keys, ULONG ulFirst, ULONG ulEnd, UL
                                  - Keys.begin());
         ULONG ulChild = (ULONG)_Nodes.size();
         _Nodes.push_back(TrieNode{nullptr, 0, -1, 0, 0});
-        _Edges.push_back(TrieEdge{c, ulChild});
+        _Edges.push_back(TrieEdge{(uint32_t)ulChild, c});
         Pending.push_back(PendingNode{ulFirst, ulRunEnd, cbShared, ulChild});
         ++cChildren;
         ulFirst = ulRunEnd;
