@@ -21,7 +21,7 @@
 #include "fuzz/fuzz_support.h"
 #include "lib/host.h"
 #include "quillet/driver.h"
-#include "quillet/output.h"
+#include "quillet/output_current.h"
 #include "quillet/reset.h"
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
@@ -107,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t cb)
     // Pages are written on this thread: a writer thread started and joined
     // for every run would cost more than the run. (The reset below returns
     // to the writer thread, so this is set for every run.)
-    SetOutputWriters(0);
+    TheOutput().SetOutputWriters(0);
     // Operating-system errors end the run with their code (2 and above);
     // 1 is the handler of every other exception.
     std::string strOut;

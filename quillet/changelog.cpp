@@ -42,7 +42,7 @@ void WriteChangeLog()
     static const char szFile[] = "CHANGELOG";
     if (G_ulVerbosity >= 1)
         printf("\nWriting CHANGELOG...\n");
-    FILE *pFile = OpenOutputFile(szFile, true);
+    FILE *pFile = TheOutput().OpenOutputFile(szFile, true);
     if (!pFile)
         return;
 
@@ -65,7 +65,7 @@ void WriteChangeLog()
     if (pCurrent)
         fputs("\n", pFile);
 
-    CloseOutputFile(pFile, szFile);
+    TheOutput().CloseOutputFile(pFile, szFile);
     if (G_ulVerbosity >= 1)
-        OutputPrintf(false, "Done!\n");
+        TheOutput().OutputPrintf(false, "Done!\n");
 }

@@ -19,7 +19,7 @@
 #include "quillet/diagnostics.h"
 #include "quillet/indices.h"
 #include "quillet/model.h"
-#include "quillet/output.h"
+#include "quillet/output_current.h"
 #include "quillet/pages.h"
 #include "quillet/prototypes.h"
 #include "quillet/resolve.h"
@@ -300,7 +300,7 @@ static void WriteOutput()
     Flush();
     // An existing directory is fine; pages that cannot be created are
     // reported one by one.
-    DiagOutputFolder("HTML", CreateOutputFolder(G_pcszOutputDir));
+    DiagOutputFolder("HTML", TheOutput().CreateOutputFolder(G_pcszOutputDir));
     for (QLSourceFile *pFile : G_SourceFiles)
         pFile->WriteHTML();
     WriteIndices();
@@ -315,7 +315,7 @@ static void WriteOutput()
 static int EndOutput()
 {
     ULONG cFailed = 0;
-    ULONG ulCode = FinishOutput(&cFailed);
+    ULONG ulCode = TheOutput().FinishOutput(&cFailed);
     if (!cFailed)
         return 0;
     if (cFailed == 1)
@@ -341,12 +341,12 @@ static int RunPasses()
     // Nothing reads files after the analysis: the pages can be created
     // while the references are resolved.
     if (!G_fChangeLogOnly)
-        ForeseeOutputFolder(G_pcszOutputDir);
-    if (OutputsForeseen())
+        TheOutput().ForeseeOutputFolder(G_pcszOutputDir);
+    if (TheOutput().OutputsForeseen())
     {
         ForeseePages();
         ForeseeIndices();
-        CreateForeseenOutputs();
+        TheOutput().CreateForeseenOutputs();
     }
 
     s_pcszPass = "class hierarchies";
@@ -387,12 +387,12 @@ static int Run(int argc, char *argv[])
     }
     catch (const Excpt &e)
     {
-        FinishOutput(nullptr);
+        TheOutput().FinishOutput(nullptr);
         return ReportDosError(e.iErrorCode, e.strContext.c_str());
     }
     catch (const std::bad_alloc &)
     {
-        FinishOutput(nullptr);
+        TheOutput().FinishOutput(nullptr);
         // No string is built here: there may be no memory for it.
         char szContext[64];
         snprintf(szContext, sizeof(szContext), "out of memory in pass: %s", s_pcszPass);
@@ -400,7 +400,7 @@ static int Run(int argc, char *argv[])
     }
     catch (...)
     {
-        FinishOutput(nullptr);
+        TheOutput().FinishOutput(nullptr);
         printf("\nquillet: main() caught an undefined exception. Terminating.\n");
         Flush();
         return 1;

@@ -38,11 +38,11 @@ static void WriteIndexTail(FILE *pFile)
 static void WriteIndexFile(const char *pcszName, void (*pfnWrite)(FILE *))
 {
     PagePathText strPath(pcszName);
-    FILE *pFile = OpenOutputFile(strPath.c_str(), true);
+    FILE *pFile = TheOutput().OpenOutputFile(strPath.c_str(), true);
     if (!pFile)
         return;
     pfnWrite(pFile);
-    CloseOutputFile(pFile, strPath.c_str());
+    TheOutput().CloseOutputFile(pFile, strPath.c_str());
 }
 
 static void WriteMainIndex(FILE *pFile)
@@ -242,21 +242,21 @@ static const struct
 void WriteIndices()
 {
     if (G_ulVerbosity >= 1)
-        OutputPrintf(false, "Writing global indices\n");
+        TheOutput().OutputPrintf(false, "Writing global indices\n");
     for (const auto &Index : INDEX_FILES)
     {
         if (Index.pfnWrite == WriteCategoriesIndex && G_ulVerbosity >= 1)
-            OutputPrintf(false, "Writing categories\n");
+            TheOutput().OutputPrintf(false, "Writing categories\n");
         WriteIndexFile(Index.pcszName, Index.pfnWrite);
     }
     if (G_ulVerbosity >= 1)
-        OutputPrintf(false, "Done!\n");
+        TheOutput().OutputPrintf(false, "Done!\n");
 }
 
 void ForeseeIndices()
 {
     for (const auto &Index : INDEX_FILES)
-        ForeseeOutputFile(PagePath(Index.pcszName).c_str());
+        TheOutput().ForeseeOutputFile(PagePath(Index.pcszName).c_str());
     for (QLCategory *pCat : G_Categories)
-        ForeseeOutputFile(PagePath(pCat->strOutputFile).c_str());
+        TheOutput().ForeseeOutputFile(PagePath(pCat->strOutputFile).c_str());
 }

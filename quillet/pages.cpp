@@ -49,7 +49,7 @@ void ForeseePages()
 {
     // The class pages join their files' declarations only when the class
     // hierarchies are resolved, at the end of each file's list.
-    ExpectForeseenOutputs(G_SourceFiles.Count() + G_Declarations.Count() + G_Classes.Count()
+    TheOutput().ExpectForeseenOutputs(G_SourceFiles.Count() + G_Declarations.Count() + G_Classes.Count()
                           + G_Categories.Count() + 16);
     std::unordered_map<const QLSourceFile *, std::vector<const QLClass *>> ClassesOf;
     for (const QLClass *pClass : G_Classes)
@@ -60,7 +60,7 @@ void ForeseePages()
     auto Foresee = [&](const QLBase *pEntity) {
         strPath.resize(cchFolder);
         strPath.append(pEntity->strOutputFile.c_str(), pEntity->strOutputFile.length());
-        ForeseeOutputFile(strPath.c_str());
+        TheOutput().ForeseeOutputFile(strPath.c_str());
     };
     for (QLSourceFile *pFile : G_SourceFiles)
     {
@@ -142,10 +142,10 @@ void QLBase::WriteHTML()
 {
     PagePathText strPath(strOutputFile);
     if (G_ulVerbosity >= 2)
-        OutputPrintf(false, "Writing file \"%s\"\n", strPath.c_str());
+        TheOutput().OutputPrintf(false, "Writing file \"%s\"\n", strPath.c_str());
     // A source file's page must be known to be writable before the pages
     // of its declarations are written from its body.
-    FILE *pFile = OpenOutputFile(strPath.c_str(), IsA(QLSourceFile::tClass));
+    FILE *pFile = TheOutput().OpenOutputFile(strPath.c_str(), IsA(QLSourceFile::tClass));
     if (!pFile)
         return;
     LinkPageTexts();
@@ -181,7 +181,7 @@ void QLBase::WriteHTML()
     WriteFooter(pFile);
     fputs("\n<br>\n<a href=\"index.htm\">[Index]</A> ", pFile);
     fputs("\n</body>\n</html>", pFile);
-    CloseOutputFile(pFile, strPath.c_str());
+    TheOutput().CloseOutputFile(pFile, strPath.c_str());
 }
 
 const char *QLBase::QueryHTMLAttributes()
@@ -618,19 +618,19 @@ void QLSourceFile::WriteHTMLBody(FILE *pFile)
     // The pages of the file's declarations are written first, while this
     // page stays open.
     if (G_ulVerbosity >= 1)
-        OutputPrintf(false, "Writing HTML for funcs in file \"%s\"", strFullPath.c_str());
+        TheOutput().OutputPrintf(false, "Writing HTML for funcs in file \"%s\"", strFullPath.c_str());
     for (QLDeclBase *pDecl : Declarations)
     {
         if (G_ulVerbosity >= 2)
-            OutputPrintf(true, "\n    \"%s\"", PagePath(pDecl->strOutputFile).c_str());
+            TheOutput().OutputPrintf(true, "\n    \"%s\"", PagePath(pDecl->strOutputFile).c_str());
         else
-            OutputPrintf(true, ".");
+            TheOutput().OutputPrintf(true, ".");
         pDecl->WriteHTML();
         // Nothing written after this page shows its texts again.
         pDecl->ReleasePageTexts();
     }
     if (G_ulVerbosity >= 1)
-        OutputPrintf(false, "\n");
+        TheOutput().OutputPrintf(false, "\n");
 
     if (!IsDocumented())
         return;

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "quillet/output.h"
+#include "quillet/output_current.h"
 #include "strings/bsstring.h"
 
 class QLClass;

@@ -231,19 +231,19 @@ TEST(OutputFiles, FailuresAreReportedInOrderAndCounted)
 
     testing::internal::CaptureStdout();
     // created at once: a missing folder is known (and reported) right away
-    EXPECT_EQ(OpenOutputFile("/nonexistent-dir/x.htm", true), nullptr);
-    OutputPrintf(false, "|");
+    EXPECT_EQ(TheOutput().OpenOutputFile("/nonexistent-dir/x.htm", true), nullptr);
+    TheOutput().OutputPrintf(false, "|");
     // a device is no plain file: refused when the page is written
-    FILE *pNull = OpenOutputFile("/dev/null");
+    FILE *pNull = TheOutput().OpenOutputFile("/dev/null");
     ASSERT_NE(pNull, nullptr);
     fputs("<html>", pNull);
-    CloseOutputFile(pNull, "/dev/null");
-    OutputPrintf(true, "|");
-    FILE *pGood = OpenOutputFile(strGood.c_str());
+    TheOutput().CloseOutputFile(pNull, "/dev/null");
+    TheOutput().OutputPrintf(true, "|");
+    FILE *pGood = TheOutput().OpenOutputFile(strGood.c_str());
     fprintf(pGood, "<html>%d</html>", 42);
-    CloseOutputFile(pGood, strGood.c_str());
+    TheOutput().CloseOutputFile(pGood, strGood.c_str());
     ULONG cFailed = 0;
-    EXPECT_EQ(FinishOutput(&cFailed), 3u);   // path not found
+    EXPECT_EQ(TheOutput().FinishOutput(&cFailed), 3u);   // path not found
     EXPECT_EQ(cFailed, 2u);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "quillet: Unable to create output file \"/nonexistent-dir/x.htm\", skipping.|"

@@ -10,7 +10,7 @@
 #include "quillet/declparse.h"
 #include "quillet/diagnostics.h"
 #include "quillet/model.h"
-#include "quillet/output.h"
+#include "quillet/output_current.h"
 #include "quillet/prototypes.h"
 #include "quillet/resolve.h"
 #include "quillet/scopes.h"
@@ -92,6 +92,6 @@ void quilletReset()
     G_fShortLinks = FALSE;
     // -W and -E, the count of diagnostics and the place of the last one.
     ResetDiagnostics();
-    ResetOutput();
+    ResetTheOutput();
     ResetWebPages();
 }

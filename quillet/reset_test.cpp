@@ -6,7 +6,7 @@
 
 #include "lib/rerun_test.h"
 #include "quillet/driver.h"
-#include "quillet/output.h"
+#include "quillet/output_current.h"
 
 namespace {
 
@@ -91,10 +91,10 @@ TEST(QuilletReset, OutputGoesBackToTheWriterThread)
     char szPage[] = "/tmp/quillet-reset-XXXXXX";
     ASSERT_GE(mkstemp(szPage), 0);
     int cThreads = Threads();
-    SetOutputWriters(0);
+    TheOutput().SetOutputWriters(0);
     quilletReset();
-    FILE *pFile = OpenOutputFile(szPage);
-    CloseOutputFile(pFile, szPage);
+    FILE *pFile = TheOutput().OpenOutputFile(szPage);
+    TheOutput().CloseOutputFile(pFile, szPage);
     EXPECT_EQ(cThreads + 1, Threads());
     quilletReset();
     EXPECT_EQ(cThreads, Threads());

@@ -11,7 +11,7 @@
 #include "lib/dosfile.h"
 #include "lib/host.h"
 #include "quillet/model.h"
-#include "quillet/output.h"
+#include "quillet/output_current.h"
 #include "quillet/pages.h"
 #include "webassets.h"
 
@@ -236,11 +236,11 @@ void AppendScriptString(std::string &strOut, const std::string &str)
 void WriteOutputText(const char *pcszName, const void *pData, size_t cb)
 {
     PagePathText strPath(pcszName);
-    FILE *pFile = OpenOutputFile(strPath.c_str());
+    FILE *pFile = TheOutput().OpenOutputFile(strPath.c_str());
     if (!pFile)
         return;
     fwrite(pData, 1, cb, pFile);
-    CloseOutputFile(pFile, strPath.c_str());
+    TheOutput().CloseOutputFile(pFile, strPath.c_str());
 }
 
 } // namespace
