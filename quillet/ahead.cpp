@@ -24,59 +24,85 @@ const size_t AHEAD_REOPEN_ROOM = 256;
 
 } // namespace
 
-void OutputsAhead::Names::RaiseMaxOpen(size_t cMax)
+OutputsAhead::Names::File *OutputsAhead::Names::AddFile(const char *pcszPath)
 {
-    cMaxOpen = std::max(cMaxOpen, cMax);
+    if (File *pFile = Index.Find(pcszPath))
+        return pFile;
+    File f;
+    f.ofsName = (uint32_t)strText.size();
+    f.iPlace = (uint32_t)Files.size();
+    strText.append(pcszPath).push_back('\0');
+    Files.push_back(f);
+    Index.Add(&Files.back());
+    return &Files.back();
 }
 
 // Adds a name (a name noted before stays as it is).
 void OutputsAhead::Names::Add(const char *pcszPath)
 {
-    if (Index.Find(pcszPath))
-        return;
-    File f;
-    f.ofsName = (uint32_t)strText.size();
-    strText.append(pcszPath).push_back('\0');
-    Files.push_back(f);
-    Index.Add(&Files.back());
+    AddFile(pcszPath);
+}
+
+void OutputsAhead::Names::WantFile(File &f)
+{
+    if (f.state == WAITING && !f.fWanted)
+    {
+        f.fWanted = true;
+        Wanted.push_back(f.iPlace);
+    }
+}
+
+void OutputsAhead::Names::Want(const char *pcszPath)
+{
+    if (File *pFile = Index.Find(pcszPath))
+        WantFile(*pFile);
 }
 
 // Copies up to cMax names still waiting into strNames (each ended by a
-// zero byte), marks them as being created and notes them for removal on a
-// signal (the notes, one holder each, into pahRemoval); returns the place
-// of the first.
-size_t OutputsAhead::Names::TakeNames(size_t cMax, std::string &strNames, HREMOVAL *pahRemoval,
+// zero byte) and their places into paiFiles, marks them as being created
+// and notes them for removal on a signal (the notes, one holder each, into
+// pahRemoval); the names wanted first, then (fInOrder) the next in their
+// order. Returns how many.
+size_t OutputsAhead::Names::TakeNames(size_t cMax, bool fInOrder, std::string &strNames,
+                                      size_t *paiFiles, HREMOVAL *pahRemoval,
                                       const OutputFolder &Folder)
 {
-    size_t iFirst = iNext;
     strNames.clear();
-    for (; iNext < Files.size() && cMax; ++iNext)
-    {
-        File &f = Files[iNext];
-        if (f.state != WAITING)
-            continue;
+    size_t cTaken = 0;
+    auto TakeOne = [&](File &f) {
         f.state = CREATING;
         strNames.append(strText.c_str() + f.ofsName).push_back('\0');
-        f.hRemoval = *pahRemoval++ = Folder.Note(strText.c_str() + f.ofsName);
-        --cMax;
+        paiFiles[cTaken] = f.iPlace;
+        f.hRemoval = pahRemoval[cTaken] = Folder.Note(strText.c_str() + f.ofsName);
+        ++cTaken;
+    };
+    for (; iWanted < Wanted.size() && cTaken < cMax; ++iWanted)
+        if (Files[Wanted[iWanted]].state == WAITING)
+            TakeOne(Files[Wanted[iWanted]]);
+    if (iWanted == Wanted.size())
+    {
+        Wanted.clear();
+        iWanted = 0;
     }
-    return iFirst;
+    for (; fInOrder && iNext < Files.size() && cTaken < cMax; ++iNext)
+        if (Files[iNext].state == WAITING)
+            TakeOne(Files[iNext]);
+    // (the wanted names taken leave no gap behind iNext that is WAITING)
+    while (iNext < Files.size() && Files[iNext].state != WAITING)
+        ++iNext;
+    return cTaken;
 }
 
-// The outcome of creating a name of TakeNames (the next one marked
-// CREATING from iFrom on, which is updated): fd is the open file or -1 if
-// it was not created; fExisted tells that fd is a file that was there
-// before, opened as it is. Returns the descriptor to close now (the name
-// was claimed meanwhile, or no more may be kept open), or -1.
-int OutputsAhead::Names::Created(size_t &iFrom, int fd, bool fExisted)
+// The outcome of creating a name of TakeNames: fd is the open file or -1
+// if it was not created; fExisted tells that fd is a file that was there
+// before, opened as it is. Returns the descriptor to close now (no more
+// may be kept open), or -1.
+int OutputsAhead::Names::Created(size_t iFile, int fd, bool fExisted)
 {
-    while (Files[iFrom].state != CREATING)
-        ++iFrom;
-    File &f = Files[iFrom++];
-    // An output that came for it meanwhile opens it on its own (and holds
-    // the note of its own); a file that was there is opened again by its
-    // output when no descriptor is to spare.
-    if (fd < 0 || f.fClaimed || (fExisted && cOpen >= cMaxOpen))
+    File &f = Files[iFile];
+    // A file that was there is opened again by its output when no
+    // descriptor is to spare; one an output waits for goes to it at once.
+    if (fd < 0 || (fExisted && cOpen >= cMaxOpen && !f.fAwaited))
     {
         f.state = DONE;
         hostRemovalRelease(f.hRemoval);
@@ -84,7 +110,7 @@ int OutputsAhead::Names::Created(size_t &iFrom, int fd, bool fExisted)
         return fd;
     }
     f.fExisted = fExisted;
-    if (cOpen >= cMaxOpen)
+    if (cOpen >= cMaxOpen && !f.fAwaited)
     {
         f.state = CLOSED;
         return fd;
@@ -95,39 +121,57 @@ int OutputsAhead::Names::Created(size_t &iFrom, int fd, bool fExisted)
     return -1;
 }
 
-// Marks a name as taken by an output (see OutputsAhead::Claim).
-void OutputsAhead::Names::Claim(const char *pcszPath, OutputFile &out)
+// Hands what became of a file to its output: an open one (fd), one made
+// and closed again (opened anew by the output), or nothing (the output
+// makes the file itself).
+void OutputsAhead::Names::Take(File &f, OutputFile &out)
 {
-    File *pFile = Index.Find(pcszPath);
-    if (!pFile)
-        return;
-    File &f = *pFile;
-    switch (f.state)
+    if (f.state == OPEN)
     {
-    case OPEN:
         out.fd = f.fd;
         out.fExisted = f.fExisted;
         f.fd = -1;
         --cOpen;
-        f.state = DONE;
-        out.hRemoval = f.hRemoval;
-        f.hRemoval = NO_REMOVAL;
-        break;
-    case CLOSED:
-        f.state = DONE;
-        out.fMadeAhead = TRUE;
-        out.hRemoval = f.hRemoval;
-        f.hRemoval = NO_REMOVAL;
-        break;
-    case CREATING:
-        f.fClaimed = true;
-        hostRemovalShare(f.hRemoval);
-        out.hRemoval = f.hRemoval;
-        break;
-    default:
-        f.state = DONE;
-        break;
     }
+    else if (f.state == CLOSED)
+        out.fMadeAhead = TRUE;
+    out.hRemoval = f.hRemoval;
+    f.hRemoval = NO_REMOVAL;
+    f.state = DONE;
+    f.fAwaited = false;
+}
+
+// Marks a name as taken by an output (see OutputsAhead::Claim); with
+// fMayWait a name still to be made, or one not foreseen, is made next.
+long OutputsAhead::Names::Claim(const char *pcszPath, OutputFile &out, bool fMayWait)
+{
+    File *pFile = fMayWait ? AddFile(pcszPath) : Index.Find(pcszPath);
+    if (!pFile)
+        return -1;
+    File &f = *pFile;
+    if (f.state == CREATING || (f.state == WAITING && fMayWait))
+    {
+        WantFile(f);
+        f.fAwaited = true;
+        return (long)f.iPlace;
+    }
+    if (f.state == WAITING)
+        f.state = DONE;
+    else if (f.state != DONE)
+        Take(f, out);
+    return -1;
+}
+
+// Takes the file of an output's ticket once it is made (true); false while
+// it is still to be made, unless fMayWait is gone (the output then makes
+// it itself).
+bool OutputsAhead::Names::TakeAwaited(size_t iFile, OutputFile &out, bool fMayWait)
+{
+    File &f = Files[iFile];
+    if (f.state == CREATING || (f.state == WAITING && fMayWait))
+        return false;
+    Take(f, out);
+    return true;
 }
 
 // Closes and removes every file created ahead that no output claimed (one
@@ -148,6 +192,8 @@ void OutputsAhead::Names::RemoveUnclaimed(const OutputFolder &Folder)
     // (clear, not a new deque: making one allocates, and this runs where
     // memory may have run out)
     Files.clear();
+    std::vector<uint32_t>().swap(Wanted);
+    iWanted = 0;
     iNext = 0;
     cOpen = 0;
     cMaxOpen = 0;
@@ -238,17 +284,47 @@ bool OutputsAhead::ClaimFolder(PCSZ pcszFolder)
     return false;
 }
 
-void OutputsAhead::Claim(const char *pcszPath, OutputFile &f)
+long OutputsAhead::Claim(const char *pcszPath, OutputFile &f, bool fNow)
 {
     std::lock_guard<std::mutex> Lock(Mutex);
-    List.Claim(pcszPath, f);
-    if (fWaits && FindsFiles() && List.OpenRoom() >= AHEAD_REOPEN_ROOM && CanCreate())
+    // (a name elsewhere than in the folder is never made here)
+    long iTicket = List.Claim(pcszPath, f, !fNow && MayWait() && Folder.NameIn(pcszPath));
+    if (fWaits && (iTicket >= 0 || (FindsFiles() && List.OpenRoom() >= AHEAD_REOPEN_ROOM))
+        && CanCreate())
+        cvWork.notify_one();
+    return iTicket;
+}
+
+void OutputsAhead::Await(long iTicket, OutputFile &f)
+{
+    std::unique_lock<std::mutex> Lock(Mutex);
+    ++cAwaiting;
+    while (!List.TakeAwaited((size_t)iTicket, f, MayWait()))
+        cvCreated.wait(Lock);
+    --cAwaiting;
+}
+
+void OutputsAhead::Want(const char *pcszPath)
+{
+    std::lock_guard<std::mutex> Lock(Mutex);
+    List.Want(pcszPath);
+}
+
+void OutputsAhead::MakeOnlyWanted()
+{
+    std::lock_guard<std::mutex> Lock(Mutex);
+    fOnlyWanted = true;
+    if (fWaits && CanCreate())
         cvWork.notify_one();
 }
 
 bool OutputsAhead::CanCreate() const
 {
-    return !fStopped && List.HasWaiting() && !(FindsFiles() && List.OpenRoom() == 0);
+    if (fStopped)
+        return false;
+    if (List.HasWanted())
+        return true;
+    return !fOnlyWanted && List.HasWaiting() && !(FindsFiles() && List.OpenRoom() == 0);
 }
 
 // Creates the next few names ahead (called and returning with Mutex
@@ -259,18 +335,23 @@ void OutputsAhead::CreateSome(std::unique_lock<std::mutex> &Lock)
 {
     const size_t NAMES_AT_ONCE = 16;
     std::string strNames;
+    size_t aiFiles[NAMES_AT_ONCE];
     HREMOVAL ahRemoval[NAMES_AT_ONCE];
-    size_t iFile = List.TakeNames(NAMES_AT_ONCE, strNames, ahRemoval, Folder);
-    if (strNames.empty())
+    // Files of an earlier run are opened in their order only while they
+    // may be kept open.
+    bool fInOrder = !fOnlyWanted && !(FindsFiles() && List.OpenRoom() == 0);
+    size_t cNames = List.TakeNames(NAMES_AT_ONCE, fInOrder, strNames, aiFiles, ahRemoval, Folder);
+    if (!cNames)
         return;
     Lock.unlock();
     // The room is looked at again after every few hundred files, far less
     // than the margin asked for.
     const size_t NAMES_PER_ROOM_CHECK = 256;
     bool fStopNow = false;
-    if (iFile == 0 || cSinceRoomCheck >= NAMES_PER_ROOM_CHECK)
+    if (!fRoomChecked || cSinceRoomCheck >= NAMES_PER_ROOM_CHECK)
     {
         fStopNow = !hostHasRoom(strFolder.c_str(), AHEAD_MIN_FREE_BYTES, AHEAD_MIN_FREE_FILES);
+        fRoomChecked = true;
         cSinceRoomCheck = 0;
     }
     cSinceRoomCheck += NAMES_AT_ONCE;
@@ -300,7 +381,9 @@ void OutputsAhead::CreateSome(std::unique_lock<std::mutex> &Lock)
         fStopped = true;
     fFindsFiles = fLastExisted;
     for (size_t i = 0; i < cFds; ++i)
-        Fds[i] = List.Created(iFile, Fds[i], afExisted[i]);
+        Fds[i] = List.Created(aiFiles[i], Fds[i], afExisted[i]);
+    if (cAwaiting)
+        cvCreated.notify_all();
     Lock.unlock();
     for (size_t i = 0; i < cFds; ++i)
         if (Fds[i] >= 0)
@@ -328,23 +411,17 @@ void OutputsAhead::Loop()
     }
 }
 
-void OutputsAhead::AskToStop()
-{
-    if (!pThread)
-        return;
-    {
-        std::lock_guard<std::mutex> Lock(Mutex);
-        fStop = true;
-    }
-    cvWork.notify_one();
-}
-
 void OutputsAhead::Finish()
 {
     if (pThread)
     {
-        AskToStop();
+        {
+            std::lock_guard<std::mutex> Lock(Mutex);
+            fStop = true;
+        }
+        cvWork.notify_one();
         pThread->join();
+        std::lock_guard<std::mutex> Lock(Mutex);
         delete pThread;
         pThread = nullptr;
     }
@@ -360,5 +437,8 @@ void OutputsAhead::Finish()
     fFolderMade = false;
     fForesee = false;
     fStopped = false;
+    fOnlyWanted = false;
+    fRoomChecked = false;
+    cSinceRoomCheck = 0;
     fFindsFiles = false;
 }

@@ -150,6 +150,14 @@ private:
     void Loop();
     void Start();
     void Queue(Job &&job);
+    // Takes the file made ahead for an output that is written now, waiting
+    // for it if it is still to be made.
+    void ClaimNow(const char *pcszPath, OutputFile &f)
+    {
+        long iTicket = Ahead.Claim(pcszPath, f, true);
+        if (iTicket >= 0)
+            Ahead.Await(iTicket, f);
+    }
 
     // The folder first: the files created ahead are made in it and it is
     // closed after them.
@@ -270,11 +278,18 @@ void QLOutput::Writer::Loop()
         if (fRoomWanted && cbQueued <= MAX_QUEUED_BYTES / 2 && Jobs.size() <= MAX_QUEUED_JOBS / 2)
             cvRoom.notify_one();
         Lock.unlock();
+        // The files of all of them are claimed first, so that those still
+        // to be made ahead are made together.
+        long aiTickets[JOBS_AT_ONCE];
         for (size_t i = 0; i < cJobs; ++i)
-            if (aJobs[i].IsPageToMake())
-                Ahead.Claim(aJobs[i].Path(), aJobs[i].File);
+            aiTickets[i] = aJobs[i].IsPageToMake() ? Ahead.Claim(aJobs[i].Path(), aJobs[i].File)
+                                                   : -1;
         for (size_t i = 0; i < cJobs; ++i)
+        {
+            if (aiTickets[i] >= 0)
+                Ahead.Await(aiTickets[i], aJobs[i].File);
             Run(aJobs[i]);
+        }
         Lock.lock();
         for (size_t i = 0; i < cJobs; ++i)
         {
@@ -320,7 +335,7 @@ void QLOutput::Writer::Queue(Job &&job)
         // Nothing is pending, so this job's place is now; a file created
         // ahead for it is taken as the writer would take it.
         if (job.IsPageToMake())
-            Ahead.Claim(job.Path(), job.File);
+            ClaimNow(job.Path(), job.File);
         Run(job);
         if (job.cbAlloc > cbSpare)
         {
@@ -390,7 +405,7 @@ FILE *QLOutput::Writer::Open(const char *pcszPath, bool fCreateNow)
     if (fCreateNow)
     {
         ULONG ulrc = NO_ERROR;
-        Ahead.Claim(pcszPath, pNew->File);
+        ClaimNow(pcszPath, pNew->File);
         if (pNew->File.fd < 0)
             ulrc = Folder.CreatePage(pcszPath, pNew->File, !Ahead.FindsFiles());
         if (ulrc != NO_ERROR)
@@ -516,13 +531,18 @@ void QLOutput::Writer::Print(bool fFlush, const char *pcszFormat, va_list args)
 
 ULONG QLOutput::Writer::Finish(ULONG *pcFailed)
 {
-    Ahead.AskToStop();
     if (pThread)
     {
+        // Nothing more is composed: of the files still to be made ahead,
+        // only those of the pages that wait are made (in their order).
         {
             std::lock_guard<std::mutex> Lock(Mutex);
+            for (const Job &job : Jobs)
+                if (job.IsPageToMake())
+                    Ahead.Want(job.Path());
             fStop = true;
         }
+        Ahead.MakeOnlyWanted();
         cvWork.notify_one();
         pThread->join();
         delete pThread;

@@ -213,6 +213,76 @@ TEST(OutputAhead, WhatIsNotWrittenGoesAgain)
     std::filesystem::remove_all(szDir);
 }
 
+// Pages that come before the thread has made their files wait for it (or,
+// once it has given up, make them themselves), and so does a page of the
+// folder that was not foreseen: every page is written with its bytes, one
+// that cannot be made is reported in its place among the other output, and
+// nothing else stays. A name too long for the file system ends the creating
+// ahead; a folder in a page's place fails that page only.
+TEST(OutputAhead, PagesThatComeEarlyGetTheirFiles)
+{
+    for (bool fLongName : {false, true})
+    {
+        SCOPED_TRACE(fLongName ? "long name" : "");
+        char szDir[] = "/tmp/quillet-early-XXXXXX";
+        ASSERT_NE(mkdtemp(szDir), nullptr);
+        std::string strFolder = std::string(szDir) + "/HTML";
+        ASSERT_EQ(mkdir(strFolder.c_str(), 0777), 0);
+        ASSERT_EQ(mkdir((strFolder + "/blocked.htm").c_str(), 0777), 0);
+        std::vector<std::string> Names;
+        for (int i = 0; i < 3000; ++i)
+            Names.push_back("p" + std::to_string(i) + ".htm");
+        Names[1500] = "blocked.htm";
+        if (fLongName)
+            Names[700] = std::string(300, 'x') + ".htm";
+
+        QLOutput Out;
+        Out.ForeseeOutputFolder(strFolder.c_str());
+        ASSERT_TRUE(Out.OutputsForeseen());
+        for (const std::string &strName : Names)
+            Out.ForeseeOutputFile((strFolder + "/" + strName).c_str());
+        Out.CreateForeseenOutputs();
+        EXPECT_EQ(Out.CreateOutputFolder(strFolder.c_str()), 5u);
+        testing::internal::CaptureStdout();
+        std::string strExpected;
+        Names.push_back("extra.htm");
+        for (size_t i = 0; i < Names.size(); ++i)
+        {
+            std::string strPath = strFolder + "/" + Names[i];
+            if (i == 1500 || (fLongName && i == 700))
+                strExpected += "quillet: Unable to create output file \"" + strPath
+                               + "\", skipping.";
+            // some pages are created at once, as a source file's page is
+            FILE *pFile = Out.OpenOutputFile(strPath.c_str(), i % 400 == 0);
+            ASSERT_NE(pFile, nullptr) << i;
+            fprintf(pFile, "<p>%zu", i);
+            Out.CloseOutputFile(pFile, strPath.c_str());
+        }
+        Out.OutputPrintf(false, "|end");
+        strExpected += "|end";
+        ULONG cFailed = 0;
+        EXPECT_NE(Out.FinishOutput(&cFailed), 0u);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), strExpected);
+        EXPECT_EQ(cFailed, fLongName ? 2u : 1u);
+
+        size_t cFiles = 0;
+        for (const auto &entry : std::filesystem::directory_iterator(strFolder))
+        {
+            std::string strName = entry.path().filename().string();
+            auto it = std::find(Names.begin(), Names.end(), strName);
+            ASSERT_NE(it, Names.end()) << strName;
+            if (strName == "blocked.htm")
+                EXPECT_TRUE(entry.is_directory());
+            else
+                EXPECT_EQ(rerun::ReadWhole(entry.path().string()),
+                          "<p>" + std::to_string(it - Names.begin()));
+            ++cFiles;
+        }
+        EXPECT_EQ(cFiles, Names.size() - (fLongName ? 1 : 0));
+        std::filesystem::remove_all(szDir);
+    }
+}
+
 // A run ended by a signal removes the files created ahead that no page has
 // filled yet and the pages cut short (created, not yet written); the pages
 // written before the signal stay, and so do the files that were there
