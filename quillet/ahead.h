@@ -115,10 +115,10 @@ private:
         };
         struct File
         {
+            HREMOVAL hRemoval = NO_REMOVAL;   // while created ahead
             uint32_t ofsName = 0;
             uint32_t iPlace = 0;     // in Files
             int fd = -1;
-            HREMOVAL hRemoval = NO_REMOVAL;   // while created ahead
             State state = WAITING;
             bool fWanted = false;    // among Wanted
             bool fAwaited = false;   // an output waits for it (Await)
