@@ -232,7 +232,7 @@ void OutputsAhead::Expect(size_t cFiles)
     if (cMaxOpen)
         hostMakeRoomForOpenFiles(cMaxOpen + 64);
     std::lock_guard<std::mutex> Lock(Mutex);
-    List.RaiseMaxOpen(cMaxOpen);
+    MakeList().RaiseMaxOpen(cMaxOpen);
 }
 
 void OutputsAhead::ForeseeFile(PCSZ pcszPath)
@@ -254,7 +254,7 @@ void OutputsAhead::CreateForeseen()
         Expect(cBatch);
     std::lock_guard<std::mutex> Lock(Mutex);
     for (size_t ofs = 0; ofs < strBatch.size(); ofs += strlen(strBatch.c_str() + ofs) + 1)
-        List.Add(strBatch.c_str() + ofs);
+        MakeList().Add(strBatch.c_str() + ofs);
     strBatch.clear();
     cBatch = 0;
     if (!pThread && !fStopped)
@@ -274,6 +274,14 @@ void OutputsAhead::CreateForeseen()
         cvWork.notify_one();
 }
 
+// The list of names, made with the first of them (under Mutex).
+OutputsAhead::Names &OutputsAhead::MakeList()
+{
+    if (!pList)
+        pList.reset(new Names);
+    return *pList;
+}
+
 bool OutputsAhead::ClaimFolder(PCSZ pcszFolder)
 {
     if (fFolderMade && !fFolderClaimed && strFolder == pcszFolder)
@@ -287,9 +295,11 @@ bool OutputsAhead::ClaimFolder(PCSZ pcszFolder)
 long OutputsAhead::Claim(const char *pcszPath, OutputFile &f, bool fNow)
 {
     std::lock_guard<std::mutex> Lock(Mutex);
+    if (!pList)
+        return -1;
     // (a name elsewhere than in the folder is never made here)
-    long iTicket = List.Claim(pcszPath, f, !fNow && MayWait() && Folder.NameIn(pcszPath));
-    if (fWaits && (iTicket >= 0 || (FindsFiles() && List.OpenRoom() >= AHEAD_REOPEN_ROOM))
+    long iTicket = pList->Claim(pcszPath, f, !fNow && MayWait() && Folder.NameIn(pcszPath));
+    if (fWaits && (iTicket >= 0 || (FindsFiles() && pList->OpenRoom() >= AHEAD_REOPEN_ROOM))
         && CanCreate())
         cvWork.notify_one();
     return iTicket;
@@ -299,7 +309,7 @@ void OutputsAhead::Await(long iTicket, OutputFile &f)
 {
     std::unique_lock<std::mutex> Lock(Mutex);
     ++cAwaiting;
-    while (!List.TakeAwaited((size_t)iTicket, f, MayWait()))
+    while (!pList->TakeAwaited((size_t)iTicket, f, MayWait()))
         cvCreated.wait(Lock);
     --cAwaiting;
 }
@@ -307,7 +317,8 @@ void OutputsAhead::Await(long iTicket, OutputFile &f)
 void OutputsAhead::Want(const char *pcszPath)
 {
     std::lock_guard<std::mutex> Lock(Mutex);
-    List.Want(pcszPath);
+    if (pList)
+        pList->Want(pcszPath);
 }
 
 void OutputsAhead::MakeOnlyWanted()
@@ -320,11 +331,11 @@ void OutputsAhead::MakeOnlyWanted()
 
 bool OutputsAhead::CanCreate() const
 {
-    if (fStopped)
+    if (fStopped || !pList)
         return false;
-    if (List.HasWanted())
+    if (pList->HasWanted())
         return true;
-    return !fOnlyWanted && List.HasWaiting() && !(FindsFiles() && List.OpenRoom() == 0);
+    return !fOnlyWanted && pList->HasWaiting() && !(FindsFiles() && pList->OpenRoom() == 0);
 }
 
 // Creates the next few names ahead (called and returning with Mutex
@@ -339,8 +350,8 @@ void OutputsAhead::CreateSome(std::unique_lock<std::mutex> &Lock)
     HREMOVAL ahRemoval[NAMES_AT_ONCE];
     // Files of an earlier run are opened in their order only while they
     // may be kept open.
-    bool fInOrder = !fOnlyWanted && !(FindsFiles() && List.OpenRoom() == 0);
-    size_t cNames = List.TakeNames(NAMES_AT_ONCE, fInOrder, strNames, aiFiles, ahRemoval, Folder);
+    bool fInOrder = !fOnlyWanted && !(FindsFiles() && pList->OpenRoom() == 0);
+    size_t cNames = pList->TakeNames(NAMES_AT_ONCE, fInOrder, strNames, aiFiles, ahRemoval, Folder);
     if (!cNames)
         return;
     Lock.unlock();
@@ -381,7 +392,7 @@ void OutputsAhead::CreateSome(std::unique_lock<std::mutex> &Lock)
         fStopped = true;
     fFindsFiles = fLastExisted;
     for (size_t i = 0; i < cFds; ++i)
-        Fds[i] = List.Created(aiFiles[i], Fds[i], afExisted[i]);
+        Fds[i] = pList->Created(aiFiles[i], Fds[i], afExisted[i]);
     if (cAwaiting)
         cvCreated.notify_all();
     Lock.unlock();
@@ -427,7 +438,8 @@ void OutputsAhead::Finish()
     }
     {
         std::lock_guard<std::mutex> Lock(Mutex);
-        List.RemoveUnclaimed(Folder);
+        if (pList)
+            pList->RemoveUnclaimed(Folder);
     }
     std::string().swap(strBatch);
     cBatch = 0;

@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -149,6 +150,7 @@ private:
         size_t iWanted = 0;           // Wanted before this are taken
     };
 
+    Names &MakeList();
     bool CanCreate() const;
     bool MayWait() const { return pThread && !fStopped; }
     void CreateSome(std::unique_lock<std::mutex> &Lock);
@@ -161,7 +163,9 @@ private:
     std::mutex Mutex;
     std::condition_variable cvWork;      // the thread waits for names
     std::condition_variable cvCreated;   // outputs wait for their files
-    Names List;
+    // Made with the first name foreseen: a writer that foresees nothing
+    // allocates nothing for it.
+    std::unique_ptr<Names> pList;
     bool fStop = false;
     bool fWaits = false;           // the thread sleeps
     bool fStopped = false;         // a creation ahead failed: no more of them

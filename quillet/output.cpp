@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdio_ext.h>
-#include <deque>
 #include <mutex>
 #include <string>
 #include <system_error>
@@ -37,6 +36,44 @@ struct Composing
     size_t cb = 0;
     size_t cbAlloc = 0;
     OutputFile File;
+    Composing *pNext = nullptr;   // in its StreamList
+};
+
+// Streams in a singly linked list (a run has a few at most), so that a
+// writer allocates no container for them: a program that makes many small
+// runs makes a writer for each.
+class StreamList
+{
+public:
+    bool empty() const { return !pFirst; }
+    void Push(Composing *p)
+    {
+        p->pNext = pFirst;
+        pFirst = p;
+    }
+    Composing *Pop()
+    {
+        Composing *p = pFirst;
+        pFirst = p->pNext;
+        p->pNext = nullptr;
+        return p;
+    }
+    // Takes the stream of pFile out of the list (null if it is not there).
+    Composing *Take(FILE *pFile)
+    {
+        for (Composing **pp = &pFirst; *pp; pp = &(*pp)->pNext)
+            if ((*pp)->pStream == pFile)
+            {
+                Composing *p = *pp;
+                *pp = p->pNext;
+                p->pNext = nullptr;
+                return p;
+            }
+        return nullptr;
+    }
+
+private:
+    Composing *pFirst = nullptr;
 };
 
 // The stream's write function: appends the stream's buffered bytes to the
@@ -82,6 +119,40 @@ struct Job
     const char *Path() const { return pcszPath ? pcszPath : strPath.c_str(); }
     bool IsNote() const { return !*Path(); }
     bool IsPageToMake() const { return !IsNote() && !ulReport && File.fd < 0; }
+};
+
+// The jobs waiting for the writer, oldest first: a vector and the place
+// of the oldest, which allocates nothing until a job is queued (a writer
+// that writes on the calling thread queues none).
+class JobQueue
+{
+public:
+    bool empty() const { return iFront == Items.size(); }
+    size_t size() const { return Items.size() - iFront; }
+    Job &front() { return Items[iFront]; }
+    Job &back() { return Items.back(); }
+    void push_back(Job &&job) { Items.push_back(std::move(job)); }
+    void pop_front()
+    {
+        if (++iFront == Items.size())
+        {
+            Items.clear();
+            iFront = 0;
+        }
+        // (the jobs done go once they are half of them: each job is moved
+        // at most once more on average)
+        else if (iFront >= 1024 && iFront * 2 >= Items.size())
+        {
+            Items.erase(Items.begin(), Items.begin() + (long)iFront);
+            iFront = 0;
+        }
+    }
+    std::vector<Job>::const_iterator begin() const { return Items.begin() + (long)iFront; }
+    std::vector<Job>::const_iterator end() const { return Items.end(); }
+
+private:
+    std::vector<Job> Items;
+    size_t iFront = 0;
 };
 
 // Pending pages are held back when this much text waits, so a slow disk
@@ -166,15 +237,15 @@ private:
 
     // Open streams, a few at most; each on the heap, because its stream
     // keeps its address.
-    std::vector<std::unique_ptr<Composing>> Composings;
+    StreamList Composings;
     // A closed stream is only flushed and kept here for the next page, so
     // that a page costs no stream and no stream buffer of its own.
-    std::vector<std::unique_ptr<Composing>> Idle;
+    StreamList Idle;
 
     // Shared with the writer thread, under Mutex.
     std::mutex Mutex;
     std::condition_variable cvWork, cvRoom;
-    std::deque<Job> Jobs;
+    JobQueue Jobs;
     size_t cbQueued = 0;
     bool fStop = false;
     bool fWriterWaits = false;   // the writer sleeps on an empty queue
@@ -394,14 +465,7 @@ ULONG QLOutput::Writer::CreateFolder(PCSZ pcszFolder)
 
 FILE *QLOutput::Writer::Open(const char *pcszPath, bool fCreateNow)
 {
-    std::unique_ptr<Composing> pNew;
-    if (!Idle.empty())
-    {
-        pNew = std::move(Idle.back());
-        Idle.pop_back();
-    }
-    else
-        pNew.reset(new Composing);
+    std::unique_ptr<Composing> pNew(Idle.empty() ? new Composing : Idle.Pop());
     if (fCreateNow)
     {
         ULONG ulrc = NO_ERROR;
@@ -415,7 +479,7 @@ FILE *QLOutput::Writer::Open(const char *pcszPath, bool fCreateNow)
             job.ulReport = ulrc;
             pNew->File = OutputFile();
             if (pNew->pStream)
-                Idle.push_back(std::move(pNew));
+                Idle.Push(pNew.release());
             Queue(std::move(job));
             return nullptr;
         }
@@ -440,18 +504,16 @@ FILE *QLOutput::Writer::Open(const char *pcszPath, bool fCreateNow)
         pNew->cbAlloc = CallerSpares.back().cbAlloc;
         CallerSpares.pop_back();
     }
-    Composings.push_back(std::move(pNew));
-    return Composings.back()->pStream;
+    Composings.Push(pNew.get());
+    return pNew.release()->pStream;
 }
 
 void QLOutput::Writer::Close(FILE *pFile, const char *pcszPath)
 {
-    size_t i = 0;
-    while (i < Composings.size() && Composings[i]->pStream != pFile)
-        ++i;
-    if (i == Composings.size())
+    std::unique_ptr<Composing> pOwn(Composings.Take(pFile));
+    if (!pOwn)
         return;
-    Composing &c = *Composings[i];
+    Composing &c = *pOwn;
     // The stream fails only when memory runs out.
     bool fFailed = ferror(pFile) != 0;
     bool fKeep = !fFailed;
@@ -462,7 +524,6 @@ void QLOutput::Writer::Close(FILE *pFile, const char *pcszPath)
         free(c.pBuf);
         if (c.File.fd >= 0)
             CloseOutputFd(c.File.fd);
-        Composings.erase(Composings.begin() + (long)i);
         throw std::bad_alloc();
     }
     // A page waiting in the queue holds no more memory than its text (so
@@ -484,9 +545,8 @@ void QLOutput::Writer::Close(FILE *pFile, const char *pcszPath)
         c.pBuf = nullptr;
         c.cb = c.cbAlloc = 0;
         c.File = OutputFile();
-        Idle.push_back(std::move(Composings[i]));
+        Idle.Push(pOwn.release());
     }
-    Composings.erase(Composings.begin() + (long)i);
     Queue(std::move(job));
 }
 
@@ -565,16 +625,20 @@ ULONG QLOutput::Writer::Finish(ULONG *pcFailed)
 QLOutput::Writer::~Writer()
 {
     Finish(nullptr);
-    for (auto &p : Composings)
+    while (!Composings.empty())
     {
+        std::unique_ptr<Composing> p(Composings.Pop());
         fclose(p->pStream);
         free(p->pBuf);
         if (p->File.fd >= 0)
             CloseOutputFd(p->File.fd);
         hostRemovalRelease(p->File.hRemoval);
     }
-    for (auto &p : Idle)
+    while (!Idle.empty())
+    {
+        std::unique_ptr<Composing> p(Idle.Pop());
         fclose(p->pStream);
+    }
     free(pSpare);
 }
 
