@@ -1,6 +1,7 @@
 // The output's calling-thread mode: the same files and the same standard
 // output as the writer thread, without a thread.
 #include "quillet/output.h"
+#include "quillet/run.h"
 
 #include <gtest/gtest.h>
 
@@ -78,8 +79,11 @@ TEST(OutputCallingThread, RunsGiveTheOutputOfTheWriterThread)
         SCOPED_TRACE(r.Args[0] + " " + r.Args[1]);
         std::string strFresh = rerun::RunFresh("quillet/quillet", *r.pInput, r.Args);
         int cThreads = ThreadCount();
-        SetOutputWriters(0);
-        std::string strHere = rerun::RunHere(QuilletMain, "quillet", *r.pInput, r.Args);
+        QuilletRun run;
+        run.Output.SetOutputWriters(0);
+        std::string strHere = rerun::RunHere(
+            [&run](int argc, char **argv) { return RunQuillet(run, argc, argv); }, "quillet",
+            *r.pInput, r.Args);
         EXPECT_EQ(cThreads, ThreadCount());
         EXPECT_EQ(strFresh, strHere);
         if (r.pInput == &Blocked && r.Args[0] != "-v0")
@@ -89,44 +93,47 @@ TEST(OutputCallingThread, RunsGiveTheOutputOfTheWriterThread)
     }
 }
 
-// Without a thread, a page is on disk when its stream is closed; the reset
-// brings the writer thread back.
-TEST(OutputCallingThread, PageIsWrittenWhenClosedUntilTheReset)
+// Without a thread, a page is on disk when its stream is closed; a fresh
+// writer has its thread again, and ends it when it ends.
+TEST(OutputCallingThread, PageIsWrittenWhenClosedUntilTheEnd)
 {
     char szDir[] = "/tmp/quillet-output-XXXXXX";
     ASSERT_NE(mkdtemp(szDir), nullptr);
     std::string strPage = std::string(szDir) + "/page.htm";
     int cThreads = ThreadCount();
 
-    SetOutputWriters(0);
-    FILE *pFile = OpenOutputFile(strPage.c_str());
+    auto pOut = std::make_unique<QLOutput>();
+    QLOutput &Out = *pOut;
+    Out.SetOutputWriters(0);
+    FILE *pFile = Out.OpenOutputFile(strPage.c_str());
     fputs("<html>", pFile);
-    CloseOutputFile(pFile, strPage.c_str());
+    Out.CloseOutputFile(pFile, strPage.c_str());
     EXPECT_EQ(cThreads, ThreadCount());
     EXPECT_EQ(rerun::ReadWhole(strPage), "<html>");
     // Two pages at once after a long one: each keeps its own text.
     std::string strLong(40000, 'x'), strOther = std::string(szDir) + "/other.htm";
-    pFile = OpenOutputFile(strPage.c_str());
+    pFile = Out.OpenOutputFile(strPage.c_str());
     fputs(strLong.c_str(), pFile);
-    CloseOutputFile(pFile, strPage.c_str());
+    Out.CloseOutputFile(pFile, strPage.c_str());
     EXPECT_EQ(rerun::ReadWhole(strPage), strLong);
-    pFile = OpenOutputFile(strPage.c_str());
-    FILE *pOther = OpenOutputFile(strOther.c_str());
+    pFile = Out.OpenOutputFile(strPage.c_str());
+    FILE *pOther = Out.OpenOutputFile(strOther.c_str());
     fputs("<b>", pOther);
     fputs("<a>", pFile);
-    CloseOutputFile(pOther, strOther.c_str());
-    CloseOutputFile(pFile, strPage.c_str());
+    Out.CloseOutputFile(pOther, strOther.c_str());
+    Out.CloseOutputFile(pFile, strPage.c_str());
     EXPECT_EQ(rerun::ReadWhole(strPage), "<a>");
     EXPECT_EQ(rerun::ReadWhole(strOther), "<b>");
     remove(strOther.c_str());
-    EXPECT_EQ(FinishOutput(nullptr), 0u);
+    EXPECT_EQ(Out.FinishOutput(nullptr), 0u);
 
-    ResetOutput();
-    pFile = OpenOutputFile(strPage.c_str());
+    pOut = std::make_unique<QLOutput>();
+    QLOutput &Fresh = *pOut;
+    pFile = Fresh.OpenOutputFile(strPage.c_str());
     fputs("<p>", pFile);
-    CloseOutputFile(pFile, strPage.c_str());
+    Fresh.CloseOutputFile(pFile, strPage.c_str());
     EXPECT_EQ(cThreads + 1, ThreadCount());
-    EXPECT_EQ(FinishOutput(nullptr), 0u);
+    pOut.reset();
     EXPECT_EQ(cThreads, ThreadCount());
     EXPECT_EQ(rerun::ReadWhole(strPage), "<p>");
     remove(strPage.c_str());
@@ -150,61 +157,131 @@ TEST(OutputAhead, WhatIsNotWrittenGoesAgain)
         return Exists(strPath);
     };
 
+    QLOutput Out;
     // a run that ends before its output: nothing stays
-    ForeseeOutputFolder(strFolder.c_str());
-    EXPECT_TRUE(OutputsForeseen());
+    Out.ForeseeOutputFolder(strFolder.c_str());
+    EXPECT_TRUE(Out.OutputsForeseen());
     for (const char *pcszName : {"a.htm", "b.htm"})
-        ForeseeOutputFile(Path(pcszName).c_str());
-    CreateForeseenOutputs();
+        Out.ForeseeOutputFile(Path(pcszName).c_str());
+    Out.CreateForeseenOutputs();
     ASSERT_TRUE(WaitFor(Path("b.htm")));
-    EXPECT_EQ(FinishOutput(nullptr), 0u);
+    EXPECT_EQ(Out.FinishOutput(nullptr), 0u);
     EXPECT_FALSE(Exists(strFolder));
 
     // a run that writes one page into a folder that holds an old one
     ASSERT_EQ(mkdir(strFolder.c_str(), 0777), 0);
     std::ofstream(Path("old.htm")) << "old";
-    ForeseeOutputFolder(strFolder.c_str());
+    Out.ForeseeOutputFolder(strFolder.c_str());
     for (const char *pcszName : {"a.htm", "b.htm", "old.htm"})
-        ForeseeOutputFile(Path(pcszName).c_str());
-    CreateForeseenOutputs();
+        Out.ForeseeOutputFile(Path(pcszName).c_str());
+    Out.CreateForeseenOutputs();
     ASSERT_TRUE(WaitFor(Path("b.htm")));
-    EXPECT_EQ(CreateOutputFolder(strFolder.c_str()), 5u);
-    FILE *pFile = OpenOutputFile(Path("a.htm").c_str());
+    EXPECT_EQ(Out.CreateOutputFolder(strFolder.c_str()), 5u);
+    FILE *pFile = Out.OpenOutputFile(Path("a.htm").c_str());
     fputs("<html>", pFile);
-    CloseOutputFile(pFile, Path("a.htm").c_str());
-    EXPECT_EQ(FinishOutput(nullptr), 0u);
+    Out.CloseOutputFile(pFile, Path("a.htm").c_str());
+    EXPECT_EQ(Out.FinishOutput(nullptr), 0u);
     EXPECT_EQ(rerun::ReadWhole(Path("a.htm")), "<html>");
     EXPECT_FALSE(Exists(Path("b.htm")));
     EXPECT_EQ(rerun::ReadWhole(Path("old.htm")), "old");
 
     // pages created at once and later take the files made ahead for them
-    ForeseeOutputFolder(strFolder.c_str());
-    ExpectForeseenOutputs(3);
+    Out.ForeseeOutputFolder(strFolder.c_str());
+    Out.ExpectForeseenOutputs(3);
     for (const char *pcszName : {"c.htm", "d.htm", "e.htm"})
-        ForeseeOutputFile(Path(pcszName).c_str());
-    CreateForeseenOutputs();
+        Out.ForeseeOutputFile(Path(pcszName).c_str());
+    Out.CreateForeseenOutputs();
     ASSERT_TRUE(WaitFor(Path("e.htm")));
-    FILE *pNow = OpenOutputFile(Path("d.htm").c_str(), true);
-    FILE *pLater = OpenOutputFile(Path("c.htm").c_str());
+    FILE *pNow = Out.OpenOutputFile(Path("d.htm").c_str(), true);
+    FILE *pLater = Out.OpenOutputFile(Path("c.htm").c_str());
     ASSERT_TRUE(pNow && pLater);
     fputs("<p>later", pLater);
     fputs("<p>now", pNow);
-    CloseOutputFile(pLater, Path("c.htm").c_str());
-    CloseOutputFile(pNow, Path("d.htm").c_str());
-    EXPECT_EQ(FinishOutput(nullptr), 0u);
+    Out.CloseOutputFile(pLater, Path("c.htm").c_str());
+    Out.CloseOutputFile(pNow, Path("d.htm").c_str());
+    EXPECT_EQ(Out.FinishOutput(nullptr), 0u);
     EXPECT_EQ(rerun::ReadWhole(Path("c.htm")), "<p>later");
     EXPECT_EQ(rerun::ReadWhole(Path("d.htm")), "<p>now");
     EXPECT_FALSE(Exists(Path("e.htm")));
 
     // without writer threads nothing is created ahead
     std::filesystem::remove_all(strFolder);
-    SetOutputWriters(0);
-    ForeseeOutputFolder(strFolder.c_str());
-    EXPECT_FALSE(OutputsForeseen());
+    Out.SetOutputWriters(0);
+    Out.ForeseeOutputFolder(strFolder.c_str());
+    EXPECT_FALSE(Out.OutputsForeseen());
     EXPECT_FALSE(Exists(strFolder));
-    ResetOutput();
     rmdir(szDir);
     std::filesystem::remove_all(szDir);
+}
+
+// Pages that come before the thread has made their files wait for it (or,
+// once it has given up, make them themselves), and so does a page of the
+// folder that was not foreseen: every page is written with its bytes, one
+// that cannot be made is reported in its place among the other output, and
+// nothing else stays. A name too long for the file system ends the creating
+// ahead; a folder in a page's place fails that page only.
+TEST(OutputAhead, PagesThatComeEarlyGetTheirFiles)
+{
+    for (bool fLongName : {false, true})
+    {
+        SCOPED_TRACE(fLongName ? "long name" : "");
+        char szDir[] = "/tmp/quillet-early-XXXXXX";
+        ASSERT_NE(mkdtemp(szDir), nullptr);
+        std::string strFolder = std::string(szDir) + "/HTML";
+        ASSERT_EQ(mkdir(strFolder.c_str(), 0777), 0);
+        ASSERT_EQ(mkdir((strFolder + "/blocked.htm").c_str(), 0777), 0);
+        std::vector<std::string> Names;
+        for (int i = 0; i < 3000; ++i)
+            Names.push_back("p" + std::to_string(i) + ".htm");
+        Names[1500] = "blocked.htm";
+        if (fLongName)
+            Names[700] = std::string(300, 'x') + ".htm";
+
+        QLOutput Out;
+        Out.ForeseeOutputFolder(strFolder.c_str());
+        ASSERT_TRUE(Out.OutputsForeseen());
+        for (const std::string &strName : Names)
+            Out.ForeseeOutputFile((strFolder + "/" + strName).c_str());
+        Out.CreateForeseenOutputs();
+        EXPECT_EQ(Out.CreateOutputFolder(strFolder.c_str()), 5u);
+        testing::internal::CaptureStdout();
+        std::string strExpected;
+        Names.push_back("extra.htm");
+        for (size_t i = 0; i < Names.size(); ++i)
+        {
+            std::string strPath = strFolder + "/" + Names[i];
+            if (i == 1500 || (fLongName && i == 700))
+                strExpected += "quillet: Unable to create output file \"" + strPath
+                               + "\", skipping.";
+            // some pages are created at once, as a source file's page is
+            FILE *pFile = Out.OpenOutputFile(strPath.c_str(), i % 400 == 0);
+            ASSERT_NE(pFile, nullptr) << i;
+            fprintf(pFile, "<p>%zu", i);
+            Out.CloseOutputFile(pFile, strPath.c_str());
+        }
+        Out.OutputPrintf(false, "|end");
+        strExpected += "|end";
+        ULONG cFailed = 0;
+        EXPECT_NE(Out.FinishOutput(&cFailed), 0u);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), strExpected);
+        EXPECT_EQ(cFailed, fLongName ? 2u : 1u);
+
+        size_t cFiles = 0;
+        for (const auto &entry : std::filesystem::directory_iterator(strFolder))
+        {
+            std::string strName = entry.path().filename().string();
+            auto it = std::find(Names.begin(), Names.end(), strName);
+            ASSERT_NE(it, Names.end()) << strName;
+            if (strName == "blocked.htm")
+                EXPECT_TRUE(entry.is_directory());
+            else
+                EXPECT_EQ(rerun::ReadWhole(entry.path().string()),
+                          "<p>" + std::to_string(it - Names.begin()));
+            ++cFiles;
+        }
+        EXPECT_EQ(cFiles, Names.size() - (fLongName ? 1 : 0));
+        std::filesystem::remove_all(szDir);
+    }
 }
 
 // A run ended by a signal removes the files created ahead that no page has
@@ -237,35 +314,36 @@ TEST(OutputSignals, InterruptedRunLeavesNoEmptyPage)
                 if (!fnDone())
                         _exit(iFailure);
             };
-            ForeseeOutputFolder(strFolder.c_str());
+            QLOutput Out;
+            Out.ForeseeOutputFolder(strFolder.c_str());
             for (int i = 0; i < 40; ++i)
-                ForeseeOutputFile(Path(i).c_str());
-            ForeseeOutputFile((strFolder + "/old.htm").c_str());
-            CreateForeseenOutputs();
+                Out.ForeseeOutputFile(Path(i).c_str());
+            Out.ForeseeOutputFile((strFolder + "/old.htm").c_str());
+            Out.CreateForeseenOutputs();
             WaitFor([&] { return access(Path(39).c_str(), F_OK) == 0; }, 97);
             for (int i = 0; i < 10; ++i)
             {
-                FILE *pFile = OpenOutputFile(Path(i).c_str());
+                FILE *pFile = Out.OpenOutputFile(Path(i).c_str());
                 fprintf(pFile, "<html>%d", i);
-                CloseOutputFile(pFile, Path(i).c_str());
+                Out.CloseOutputFile(pFile, Path(i).c_str());
             }
             // The writer prints this once the ten pages are written. It is
             // woken when 16 outputs wait, so 16 more pages (not foreseen)
             // follow; each of them is written whole or not at all when the
             // signal comes.
-            OutputPrintf(true, "written\n");
+            Out.OutputPrintf(true, "written\n");
             for (int i = 0; i < 16; ++i)
             {
                 std::string strPage = strFolder + "/f" + std::to_string(i) + ".htm";
-                FILE *pFile = OpenOutputFile(strPage.c_str());
+                FILE *pFile = Out.OpenOutputFile(strPage.c_str());
                 fprintf(pFile, "<html>f%d", i);
-                CloseOutputFile(pFile, strPage.c_str());
+                Out.CloseOutputFile(pFile, strPage.c_str());
             }
             WaitFor([&] { return rerun::ReadWhole(strOut) == "written\n"; }, 95);
             // one page created ahead and one created now, both being composed
-            FILE *pAhead = OpenOutputFile(Path(10).c_str(), true);
-            FILE *pNew = OpenOutputFile((strFolder + "/new.htm").c_str(), true);
-            FILE *pKept = OpenOutputFile((strFolder + "/kept.htm").c_str(), true);
+            FILE *pAhead = Out.OpenOutputFile(Path(10).c_str(), true);
+            FILE *pNew = Out.OpenOutputFile((strFolder + "/new.htm").c_str(), true);
+            FILE *pKept = Out.OpenOutputFile((strFolder + "/kept.htm").c_str(), true);
             if (!pAhead || !pNew || !pKept)
                 _exit(96);
             fputs("<html>cut short", pAhead);
@@ -305,15 +383,15 @@ TEST(OutputSignals, InterruptedRunLeavesNoEmptyPage)
 
 // Writes one page (created at once or when written) and tells whether it
 // was written.
-bool WritePage(const std::string &strPath, bool fCreateNow)
+bool WritePage(QLOutput &Out, const std::string &strPath, bool fCreateNow)
 {
     ULONG cBefore = 0, cAfter = 0;
-    FinishOutput(&cBefore);
-    if (FILE *pFile = OpenOutputFile(strPath.c_str(), fCreateNow)) {
+    Out.FinishOutput(&cBefore);
+    if (FILE *pFile = Out.OpenOutputFile(strPath.c_str(), fCreateNow)) {
         fputs("<html>", pFile);
-        CloseOutputFile(pFile, strPath.c_str());
+        Out.CloseOutputFile(pFile, strPath.c_str());
     }
-    FinishOutput(&cAfter);
+    Out.FinishOutput(&cAfter);
     return cAfter == cBefore;
 }
 
@@ -339,14 +417,15 @@ TEST(OutputLinks, FollowedOnlyUnderTheOwnerRule)
     std::string strHTML = strDir + "/HTML";
 
     for (unsigned cWriters : {0u, 1u}) {
-        SetOutputWriters(cWriters);
+        QLOutput Out;
+        Out.SetOutputWriters(cWriters);
         // the folder: refused as a whole, every page reported
         Link("vault", "HTML", true);
-        EXPECT_EQ(CreateOutputFolder(strHTML.c_str()), 5u);
+        EXPECT_EQ(Out.CreateOutputFolder(strHTML.c_str()), 5u);
         testing::internal::CaptureStdout();
-        EXPECT_FALSE(WritePage(strHTML + "/secret", true));
-        CreateOutputFolder(strHTML.c_str());
-        EXPECT_FALSE(WritePage(strHTML + "/new.htm", false));
+        EXPECT_FALSE(WritePage(Out, strHTML + "/secret", true));
+        Out.CreateOutputFolder(strHTML.c_str());
+        EXPECT_FALSE(WritePage(Out, strHTML + "/new.htm", false));
         EXPECT_EQ(testing::internal::GetCapturedStdout(),
                   "quillet: Unable to create output file \"" + strHTML + "/secret\", skipping."
                   "quillet: Unable to create output file \"" + strHTML + "/new.htm\", skipping.");
@@ -357,8 +436,8 @@ TEST(OutputLinks, FollowedOnlyUnderTheOwnerRule)
         // an own link at the folder is followed
         ASSERT_EQ(mkdir((strDir + "/mine").c_str(), 0777), 0);
         Link("mine", "HTML", false);
-        CreateOutputFolder(strHTML.c_str());
-        EXPECT_TRUE(WritePage(strHTML + "/a.htm", false));
+        Out.CreateOutputFolder(strHTML.c_str());
+        EXPECT_TRUE(WritePage(Out, strHTML + "/a.htm", false));
         EXPECT_EQ(rerun::ReadWhole(strDir + "/mine/a.htm"), "<html>");
         ASSERT_EQ(unlink(strHTML.c_str()), 0);
         std::filesystem::remove_all(strDir + "/mine");
@@ -382,8 +461,8 @@ TEST(OutputLinks, FollowedOnlyUnderTheOwnerRule)
         };
         testing::internal::CaptureStdout();
         for (const Case &c : aCases) {
-            CreateOutputFolder(strHTML.c_str());
-            EXPECT_EQ(WritePage(c.strPath, c.fCreateNow), c.fWritten) << c.strPath;
+            Out.CreateOutputFolder(strHTML.c_str());
+            EXPECT_EQ(WritePage(Out, c.strPath, c.fCreateNow), c.fWritten) << c.strPath;
         }
         testing::internal::GetCapturedStdout();
         EXPECT_EQ(rerun::ReadWhole(strDir + "/vault/secret"), "root's");
@@ -392,7 +471,6 @@ TEST(OutputLinks, FollowedOnlyUnderTheOwnerRule)
         std::filesystem::remove_all(strHTML);
         std::filesystem::remove(strDir + "/CHANGELOG");
         std::filesystem::remove(strDir + "/own.txt");
-        ResetOutput();
     }
     std::filesystem::remove_all(strDir);
 }

@@ -17,7 +17,7 @@
 #include "quillet/declparse.h"
 #include "quillet/diagnostics.h"
 #include "quillet/model.h"
-#include "quillet/output_shim.h"
+#include "quillet/output.h"
 
 class ScopeWalk;
 
