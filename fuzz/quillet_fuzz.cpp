@@ -10,16 +10,15 @@
 //   7 the second file in inc/ with -iinc
 // and of the second:
 //   0 -W   1 -E
-// The inputs are files in a scratch folder in memory, which holds no input
-// of an earlier run; the pages or the CHANGELOG are written into memory
-// without files. An exception other than an operating-system error is a
-// finding.
+// The inputs are files of a file system in memory made for the input, and
+// the pages or the CHANGELOG are written into it. An exception other than
+// an operating-system error is a finding.
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
 
 #include "fuzz/fuzz_support.h"
-#include "lib/host.h"
+#include "lib/hostfs.h"
 #include "quillet/driver.h"
 #include "quillet/run.h"
 
@@ -84,30 +83,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t cb)
         Args.push_back("-iinc");
     Args.push_back((bOptions & 0x40) ? "*.*" : "a.c");
 
-    fuzzEnterScratch("quillet");
-    // The pages and the change log go into memory, not into files, and only
-    // their sizes are counted: creating and filling a dozen files would cost
-    // more than the run. (Each run starts with nothing in memory, and frees
-    // what it took.)
-    hostSetOutputInMemory(TRUE, FALSE);
+    // The inputs are files in memory, and so are the pages or the change
+    // log, of which only the sizes are counted: creating and filling a
+    // dozen files would cost more than the run.
+    MemoryFs fs(FALSE);
     const std::string *pstrSecond = Files.size() > 1 ? &Files[1] : nullptr;
-    fuzzPutFolder("inc");
-    fuzzPutInput("a.c", &Files[0]);
-    // "b.h" is kept between runs like the first file; a header of another
-    // name is written for this run only, so that no later run finds it.
+    fs.CreateFolder("inc");
+    fs.PutFile("a.c", Files[0]);
     std::string strHeader = HeaderName(Files[0]);
-    bool fOwnName = strHeader != "b.h";
-    fuzzPutInput("b.h", fInInc || fOwnName ? nullptr : pstrSecond);
-    fuzzPutInput("inc/b.h", fInInc && !fOwnName ? pstrSecond : nullptr);
-    std::string strOwnPath = (fInInc ? "inc/" : "") + strHeader;
-    if (fOwnName && pstrSecond)
-        fuzzPutFile(strOwnPath.c_str(), pstrSecond);
+    if (pstrSecond)
+        fs.PutFile((fInInc ? "inc/" : "") + strHeader, *pstrSecond);
 
-    // One run per input, gone before the outputs in memory are. Its pages
-    // are written on this thread: a writer thread started and joined for
-    // every run would cost more than the run.
+    // One run per input, ended before its file system. Its pages are
+    // written on this thread: a writer thread started and joined for every
+    // run would cost more than the run.
     {
         QuilletRun run;
+        run.UseFiles(fs);
         run.Output.SetOutputWriters(0);
         // Operating-system errors end the run with their code (2 and
         // above); 1 is the handler of every other exception.
@@ -118,10 +110,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *pData, size_t cb)
             fuzzFail("quillet ended with an exception that is no operating-system error:\n%s",
                      strOut.c_str());
     }
-
-    if (fOwnName && pstrSecond)
-        fuzzPutFile(strOwnPath.c_str(), nullptr);
-    hostSetOutputInMemory(TRUE, FALSE);
-    fuzzLeaveScratch();
     return 0;
 }

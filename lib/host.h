@@ -82,10 +82,8 @@ ULONG hostCreateOutputFile(PCSZ pcszPath, int *pfd);
 // Writes all cb bytes at pData, going on after short writes; 0 or the
 // error code (112 for a full disk). hostWriteAll is the one write loop of
 // the library: on the descriptor itself, from its position (llOffset -1)
-// or at the offset; hostWriteFile also takes the transitional descriptors
-// of the files in memory.
+// or at the offset.
 ULONG hostWriteAll(int fd, const void *pData, size_t cb, long long llOffset = -1);
-ULONG hostWriteFile(int fd, const void *pData, size_t cb);
 // Closes a descriptor; 0 or the error code of a failed close.
 ULONG hostCloseFile(int fd);
 // Removes a file (not a directory); 0 or the error code.
@@ -110,27 +108,6 @@ ULONG hostRemoveDir(PCSZ pcszPath);
 // counts no file entries is judged by its bytes alone).
 BOOL hostHasRoom(PCSZ pcszPath, unsigned long long cbFree, unsigned long long cFilesFree);
 
-// Output files in memory, for a caller that runs a program many times in
-// one process and reads none of its output files (quillet's fuzz target).
-// Transitional: a run that takes a file system (lib/hostfs.h) is given a
-// MemoryFs instead; this mode goes once quillet's run does. While
-// on, hostCreateOutputFile and hostCreateNewFile create no file but a
-// file in memory under the path (on a descriptor that hostWriteFile fills
-// and hostCloseFile ends), and hostDeleteFile removes
-// only such a file.
-// Nothing on disk is created, changed or removed by them, and a file in
-// memory is no file for the functions that look at the disk. Creating and
-// writing cannot fail. Without fKeepBytes only the sizes are counted (for
-// a caller that looks at none of them: large outputs then take no memory).
-// Every call of hostSetOutputInMemory forgets the files in memory so far
-// (and frees their room); it must not come while a file in memory is open.
-void hostSetOutputInMemory(BOOL fOn, BOOL fKeepBytes = TRUE);
-// TRUE while output files go to memory.
-BOOL hostOutputInMemory(void);
-// The bytes written to the output file pcszPath in memory (empty unless
-// they are kept), or null if there is none; *pcb (optional) gets the
-// number of bytes written.
-const std::string *hostMemoryFile(PCSZ pcszPath, unsigned long long *pcb = nullptr);
 // Today's local date; SOURCE_DATE_EPOCH (decimal seconds, taken in UTC)
 // replaces the clock when set to a valid number.
 void hostLocalDate(PULONG pulYear, PULONG pulMonth, PULONG pulDay);

@@ -206,7 +206,7 @@ TEST_F(HostDir, OutputFilesArePlainFilesOnly)
     ASSERT_EQ(symlink("old", strLink.c_str()), 0);
     int fd = -1;
     ASSERT_EQ(hostCreateOutputFile(strLink.c_str(), &fd), 0u);
-    EXPECT_EQ(hostWriteFile(fd, "new", 3), 0u);
+    EXPECT_EQ(hostWriteAll(fd, "new", 3), 0u);
     EXPECT_EQ(hostCloseFile(fd), 0u);
     std::ifstream In(strOld);
     std::string strText((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
@@ -255,7 +255,7 @@ TEST_F(HostDir, EmptyFilesOnlyWhereNothingIs)
     EXPECT_EQ(hostQueryFileSize((strDir + "/new").c_str(), &cb), 0u);
     EXPECT_EQ(cb, 0u);
     // the file stays open for its text
-    EXPECT_EQ(hostWriteFile(fd, "text", 4), 0u);
+    EXPECT_EQ(hostWriteAll(fd, "text", 4), 0u);
     EXPECT_EQ(hostCloseFile(fd), 0u);
     EXPECT_EQ(hostQueryFileSize((strDir + "/new").c_str(), &cb), 0u);
     EXPECT_EQ(cb, 4u);
@@ -298,108 +298,6 @@ TEST(Host, RoomForOpenFilesUpToTheHardLimit)
     for (int fd : Fds)
         close(fd);
     setrlimit(RLIMIT_NOFILE, &rlOld);
-}
-
-// In memory, output files leave the disk alone: a file of the same name
-// stays as it was, a path into a missing folder cannot fail, descriptors of
-// two open files keep their bytes apart, and turning it off forgets them.
-TEST_F(HostDir, OutputFilesInMemoryLeaveTheDiskAlone)
-{
-    std::string strOld = strDir + "/old", strMissing = strDir + "/no/x";
-    std::ofstream(strOld) << "previous text";
-    hostSetOutputInMemory(TRUE);
-    int fdOld = -1, fdMissing = -1;
-    ASSERT_EQ(hostCreateOutputFile(strOld.c_str(), &fdOld), 0u);
-    ASSERT_EQ(hostCreateOutputFile(strMissing.c_str(), &fdMissing), 0u);
-    EXPECT_EQ(hostWriteFile(fdOld, "new ", 4), 0u);
-    EXPECT_EQ(hostWriteFile(fdMissing, "other", 5), 0u);
-    EXPECT_EQ(hostWriteFile(fdOld, "text", 4), 0u);
-    EXPECT_EQ(hostCloseFile(fdOld), 0u);
-    EXPECT_EQ(hostCloseFile(fdMissing), 0u);
-    ASSERT_NE(hostMemoryFile(strOld.c_str()), nullptr);
-    EXPECT_EQ(*hostMemoryFile(strOld.c_str()), "new text");
-    EXPECT_EQ(*hostMemoryFile(strMissing.c_str()), "other");
-    // created again: empty again
-    ASSERT_EQ(hostCreateOutputFile(strOld.c_str(), &fdOld), 0u);
-    EXPECT_EQ(hostCloseFile(fdOld), 0u);
-    EXPECT_EQ(*hostMemoryFile(strOld.c_str()), "");
-    EXPECT_EQ(hostDeleteFile(strMissing.c_str()), 0u);
-    EXPECT_EQ(hostMemoryFile(strMissing.c_str()), nullptr);
-    EXPECT_EQ(hostDeleteFile(strMissing.c_str()), 2u);
-    // a new file only where there is none in memory, open for its text
-    BOOL fExisted = FALSE;
-    int fdNew = -1;
-    EXPECT_EQ(hostCreateNewFile(strOld.c_str(), &fdNew, &fExisted), 5u);
-    EXPECT_TRUE(fExisted);
-    EXPECT_EQ(fdNew, -1);
-    EXPECT_EQ(hostCreateNewFile(strMissing.c_str(), &fdNew, &fExisted), 0u);
-    EXPECT_FALSE(fExisted);
-    EXPECT_EQ(hostWriteFile(fdNew, "new", 3), 0u);
-    EXPECT_EQ(hostCloseFile(fdNew), 0u);
-    ASSERT_NE(hostMemoryFile(strMissing.c_str()), nullptr);
-    EXPECT_EQ(*hostMemoryFile(strMissing.c_str()), "new");
-    // only counted: the sizes without the bytes
-    hostSetOutputInMemory(TRUE, FALSE);
-    EXPECT_EQ(hostMemoryFile(strOld.c_str()), nullptr);
-    ASSERT_EQ(hostCreateOutputFile(strOld.c_str(), &fdOld), 0u);
-    EXPECT_EQ(hostWriteFile(fdOld, "counted", 7), 0u);
-    EXPECT_EQ(hostWriteFile(fdOld, "!", 1), 0u);
-    EXPECT_EQ(hostCloseFile(fdOld), 0u);
-    unsigned long long cb = 0;
-    ASSERT_NE(hostMemoryFile(strOld.c_str(), &cb), nullptr);
-    EXPECT_EQ(cb, 8u);
-    EXPECT_EQ(*hostMemoryFile(strOld.c_str()), "");
-    hostSetOutputInMemory(FALSE);
-    EXPECT_EQ(hostMemoryFile(strOld.c_str()), nullptr);
-
-    std::ifstream In(strOld);
-    std::string strText((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(strText, "previous text");
-    EXPECT_FALSE(hostDirExists((strDir + "/no").c_str()));
-}
-
-// Many files in memory: each keeps its own bytes, a removed one is gone
-// until it is made again, and the next call forgets them all.
-TEST_F(HostDir, ManyOutputFilesInMemory)
-{
-    hostSetOutputInMemory(TRUE);
-    auto Path = [&](int i) { return strDir + "/HTML/x" + std::to_string(i) + ".htm"; };
-    for (int i = 0; i < 500; ++i)
-    {
-        int fd = -1;
-        ASSERT_EQ(hostCreateOutputFile(Path(i).c_str(), &fd), 0u);
-        std::string strText = std::to_string(i * 7);
-        EXPECT_EQ(hostWriteFile(fd, strText.data(), strText.size()), 0u);
-        EXPECT_EQ(hostCloseFile(fd), 0u);
-    }
-    for (int i = 0; i < 500; i += 3)
-        EXPECT_EQ(hostDeleteFile(Path(i).c_str()), 0u);
-    for (int i = 0; i < 500; ++i)
-    {
-        const std::string *pstr = hostMemoryFile(Path(i).c_str());
-        if (i % 3 == 0)
-        {
-            EXPECT_EQ(pstr, nullptr) << i;
-            EXPECT_EQ(hostDeleteFile(Path(i).c_str()), 2u) << i;
-        }
-        else
-        {
-            ASSERT_NE(pstr, nullptr) << i;
-            EXPECT_EQ(*pstr, std::to_string(i * 7));
-        }
-    }
-    BOOL fExisted = TRUE;
-    int fd = -1;
-    EXPECT_EQ(hostCreateNewFile(Path(3).c_str(), &fd, &fExisted), 0u);
-    EXPECT_FALSE(fExisted);
-    EXPECT_EQ(hostCloseFile(fd), 0u);
-    ASSERT_NE(hostMemoryFile(Path(3).c_str()), nullptr);
-    EXPECT_EQ(*hostMemoryFile(Path(3).c_str()), "");
-    EXPECT_EQ(hostCreateNewFile(Path(4).c_str(), &fd, &fExisted), 5u);
-    EXPECT_TRUE(fExisted);
-    hostSetOutputInMemory(TRUE);
-    EXPECT_EQ(hostMemoryFile(Path(4).c_str()), nullptr);
-    hostSetOutputInMemory(FALSE);
 }
 
 TEST(Host, DateFromSourceDateEpoch)

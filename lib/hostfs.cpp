@@ -78,6 +78,17 @@ APIRET DiskFs::RewriteOpen(HHOSTFOLDER hFolder, PCSZ pcszName, PCSZ pcszPath, BO
     return rwDiskOpen(this, hFolder, pcszName, pcszPath, fWrite, phRewrite, pfRefused);
 }
 
+BOOL DiskFs::QueryFileId(PCSZ pcszPath, HOSTFILEID *pId)
+{
+    return hostQueryFileId(pcszPath, pId);
+}
+
+ULONG DiskFs::ListFolderFiles(const std::string &strDir, PCSZ pcszPattern,
+                              std::vector<std::string> *pNames, std::vector<bool> *pfLink)
+{
+    return hostListFolderFiles(strDir, pcszPattern, pNames, pfLink);
+}
+
 void DiskFs::ForgetFolders()
 {
     pLastDir.reset();
@@ -123,6 +134,7 @@ std::string MemoryFs::Normal(const std::string &strPath)
 
 void MemoryFs::PutFile(const std::string &strPath, const std::string &strData)
 {
+    std::lock_guard<std::recursive_mutex> Lock(m_Mutex);
     MEMFILE &file = m_Files[Normal(strPath)];
     file.strData = strData;
     file.cb = strData.size();
@@ -130,7 +142,16 @@ void MemoryFs::PutFile(const std::string &strPath, const std::string &strData)
 
 BOOL MemoryFs::RemoveFile(const std::string &strPath)
 {
-    return m_Files.erase(Normal(strPath)) ? TRUE : FALSE;
+    std::lock_guard<std::recursive_mutex> Lock(m_Mutex);
+    auto it = m_Files.find(Normal(strPath));
+    if (it == m_Files.end())
+        return FALSE;
+    // Handles still open on the file write into nothing.
+    for (OPENFILE &open : m_Open)
+        if (open.pFile == &it->second)
+            open.pFile = nullptr;
+    m_Files.erase(it);
+    return TRUE;
 }
 
 const MemoryFs::MEMFILE *MemoryFs::Find(const std::string &strPath) const
@@ -141,12 +162,14 @@ const MemoryFs::MEMFILE *MemoryFs::Find(const std::string &strPath) const
 
 MemoryFs::MEMFILE *MemoryFs::Find(const std::string &strPath)
 {
+    std::lock_guard<std::recursive_mutex> Lock(m_Mutex);
     auto it = m_Files.find(Normal(strPath));
     return it == m_Files.end() ? nullptr : &it->second;
 }
 
 const std::string *MemoryFs::File(const std::string &strPath, unsigned long long *pcb) const
 {
+    std::lock_guard<std::recursive_mutex> Lock(m_Mutex);
     const MEMFILE *pFile = Find(strPath);
     if (pFile && pcb)
         *pcb = pFile->cb;
@@ -155,6 +178,7 @@ const std::string *MemoryFs::File(const std::string &strPath, unsigned long long
 
 std::vector<std::string> MemoryFs::Paths() const
 {
+    std::lock_guard<std::recursive_mutex> Lock(m_Mutex);
     std::vector<std::string> Names;
     for (const auto &entry : m_Files)
         Names.push_back(entry.first);
@@ -164,11 +188,16 @@ std::vector<std::string> MemoryFs::Paths() const
 
 void MemoryFs::Clear()
 {
+    std::lock_guard<std::recursive_mutex> Lock(m_Mutex);
     m_Files.clear();
+    m_Folders.clear();
+    for (OPENFILE &open : m_Open)
+        open.pFile = nullptr;
 }
 
 MemoryFs::MEMFILE *MemoryFs::Create(const std::string &strPath)
 {
+    std::lock_guard<std::recursive_mutex> Lock(m_Mutex);
     MEMFILE &file = m_Files[Normal(strPath)];
     file.strData.clear();
     file.cb = 0;
@@ -181,16 +210,22 @@ BOOL MemoryFs::IsFolder(const std::string &strFolder) const
     std::string strPrefix = Normal(strFolder);
     if (strPrefix.empty())
         return TRUE;
+    if (m_Folders.count(strPrefix))
+        return TRUE;
     if (strPrefix.back() != '/')
         strPrefix += '/';
     for (const auto &entry : m_Files)
         if (entry.first.compare(0, strPrefix.size(), strPrefix) == 0)
+            return TRUE;
+    for (const std::string &strFolder : m_Folders)
+        if (strFolder.compare(0, strPrefix.size(), strPrefix) == 0)
             return TRUE;
     return FALSE;
 }
 
 APIRET MemoryFs::LoadFile(PCSZ pcszFile, PSZ *ppContent, PULONG pcbContent)
 {
+    std::lock_guard<std::recursive_mutex> Lock(m_Mutex);
     if (pcbContent)
         *pcbContent = 0;
     if (!pcszFile || !ppContent)
@@ -214,6 +249,7 @@ APIRET MemoryFs::LoadFile(PCSZ pcszFile, PSZ *ppContent, PULONG pcbContent)
 
 ULONG MemoryFs::QueryFileSize(PCSZ pcszFile, PULONG pcbFile)
 {
+    std::lock_guard<std::recursive_mutex> Lock(m_Mutex);
     if (pcbFile)
         *pcbFile = 0;
     if (!pcszFile)
@@ -228,16 +264,19 @@ ULONG MemoryFs::QueryFileSize(PCSZ pcszFile, PULONG pcbFile)
 
 BOOL MemoryFs::FileExists(PCSZ pcszFile)
 {
+    std::lock_guard<std::recursive_mutex> Lock(m_Mutex);
     return pcszFile && Find(pcszFile) ? TRUE : FALSE;
 }
 
 BOOL MemoryFs::SameFile(PCSZ pcszA, PCSZ pcszB)
 {
+    std::lock_guard<std::recursive_mutex> Lock(m_Mutex);
     return pcszA && pcszB && Find(pcszA) && Normal(pcszA) == Normal(pcszB) ? TRUE : FALSE;
 }
 
 ULONG MemoryFs::ListFiles(PCSZ pcszMask, std::vector<std::string> *pNames)
 {
+    std::lock_guard<std::recursive_mutex> Lock(m_Mutex);
     if (!pcszMask || !pNames)
         return ERROR_INVALID_PARAMETER;
     pNames->clear();
@@ -253,6 +292,7 @@ ULONG MemoryFs::ListFiles(PCSZ pcszMask, std::vector<std::string> *pNames)
 
 ULONG MemoryFs::FolderOpen(PCSZ pcszPath, HHOSTFOLDER *phFolder, PBOOL pfRefused)
 {
+    std::lock_guard<std::recursive_mutex> Lock(m_Mutex);
     if (pfRefused)
         *pfRefused = FALSE;
     if (!phFolder)
@@ -269,6 +309,7 @@ ULONG MemoryFs::FolderOpen(PCSZ pcszPath, HHOSTFOLDER *phFolder, PBOOL pfRefused
 ULONG MemoryFs::FolderList(HHOSTFOLDER hFolder, PCSZ pcszPattern, std::vector<std::string> *pFiles,
                            std::vector<HOSTSUBFOLDER> *pFolders)
 {
+    std::lock_guard<std::recursive_mutex> Lock(m_Mutex);
     if (!hFolder || !pcszPattern || !pFiles)
         return ERROR_INVALID_PARAMETER;
     pFiles->clear();
@@ -306,6 +347,7 @@ ULONG MemoryFs::FolderList(HHOSTFOLDER hFolder, PCSZ pcszPattern, std::vector<st
 ULONG MemoryFs::FolderOpenSub(HHOSTFOLDER hParent, const HOSTSUBFOLDER &sub,
                               HHOSTFOLDER *phFolder)
 {
+    std::lock_guard<std::recursive_mutex> Lock(m_Mutex);
     *phFolder = nullptr;
     if (!hParent)
         return ERROR_INVALID_PARAMETER;
@@ -415,6 +457,7 @@ APIRET MemoryFs::NewFileOpen(PCSZ pcszFile, HNEWFILE *phFile, PBOOL pfRefused)
 APIRET MemoryFs::RewriteOpen(HHOSTFOLDER hFolder, PCSZ pcszName, PCSZ pcszPath, BOOL fWrite,
                              HREWRITE *phRewrite, PBOOL pfRefused)
 {
+    std::lock_guard<std::recursive_mutex> Lock(m_Mutex);
     if (pfRefused)
         *pfRefused = FALSE;
     if (!phRewrite)
@@ -436,4 +479,195 @@ APIRET MemoryFs::RewriteOpen(HHOSTFOLDER hFolder, PCSZ pcszName, PCSZ pcszPath, 
     h->fWrite = fWrite;
     *phRewrite = h;
     return NO_ERROR;
+}
+
+BOOL MemoryFs::QueryFileId(PCSZ pcszPath, HOSTFILEID *pId)
+{
+    std::lock_guard<std::recursive_mutex> Lock(m_Mutex);
+    const MEMFILE *pFile = pcszPath ? Find(pcszPath) : nullptr;
+    if (!pFile || !pId)
+        return FALSE;
+    pId->ullDevice = 0;
+    pId->ullFile = reinterpret_cast<uintptr_t>(pFile);
+    return TRUE;
+}
+
+ULONG MemoryFs::ListFolderFiles(const std::string &strDir, PCSZ pcszPattern,
+                                std::vector<std::string> *pNames, std::vector<bool> *pfLink)
+{
+    if (!pcszPattern || !pNames)
+        return ERROR_INVALID_PARAMETER;
+    std::lock_guard<std::recursive_mutex> Lock(m_Mutex);
+    pNames->clear();
+    HHOSTFOLDER hFolder = nullptr;
+    ULONG ulrc = FolderOpen(strDir.c_str(), &hFolder, nullptr);
+    if (ulrc == NO_ERROR)
+        ulrc = FolderList(hFolder, pcszPattern, pNames, nullptr);
+    hostFolderClose(hFolder);
+    if (pfLink)
+        pfLink->assign(pNames->size(), false);
+    return ulrc;
+}
+
+std::string MemoryFs::PathIn(HHOSTFOLDER hFolder, PCSZ pcszName)
+{
+    return std::string(hostFolderPath(hFolder)) + pcszName;
+}
+
+ULONG MemoryFs::OpenOutputLocked(const std::string &strPath, bool fKeep, HOUTFILE *ph,
+                                 BOOL *pfExisted)
+{
+    std::string strNormal = Normal(strPath);
+    if (IsFolder(strNormal) && !strNormal.empty() && !m_Files.count(strNormal))
+        return ERROR_ACCESS_DENIED;
+    size_t ofs = strNormal.rfind('/');
+    if (ofs != std::string::npos && ofs && !IsFolder(strNormal.substr(0, ofs)))
+        return ERROR_PATH_NOT_FOUND;
+    auto it = m_Files.find(strNormal);
+    bool fExisted = it != m_Files.end();
+    MEMFILE *pFile = fExisted ? &it->second : &m_Files[strNormal];
+    if (!fKeep || !fExisted) {
+        pFile->strData.clear();
+        pFile->cb = 0;
+    }
+    size_t i = 0;
+    while (i < m_Open.size() && m_Open[i].pFile)
+        ++i;
+    if (i == m_Open.size())
+        m_Open.emplace_back();
+    m_Open[i].pFile = pFile;
+    m_Open[i].fKept = fKeep && fExisted;
+    *ph = HOUTFILE(i);
+    if (pfExisted)
+        *pfExisted = fExisted ? TRUE : FALSE;
+    return NO_ERROR;
+}
+
+ULONG MemoryFs::OutputCreate(HHOSTFOLDER hFolder, PCSZ pcszName, HOUTFILE *ph)
+{
+    if (!pcszName || !ph)
+        return ERROR_INVALID_PARAMETER;
+    *ph = NO_OUTFILE;
+    std::lock_guard<std::recursive_mutex> Lock(m_Mutex);
+    return OpenOutputLocked(PathIn(hFolder, pcszName), false, ph, nullptr);
+}
+
+ULONG MemoryFs::OutputOpen(HHOSTFOLDER hFolder, PCSZ pcszName, HOUTFILE *ph, BOOL *pfExisted,
+                           BOOL)
+{
+    if (pfExisted)
+        *pfExisted = FALSE;
+    if (!pcszName || !ph || !pfExisted)
+        return ERROR_INVALID_PARAMETER;
+    *ph = NO_OUTFILE;
+    std::lock_guard<std::recursive_mutex> Lock(m_Mutex);
+    return OpenOutputLocked(PathIn(hFolder, pcszName), true, ph, pfExisted);
+}
+
+ULONG MemoryFs::OutputNew(HHOSTFOLDER hFolder, PCSZ pcszName, HOUTFILE *ph, BOOL *pfExisted)
+{
+    if (pfExisted)
+        *pfExisted = FALSE;
+    if (ph)
+        *ph = NO_OUTFILE;
+    if (!pcszName || !ph)
+        return ERROR_INVALID_PARAMETER;
+    std::lock_guard<std::recursive_mutex> Lock(m_Mutex);
+    std::string strPath = PathIn(hFolder, pcszName);
+    if (Find(strPath) || (IsFolder(strPath) && !Normal(strPath).empty())) {
+        if (pfExisted)
+            *pfExisted = TRUE;
+        return ERROR_ACCESS_DENIED;
+    }
+    return OpenOutputLocked(strPath, false, ph, nullptr);
+}
+
+ULONG MemoryFs::OutputWrite(HOUTFILE h, const void *pData, size_t cb)
+{
+    std::lock_guard<std::recursive_mutex> Lock(m_Mutex);
+    if (h < 0 || size_t(h) >= m_Open.size())
+        return ERROR_INVALID_PARAMETER;
+    if (MEMFILE *pFile = m_Open[size_t(h)].pFile) {
+        if (fKeepBytes)
+            pFile->strData.append(static_cast<const char *>(pData), cb);
+        pFile->cb += cb;
+    }
+    return NO_ERROR;
+}
+
+ULONG MemoryFs::OutputReplace(HOUTFILE h, const void *pData, size_t cb, HREMOVAL,
+                              BOOL *pfChanged)
+{
+    if (pfChanged)
+        *pfChanged = FALSE;
+    std::lock_guard<std::recursive_mutex> Lock(m_Mutex);
+    if (h < 0 || size_t(h) >= m_Open.size())
+        return ERROR_INVALID_PARAMETER;
+    MEMFILE *pFile = m_Open[size_t(h)].pFile;
+    if (!pFile)
+        return NO_ERROR;
+    // Without the bytes kept a file cannot be compared: it is written.
+    if (fKeepBytes && pFile->cb == cb && pFile->strData.compare(0, cb, static_cast<const char *>(pData), cb) == 0)
+        return NO_ERROR;
+    if (pfChanged)
+        *pfChanged = TRUE;
+    pFile->strData.clear();
+    pFile->cb = 0;
+    return OutputWrite(h, pData, cb);
+}
+
+ULONG MemoryFs::OutputClose(HOUTFILE h)
+{
+    std::lock_guard<std::recursive_mutex> Lock(m_Mutex);
+    if (h < 0 || size_t(h) >= m_Open.size())
+        return ERROR_INVALID_PARAMETER;
+    m_Open[size_t(h)] = OPENFILE();
+    return NO_ERROR;
+}
+
+ULONG MemoryFs::OutputRemove(HHOSTFOLDER hFolder, PCSZ pcszName)
+{
+    if (!pcszName)
+        return ERROR_INVALID_PARAMETER;
+    return RemoveFile(PathIn(hFolder, pcszName)) ? NO_ERROR : ERROR_FILE_NOT_FOUND;
+}
+
+ULONG MemoryFs::CreateFolder(PCSZ pcszPath)
+{
+    if (!pcszPath)
+        return ERROR_INVALID_PARAMETER;
+    std::lock_guard<std::recursive_mutex> Lock(m_Mutex);
+    std::string strPath = Normal(pcszPath);
+    if (strPath.empty() || IsFolder(strPath) || m_Files.count(strPath))
+        return ERROR_ACCESS_DENIED;
+    size_t ofs = strPath.rfind('/');
+    if (ofs != std::string::npos && ofs && !IsFolder(strPath.substr(0, ofs)))
+        return ERROR_PATH_NOT_FOUND;
+    m_Folders.insert(strPath);
+    return NO_ERROR;
+}
+
+ULONG MemoryFs::RemoveFolder(PCSZ pcszPath)
+{
+    if (!pcszPath)
+        return ERROR_INVALID_PARAMETER;
+    std::lock_guard<std::recursive_mutex> Lock(m_Mutex);
+    std::string strPath = Normal(pcszPath);
+    if (!IsFolder(strPath) || strPath.empty())
+        return ERROR_PATH_NOT_FOUND;
+    std::string strPrefix = strPath + '/';
+    for (const auto &entry : m_Files)
+        if (entry.first.compare(0, strPrefix.size(), strPrefix) == 0)
+            return ERROR_ACCESS_DENIED;
+    for (const std::string &strFolder : m_Folders)
+        if (strFolder.compare(0, strPrefix.size(), strPrefix) == 0)
+            return ERROR_ACCESS_DENIED;
+    m_Folders.erase(strPath);
+    return NO_ERROR;
+}
+
+BOOL MemoryFs::FolderExists(PCSZ pcszPath)
+{
+    std::lock_guard<std::recursive_mutex> Lock(m_Mutex);
+    return pcszPath && !Find(pcszPath) && IsFolder(pcszPath) ? TRUE : FALSE;
 }

@@ -10,14 +10,22 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "lib/dosfile.h"
+#include "lib/host.h"
 #include "lib/hostlistings.h"
 #include "lib/hostopen.h"
+#include "lib/hostsignals.h"
 #include "lib/rewrite.h"
 #include "lib/types.h"
+
+// An output file open for writing (HostFs::OutputCreate and the others).
+typedef int HOUTFILE;
+const HOUTFILE NO_OUTFILE = -1;
 
 class HostFs
 {
@@ -65,12 +73,100 @@ public:
     virtual APIRET RewriteOpen(HHOSTFOLDER hFolder, PCSZ pcszName, PCSZ pcszPath, BOOL fWrite,
                                HREWRITE *phRewrite, PBOOL pfRefused) = 0;
 
+    // hostQueryFileId: what tells the file from every other one (FALSE if
+    // the path names no file).
+    virtual BOOL QueryFileId(PCSZ pcszPath, HOSTFILEID *pId) = 0;
+    // The plain files (and links to plain files, *pfLink) of the folder
+    // strDir ("" or ending in "/") matching the pattern, as hostFindFirst
+    // sorts them (as hostListFolderFiles).
+    virtual ULONG ListFolderFiles(const std::string &strDir, PCSZ pcszPattern,
+                                  std::vector<std::string> *pNames,
+                                  std::vector<bool> *pfLink) = 0;
+
     // Calls the seam.
     void Seam(HOSTSTEP step, PCSZ pcszWhat) const
     {
         if (pfnSeam)
             pfnSeam(step, pcszWhat);
     }
+};
+
+// Output files, for a writer that makes many files of one folder and
+// writes each whole (the documenter's pages), and the folders they go in:
+// the disk (DiskOutputs, lib/hostoutput.cpp, with the removal of a file
+// left half written should a signal end the run) or files in memory
+// (MemoryFs). Apart from HostFs so that a program that writes no such
+// files links none of it.
+class HostOutputs
+{
+public:
+    HostOutputs() = default;
+    HostOutputs(const HostOutputs &) = delete;
+    HostOutputs &operator=(const HostOutputs &) = delete;
+    virtual ~HostOutputs() = default;
+
+    // The folder the outputs go into (as hostFolderOpen); its handle
+    // serves the calls below.
+    virtual ULONG OpenFolder(PCSZ pcszPath, HHOSTFOLDER *phFolder, PBOOL pfRefused) = 0;
+    // The name is one in the folder hFolder (of OpenFolder), or with a null
+    // folder a path from the current folder. The calls and their results are those of lib/hostopen.h:
+    // OutputCreate makes a new file or empties the one there
+    // (hostCreateOutputFileIn); OutputOpen opens the one there for its
+    // content to be replaced (*pfExisted) or makes it (hostOpenOutputFileIn);
+    // OutputNew makes a new one only (hostCreateNewFileIn). An open file is
+    // written with OutputWrite (a new one) or OutputReplace (one that was
+    // there: written only if it differs, *pfChanged) and ended with
+    // OutputClose. A handle means something only to the file system that
+    // gave it (on disk it is the descriptor); several threads may make,
+    // write and close files at once.
+    virtual ULONG OutputCreate(HHOSTFOLDER hFolder, PCSZ pcszName, HOUTFILE *ph) = 0;
+    virtual ULONG OutputOpen(HHOSTFOLDER hFolder, PCSZ pcszName, HOUTFILE *ph, BOOL *pfExisted,
+                             BOOL fNewFirst = FALSE) = 0;
+    virtual ULONG OutputNew(HHOSTFOLDER hFolder, PCSZ pcszName, HOUTFILE *ph,
+                            BOOL *pfExisted) = 0;
+    virtual ULONG OutputWrite(HOUTFILE h, const void *pData, size_t cb) = 0;
+    virtual ULONG OutputReplace(HOUTFILE h, const void *pData, size_t cb, HREMOVAL hRemoval,
+                                BOOL *pfChanged) = 0;
+    virtual ULONG OutputClose(HOUTFILE h) = 0;
+    // Removes an output file (not a folder).
+    virtual ULONG OutputRemove(HHOSTFOLDER hFolder, PCSZ pcszName) = 0;
+    // The note that removes an output file should a signal end the run
+    // (lib/hostsignals.h; NO_REMOVAL where a signal leaves nothing behind).
+    virtual HREMOVAL OutputNote(HHOSTFOLDER hFolder, PCSZ pcszName) = 0;
+    // hostCreateDir (5 if it is there), hostRemoveDir (an empty folder),
+    // hostDirExists and hostHasRoom.
+    virtual ULONG CreateFolder(PCSZ pcszPath) = 0;
+    virtual ULONG RemoveFolder(PCSZ pcszPath) = 0;
+    virtual BOOL FolderExists(PCSZ pcszPath) = 0;
+    virtual BOOL HasRoom(PCSZ pcszPath, unsigned long long cbFree,
+                         unsigned long long cFilesFree) = 0;
+
+};
+
+// The disk's output files, under the owner rule of lib/hostopen.h, never
+// through a link the rule refuses. It holds nothing: the writer threads
+// share it.
+class DiskOutputs : public HostOutputs
+{
+public:
+    DiskOutputs() = default;
+    ~DiskOutputs() override;
+    ULONG OpenFolder(PCSZ pcszPath, HHOSTFOLDER *phFolder, PBOOL pfRefused) override;
+    ULONG OutputCreate(HHOSTFOLDER hFolder, PCSZ pcszName, HOUTFILE *ph) override;
+    ULONG OutputOpen(HHOSTFOLDER hFolder, PCSZ pcszName, HOUTFILE *ph, BOOL *pfExisted,
+                     BOOL fNewFirst = FALSE) override;
+    ULONG OutputNew(HHOSTFOLDER hFolder, PCSZ pcszName, HOUTFILE *ph, BOOL *pfExisted) override;
+    ULONG OutputWrite(HOUTFILE h, const void *pData, size_t cb) override;
+    ULONG OutputReplace(HOUTFILE h, const void *pData, size_t cb, HREMOVAL hRemoval,
+                        BOOL *pfChanged) override;
+    ULONG OutputClose(HOUTFILE h) override;
+    ULONG OutputRemove(HHOSTFOLDER hFolder, PCSZ pcszName) override;
+    HREMOVAL OutputNote(HHOSTFOLDER hFolder, PCSZ pcszName) override;
+    ULONG CreateFolder(PCSZ pcszPath) override;
+    ULONG RemoveFolder(PCSZ pcszPath) override;
+    BOOL FolderExists(PCSZ pcszPath) override;
+    BOOL HasRoom(PCSZ pcszPath, unsigned long long cbFree,
+                 unsigned long long cFilesFree) override;
 };
 
 struct DIRREF;
@@ -100,6 +196,9 @@ public:
     APIRET NewFileOpen(PCSZ pcszFile, HNEWFILE *phFile, PBOOL pfRefused) override;
     APIRET RewriteOpen(HHOSTFOLDER hFolder, PCSZ pcszName, PCSZ pcszPath, BOOL fWrite,
                        HREWRITE *phRewrite, PBOOL pfRefused) override;
+    BOOL QueryFileId(PCSZ pcszPath, HOSTFILEID *pId) override;
+    ULONG ListFolderFiles(const std::string &strDir, PCSZ pcszPattern,
+                          std::vector<std::string> *pNames, std::vector<bool> *pfLink) override;
 
     // Closes the folder kept for the next rewrite, so that the next one
     // opens its folder anew.
@@ -121,7 +220,7 @@ public:
 // sizes of the files written are counted (for a caller that looks at none
 // of them: large outputs then take no memory); the files put in by
 // PutFile keep their bytes always.
-class MemoryFs : public HostFs
+class MemoryFs : public HostFs, public HostOutputs
 {
 public:
     explicit MemoryFs(BOOL fKeepBytes = TRUE) : fKeepBytes(fKeepBytes) {}
@@ -152,6 +251,34 @@ public:
     APIRET NewFileOpen(PCSZ pcszFile, HNEWFILE *phFile, PBOOL pfRefused) override;
     APIRET RewriteOpen(HHOSTFOLDER hFolder, PCSZ pcszName, PCSZ pcszPath, BOOL fWrite,
                        HREWRITE *phRewrite, PBOOL pfRefused) override;
+    // A file's id is its path's place in memory.
+    BOOL QueryFileId(PCSZ pcszPath, HOSTFILEID *pId) override;
+    // No name in memory is a link.
+    ULONG ListFolderFiles(const std::string &strDir, PCSZ pcszPattern,
+                          std::vector<std::string> *pNames, std::vector<bool> *pfLink) override;
+    ULONG OpenFolder(PCSZ pcszPath, HHOSTFOLDER *phFolder, PBOOL pfRefused) override
+    {
+        return FolderOpen(pcszPath, phFolder, pfRefused);
+    }
+    // Output files in memory cannot fail but for a name taken by a folder
+    // (5), a folder that is not there (3) and, for OutputNew, a name taken
+    // (5, *pfExisted). A file removed while open is gone: its handle writes
+    // into nothing. Nothing needs removing after a signal.
+    ULONG OutputCreate(HHOSTFOLDER hFolder, PCSZ pcszName, HOUTFILE *ph) override;
+    ULONG OutputOpen(HHOSTFOLDER hFolder, PCSZ pcszName, HOUTFILE *ph, BOOL *pfExisted,
+                     BOOL fNewFirst = FALSE) override;
+    ULONG OutputNew(HHOSTFOLDER hFolder, PCSZ pcszName, HOUTFILE *ph, BOOL *pfExisted) override;
+    ULONG OutputWrite(HOUTFILE h, const void *pData, size_t cb) override;
+    ULONG OutputReplace(HOUTFILE h, const void *pData, size_t cb, HREMOVAL hRemoval,
+                        BOOL *pfChanged) override;
+    ULONG OutputClose(HOUTFILE h) override;
+    ULONG OutputRemove(HHOSTFOLDER hFolder, PCSZ pcszName) override;
+    HREMOVAL OutputNote(HHOSTFOLDER, PCSZ) override { return NO_REMOVAL; }
+    // A folder made here is there until it is removed, with or without files.
+    ULONG CreateFolder(PCSZ pcszPath) override;
+    ULONG RemoveFolder(PCSZ pcszPath) override;
+    BOOL FolderExists(PCSZ pcszPath) override;
+    BOOL HasRoom(PCSZ, unsigned long long, unsigned long long) override { return TRUE; }
 
     // The path in the form the files are kept under.
     static std::string Normal(const std::string &strPath);
@@ -170,7 +297,23 @@ public:
 private:
     const MEMFILE *Find(const std::string &strPath) const;
     BOOL IsFolder(const std::string &strFolder) const;
+    // The path of a name in a folder of this file system.
+    static std::string PathIn(HHOSTFOLDER hFolder, PCSZ pcszName);
+    // The output file under the path, emptied, on a new handle (under
+    // m_Mutex); 5 for a folder there, 3 for a folder missing.
+    ULONG OpenOutputLocked(const std::string &strPath, bool fKeep, HOUTFILE *ph,
+                           BOOL *pfExisted);
     std::unordered_map<std::string, MEMFILE> m_Files;
+    std::unordered_set<std::string> m_Folders; // made by CreateFolder
+    // The files open for output, by handle (null: a free handle, or a file
+    // removed while open); fKept: a file that was there and is replaced.
+    struct OPENFILE {
+        MEMFILE *pFile = nullptr;
+        bool fKept = false;
+    };
+    std::vector<OPENFILE> m_Open;
+    // Writers on several threads: every call takes it.
+    mutable std::recursive_mutex m_Mutex;
 };
 
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "lib/dosfile.h"
@@ -87,4 +88,131 @@ TEST(MemoryFs, PathsTakeTheirNormalForm)
     };
     for (const auto &c : aCases)
         EXPECT_EQ(MemoryFs::Normal(c.pszPath), c.pszNormal) << c.pszPath;
+}
+
+// Output files in memory: two open files keep their bytes apart, a file
+// made again is empty, one opened to be replaced is compared first, a new
+// file only where there is none, a file removed while open is gone, and
+// folders are there only once made (or holding files).
+TEST(MemoryFs, OutputFilesKeepTheirBytesApart)
+{
+    MemoryFs fs;
+    fs.PutFile("old", "previous text");
+    HOUTFILE hOld = NO_OUTFILE, hOther = NO_OUTFILE;
+    ASSERT_EQ(fs.OutputCreate(nullptr, "old", &hOld), NO_ERROR);
+    ASSERT_EQ(fs.OutputCreate(nullptr, "other", &hOther), NO_ERROR);
+    EXPECT_NE(hOld, hOther);
+    EXPECT_EQ(fs.OutputWrite(hOld, "new ", 4), NO_ERROR);
+    EXPECT_EQ(fs.OutputWrite(hOther, "other", 5), NO_ERROR);
+    EXPECT_EQ(fs.OutputWrite(hOld, "text", 4), NO_ERROR);
+    EXPECT_EQ(fs.OutputClose(hOld), NO_ERROR);
+    EXPECT_EQ(fs.OutputClose(hOther), NO_ERROR);
+    EXPECT_EQ(*fs.File("old"), "new text");
+    EXPECT_EQ(*fs.File("other"), "other");
+
+    // replaced: an equal text is left, another one written
+    BOOL fExisted = FALSE, fChanged = TRUE;
+    ASSERT_EQ(fs.OutputOpen(nullptr, "old", &hOld, &fExisted), NO_ERROR);
+    EXPECT_TRUE(fExisted);
+    EXPECT_EQ(fs.OutputReplace(hOld, "new text", 8, NO_REMOVAL, &fChanged), NO_ERROR);
+    EXPECT_FALSE(fChanged);
+    EXPECT_EQ(fs.OutputClose(hOld), NO_ERROR);
+    ASSERT_EQ(fs.OutputOpen(nullptr, "old", &hOld, &fExisted), NO_ERROR);
+    EXPECT_EQ(fs.OutputReplace(hOld, "new", 3, NO_REMOVAL, &fChanged), NO_ERROR);
+    EXPECT_TRUE(fChanged);
+    EXPECT_EQ(fs.OutputClose(hOld), NO_ERROR);
+    EXPECT_EQ(*fs.File("old"), "new");
+    ASSERT_EQ(fs.OutputOpen(nullptr, "fresh", &hOld, &fExisted), NO_ERROR);
+    EXPECT_FALSE(fExisted);
+    EXPECT_EQ(fs.OutputClose(hOld), NO_ERROR);
+    ASSERT_NE(fs.File("fresh"), nullptr);
+
+    // made again: empty again
+    ASSERT_EQ(fs.OutputCreate(nullptr, "old", &hOld), NO_ERROR);
+    EXPECT_EQ(fs.OutputClose(hOld), NO_ERROR);
+    EXPECT_EQ(*fs.File("old"), "");
+
+    // a new file only where there is none
+    HOUTFILE hNew = 7;
+    EXPECT_EQ(fs.OutputNew(nullptr, "old", &hNew, &fExisted), ERROR_ACCESS_DENIED);
+    EXPECT_TRUE(fExisted);
+    EXPECT_EQ(hNew, NO_OUTFILE);
+    EXPECT_EQ(fs.OutputNew(nullptr, "new", &hNew, &fExisted), NO_ERROR);
+    EXPECT_FALSE(fExisted);
+
+    // removed while open: gone, the handle writes into nothing
+    EXPECT_EQ(fs.OutputRemove(nullptr, "new"), NO_ERROR);
+    EXPECT_EQ(fs.OutputWrite(hNew, "lost", 4), NO_ERROR);
+    EXPECT_EQ(fs.OutputClose(hNew), NO_ERROR);
+    EXPECT_EQ(fs.File("new"), nullptr);
+    EXPECT_EQ(fs.OutputRemove(nullptr, "new"), ERROR_FILE_NOT_FOUND);
+
+    // folders: missing until made, a name taken by one refused, removed
+    // only when empty
+    EXPECT_EQ(fs.OutputCreate(nullptr, "HTML/x.htm", &hNew), ERROR_PATH_NOT_FOUND);
+    EXPECT_FALSE(fs.FolderExists("HTML"));
+    EXPECT_EQ(fs.CreateFolder("HTML"), NO_ERROR);
+    EXPECT_EQ(fs.CreateFolder("HTML"), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(fs.CreateFolder("no/HTML"), ERROR_PATH_NOT_FOUND);
+    EXPECT_TRUE(fs.FolderExists("HTML"));
+    EXPECT_EQ(fs.OutputCreate(nullptr, "HTML", &hNew), ERROR_ACCESS_DENIED);
+    HHOSTFOLDER hFolder = nullptr;
+    ASSERT_EQ(fs.FolderOpen("HTML", &hFolder, nullptr), NO_ERROR);
+    ASSERT_EQ(fs.OutputNew(hFolder, "x.htm", &hNew, &fExisted), NO_ERROR);
+    EXPECT_EQ(fs.OutputWrite(hNew, "page", 4), NO_ERROR);
+    EXPECT_EQ(fs.OutputClose(hNew), NO_ERROR);
+    EXPECT_EQ(fs.OutputNote(hFolder, "x.htm"), NO_REMOVAL);
+    EXPECT_EQ(fs.RemoveFolder("HTML"), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(fs.OutputRemove(hFolder, "x.htm"), NO_ERROR);
+    hostFolderClose(hFolder);
+    EXPECT_TRUE(fs.FolderExists("HTML"));
+    EXPECT_EQ(fs.RemoveFolder("HTML"), NO_ERROR);
+    EXPECT_FALSE(fs.FolderExists("HTML"));
+    EXPECT_EQ(fs.RemoveFolder("HTML"), ERROR_PATH_NOT_FOUND);
+
+    // only counted: the sizes without the bytes
+    MemoryFs counted(FALSE);
+    ASSERT_EQ(counted.OutputCreate(nullptr, "a", &hNew), NO_ERROR);
+    EXPECT_EQ(counted.OutputWrite(hNew, "counted", 7), NO_ERROR);
+    EXPECT_EQ(counted.OutputWrite(hNew, "!", 1), NO_ERROR);
+    EXPECT_EQ(counted.OutputClose(hNew), NO_ERROR);
+    unsigned long long cb = 0;
+    ASSERT_NE(counted.File("a", &cb), nullptr);
+    EXPECT_EQ(cb, 8u);
+    EXPECT_EQ(*counted.File("a"), "");
+}
+
+// Files made, written and removed by several threads at once (a writer and
+// the thread that makes files ahead) each keep their own bytes.
+TEST(MemoryFs, OutputFilesFromSeveralThreads)
+{
+    MemoryFs fs;
+    auto Name = [](int iThread, int i) {
+        return "t" + std::to_string(iThread) + "-" + std::to_string(i);
+    };
+    std::vector<std::thread> Threads;
+    for (int t = 0; t < 4; ++t)
+        Threads.emplace_back([&fs, &Name, t] {
+            for (int i = 0; i < 300; ++i) {
+                HOUTFILE h = NO_OUTFILE;
+                BOOL fExisted = FALSE;
+                if (fs.OutputNew(nullptr, Name(t, i).c_str(), &h, &fExisted) != NO_ERROR)
+                    continue;
+                std::string str = Name(t, i);
+                fs.OutputWrite(h, str.data(), str.size());
+                fs.OutputClose(h);
+                if (i % 3 == 0)
+                    fs.OutputRemove(nullptr, Name(t, i).c_str());
+            }
+        });
+    for (std::thread &th : Threads)
+        th.join();
+    for (int t = 0; t < 4; ++t)
+        for (int i = 0; i < 300; ++i) {
+            const std::string *pstr = fs.File(Name(t, i));
+            if (i % 3 == 0)
+                EXPECT_EQ(pstr, nullptr) << Name(t, i);
+            else
+                EXPECT_EQ(pstr ? *pstr : "(none)", Name(t, i));
+        }
 }

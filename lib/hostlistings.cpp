@@ -6,13 +6,15 @@
 
 #include "lib/convstr.h"
 #include "lib/host.h"
+#include "lib/hostfs.h"
 
-HostListings::LISTING &HostListings::List(const std::string &strDir)
+HostListings::LISTING &HostListings::List(const std::string &strDir, HostFs *pFs)
 {
     LISTING &Listing = m_Listings[strDir];
     if (!Listing.fRead) {
         Listing.fRead = true;
-        Listing.arc = hostListFolderFiles(strDir, "*", &Listing.Names, &Listing.afLink);
+        Listing.arc = pFs ? pFs->ListFolderFiles(strDir, "*", &Listing.Names, &Listing.afLink)
+                          : hostListFolderFiles(strDir, "*", &Listing.Names, &Listing.afLink);
         if (Listing.arc == NO_ERROR && Listing.Names.empty())
             Listing.arc = ERROR_NO_MORE_FILES;
     }

@@ -13,6 +13,8 @@
 
 #include "lib/types.h"
 
+class HostFs;
+
 class HostListings
 {
 public:
@@ -32,8 +34,9 @@ public:
     };
 
     // The listing of the folder strDir ("" for the current one, else ending
-    // in "/"), read at the first call for it.
-    LISTING &List(const std::string &strDir);
+    // in "/"), read at the first call for it from the file system pFs (null:
+    // the disk).
+    LISTING &List(const std::string &strDir, HostFs *pFs = nullptr);
     // The places in the listing of the names that pcszPattern matches, in
     // the listing's order. A pattern without wildcards matches its name in
     // any case, and one ending in "." the name without that period as

@@ -322,6 +322,11 @@ HHOSTFOLDER hostFolderNew(HostFs *pFs, PCSZ pcszPath, int fd)
     return h;
 }
 
+ULONG hostFolderOpen(PCSZ pcszPath, HHOSTFOLDER *phFolder, PBOOL pfRefused)
+{
+    return hostDiskFolderOpen(nullptr, pcszPath, phFolder, pfRefused);
+}
+
 ULONG hostDiskFolderOpen(HostFs *pFs, PCSZ pcszPath, HHOSTFOLDER *phFolder, PBOOL pfRefused)
 {
     if (pfRefused)

@@ -102,8 +102,7 @@ struct HOSTSUBFOLDER {
 // following its links under the owner rule; 3 if it is missing or no
 // folder, 5 with *pfRefused (optional) set for a refused link. A run opens
 // its folders through its file system (HostFs::FolderOpen); this one is
-// the disk's without a seam, except that while output files go to memory
-// (hostSetOutputInMemory, transitional) nothing on disk is looked at.
+// the disk's without a seam.
 ULONG hostFolderOpen(PCSZ pcszPath, HHOSTFOLDER *phFolder, PBOOL pfRefused);
 // The disk's folder open for the file system pFs (which the handle
 // remembers, and whose seam is called; null for none).
@@ -156,8 +155,7 @@ ULONG hostCreateOutputFileIn(HHOSTFOLDER hFolder, PCSZ pcszName, int *pfd,
 // existing plain file, or one that a link leads to under the owner rule, is
 // opened as it is (*pfExisted TRUE), for reading and writing (for writing
 // alone when it may not be read). Anything else is refused with 5, as by
-// hostCreateOutputFileIn. While output files go to memory, the file is
-// always made anew (empty, *pfExisted FALSE). fNewFirst: a new file is
+// hostCreateOutputFileIn. fNewFirst: a new file is
 // the likely case, so making one is tried first (else looking for one).
 ULONG hostOpenOutputFileIn(HHOSTFOLDER hFolder, PCSZ pcszName, int *pfd, BOOL *pfExisted,
                            PBOOL pfRefused = nullptr, BOOL fNewFirst = FALSE);

@@ -156,7 +156,7 @@ TEST_F(HostOpenTest, ReplaceWritesOnlyWhatDiffers)
         BOOL fExisted = TRUE;
         ASSERT_EQ(hostOpenOutputFileIn(hFolder, "page", &fd, &fExisted), NO_ERROR);
         EXPECT_FALSE(fExisted);
-        EXPECT_EQ(hostWriteFile(fd, "new", 3), NO_ERROR);
+        EXPECT_EQ(hostWriteAll(fd, "new", 3), NO_ERROR);
         close(fd);
         EXPECT_EQ(rerun::ReadWhole(Path("page")), "new");
         hostFolderClose(hFolder);

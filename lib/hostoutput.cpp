@@ -2,19 +2,13 @@
 // one folder and writes each whole (quillet's pages): made new or emptied,
 // or opened for replacing their content, under the owner rule of
 // lib/hostopen.h.
-//
-// Transitional: while hostSetOutputInMemory is on, these files go to memory
-// on descriptors of their own (the quillet fuzz target's mode). It goes
-// when quillet's run takes a HostFs (lib/hostfs.h) as marlin's and
-// fettle's runs do.
+// They are the disk side of HostFs's output files (lib/hostfs.h).
 #include "lib/host.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <memory>
-#include <mutex>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,104 +36,26 @@ struct Fd {
         return f;
     }
 };
-// The descriptor of /proc/self/fd for the opens of each writer thread
-// (transitional, as the file: a run's file system will hold it).
+// The descriptor of /proc/self/fd for the opens of each thread that makes
+// output files (a writer, the thread that makes files ahead): the opens
+// through a link go through it, one descriptor per thread for the
+// process's life, where a DiskFs's own is for one thread. It holds no
+// state of a run, only an open descriptor of the process.
 thread_local HOSTPROCFDS t_ProcFds;
 } // namespace
-
-// Output files in memory (transitional): the files are those of a MemoryFs
-// made by hostSetOutputInMemory, and the open descriptors are numbered from
-// a base far above any descriptor of the system. The file system is set
-// only between runs; the files and descriptors are taken under the lock,
-// since a program may write its outputs on a thread of its own. A file
-// that is removed is gone; descriptors still open on it write into nothing.
-static std::mutex G_MemoryMutex;
-static std::unique_ptr<MemoryFs> G_pMemoryFs;
-static std::vector<MemoryFs::MEMFILE *> G_MemoryFds;
-static const int MEMORY_FD_BASE = 0x40000000;
-
-// The file in memory open on fd, or null (under G_MemoryMutex).
-static MemoryFs::MEMFILE *memoryFile(int fd)
-{
-    size_t i = size_t(fd) - size_t(MEMORY_FD_BASE);
-    return i < G_MemoryFds.size() ? G_MemoryFds[i] : nullptr;
-}
-
-void hostSetOutputInMemory(BOOL fOn, BOOL fKeepBytes)
-{
-    std::lock_guard<std::mutex> Lock(G_MemoryMutex);
-    G_pMemoryFs.reset(fOn ? new MemoryFs(fKeepBytes) : nullptr);
-    std::vector<MemoryFs::MEMFILE *>().swap(G_MemoryFds);
-}
-
-BOOL hostOutputInMemory(void)
-{
-    return G_pMemoryFs ? TRUE : FALSE;
-}
-
-const std::string *hostMemoryFile(PCSZ pcszPath, unsigned long long *pcb)
-{
-    std::lock_guard<std::mutex> Lock(G_MemoryMutex);
-    return G_pMemoryFs && pcszPath ? G_pMemoryFs->File(pcszPath, pcb) : nullptr;
-}
-
-// A new empty file in memory on a free descriptor (under G_MemoryMutex).
-static int createMemoryFileLocked(PCSZ pcszPath)
-{
-    MemoryFs::MEMFILE *pFile = G_pMemoryFs->Create(pcszPath);
-    size_t i = 0;
-    while (i < G_MemoryFds.size() && G_MemoryFds[i])
-        ++i;
-    if (i == G_MemoryFds.size())
-        G_MemoryFds.push_back(nullptr);
-    G_MemoryFds[i] = pFile;
-    return MEMORY_FD_BASE + int(i);
-}
-
-static int createMemoryFile(PCSZ pcszPath)
-{
-    std::lock_guard<std::mutex> Lock(G_MemoryMutex);
-    return createMemoryFileLocked(pcszPath);
-}
 
 ULONG hostCreateOutputFile(PCSZ pcszPath, int *pfd)
 {
     if (!pcszPath || !pfd)
         return ERROR_INVALID_PARAMETER;
     *pfd = -1;
-    if (hostOutputInMemory()) {
-        *pfd = createMemoryFile(pcszPath);
-        return NO_ERROR;
-    }
-    // On disk a link in the file's place (or in its folders) is followed
+    // A link in the file's place (or in its folders) is followed
     // only under the owner rule.
     return hostCreateOutputFileIn(nullptr, pcszPath, pfd);
 }
 
-ULONG hostWriteFile(int fd, const void *pData, size_t cb)
-{
-    const char *p = static_cast<const char *>(pData);
-    if (fd >= MEMORY_FD_BASE) {
-        std::lock_guard<std::mutex> Lock(G_MemoryMutex);
-        if (MemoryFs::MEMFILE *pFile = memoryFile(fd)) {
-            if (G_pMemoryFs->fKeepBytes)
-                pFile->strData.append(p, cb);
-            pFile->cb += cb;
-            return NO_ERROR;
-        }
-    }
-    return hostWriteAll(fd, p, cb);
-}
-
 ULONG hostCloseFile(int fd)
 {
-    if (fd >= MEMORY_FD_BASE) {
-        std::lock_guard<std::mutex> Lock(G_MemoryMutex);
-        if (memoryFile(fd)) {
-            G_MemoryFds[size_t(fd - MEMORY_FD_BASE)] = nullptr;
-            return NO_ERROR;
-        }
-    }
     return close(fd) == 0 ? NO_ERROR : hostErrorFromErrno(errno);
 }
 
@@ -147,17 +63,6 @@ ULONG hostDeleteFile(PCSZ pcszPath)
 {
     if (!pcszPath)
         return ERROR_INVALID_PARAMETER;
-    if (hostOutputInMemory()) {
-        // Descriptors still open on the file write into nothing.
-        std::lock_guard<std::mutex> Lock(G_MemoryMutex);
-        MemoryFs::MEMFILE *pFile = G_pMemoryFs->Find(pcszPath);
-        if (!pFile)
-            return ERROR_FILE_NOT_FOUND;
-        std::replace(G_MemoryFds.begin(), G_MemoryFds.end(), pFile,
-                     static_cast<MemoryFs::MEMFILE *>(nullptr));
-        G_pMemoryFs->RemoveFile(pcszPath);
-        return NO_ERROR;
-    }
     return unlink(pcszPath) == 0 ? NO_ERROR : hostErrorForPath(errno, pcszPath);
 }
 
@@ -169,16 +74,6 @@ ULONG hostCreateNewFile(PCSZ pcszPath, int *pfd, BOOL *pfExisted)
         *pfd = -1;
     if (!pcszPath || !pfd)
         return ERROR_INVALID_PARAMETER;
-    if (hostOutputInMemory()) {
-        std::lock_guard<std::mutex> Lock(G_MemoryMutex);
-        if (G_pMemoryFs->Find(pcszPath)) {
-            if (pfExisted)
-                *pfExisted = TRUE;
-            return ERROR_ACCESS_DENIED;
-        }
-        *pfd = createMemoryFileLocked(pcszPath);
-        return NO_ERROR;
-    }
     int fd = open(pcszPath, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
         if (errno == EEXIST) {
@@ -219,11 +114,6 @@ static ULONG placeOf(HHOSTFOLDER hFolder, PCSZ pcszName, Fd *pOwned, int *pfdDir
     }
     hostEntryRelease(&e);
     return ulrc;
-}
-
-static std::string memoryPath(HHOSTFOLDER hFolder, PCSZ pcszName)
-{
-    return std::string(hostFolderPath(hFolder)) + pcszName;
 }
 
 // Opens an existing entry that hostResolve found for hostOpenOutputFileIn:
@@ -315,8 +205,6 @@ ULONG hostCreateOutputFileIn(HHOSTFOLDER hFolder, PCSZ pcszName, int *pfd, PBOOL
     if (!pcszName || !pfd)
         return ERROR_INVALID_PARAMETER;
     *pfd = -1;
-    if (hostOutputInMemory())
-        return hostCreateOutputFile(memoryPath(hFolder, pcszName).c_str(), pfd);
     Fd owned;
     int fdDir;
     std::string strName;
@@ -380,8 +268,6 @@ ULONG hostOpenOutputFileIn(HHOSTFOLDER hFolder, PCSZ pcszName, int *pfd, BOOL *p
     if (!pcszName || !pfd || !pfExisted)
         return ERROR_INVALID_PARAMETER;
     *pfd = -1;
-    if (hostOutputInMemory())
-        return hostCreateOutputFile(memoryPath(hFolder, pcszName).c_str(), pfd);
     Fd owned;
     int fdDir;
     std::string strName;
@@ -460,12 +346,6 @@ ULONG hostReplaceFileContent(int fd, const void *pData, size_t cb, HREMOVAL hRem
     if (pfChanged)
         *pfChanged = FALSE;
     const char *p = static_cast<const char *>(pData);
-    if (hostOutputInMemory()) {
-        // A file in memory is made anew when it is opened.
-        if (pfChanged)
-            *pfChanged = TRUE;
-        return hostWriteFile(fd, p, cb);
-    }
     struct stat st;
     if (fstat(fd, &st) != 0)
         return hostErrorFromErrno(errno);
@@ -501,8 +381,6 @@ ULONG hostCreateNewFileIn(HHOSTFOLDER hFolder, PCSZ pcszName, int *pfd, BOOL *pf
         *pfd = -1;
     if (!pcszName || !pfd)
         return ERROR_INVALID_PARAMETER;
-    if (hostOutputInMemory() || !hFolder)
-        return hostCreateNewFile(memoryPath(hFolder, pcszName).c_str(), pfd, pfExisted);
     int fd = createNew(hostFolderFd(hFolder), pcszName);
     if (fd < 0) {
         if (errno == EEXIST) {
@@ -520,21 +398,78 @@ ULONG hostDeleteFileIn(HHOSTFOLDER hFolder, PCSZ pcszName)
 {
     if (!pcszName)
         return ERROR_INVALID_PARAMETER;
-    if (hostOutputInMemory() || !hFolder)
-        return hostDeleteFile(memoryPath(hFolder, pcszName).c_str());
     return unlinkat(hostFolderFd(hFolder), pcszName, 0) == 0 ? NO_ERROR : hostErrorFromErrno(errno);
 }
 
+// ---------------------------------------------------------------------------
+// HostFs's output files on the disk
+// ---------------------------------------------------------------------------
 
-ULONG hostFolderOpen(PCSZ pcszPath, HHOSTFOLDER *phFolder, PBOOL pfRefused)
+DiskOutputs::~DiskOutputs() = default;
+
+ULONG DiskOutputs::OpenFolder(PCSZ pcszPath, HHOSTFOLDER *phFolder, PBOOL pfRefused)
 {
-    if (hostOutputInMemory()) {
-        if (pfRefused)
-            *pfRefused = FALSE;
-        if (!phFolder || !pcszPath)
-            return ERROR_INVALID_PARAMETER;
-        *phFolder = hostFolderNew(G_pMemoryFs.get(), pcszPath, -1);
-        return NO_ERROR;
-    }
-    return hostDiskFolderOpen(nullptr, pcszPath, phFolder, pfRefused);
+    return hostFolderOpen(pcszPath, phFolder, pfRefused);
+}
+
+ULONG DiskOutputs::OutputCreate(HHOSTFOLDER hFolder, PCSZ pcszName, HOUTFILE *ph)
+{
+    return hostCreateOutputFileIn(hFolder, pcszName, ph);
+}
+
+ULONG DiskOutputs::OutputOpen(HHOSTFOLDER hFolder, PCSZ pcszName, HOUTFILE *ph, BOOL *pfExisted,
+                         BOOL fNewFirst)
+{
+    return hostOpenOutputFileIn(hFolder, pcszName, ph, pfExisted, nullptr, fNewFirst);
+}
+
+ULONG DiskOutputs::OutputNew(HHOSTFOLDER hFolder, PCSZ pcszName, HOUTFILE *ph, BOOL *pfExisted)
+{
+    return hostCreateNewFileIn(hFolder, pcszName, ph, pfExisted);
+}
+
+ULONG DiskOutputs::OutputWrite(HOUTFILE h, const void *pData, size_t cb)
+{
+    return hostWriteAll(h, pData, cb);
+}
+
+ULONG DiskOutputs::OutputReplace(HOUTFILE h, const void *pData, size_t cb, HREMOVAL hRemoval,
+                            BOOL *pfChanged)
+{
+    return hostReplaceFileContent(h, pData, cb, hRemoval, pfChanged);
+}
+
+ULONG DiskOutputs::OutputClose(HOUTFILE h)
+{
+    return hostCloseFile(h);
+}
+
+ULONG DiskOutputs::OutputRemove(HHOSTFOLDER hFolder, PCSZ pcszName)
+{
+    return hostDeleteFileIn(hFolder, pcszName);
+}
+
+HREMOVAL DiskOutputs::OutputNote(HHOSTFOLDER hFolder, PCSZ pcszName)
+{
+    return hostRemovalNote(pcszName, hFolder ? hostFolderFd(hFolder) : -1);
+}
+
+ULONG DiskOutputs::CreateFolder(PCSZ pcszPath)
+{
+    return hostCreateDir(pcszPath);
+}
+
+ULONG DiskOutputs::RemoveFolder(PCSZ pcszPath)
+{
+    return hostRemoveDir(pcszPath);
+}
+
+BOOL DiskOutputs::FolderExists(PCSZ pcszPath)
+{
+    return hostDirExists(pcszPath);
+}
+
+BOOL DiskOutputs::HasRoom(PCSZ pcszPath, unsigned long long cbFree, unsigned long long cFilesFree)
+{
+    return hostHasRoom(pcszPath, cbFree, cFilesFree);
 }

@@ -167,7 +167,7 @@ void hostRemovalLeave(void)
 
 HREMOVAL hostRemovalNote(PCSZ pcszPath, int fdDir)
 {
-    if (hostOutputInMemory() || !pcszPath)
+    if (!pcszPath)
         return NO_REMOVAL;
     char *pszPath = strdup(pcszPath);
     if (!pszPath)

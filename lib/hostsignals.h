@@ -27,8 +27,7 @@ const HREMOVAL NO_REMOVAL = -1;
 
 // Notes pcszPath (relative to the folder descriptor fdDir, -1 for the
 // current folder) with one holder; it is not removed before it is armed.
-// NO_REMOVAL while output files go to memory (nothing on disk to remove),
-// and when memory runs out (the file is then simply not removed).
+// NO_REMOVAL when memory runs out (the file is then simply not removed).
 HREMOVAL hostRemovalNote(PCSZ pcszPath, int fdDir = -1);
 // One more holder of the note.
 void hostRemovalShare(HREMOVAL h);

@@ -137,7 +137,7 @@ inline std::string RunHere(const std::function<int(int, char **)> &fnMain,
 // process with Args on files in memory holding Input, the current folder
 // an empty one: the same record as RunHere, of the files in memory. A file
 // the run left on disk shows at the end of the record.
-inline std::string RunInMemory(const std::function<int(int, char **, HostFs *)> &fnMain,
+inline std::string RunInMemory(const std::function<int(int, char **, MemoryFs *)> &fnMain,
                                const std::string &strProgram, const Files &Input,
                                const std::vector<std::string> &Args)
 {

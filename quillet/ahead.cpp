@@ -97,7 +97,7 @@ size_t OutputsAhead::Names::TakeNames(size_t cMax, bool fInOrder, std::string &s
 // if it was not created; fExisted tells that fd is a file that was there
 // before, opened as it is. Returns the descriptor to close now (no more
 // may be kept open), or -1.
-int OutputsAhead::Names::Created(size_t iFile, int fd, bool fExisted)
+HOUTFILE OutputsAhead::Names::Created(size_t iFile, HOUTFILE fd, bool fExisted)
 {
     File &f = Files[iFile];
     // A file that was there is opened again by its output when no
@@ -130,7 +130,7 @@ void OutputsAhead::Names::Take(File &f, OutputFile &out)
     {
         out.fd = f.fd;
         out.fExisted = f.fExisted;
-        f.fd = -1;
+        f.fd = NO_OUTFILE;
         --cOpen;
     }
     else if (f.state == CLOSED)
@@ -182,7 +182,7 @@ void OutputsAhead::Names::RemoveUnclaimed(const OutputFolder &Folder)
         if (f.state == OPEN || f.state == CLOSED)
         {
             if (f.state == OPEN)
-                CloseOutputFd(f.fd);
+                Folder.CloseFile(f.fd);
             if (!f.fExisted)
                 Folder.Delete(strText.c_str() + f.ofsName);
             hostRemovalFinish(f.hRemoval);
@@ -206,9 +206,9 @@ void OutputsAhead::ForeseeFolder(PCSZ pcszFolder)
     std::string strParent(pcszFolder);
     size_t ulSlash = strParent.rfind('/');
     strParent = ulSlash == std::string::npos ? std::string(".") : strParent.substr(0, ulSlash + 1);
-    if (!hostHasRoom(strParent.c_str(), AHEAD_MIN_FREE_BYTES, AHEAD_MIN_FREE_FILES))
+    if (!Folder.HasRoom(strParent.c_str(), AHEAD_MIN_FREE_BYTES, AHEAD_MIN_FREE_FILES))
         return;
-    if (hostCreateDir(pcszFolder) == NO_ERROR)
+    if (Folder.CreateFolder(pcszFolder) == NO_ERROR)
         fFolderMade = true;
     Folder.Open(pcszFolder);
     if (!Folder.IsOpen())
@@ -361,12 +361,12 @@ void OutputsAhead::CreateSome(std::unique_lock<std::mutex> &Lock)
     bool fStopNow = false;
     if (!fRoomChecked || cSinceRoomCheck >= NAMES_PER_ROOM_CHECK)
     {
-        fStopNow = !hostHasRoom(strFolder.c_str(), AHEAD_MIN_FREE_BYTES, AHEAD_MIN_FREE_FILES);
+        fStopNow = !Folder.HasRoom(strFolder.c_str(), AHEAD_MIN_FREE_BYTES, AHEAD_MIN_FREE_FILES);
         fRoomChecked = true;
         cSinceRoomCheck = 0;
     }
     cSinceRoomCheck += NAMES_AT_ONCE;
-    int Fds[NAMES_AT_ONCE];
+    HOUTFILE Fds[NAMES_AT_ONCE];
     bool afExisted[NAMES_AT_ONCE];
     size_t cFds = 0;
     // After a name that was there, the next is looked for first (a run
@@ -374,7 +374,7 @@ void OutputsAhead::CreateSome(std::unique_lock<std::mutex> &Lock)
     bool fLastExisted = FindsFiles();
     for (size_t ofs = 0; ofs < strNames.size(); ofs += strlen(strNames.c_str() + ofs) + 1)
     {
-        int fd = -1;
+        HOUTFILE fd = NO_OUTFILE;
         BOOL fExisted = FALSE;
         const char *pcszName = Folder.NameIn(strNames.c_str() + ofs);
         if (!fStopNow && pcszName)
@@ -398,7 +398,7 @@ void OutputsAhead::CreateSome(std::unique_lock<std::mutex> &Lock)
     Lock.unlock();
     for (size_t i = 0; i < cFds; ++i)
         if (Fds[i] >= 0)
-            CloseOutputFd(Fds[i]);
+            Folder.CloseFile(Fds[i]);
     Lock.lock();
 }
 
@@ -445,7 +445,7 @@ void OutputsAhead::Finish()
     cBatch = 0;
     fExpected = false;
     if (fFolderMade && !fFolderClaimed)
-        hostRemoveDir(strFolder.c_str());
+        Folder.RemoveFolder(strFolder.c_str());
     fFolderMade = false;
     fForesee = false;
     fStopped = false;

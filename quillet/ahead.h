@@ -99,7 +99,7 @@ private:
         size_t OpenRoom() const { return cOpen < cMaxOpen ? cMaxOpen - cOpen : 0; }
         size_t TakeNames(size_t cMax, bool fInOrder, std::string &strNames, size_t *paiFiles,
                          HREMOVAL *pahRemoval, const OutputFolder &Folder);
-        int Created(size_t iFile, int fd, bool fExisted);
+        HOUTFILE Created(size_t iFile, HOUTFILE fd, bool fExisted);
         long Claim(const char *pcszPath, OutputFile &f, bool fMayWait);
         bool TakeAwaited(size_t iFile, OutputFile &f, bool fMayWait);
         void Want(const char *pcszPath);
@@ -119,7 +119,7 @@ private:
             HREMOVAL hRemoval = NO_REMOVAL;   // while created ahead
             uint32_t ofsName = 0;
             uint32_t iPlace = 0;     // in Files
-            int fd = -1;
+            HOUTFILE fd = NO_OUTFILE;
             State state = WAITING;
             bool fWanted = false;    // among Wanted
             bool fAwaited = false;   // an output waits for it (Await)

@@ -147,12 +147,12 @@ bool IsKnownSourceFile(QuilletRun &run, const BSString &strPath)
     {
         HOSTFILEID Id;
         const QLSourceFile *pFile = run.SourceFiles.At(Known.cKnown);
-        if (hostQueryFileId(hostPathToFs(pFile->strFullPath.c_str()).c_str(), &Id))
+        if (run.Fs().QueryFileId(hostPathToFs(pFile->strFullPath.c_str()).c_str(), &Id))
             Known.Ids.insert(Id);
     }
     Known.pFirst = run.SourceFiles.First();
     HOSTFILEID Id;
-    return hostQueryFileId(hostPathToFs(strPath.c_str()).c_str(), &Id) && Known.Ids.count(Id);
+    return run.Fs().QueryFileId(hostPathToFs(strPath.c_str()).c_str(), &Id) && Known.Ids.count(Id);
 }
 
 QLSourceFile *FindSourceFileByName(QuilletRun &run, const BSString &strName)

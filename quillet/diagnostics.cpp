@@ -634,7 +634,7 @@ BOOL DiagMaskWithoutMatch(QuilletRun &run, const char *pcszMask)
 
 void DiagOutputFolder(QuilletRun &run, PCSZ pcszFolder, ULONG arc)
 {
-    if (!run.fDiagnostics || arc == NO_ERROR || hostDirExists(pcszFolder))
+    if (!run.fDiagnostics || arc == NO_ERROR || run.Outputs().FolderExists(pcszFolder))
         return;
     ReportAt(run, pcszFolder, 1, "the output folder could not be created (DOS error %lu)",
              (unsigned long)arc);

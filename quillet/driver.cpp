@@ -166,7 +166,7 @@ static void AddSourceFiles(QuilletRun &run, const std::string &strMask, HostList
         printf("%s\n", strDirectory.c_str());
     }
 
-    HostListings::LISTING &Listing = Listings.List(strDirectory);
+    HostListings::LISTING &Listing = Listings.List(strDirectory, &run.Fs());
     // A folder without plain files has no match for any mask either.
     APIRET arc = Listing.arc;
     std::vector<size_t> Places;
@@ -352,6 +352,7 @@ static void ThrowOutOfMemory()
 int RunQuillet(QuilletRun &run, int argc, char *argv[])
 {
     bsSetOutOfMemoryHandler(ThrowOutOfMemory);
+    run.Output.SetFileSystem(run.Outputs());
     int iExitCode = Run(run, argc, argv);
     if (run.fDiagnostics)
         DiagFinish(run);

@@ -126,4 +126,32 @@ TEST(QuilletRun, AFreshRunHasItsWriterThread)
     remove(szPage);
 }
 
+// A run on files in memory gives what a fresh process gives on disk: the
+// same standard output, the same pages, made by the writer thread and the
+// thread that makes files ahead, and nothing on disk.
+TEST(QuilletRun, OnFilesInMemoryEqualsTheDisk)
+{
+    setenv("SOURCE_DATE_EPOCH", "1767225600", 1);
+    const std::vector<std::vector<std::string>> Runs = {
+        {"-H", "-iinc", "-v3", "-W", "-E", "*.c"},
+        {"-C", "-iinc", "*.c"},
+        {"-p", "-l", "-S", "-iinc", "*.c", "inc/*.h"},
+        {"-v0", "one.c"},
+        {"missing/*.c"},
+    };
+    auto fnMain = [](int argc, char **argv, MemoryFs *pFs) {
+        QuilletRun run;
+        run.UseFiles(*pFs);
+        return RunQuillet(run, argc, argv);
+    };
+    for (const auto &Args : Runs)
+    {
+        SCOPED_TRACE(Args.back());
+        std::string strInMemory = rerun::RunInMemory(fnMain, "quillet", PROJECT, Args);
+        EXPECT_EQ(rerun::RunFresh("quillet/quillet", PROJECT, Args), strInMemory);
+        bool fPages = Args[0] != "-C" && Args[0] != "missing/*.c";
+        EXPECT_EQ(fPages, strInMemory.find("--- HTML/index.htm\n<") != std::string::npos);
+    }
+}
+
 } // namespace

@@ -1,10 +1,9 @@
-// The output folder of a run and the host calls that make, fill and
-// remove the output files in it.
+// The output folder of a run and the calls of its file system that make,
+// fill and remove the output files in it.
 #include "quillet/outfolder.h"
 
 #include <cstring>
 
-#include "lib/host.h"
 #include "lib/hostopen.h"
 
 void OutputFolder::Open(const char *pcszFolder)
@@ -12,7 +11,7 @@ void OutputFolder::Open(const char *pcszFolder)
     if (hFolder || (ulError && strFolder == pcszFolder))
         return;
     strFolder = pcszFolder;
-    ulError = hostFolderOpen(pcszFolder, &hFolder, nullptr);
+    ulError = pFs->OpenFolder(pcszFolder, &hFolder, nullptr);
 }
 
 void OutputFolder::Close()
@@ -32,7 +31,7 @@ const char *OutputFolder::NameIn(const char *pcszPath) const
     return pcszPath + cch + 1;
 }
 
-ULONG OutputFolder::Create(const char *pcszPath, int *pfd, BOOL *pfExisted, BOOL fMadeAhead,
+ULONG OutputFolder::Create(const char *pcszPath, HOUTFILE *pfd, BOOL *pfExisted, BOOL fMadeAhead,
                            bool fNewFirst) const
 {
     if (const char *pcszName = NameIn(pcszPath))
@@ -44,12 +43,12 @@ ULONG OutputFolder::Create(const char *pcszPath, int *pfd, BOOL *pfExisted, BOOL
         if (hFolder && fMadeAhead)
         {
             *pfExisted = FALSE;
-            return hostCreateOutputFileIn(hFolder, pcszName, pfd);
+            return pFs->OutputCreate(hFolder, pcszName, pfd);
         }
         if (hFolder)
-            return hostOpenOutputFileIn(hFolder, pcszName, pfd, pfExisted, nullptr, fNewFirst);
+            return pFs->OutputOpen(hFolder, pcszName, pfd, pfExisted, fNewFirst);
     }
-    return hostOpenOutputFileIn(nullptr, pcszPath, pfd, pfExisted);
+    return pFs->OutputOpen(nullptr, pcszPath, pfd, pfExisted);
 }
 
 ULONG OutputFolder::CreatePage(const char *pcszPath, OutputFile &f, bool fNewFirst) const
@@ -71,7 +70,7 @@ ULONG OutputFolder::CreatePage(const char *pcszPath, OutputFile &f, bool fNewFir
     return ulrc;
 }
 
-ULONG OutputFolder::MakeAhead(const char *pcszName, int *pfd, BOOL *pfExisted, HREMOVAL hRemoval,
+ULONG OutputFolder::MakeAhead(const char *pcszName, HOUTFILE *pfd, BOOL *pfExisted, HREMOVAL hRemoval,
                               bool fOpenExisting) const
 {
     HostRemovalSection Section;
@@ -82,15 +81,15 @@ ULONG OutputFolder::MakeAhead(const char *pcszName, int *pfd, BOOL *pfExisted, H
     // which reports it.
     if (fOpenExisting)
     {
-        if (hostOpenOutputFileIn(hFolder, pcszName, pfd, pfExisted) != NO_ERROR)
+        if (pFs->OutputOpen(hFolder, pcszName, pfd, pfExisted) != NO_ERROR)
             *pfd = -1;
     }
-    else if ((ulrc = hostCreateNewFileIn(hFolder, pcszName, pfd, pfExisted)) != NO_ERROR)
+    else if ((ulrc = pFs->OutputNew(hFolder, pcszName, pfd, pfExisted)) != NO_ERROR)
     {
         if (*pfExisted)
         {
             ulrc = NO_ERROR;
-            if (hostOpenOutputFileIn(hFolder, pcszName, pfd, pfExisted) != NO_ERROR)
+            if (pFs->OutputOpen(hFolder, pcszName, pfd, pfExisted) != NO_ERROR)
                 *pfd = -1;
         }
         else
@@ -105,27 +104,27 @@ HREMOVAL OutputFolder::Note(const char *pcszPath) const
 {
     const char *pcszName = NameIn(pcszPath);
     if (pcszName && hFolder)
-        return hostRemovalNote(pcszName, hostFolderFd(hFolder));
-    return hostRemovalNote(pcszPath);
+        return pFs->OutputNote(hFolder, pcszName);
+    return pFs->OutputNote(nullptr, pcszPath);
 }
 
 void OutputFolder::Delete(const char *pcszPath) const
 {
     const char *pcszName = NameIn(pcszPath);
     if (pcszName && hFolder)
-        hostDeleteFileIn(hFolder, pcszName);
+        pFs->OutputRemove(hFolder, pcszName);
     else if (!pcszName)
-        hostDeleteFile(pcszPath);
+        pFs->OutputRemove(nullptr, pcszPath);
 }
 
 ULONG OutputFolder::Fill(const char *pcszPath, OutputFile &f, const char *pData,
                          size_t cb) const
 {
     BOOL fChanged = TRUE;
-    ULONG ulrc = f.fExisted ? hostReplaceFileContent(f.fd, pData, cb, f.hRemoval, &fChanged)
-                            : hostWriteFile(f.fd, pData, cb);
-    ULONG ulClose = hostCloseFile(f.fd);
-    f.fd = -1;
+    ULONG ulrc = f.fExisted ? pFs->OutputReplace(f.fd, pData, cb, f.hRemoval, &fChanged)
+                            : pFs->OutputWrite(f.fd, pData, cb);
+    ULONG ulClose = pFs->OutputClose(f.fd);
+    f.fd = NO_OUTFILE;
     if (ulrc == NO_ERROR)
         ulrc = ulClose;
     if (ulrc != NO_ERROR && fChanged)
@@ -135,7 +134,7 @@ ULONG OutputFolder::Fill(const char *pcszPath, OutputFile &f, const char *pData,
     return ulrc;
 }
 
-void CloseOutputFd(int fd)
+void OutputFolder::CloseFile(HOUTFILE fd) const
 {
-    hostCloseFile(fd);
+    pFs->OutputClose(fd);
 }

@@ -198,6 +198,7 @@ class QLOutput::Writer
 {
 public:
     Writer() : Ahead(Folder, OTHER_DESCRIPTORS) {}
+    void SetFileSystem(HostOutputs &fs) { Folder.SetFileSystem(fs); }
     ~Writer();
 
     void SetWriters(unsigned c);
@@ -458,7 +459,7 @@ ULONG QLOutput::Writer::CreateFolder(PCSZ pcszFolder)
 {
     if (Ahead.ClaimFolder(pcszFolder))
         return NO_ERROR;
-    ULONG ulrc = hostCreateDir(pcszFolder);
+    ULONG ulrc = Folder.CreateFolder(pcszFolder);
     Folder.Open(pcszFolder);
     return ulrc;
 }
@@ -523,7 +524,7 @@ void QLOutput::Writer::Close(FILE *pFile, const char *pcszPath)
             fclose(pFile);
         free(c.pBuf);
         if (c.File.fd >= 0)
-            CloseOutputFd(c.File.fd);
+            Folder.CloseFile(c.File.fd);
         throw std::bad_alloc();
     }
     // A page waiting in the queue holds no more memory than its text (so
@@ -631,7 +632,7 @@ QLOutput::Writer::~Writer()
         fclose(p->pStream);
         free(p->pBuf);
         if (p->File.fd >= 0)
-            CloseOutputFd(p->File.fd);
+            Folder.CloseFile(p->File.fd);
         hostRemovalRelease(p->File.hRemoval);
     }
     while (!Idle.empty())
@@ -651,6 +652,11 @@ QLOutput::~QLOutput() = default;
 void QLOutput::SetOutputWriters(unsigned cWriters)
 {
     pWriter->SetWriters(cWriters);
+}
+
+void QLOutput::SetFileSystem(HostOutputs &fs)
+{
+    pWriter->SetFileSystem(fs);
 }
 
 void QLOutput::ForeseeOutputFolder(PCSZ pcszFolder)

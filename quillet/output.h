@@ -19,6 +19,8 @@
 
 #include "lib/types.h"
 
+class HostOutputs;
+
 // The output writer of one run. A fresh object is a fresh writer (one
 // writer thread, no failures counted); its end waits for what is pending
 // and releases all it holds.
@@ -35,6 +37,10 @@ public:
     // still pending are written first. One writer thread is the default
     // (and the most used today).
     void SetOutputWriters(unsigned cWriters);
+
+    // The file system the outputs go to: the disk unless set (before the
+    // first output; the file system outlives the object).
+    void SetFileSystem(HostOutputs &fs);
 
     // Output files known before they are composed can be created ahead,
     // while the passes still run: ForeseeOutputFolder makes the folder (if

@@ -8,11 +8,13 @@
 #define QUILLET_RUN_H
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include "lib/hostfs.h"
 #include "lib/types.h"
 #include "quillet/declparse.h"
 #include "quillet/diagnostics.h"
@@ -132,6 +134,35 @@ public:
     // The pass that runs, named in the message when memory runs out.
     const char *pcszPass = "command line";
 
+    // The file system the run reads its sources from (pFs) and the one it
+    // writes its outputs to (pOutputs): the disk unless a caller (a test,
+    // the fuzz target) sets them before the run (UseFiles). The disk is
+    // made at the first need.
+    HostFs *pFs = nullptr;
+    HostOutputs *pOutputs = nullptr;
+    std::optional<DiskFs> Disk;
+    DiskOutputs DiskOutputFiles;
+    HostFs &Fs()
+    {
+        if (!pFs)
+            pFs = &Disk.emplace();
+        return *pFs;
+    }
+    HostOutputs &Outputs()
+    {
+        if (!pOutputs)
+            pOutputs = &DiskOutputFiles;
+        return *pOutputs;
+    }
+    // Reads and writes the files in memory.
+    void UseFiles(MemoryFs &fs)
+    {
+        pFs = &fs;
+        pOutputs = &fs;
+    }
+
+    // After the file system, so that it ends (and waits for its writer)
+    // while the file system is still there.
     QLOutput Output;
 
 private:

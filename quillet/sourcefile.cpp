@@ -119,7 +119,7 @@ ULONG QLSourceFile::Analyze()
     }
 
     PSZ pszContent = nullptr;
-    APIRET arc = doshLoadTextFile(hostPathToFs(strFullPath.c_str()).c_str(),
+    APIRET arc = doshLoadTextFile(run.Fs(), hostPathToFs(strFullPath.c_str()).c_str(),
                                   &pszContent, nullptr);
     if (arc != NO_ERROR)
         throw Excpt((int)arc, "doshLoadTextFile");
@@ -583,7 +583,7 @@ BOOL QLSourceFile::FindHeader(const BSString &strName, BSString &strPath)
 {
     BSString strCandidate(strDirectory);
     strCandidate += strName;
-    if (hostFileExists(hostPathToFs(strCandidate.c_str()).c_str()))
+    if (run.Fs().FileExists(hostPathToFs(strCandidate.c_str()).c_str()))
     {
         strPath = strDirectory;
         return TRUE;
@@ -598,7 +598,7 @@ BOOL QLSourceFile::FindHeader(const BSString &strName, BSString &strPath)
         if (run.ulVerbosity >= 3)
             printf("\n  Trying include dir \"%s\" for header \"%s\"",
                    strCandidate.c_str(), strName.c_str());
-        if (hostFileExists(hostPathToFs(strCandidate.c_str()).c_str()))
+        if (run.Fs().FileExists(hostPathToFs(strCandidate.c_str()).c_str()))
         {
             strPath = *pInclude;
             fFound = TRUE;

@@ -255,7 +255,7 @@ void WebEnable(QuilletRun &run, const char *pcszStylesheet)
         return;
     PSZ pContent = nullptr;
     ULONG cb = 0;
-    APIRET arc = doshLoadFile(hostPathToFs(pcszStylesheet).c_str(), &pContent, &cb);
+    APIRET arc = run.Fs().LoadFile(hostPathToFs(pcszStylesheet).c_str(), &pContent, &cb);
     if (arc != NO_ERROR)
     {
         std::string strContext = std::string("doshLoadFile (stylesheet \"") + pcszStylesheet + "\")";
