@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <new>
 #include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
@@ -483,18 +484,26 @@ std::string hostPathToFs(PCSZ pcszPath)
 // Standard output that knows where its line stands
 // ---------------------------------------------------------------------------
 
-static bool s_fStdoutTracked = false;
-// Set under the stream's lock by whichever thread writes; read after a flush.
-static std::atomic<bool> s_fStdoutAtLineStart{true};
+// The tracked standard output: its stream and whether the last byte it
+// wrote ended a line. A process has one standard output, so it is the
+// process's, made at the first hostTrackStdoutLines and never freed
+// (stdout stays that stream to the end).
+struct TRACKEDSTDOUT {
+    FILE *pStream = nullptr;
+    // Set under the stream's lock by whichever thread writes; read after a
+    // flush.
+    std::atomic<bool> fAtLineStart{true};
+};
+static TRACKEDSTDOUT *s_pTrackedStdout = nullptr;
 
 // Writes everything to file descriptor 1; a failure is reported as 0 bytes
 // written, which sets the stream's error state as a failed write would.
-static ssize_t trackedWrite(void *, const char *pBuf, size_t cb)
+static ssize_t trackedWrite(void *pCookie, const char *pBuf, size_t cb)
 {
     if (hostWriteAll(1, pBuf, cb) != NO_ERROR)
         return 0;
     if (cb)
-        s_fStdoutAtLineStart = pBuf[cb - 1] == '\n';
+        static_cast<TRACKEDSTDOUT *>(pCookie)->fAtLineStart = pBuf[cb - 1] == '\n';
     return (ssize_t)cb;
 }
 
@@ -502,27 +511,32 @@ void hostTrackStdoutLines(void)
 {
     // A stream that failed already keeps its error state for the final
     // check at the end of the program.
-    if (s_fStdoutTracked)
+    if (s_pTrackedStdout)
     {
         fflush(stdout);
-        s_fStdoutAtLineStart = true;
+        s_pTrackedStdout->fAtLineStart = true;
         return;
     }
     if (fflush(stdout) != 0 || ferror(stdout))
         return;
-    cookie_io_functions_t Functions = {nullptr, trackedWrite, nullptr, nullptr};
-    FILE *pTracked = fopencookie(nullptr, "w", Functions);
+    TRACKEDSTDOUT *pTracked = new (std::nothrow) TRACKEDSTDOUT;
     if (!pTracked)
         return;
+    cookie_io_functions_t Functions = {nullptr, trackedWrite, nullptr, nullptr};
+    pTracked->pStream = fopencookie(pTracked, "w", Functions);
+    if (!pTracked->pStream)
+    {
+        delete pTracked;
+        return;
+    }
     if (isatty(1))
-        setvbuf(pTracked, nullptr, _IOLBF, BUFSIZ);
-    stdout = pTracked;
-    s_fStdoutTracked = true;
-    s_fStdoutAtLineStart = true;
+        setvbuf(pTracked->pStream, nullptr, _IOLBF, BUFSIZ);
+    stdout = pTracked->pStream;
+    s_pTrackedStdout = pTracked;
 }
 
 BOOL hostStdoutAtLineStart(void)
 {
     fflush(stdout);
-    return s_fStdoutAtLineStart ? TRUE : FALSE;
+    return !s_pTrackedStdout || s_pTrackedStdout->fAtLineStart ? TRUE : FALSE;
 }

@@ -43,11 +43,19 @@ struct Slot
     unsigned char state = SLOT_FREE;
 };
 
+// The table of noted files is what the signal handler reads: a handler
+// takes no argument, so it and everything that guards it are the
+// process's, at file scope. G_Mutex guards the table (G_Slots, and the
+// free places G_FreeSlots, kept so that a note needs no allocation in the
+// section); G_fInstalled tells that the handlers are in place (installed
+// once per process, at the first note).
 std::mutex G_Mutex;
 std::vector<Slot> G_Slots;
 std::vector<size_t> G_FreeSlots;
 bool G_fInstalled = false;
 
+// The sections of all threads open now, which the handler waits for before
+// it reads the table, and whether a handler is ending the process already.
 std::atomic<int> G_cOpenSections{0};
 std::atomic<int> G_fDying{0};
 // Sections open on this thread, and a signal left to their end.

@@ -4,6 +4,14 @@
 
 #include <cstdlib>
 
+// The requests that failed in this process (memFailures), and the test
+// seam's countdown (memFailRequest). Both stay the process's: the
+// allocator is called from deep in the library (its strings, lists and
+// buffers), where no run is at hand, and a seam object would need a
+// process-wide pointer to be found all the same, with one more load on
+// every request. The count is the process's tally of failed requests, as
+// errno is its last error; a program compares it before and after a piece
+// of work.
 static ULONG G_cFailures = 0;
 static ULONG G_ulFailCountdown = 0;
 

@@ -342,16 +342,8 @@ static int Run(QuilletRun &run, int argc, char *argv[])
     return iExit;
 }
 
-// A string that could not get its memory must not go on as a shorter or
-// empty text: the run ends through the out-of-memory report instead.
-static void ThrowOutOfMemory()
-{
-    throw std::bad_alloc();
-}
-
 int RunQuillet(QuilletRun &run, int argc, char *argv[])
 {
-    bsSetOutOfMemoryHandler(ThrowOutOfMemory);
     run.Output.SetFileSystem(run.Outputs());
     int iExitCode = Run(run, argc, argv);
     if (run.fDiagnostics)

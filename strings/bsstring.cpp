@@ -40,21 +40,13 @@ private:
     ULONG _aBits[8];
 };
 
-PFNBSOUTOFMEMORY s_pfnOutOfMemory = nullptr;
-
 // An allocation for a string's text failed.
-void OutOfMemory()
+[[noreturn]] void OutOfMemory()
 {
-    if (s_pfnOutOfMemory)
-        s_pfnOutOfMemory();
+    throw std::bad_alloc();
 }
 
 }   // namespace
-
-void bsSetOutOfMemoryHandler(PFNBSOUTOFMEMORY pfnHandler)
-{
-    s_pfnOutOfMemory = pfnHandler;
-}
 
 // ---------------------------------------------------------------------------
 // BSStringBuf

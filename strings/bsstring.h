@@ -12,13 +12,9 @@
 #include "lib/types.h"
 #include "strings/bsroot.h"
 
-// What happens when memory for a string's text cannot be obtained. By
-// default nothing: the string is left empty (or keeps a shorter text) and
-// no operation throws. A program that must not go on with a text that is
-// not what it asked for sets a handler, which is called at the failing
-// allocation (and may throw); a null handler restores the default.
-typedef void (*PFNBSOUTOFMEMORY)(void);
-void bsSetOutOfMemoryHandler(PFNBSOUTOFMEMORY pfnHandler);
+// When memory for a string's text cannot be obtained, the operation throws
+// std::bad_alloc (as the standard strings do): a string never goes on with
+// a shorter or empty text than the one asked for.
 
 // The shared character buffer: one heap block holding this small header
 // with the text right behind it, so that a string costs one allocation.
