@@ -135,7 +135,7 @@ std::string MemoryFs::Normal(const std::string &strPath)
 void MemoryFs::PutFile(const std::string &strPath, const std::string &strData)
 {
     std::lock_guard<std::recursive_mutex> Lock(m_Mutex);
-    MEMFILE &file = m_Files[Normal(strPath)];
+    MEMFILE &file = Insert(Normal(strPath));
     file.strData = strData;
     file.cb = strData.size();
 }
@@ -150,6 +150,7 @@ BOOL MemoryFs::RemoveFile(const std::string &strPath)
     for (OPENFILE &open : m_Open)
         if (open.pFile == &it->second)
             open.pFile = nullptr;
+    CountFolders(it->first, -1);
     m_Files.erase(it);
     return TRUE;
 }
@@ -191,6 +192,7 @@ void MemoryFs::Clear()
     std::lock_guard<std::recursive_mutex> Lock(m_Mutex);
     m_Files.clear();
     m_Folders.clear();
+    m_Below.clear();
     for (OPENFILE &open : m_Open)
         open.pFile = nullptr;
 }
@@ -198,29 +200,48 @@ void MemoryFs::Clear()
 MemoryFs::MEMFILE *MemoryFs::Create(const std::string &strPath)
 {
     std::lock_guard<std::recursive_mutex> Lock(m_Mutex);
-    MEMFILE &file = m_Files[Normal(strPath)];
+    MEMFILE &file = Insert(Normal(strPath));
     file.strData.clear();
     file.cb = 0;
     return &file;
 }
 
-// TRUE if some file lies in the folder (or below it); "" always.
+// Counts a file or a folder made (iDelta 1) or removed (-1) in each folder
+// above it, so that a folder is known without a look at every file.
+void MemoryFs::CountFolders(const std::string &strNormal, int iDelta)
+{
+    for (size_t ofs = strNormal.find('/'); ofs != std::string::npos;
+         ofs = strNormal.find('/', ofs + 1)) {
+        std::string strFolder = strNormal.substr(0, ofs ? ofs : 1);
+        if (iDelta > 0)
+            ++m_Below[strFolder];
+        else {
+            auto it = m_Below.find(strFolder);
+            if (it != m_Below.end() && --it->second == 0)
+                m_Below.erase(it);
+        }
+    }
+}
+
+MemoryFs::MEMFILE &MemoryFs::Insert(const std::string &strNormal)
+{
+    auto r = m_Files.emplace(strNormal, MEMFILE());
+    if (r.second)
+        CountFolders(strNormal, 1);
+    return r.first->second;
+}
+
+// TRUE for a folder made, or one that some file lies in (or below); ""
+// always.
 BOOL MemoryFs::IsFolder(const std::string &strFolder) const
 {
-    std::string strPrefix = Normal(strFolder);
-    if (strPrefix.empty())
-        return TRUE;
-    if (m_Folders.count(strPrefix))
-        return TRUE;
-    if (strPrefix.back() != '/')
-        strPrefix += '/';
-    for (const auto &entry : m_Files)
-        if (entry.first.compare(0, strPrefix.size(), strPrefix) == 0)
-            return TRUE;
-    for (const std::string &strFolder : m_Folders)
-        if (strFolder.compare(0, strPrefix.size(), strPrefix) == 0)
-            return TRUE;
-    return FALSE;
+    return IsFolderNormal(Normal(strFolder));
+}
+
+BOOL MemoryFs::IsFolderNormal(const std::string &strNormal) const
+{
+    return strNormal.empty() || m_Folders.count(strNormal) || m_Below.count(strNormal) ? TRUE
+                                                                                     : FALSE;
 }
 
 APIRET MemoryFs::LoadFile(PCSZ pcszFile, PSZ *ppContent, PULONG pcbContent)
@@ -518,14 +539,16 @@ ULONG MemoryFs::OpenOutputLocked(const std::string &strPath, bool fKeep, HOUTFIL
                                  BOOL *pfExisted)
 {
     std::string strNormal = Normal(strPath);
-    if (IsFolder(strNormal) && !strNormal.empty() && !m_Files.count(strNormal))
-        return ERROR_ACCESS_DENIED;
-    size_t ofs = strNormal.rfind('/');
-    if (ofs != std::string::npos && ofs && !IsFolder(strNormal.substr(0, ofs)))
-        return ERROR_PATH_NOT_FOUND;
     auto it = m_Files.find(strNormal);
     bool fExisted = it != m_Files.end();
-    MEMFILE *pFile = fExisted ? &it->second : &m_Files[strNormal];
+    if (!fExisted) {
+        if (strNormal.empty() || IsFolderNormal(strNormal))
+            return ERROR_ACCESS_DENIED;
+        size_t ofs = strNormal.rfind('/');
+        if (ofs != std::string::npos && ofs && !IsFolderNormal(strNormal.substr(0, ofs)))
+            return ERROR_PATH_NOT_FOUND;
+    }
+    MEMFILE *pFile = fExisted ? &it->second : &Insert(strNormal);
     if (!fKeep || !fExisted) {
         pFile->strData.clear();
         pFile->cb = 0;
@@ -573,8 +596,8 @@ ULONG MemoryFs::OutputNew(HHOSTFOLDER hFolder, PCSZ pcszName, HOUTFILE *ph, BOOL
     if (!pcszName || !ph)
         return ERROR_INVALID_PARAMETER;
     std::lock_guard<std::recursive_mutex> Lock(m_Mutex);
-    std::string strPath = PathIn(hFolder, pcszName);
-    if (Find(strPath) || (IsFolder(strPath) && !Normal(strPath).empty())) {
+    std::string strPath = Normal(PathIn(hFolder, pcszName));
+    if (m_Files.count(strPath) || (!strPath.empty() && IsFolderNormal(strPath))) {
         if (pfExisted)
             *pfExisted = TRUE;
         return ERROR_ACCESS_DENIED;
@@ -638,12 +661,13 @@ ULONG MemoryFs::CreateFolder(PCSZ pcszPath)
         return ERROR_INVALID_PARAMETER;
     std::lock_guard<std::recursive_mutex> Lock(m_Mutex);
     std::string strPath = Normal(pcszPath);
-    if (strPath.empty() || IsFolder(strPath) || m_Files.count(strPath))
+    if (strPath.empty() || IsFolderNormal(strPath) || m_Files.count(strPath))
         return ERROR_ACCESS_DENIED;
     size_t ofs = strPath.rfind('/');
-    if (ofs != std::string::npos && ofs && !IsFolder(strPath.substr(0, ofs)))
+    if (ofs != std::string::npos && ofs && !IsFolderNormal(strPath.substr(0, ofs)))
         return ERROR_PATH_NOT_FOUND;
     m_Folders.insert(strPath);
+    CountFolders(strPath, 1);
     return NO_ERROR;
 }
 
@@ -653,16 +677,12 @@ ULONG MemoryFs::RemoveFolder(PCSZ pcszPath)
         return ERROR_INVALID_PARAMETER;
     std::lock_guard<std::recursive_mutex> Lock(m_Mutex);
     std::string strPath = Normal(pcszPath);
-    if (!IsFolder(strPath) || strPath.empty())
+    if (strPath.empty() || !IsFolderNormal(strPath))
         return ERROR_PATH_NOT_FOUND;
-    std::string strPrefix = strPath + '/';
-    for (const auto &entry : m_Files)
-        if (entry.first.compare(0, strPrefix.size(), strPrefix) == 0)
-            return ERROR_ACCESS_DENIED;
-    for (const std::string &strFolder : m_Folders)
-        if (strFolder.compare(0, strPrefix.size(), strPrefix) == 0)
-            return ERROR_ACCESS_DENIED;
-    m_Folders.erase(strPath);
+    if (m_Below.count(strPath))
+        return ERROR_ACCESS_DENIED;
+    if (m_Folders.erase(strPath))
+        CountFolders(strPath, -1);
     return NO_ERROR;
 }
 

@@ -297,6 +297,11 @@ public:
 private:
     const MEMFILE *Find(const std::string &strPath) const;
     BOOL IsFolder(const std::string &strFolder) const;
+    BOOL IsFolderNormal(const std::string &strNormal) const;
+    // A file under the path in its normal form (made empty if there was
+    // none), and the count of the folders above a path made or removed.
+    MEMFILE &Insert(const std::string &strNormal);
+    void CountFolders(const std::string &strNormal, int iDelta);
     // The path of a name in a folder of this file system.
     static std::string PathIn(HHOSTFOLDER hFolder, PCSZ pcszName);
     // The output file under the path, emptied, on a new handle (under
@@ -305,6 +310,8 @@ private:
                            BOOL *pfExisted);
     std::unordered_map<std::string, MEMFILE> m_Files;
     std::unordered_set<std::string> m_Folders; // made by CreateFolder
+    // The files and made folders in or below each folder that holds any.
+    std::unordered_map<std::string, size_t> m_Below;
     // The files open for output, by handle (null: a free handle, or a file
     // removed while open); fKept: a file that was there and is replaced.
     struct OPENFILE {
