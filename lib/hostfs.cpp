@@ -1,5 +1,6 @@
 // The two file systems of lib/hostfs.h: the disk, which hands every call to
-// the host layer's own functions, and the files in memory.
+// the host layer's own functions, and the files in memory (with their
+// output files; the disk's are in lib/hostoutput.cpp).
 #include "lib/hostfs.h"
 
 #include <algorithm>

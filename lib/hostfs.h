@@ -2,8 +2,10 @@
 // or files in memory (MemoryFs), which tests and fuzz targets pass in
 // instead of switching the real one into a mode. A run holds the file
 // system it uses; a folder, a new file and a rewrite remember the file
-// system they were opened on, so only opening them takes it. Results are
-// OS/2 error codes (lib/types.h); paths use "/".
+// system they were opened on, so only opening them takes it. The output
+// files of a writer that makes many files of one folder (HostOutputs) are
+// an interface of their own, which MemoryFs serves too. Results are OS/2
+// error codes (lib/types.h); paths use "/".
 #ifndef LIB_HOSTFS_H
 #define LIB_HOSTFS_H
 
