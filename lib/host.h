@@ -71,14 +71,7 @@ ULONG hostCreateDir(PCSZ pcszPath);
 // TRUE if the path names an existing directory (or a link to one).
 BOOL hostDirExists(PCSZ pcszPath);
 
-// Output files. hostCreateOutputFile opens a file for writing from its
-// start, truncating it, without ever blocking: a new file is created (mode
-// 0666 less the umask), an existing plain file (or a link to one, under
-// the owner rule of lib/hostopen.h) is emptied; anything else (a
-// directory, a named pipe, a device) and a link the rule refuses are
-// refused with 5 and left as they are, without being opened. On success
-// *pfd is the open descriptor.
-ULONG hostCreateOutputFile(PCSZ pcszPath, int *pfd);
+// Output files are made by name in a folder (lib/hostopen.h).
 // Writes all cb bytes at pData, going on after short writes; 0 or the
 // error code (112 for a full disk). hostWriteAll is the one write loop of
 // the library: on the descriptor itself, from its position (llOffset -1)
@@ -86,14 +79,6 @@ ULONG hostCreateOutputFile(PCSZ pcszPath, int *pfd);
 ULONG hostWriteAll(int fd, const void *pData, size_t cb, long long llOffset = -1);
 // Closes a descriptor; 0 or the error code of a failed close.
 ULONG hostCloseFile(int fd);
-// Removes a file (not a directory); 0 or the error code.
-ULONG hostDeleteFile(PCSZ pcszPath);
-// Creates a new, empty plain file (mode as hostCreateOutputFile) and
-// leaves it open for writing from its start: *pfd. 0 if it was created; if
-// anything exists under the name already, it is left as it is, *pfExisted
-// is TRUE and the result is 5; any other failure gives its code with
-// *pfExisted FALSE. *pfd is -1 unless the result is 0.
-ULONG hostCreateNewFile(PCSZ pcszPath, int *pfd, BOOL *pfExisted);
 // Makes room for a program that will hold about cWanted descriptors open
 // at once: raises the number of descriptors the process may hold as far as
 // its hard limit allows, and grows the process's table of descriptors to

@@ -1,5 +1,6 @@
 #include "lib/testdir.h"
 #include "lib/host.h"
+#include "lib/hostfs.h"
 #include "lib/hostlistings.h"
 
 #include <cerrno>
@@ -201,38 +202,40 @@ TEST_F(HostDir, ExistenceFromAListingEqualsTheLookAtEachName)
 // directories, pipes and devices are refused with 5 and left alone.
 TEST_F(HostDir, OutputFilesArePlainFilesOnly)
 {
+    DiskOutputs disk;
     std::string strOld = strDir + "/old", strLink = strDir + "/link";
     std::ofstream(strOld) << "previous text";
     ASSERT_EQ(symlink("old", strLink.c_str()), 0);
     int fd = -1;
-    ASSERT_EQ(hostCreateOutputFile(strLink.c_str(), &fd), 0u);
-    EXPECT_EQ(hostWriteAll(fd, "new", 3), 0u);
-    EXPECT_EQ(hostCloseFile(fd), 0u);
+    ASSERT_EQ(disk.OutputCreate(nullptr, strLink.c_str(), &fd), 0u);
+    EXPECT_EQ(disk.OutputWrite(fd, "new", 3), 0u);
+    EXPECT_EQ(disk.OutputClose(fd), 0u);
     std::ifstream In(strOld);
     std::string strText((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
     EXPECT_EQ(strText, "new");
 
-    ASSERT_EQ(hostCreateOutputFile((strDir + "/fresh").c_str(), &fd), 0u);
-    EXPECT_EQ(hostCloseFile(fd), 0u);
-    EXPECT_EQ(hostDeleteFile((strDir + "/fresh").c_str()), 0u);
+    ASSERT_EQ(disk.OutputCreate(nullptr, (strDir + "/fresh").c_str(), &fd), 0u);
+    EXPECT_EQ(disk.OutputClose(fd), 0u);
+    EXPECT_EQ(disk.OutputRemove(nullptr, (strDir + "/fresh").c_str()), 0u);
     EXPECT_FALSE(hostFileExists((strDir + "/fresh").c_str()));
 
     ASSERT_EQ(mkfifo((strDir + "/pipe").c_str(), 0666), 0);
     ASSERT_EQ(mkdir((strDir + "/dir").c_str(), 0777), 0);
     for (std::string strPath : {strDir + "/pipe", strDir + "/dir", std::string("/dev/null")}) {
-        EXPECT_EQ(hostCreateOutputFile(strPath.c_str(), &fd), 5u) << strPath;
+        EXPECT_EQ(disk.OutputCreate(nullptr, strPath.c_str(), &fd), 5u) << strPath;
         EXPECT_EQ(fd, -1);
     }
     struct stat st;
     ASSERT_EQ(stat((strDir + "/pipe").c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
-    EXPECT_EQ(hostCreateOutputFile((strDir + "/no/x").c_str(), &fd), 3u);
+    EXPECT_EQ(disk.OutputCreate(nullptr, (strDir + "/no/x").c_str(), &fd), 3u);
 }
 
 // An empty file is made only where nothing is yet; whatever is there (a
 // file with text, a link, a pipe) stays as it was.
 TEST_F(HostDir, EmptyFilesOnlyWhereNothingIs)
 {
+    DiskOutputs disk;
     std::string strOld = strDir + "/old";
     std::ofstream(strOld) << "previous text";
     ASSERT_EQ(mkfifo((strDir + "/pipe").c_str(), 0666), 0);
@@ -240,7 +243,7 @@ TEST_F(HostDir, EmptyFilesOnlyWhereNothingIs)
     BOOL fExisted = FALSE;
     for (const char *pcszName : {"/old", "/pipe", "/dangling"}) {
         int fd = 0;
-        EXPECT_EQ(hostCreateNewFile((strDir + pcszName).c_str(), &fd, &fExisted), 5u) << pcszName;
+        EXPECT_EQ(disk.OutputNew(nullptr, (strDir + pcszName).c_str(), &fd, &fExisted), 5u) << pcszName;
         EXPECT_TRUE(fExisted) << pcszName;
         EXPECT_EQ(fd, -1) << pcszName;
     }
@@ -250,23 +253,23 @@ TEST_F(HostDir, EmptyFilesOnlyWhereNothingIs)
     EXPECT_FALSE(hostFileExists((strDir + "/gone").c_str()));
 
     int fd = -1;
-    EXPECT_EQ(hostCreateNewFile((strDir + "/new").c_str(), &fd, &fExisted), 0u);
+    EXPECT_EQ(disk.OutputNew(nullptr, (strDir + "/new").c_str(), &fd, &fExisted), 0u);
     EXPECT_FALSE(fExisted);
     EXPECT_EQ(hostQueryFileSize((strDir + "/new").c_str(), &cb), 0u);
     EXPECT_EQ(cb, 0u);
     // the file stays open for its text
-    EXPECT_EQ(hostWriteAll(fd, "text", 4), 0u);
-    EXPECT_EQ(hostCloseFile(fd), 0u);
+    EXPECT_EQ(disk.OutputWrite(fd, "text", 4), 0u);
+    EXPECT_EQ(disk.OutputClose(fd), 0u);
     EXPECT_EQ(hostQueryFileSize((strDir + "/new").c_str(), &cb), 0u);
     EXPECT_EQ(cb, 4u);
-    EXPECT_EQ(hostCreateNewFile((strDir + "/no/new").c_str(), &fd, &fExisted), 3u);
+    EXPECT_EQ(disk.OutputNew(nullptr, (strDir + "/no/new").c_str(), &fd, &fExisted), 3u);
     EXPECT_FALSE(fExisted);
     EXPECT_EQ(fd, -1);
 
     ASSERT_EQ(hostCreateDir((strDir + "/sub").c_str()), 0u);
     touch("sub/f");
     EXPECT_NE(hostRemoveDir((strDir + "/sub").c_str()), 0u);
-    ASSERT_EQ(hostDeleteFile((strDir + "/sub/f").c_str()), 0u);
+    ASSERT_EQ(disk.OutputRemove(nullptr, (strDir + "/sub/f").c_str()), 0u);
     EXPECT_EQ(hostRemoveDir((strDir + "/sub").c_str()), 0u);
     EXPECT_FALSE(hostDirExists((strDir + "/sub").c_str()));
 

@@ -144,9 +144,12 @@ void hostFolderClose(HHOSTFOLDER hFolder);
 
 // Output files by name in a folder (a null folder: the current one, where
 // the name may also be a path whose folders are resolved under the rule).
-// hostCreateOutputFileIn makes a new file or empties an existing plain one,
-// as hostCreateOutputFile does; a link in the name's place is followed
-// under the owner rule (5 with *pfRefused, optional, set when refused).
+// hostCreateOutputFileIn opens a file for writing from its start without
+// ever blocking: a new file is made (mode 0666 less the umask), an
+// existing plain file is emptied; a link in the name's place is followed
+// under the owner rule (5 with *pfRefused, optional, set when refused);
+// anything else (a folder, a named pipe, a device) is refused with 5 and
+// left as it is, without being opened.
 ULONG hostCreateOutputFileIn(HHOSTFOLDER hFolder, PCSZ pcszName, int *pfd,
                              PBOOL pfRefused = nullptr);
 // Opens an output file by name in the folder for replacing its content
@@ -171,7 +174,12 @@ ULONG hostOpenOutputFileIn(HHOSTFOLDER hFolder, PCSZ pcszName, int *pfd, BOOL *p
 // failed write.
 ULONG hostReplaceFileContent(int fd, const void *pData, size_t cb, HREMOVAL hRemoval,
                              BOOL *pfChanged = nullptr);
-// As hostCreateNewFile, by name in the folder; nothing is ever followed.
+// Makes a new, empty plain file (mode 0666 less the umask) by name in the
+// folder and leaves it open for writing: *pfd. 0 if it was made; if
+// anything is there under the name already (a link too: nothing is ever
+// followed), it is left as it is, *pfExisted is TRUE and the result is 5;
+// any other failure gives its code with *pfExisted FALSE. *pfd is -1
+// unless the result is 0.
 ULONG hostCreateNewFileIn(HHOSTFOLDER hFolder, PCSZ pcszName, int *pfd, BOOL *pfExisted);
 // Removes the name from the folder (a link goes, not what it names).
 ULONG hostDeleteFileIn(HHOSTFOLDER hFolder, PCSZ pcszName);

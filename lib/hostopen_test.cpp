@@ -263,7 +263,7 @@ TEST_F(HostOpenTest, ForeignLinksOnlyToTheirOwnersFiles)
     // where a foreign dangling link leads
     int fd = -1;
     BOOL fRefused = FALSE;
-    EXPECT_EQ(hostCreateOutputFile(Path("planted").c_str(), &fd), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(hostCreateOutputFileIn(nullptr, Path("planted").c_str(), &fd), ERROR_ACCESS_DENIED);
     EXPECT_EQ(hostCreateOutputFileIn(nullptr, Path("dangling").c_str(), &fd, &fRefused),
               ERROR_ACCESS_DENIED);
     EXPECT_TRUE(fRefused);

@@ -44,47 +44,9 @@ struct Fd {
 thread_local HOSTPROCFDS t_ProcFds;
 } // namespace
 
-ULONG hostCreateOutputFile(PCSZ pcszPath, int *pfd)
-{
-    if (!pcszPath || !pfd)
-        return ERROR_INVALID_PARAMETER;
-    *pfd = -1;
-    // A link in the file's place (or in its folders) is followed
-    // only under the owner rule.
-    return hostCreateOutputFileIn(nullptr, pcszPath, pfd);
-}
-
 ULONG hostCloseFile(int fd)
 {
     return close(fd) == 0 ? NO_ERROR : hostErrorFromErrno(errno);
-}
-
-ULONG hostDeleteFile(PCSZ pcszPath)
-{
-    if (!pcszPath)
-        return ERROR_INVALID_PARAMETER;
-    return unlink(pcszPath) == 0 ? NO_ERROR : hostErrorForPath(errno, pcszPath);
-}
-
-ULONG hostCreateNewFile(PCSZ pcszPath, int *pfd, BOOL *pfExisted)
-{
-    if (pfExisted)
-        *pfExisted = FALSE;
-    if (pfd)
-        *pfd = -1;
-    if (!pcszPath || !pfd)
-        return ERROR_INVALID_PARAMETER;
-    int fd = open(pcszPath, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        if (errno == EEXIST) {
-            if (pfExisted)
-                *pfExisted = TRUE;
-            return ERROR_ACCESS_DENIED;
-        }
-        return hostErrorForPath(errno, pcszPath);
-    }
-    *pfd = fd;
-    return NO_ERROR;
 }
 
 // The name's place on disk: a folder descriptor and a name without "/".

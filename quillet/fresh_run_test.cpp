@@ -154,4 +154,51 @@ TEST(QuilletRun, OnFilesInMemoryEqualsTheDisk)
     }
 }
 
+// Runs into the outputs of an earlier run in memory: the same project
+// leaves every page as it was, a changed comment gives the pages of a run
+// into an empty file system (a page written over is neither stale nor
+// longer than its text).
+TEST(QuilletRun, InMemoryARunOverAnEarlierOneGivesTheFreshPages)
+{
+    setenv("SOURCE_DATE_EPOCH", "1767225600", 1);
+    auto Run = [](MemoryFs &fs) {
+        std::vector<std::string> Args = {"quillet", "-v0", "-iinc", "*.c"};
+        std::vector<char *> argv;
+        for (std::string &a : Args)
+            argv.push_back(&a[0]);
+        argv.push_back(nullptr);
+        QuilletRun run;
+        run.UseFiles(fs);
+        fflush(stdout);
+        return RunQuillet(run, (int)Args.size(), argv.data());
+    };
+    auto Files = [](const MemoryFs &fs) {
+        std::vector<std::pair<std::string, std::string>> Result;
+        for (const std::string &strPath : fs.Paths())
+            Result.emplace_back(strPath, *fs.File(strPath));
+        return Result;
+    };
+    MemoryFs fs;
+    for (const auto &f : PROJECT)
+        fs.PutFile(f.first, f.second);
+    ASSERT_EQ(Run(fs), 0);
+    auto First = Files(fs);
+    ASSERT_GT(First.size(), PROJECT.size() + 5);
+    ASSERT_EQ(Run(fs), 0);
+    EXPECT_EQ(First, Files(fs));
+
+    std::string strChanged = fs.File("two.c") ? *fs.File("two.c") : "";
+    size_t ofs = strChanged.find("a limit.");
+    ASSERT_NE(ofs, std::string::npos);
+    strChanged.replace(ofs, 8, "a cap.");
+    fs.PutFile("two.c", strChanged);
+    ASSERT_EQ(Run(fs), 0);
+    MemoryFs Fresh;
+    for (const auto &f : PROJECT)
+        Fresh.PutFile(f.first, f.first == "two.c" ? strChanged : f.second);
+    ASSERT_EQ(Run(Fresh), 0);
+    EXPECT_EQ(Files(Fresh), Files(fs));
+    EXPECT_NE(First, Files(fs));
+}
+
 } // namespace
