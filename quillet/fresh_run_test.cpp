@@ -137,8 +137,12 @@ TEST(QuilletRun, OnFilesInMemoryEqualsTheDisk)
         {"-C", "-iinc", "*.c"},
         {"-p", "-l", "-S", "-iinc", "*.c", "inc/*.h"},
         {"-v0", "one.c"},
+        {"-Sstyle.css", "-iinc", "*.c"},
+        {"-Smissing.css", "*.c"},
         {"missing/*.c"},
     };
+    rerun::Files Input = PROJECT;
+    Input["style.css"] = "body { color: teal; }\n";
     auto fnMain = [](int argc, char **argv, MemoryFs *pFs) {
         QuilletRun run;
         run.UseFiles(*pFs);
@@ -147,9 +151,9 @@ TEST(QuilletRun, OnFilesInMemoryEqualsTheDisk)
     for (const auto &Args : Runs)
     {
         SCOPED_TRACE(Args.back());
-        std::string strInMemory = rerun::RunInMemory(fnMain, "quillet", PROJECT, Args);
-        EXPECT_EQ(rerun::RunFresh("quillet/quillet", PROJECT, Args), strInMemory);
-        bool fPages = Args[0] != "-C" && Args[0] != "missing/*.c";
+        std::string strInMemory = rerun::RunInMemory(fnMain, "quillet", Input, Args);
+        EXPECT_EQ(rerun::RunFresh("quillet/quillet", Input, Args), strInMemory);
+        bool fPages = Args[0] != "-C" && Args[0] != "missing/*.c" && Args[0] != "-Smissing.css";
         EXPECT_EQ(fPages, strInMemory.find("--- HTML/index.htm\n<") != std::string::npos);
     }
 }
