@@ -40,8 +40,10 @@ DEFINE_CLASS(QLArgument, BSRoot);
 void **QLListGrow(void **ppItems, ULONG *pcAlloc)
 {
     // Doubling keeps the copies to a constant per item; small lists (most
-    // of them hold a few items) start small.
-    ULONG cNew = *pcAlloc ? *pcAlloc * 2 : 4;
+    // of them hold a few items) start small. An odd count of pointers plus
+    // the allocator's own header fills its blocks (multiples of 16 bytes)
+    // without a gap: 3, 7, 15, ...
+    ULONG cNew = *pcAlloc ? *pcAlloc * 2 + 1 : 3;
     if (cNew <= *pcAlloc || cNew > 0x7FFFFFFFUL / sizeof(void *))
         throw std::bad_alloc();
     void **ppNew = static_cast<void **>(memRealloc(ppItems, (size_t)cNew * sizeof(void *)));

@@ -83,19 +83,20 @@ public:
         ULONG _ulPos;
     };
 
-    // The item type need be complete only where an owning list is made.
+    // The item type must be complete wherever a list of it is destroyed
+    // (the compiler says so where it is not).
     explicit QLList(bool fOwnsItems = false)
-        : _ppItems(nullptr),
-          _pfnDelete(fOwnsItems ? &DeleteItem : nullptr),
-          _cItems(0),
-          _cAlloc(0)
+        : _ppItems(nullptr), _cItems(0), _cAlloc(0), _fOwnsItems(fOwnsItems ? 1 : 0)
     {
     }
     ~QLList()
     {
-        if (_pfnDelete)
+        if (_fOwnsItems)
+        {
+            static_assert(sizeof(T) > 0, "the items of an owning list are deleted here");
             for (ULONG i = 0; i < _cItems; ++i)
-                _pfnDelete(_ppItems[i]);
+                delete static_cast<T *>(_ppItems[i]);
+        }
         free(_ppItems);
     }
     QLList(const QLList &) = delete;
@@ -104,7 +105,11 @@ public:
     void Append(T *p)
     {
         if (_cItems == _cAlloc)
-            _ppItems = QLListGrow(_ppItems, &_cAlloc);
+        {
+            ULONG cAlloc = _cAlloc;
+            _ppItems = QLListGrow(_ppItems, &cAlloc);
+            _cAlloc = cAlloc;
+        }
         _ppItems[_cItems++] = p;
     }
     ULONG Count() const { return _cItems; }
@@ -112,7 +117,7 @@ public:
     T *At(ULONG ulPos) const { return static_cast<T *>(_ppItems[ulPos]); }
     T *First() const { return _cItems ? At(0) : nullptr; }
     T *Last() const { return _cItems ? At(_cItems - 1) : nullptr; }
-    bool OwnsItems() const { return _pfnDelete != nullptr; }
+    bool OwnsItems() const { return _fOwnsItems != 0; }
 
     // Moves every item of Other to the end of this list, in order; Other is
     // left empty. The ownership flags stay as they were.
@@ -128,7 +133,8 @@ public:
     {
         free(_ppItems);
         _ppItems = nullptr;
-        _cItems = _cAlloc = 0;
+        _cItems = 0;
+        _cAlloc = 0;
     }
 
     // Sorts entities (T derives from QLBase) as Sort(CompareEntities)
@@ -146,12 +152,12 @@ public:
     iterator end() const { return iterator(this, 0xFFFFFFFFUL); }
 
 private:
-    static void DeleteItem(void *pItem) { delete static_cast<T *>(pItem); }
-
+    // Sixteen bytes: the model has several lists per entity, most of them
+    // empty.
     void **_ppItems;
-    void (*_pfnDelete)(void *);
     ULONG _cItems;
-    ULONG _cAlloc;
+    ULONG _cAlloc : 31;
+    ULONG _fOwnsItems : 1;
 };
 
 // ---------------------------------------------------------------------------
@@ -541,6 +547,7 @@ public:
     // file's pHeaderFile. The caller appends it to run.SourceFiles.
     QLSourceFile(QuilletRun &run, const BSString &strName, const BSString &strDirectory,
                  ULONG ulIndex, QLSourceFile *pIncludingFile);
+    ~QLSourceFile() override;
 
     const char *QueryHTMLAttributes() override;
     const char *QueryTypeName() override;

@@ -72,6 +72,9 @@ QLSourceFile::QLSourceFile(QuilletRun &run, const BSString &strName,
     }
 }
 
+// Out of line, where the entry types of its lists are known.
+QLSourceFile::~QLSourceFile() = default;
+
 // ---------------------------------------------------------------------------
 // Small text helpers
 // ---------------------------------------------------------------------------

@@ -15,7 +15,7 @@ DEFINE_CLASS(BSStringBuf, BSRoot);
 DEFINE_CLASS(BSStringBase, BSRoot);
 DEFINE_CLASS(BSString, BSStringBase);
 
-static_assert(sizeof(BSStringBuf) == 16, "the buffer header stays small");
+static_assert(sizeof(BSStringBuf) == 12, "the buffer header stays small");
 static_assert(sizeof(BSString) == sizeof(void *), "a string is one pointer");
 
 constexpr BSStringBase::size_type BSStringBase::npos;

@@ -71,10 +71,12 @@ public:
     ULONG *QueryCachedShiftTable() const;
     BOOL IsShiftTableValid() const;
 
-    ULONG cShared;              // sharers beyond the first; 0 = one owner
+    // Twelve bytes in all, so that a short text and the allocator's own
+    // header fit one smaller heap block (the model holds millions of them).
+    ULONG cShared : 31;         // sharers beyond the first; 0 = one owner
+    ULONG fHasShiftTable : 1;   // a table is cached for this buffer
     ULONG ulLen;                // text length without the terminator
     ULONG cbAlloc;              // bytes of text storage behind the header
-    ULONG fHasShiftTable;       // a table is cached for this buffer
 
 private:
     BSStringBuf() = default;
