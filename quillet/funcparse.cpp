@@ -294,6 +294,7 @@ QLArgument::QLArgument(QuilletRun &run, const BSString &strDeclaration, const BS
     fCounts = strType.length() && strType != "VOID" && strType != "void";
     strDescription = strComment;
     FormatParagraphs(strDescription);
+    PoolFileText(run, strDescription);
 }
 
 void QLArgument::SplitDeclaration(const BSString &strDeclaration)

@@ -29,6 +29,7 @@
 #include "quillet/prototypes.h"
 #include "quillet/run.h"
 #include "quillet/scopes.h"
+#include "quillet/textpool.h"
 
 static const char TAG_CATEGORY[] = "@@category";
 static const char TAG_GLOSS[] = "@@gloss:";
@@ -145,6 +146,7 @@ ULONG QLSourceFile::Analyze()
     DiagFileStart(run, this, pszText);
     ParseText(pszText, nullptr, (size_t)(pTarget - pszText));
     free(pszText);
+    EndFileTexts(run);
 
     if (run.ulVerbosity >= 2)
         printf("\n  %d comments, %d tagged found", (int)cComments, (int)cTagged);
