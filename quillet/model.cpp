@@ -200,16 +200,16 @@ QLFunction::QLFunction(QLSourceFile *pSourceFile, const BSString &strIdentifier,
                        QLList<QLArgument> &Arguments)
     : QLIndexableBase(pSourceFile, 'f', strIdentifier, strQualifiedName, &tClass),
       strReturnRaw(strReturn),
-      fStatic(FALSE),
-      fVirtual(FALSE),
       Arguments(true),
       strParams(strParams),
       pClass(nullptr),
-      fPrototype(FALSE),
-      fUntaggedClass(FALSE),
       pOverridden(nullptr),
       ulOrder(0),
-      fCyclicChain(FALSE)
+      fStatic(false),
+      fVirtual(false),
+      fPrototype(false),
+      fUntaggedClass(false),
+      fCyclicChain(false)
 {
     UseCodeName();
     bool fWordStatic = false, fWordVirtual = false;

@@ -311,17 +311,12 @@ public:
     BSString strReturnRaw;     // text before the name as written
     BSString strReturn;        // the same without qualifier words
     BSString strMethodName;    // part of strName after "::", or empty
-    BOOL fStatic;
-    BOOL fVirtual;
     QLList<QLArgument> Arguments;   // owning, in source order
     BSString strParams;        // "(" + types joined by ", " + ")"
     BSString strQualifiers;    // what follows the parameter list in the
                                // prototype ("const override"), or empty
     BSString strClassName;     // part of strName before "::", or empty
     QLClass *pClass;           // set by ResolveMethodTables
-    BOOL fPrototype;           // read from a prototype (-p), not a definition
-    BOOL fUntaggedClass;       // strClassName names a class with a body but
-                               // no page (set by ResolveMethodTables)
 
     // What ResolveMethodTables found about overrides. In a class chain that
     // ends (the usual case) each function keeps only the nearest function
@@ -332,7 +327,13 @@ public:
     QLFunction *pOverridden;   // nearest overridden function, or null
     QLList<QLFunction> Overriders;     // functions whose nearest it is
     ULONG ulOrder;             // place among the functions with a class
-    BOOL fCyclicChain;         // the lists below hold the results
+    // (the flags stand together: one word holds them all)
+    bool fStatic;
+    bool fVirtual;
+    bool fPrototype;           // read from a prototype (-p), not a definition
+    bool fUntaggedClass;       // strClassName names a class with a body but
+                               // no page (set by ResolveMethodTables)
+    bool fCyclicChain;         // the lists below hold the results
     QLList<QLFunction> CyclicOverrides;
     QLList<QLFunction> CyclicOverriddenBy;
 
