@@ -281,7 +281,7 @@ static bool SplitParenthesizedDeclarator(const BSString &strDecl, BSString &strT
 
 QLArgument::QLArgument(QuilletRun &run, const BSString &strDeclaration, const BSString &strComment,
                        BOOL &fCounts)
-    : BSRoot(&tClass)
+    : BSRoot()
 {
     // A default argument stays with its parameter: "Range b = Range()" is
     // the parameter b of the type Range.

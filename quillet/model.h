@@ -214,7 +214,7 @@ public:
     virtual bool operator==(const QLBase &Other) const;
 
 protected:
-    QLBase(QuilletRun &run, const BSClassRecord *pRecord, const BSString &strName);
+    QLBase(QuilletRun &run, const BSString &strName);
 };
 
 // Common part of all declarations: functions, classes, defines, typedefs,
@@ -232,8 +232,7 @@ public:
     // Links the declaration into the file's current category and gives it
     // its page name "x<letter><file><number>.htm".
     QLDeclBase(QLSourceFile *pSourceFile, char cTypeLetter,
-               const BSString &strIdentifier, const BSString &strName,
-               const BSClassRecord *pRecord = &tClass);
+               const BSString &strIdentifier, const BSString &strName);
 
     const char *QueryHTMLAttributes() override;
     void WriteHTMLBody(FILE *pFile) override;
@@ -264,8 +263,7 @@ class QLIndexableBase : public QLDeclBase
 
 public:
     QLIndexableBase(QLSourceFile *pSourceFile, char cTypeLetter,
-                    const BSString &strIdentifier, const BSString &strName,
-                    const BSClassRecord *pRecord = &tClass);
+                    const BSString &strIdentifier, const BSString &strName);
 };
 
 // One function parameter.
@@ -381,7 +379,9 @@ public:
     ULONG cMembers;
 
     // Links the class into the file's class list only; the declaration lists
-    // get classes when hierarchies are resolved.
+    // get classes when hierarchies are resolved. A class made for a derived
+    // class passes that one's record (QLSomClass: named by its file
+    // comment, not as code).
     QLClass(QLSourceFile *pSourceFile, const BSString &strName,
             const BSString &strPlainName, const BSString &strDefinition,
             const BSClassRecord *pRecord = &tClass);

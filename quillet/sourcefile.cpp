@@ -51,7 +51,7 @@ static const POS npos = BSString::npos;
 QLSourceFile::QLSourceFile(QuilletRun &run, const BSString &strName,
                            const BSString &strDirectory, ULONG ulIndex,
                            QLSourceFile *pIncludingFile)
-    : QLBase(run, &tClass, strName),
+    : QLBase(run, strName),
       ulIndex(ulIndex),
       cComments(0),
       cTagged(0),
