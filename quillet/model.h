@@ -160,6 +160,58 @@ private:
     ULONG _fOwnsItems : 1;
 };
 
+// A list that nearly always stays empty, as one pointer: the list is made
+// at the first Append. Iteration goes by position and asks for the count at
+// every step, as QLList's does. Never owns its items.
+template <class T>
+class QLRareList
+{
+public:
+    class iterator
+    {
+    public:
+        iterator(const QLRareList *pList, ULONG ulPos) : _pList(pList), _ulPos(ulPos) {}
+        T *operator*() const { return _pList->_pList->At(_ulPos); }
+        iterator &operator++()
+        {
+            ++_ulPos;
+            return *this;
+        }
+        bool operator==(const iterator &o) const
+        {
+            return _ulPos == o._ulPos || (AtEnd() && o.AtEnd());
+        }
+        bool operator!=(const iterator &o) const { return !(*this == o); }
+
+    private:
+        bool AtEnd() const { return _ulPos >= _pList->Count(); }
+
+        const QLRareList *_pList;
+        ULONG _ulPos;
+    };
+
+    QLRareList() : _pList(nullptr) {}
+    ~QLRareList() { delete _pList; }
+    QLRareList(const QLRareList &) = delete;
+    QLRareList &operator=(const QLRareList &) = delete;
+
+    void Append(T *p)
+    {
+        if (!_pList)
+            _pList = new QLList<T>;
+        _pList->Append(p);
+    }
+    ULONG Count() const { return _pList ? _pList->Count() : 0; }
+    bool IsEmpty() const { return Count() == 0; }
+    T *At(ULONG ulPos) const { return _pList->At(ulPos); }
+
+    iterator begin() const { return iterator(this, 0); }
+    iterator end() const { return iterator(this, 0xFFFFFFFFUL); }
+
+private:
+    QLList<T> *_pList;
+};
+
 // ---------------------------------------------------------------------------
 // The documenter's exception: an operating-system error code (or -1) and a
 // context text (the failed service, or a message). Caught only by the
@@ -323,7 +375,7 @@ public:
     // a chain of N overriding classes costs N links, not N * N. Where the
     // chain of parents runs into a cycle, the two lists are kept whole.
     QLFunction *pOverridden;   // nearest overridden function, or null
-    QLList<QLFunction> Overriders;     // functions whose nearest it is
+    QLRareList<QLFunction> Overriders;     // functions whose nearest it is
     ULONG ulOrder;             // place among the functions with a class
     // (the flags stand together: one word holds them all)
     bool fStatic;
@@ -332,8 +384,8 @@ public:
     bool fUntaggedClass;       // strClassName names a class with a body but
                                // no page (set by ResolveMethodTables)
     bool fCyclicChain;         // the lists below hold the results
-    QLList<QLFunction> CyclicOverrides;
-    QLList<QLFunction> CyclicOverriddenBy;
+    QLRareList<QLFunction> CyclicOverrides;
+    QLRareList<QLFunction> CyclicOverriddenBy;
 
     // The functions this one overrides, one per ancestor class, nearest
     // first; and the functions that override it, in the order of
