@@ -180,7 +180,7 @@ static int ReadTriple(const char *p, char cSep, bool fUnsigned, ULONG aul[3])
 // ---------------------------------------------------------------------------
 
 QLChangeLogEntry::QLChangeLogEntry(QLDeclBase *pDecl_, QLSourceFile *pSourceFile_, BOOL fAdded_)
-    : BSRoot(&tClass),
+    : BSRoot(),
       date{0, 0, 0},
       version{0, 0, 0},
       fAdded(fAdded_),
@@ -189,8 +189,8 @@ QLChangeLogEntry::QLChangeLogEntry(QLDeclBase *pDecl_, QLSourceFile *pSourceFile
 {
 }
 
-QLChangeLogEntry::QLChangeLogEntry(const BSClassRecord *pClassRecord, QLSourceFile *pSourceFile_)
-    : BSRoot(pClassRecord),
+QLChangeLogEntry::QLChangeLogEntry(QLSourceFile *pSourceFile_)
+    : BSRoot(),
       date{0, 0, 0},
       version{0, 0, 0},
       fAdded(FALSE),
@@ -401,7 +401,7 @@ int QLChangeLogEntry::Compare(const QLChangeLogEntry &e) const
 // ---------------------------------------------------------------------------
 
 QLReviewEntry::QLReviewEntry(QLSourceFile *pSourceFile_)
-    : QLChangeLogEntry(&tClass, pSourceFile_)
+    : QLChangeLogEntry(pSourceFile_)
 {
 }
 

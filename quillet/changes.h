@@ -112,7 +112,7 @@ class QLChangeLogEntry : public BSRoot
     QLSourceFile *pSourceFile;
 
 protected:
-    QLChangeLogEntry(const BSClassRecord *pClassRecord, QLSourceFile *pSourceFile);
+    explicit QLChangeLogEntry(QLSourceFile *pSourceFile);
 };
 
 // A "@@reviewed" entry of a source file's comment.

@@ -464,6 +464,9 @@ static bool ReadTemplate(QuilletRun &run, const BSString &strDeclText, const BSS
     }
     if (ulOpen != npos && ulClose != npos)
         ulKeyword = FindKeyword(strDeclText, ulClose, cbKeyword);
+    // a keyword behind the body's "{" belongs to the body, not to the head
+    if (ulKeyword != npos && ulKeyword + cbKeyword > strHead.length())
+        ulKeyword = npos;
     if (ulOpen == npos || ulClose == npos || ulKeyword == npos)
     {
         if (!DiagReportedElsewhere(run))

@@ -191,6 +191,27 @@ TEST(ParseClass, Declarations)
     }
 }
 
+// A template head whose only "class " after its "<...>" stands inside the
+// body (a function template with a local class) is a head that cannot be
+// handled, however much text follows the brace.
+TEST(ParseClass, TemplateKeywordInsideTheBody)
+{
+    QuilletRun run;
+    run.ulVerbosity = 1;
+    QLSourceFile *pFile = NewFile(run);
+    BSString strComment;
+    const char *pcszText = "\ntemplate <class T> T f(T a) {\n  class Local { int x; };\n}";
+    BSString strDecl(pcszText);
+    const char *pcszPos = pcszText;
+    testing::internal::CaptureStdout();
+    QLClass *p = ParseClass(pFile, strComment, strDecl, &pcszPos);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "\n:Cannot handle template \"\ntemplate <class T> T f(T a) \"");
+    EXPECT_EQ(p, nullptr);
+    EXPECT_EQ(pcszPos, pcszText);
+    EXPECT_EQ(run.Classes.Count(), 0u);
+}
+
 TEST(ParseClass, DefinitionAndDocumentedMembers)
 {
     QuilletRun run;

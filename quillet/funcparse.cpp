@@ -281,7 +281,7 @@ static bool SplitParenthesizedDeclarator(const BSString &strDecl, BSString &strT
 
 QLArgument::QLArgument(QuilletRun &run, const BSString &strDeclaration, const BSString &strComment,
                        BOOL &fCounts)
-    : BSRoot(&tClass)
+    : BSRoot()
 {
     // A default argument stays with its parameter: "Range b = Range()" is
     // the parameter b of the type Range.
@@ -294,6 +294,7 @@ QLArgument::QLArgument(QuilletRun &run, const BSString &strDeclaration, const BS
     fCounts = strType.length() && strType != "VOID" && strType != "void";
     strDescription = strComment;
     FormatParagraphs(strDescription);
+    PoolFileText(run, strDescription);
 }
 
 void QLArgument::SplitDeclaration(const BSString &strDeclaration)

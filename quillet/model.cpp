@@ -40,8 +40,10 @@ DEFINE_CLASS(QLArgument, BSRoot);
 void **QLListGrow(void **ppItems, ULONG *pcAlloc)
 {
     // Doubling keeps the copies to a constant per item; small lists (most
-    // of them hold a few items) start small.
-    ULONG cNew = *pcAlloc ? *pcAlloc * 2 : 4;
+    // of them hold a few items) start small. An odd count of pointers plus
+    // the allocator's own header fills its blocks (multiples of 16 bytes)
+    // without a gap: 3, 7, 15, ...
+    ULONG cNew = *pcAlloc ? *pcAlloc * 2 + 1 : 3;
     if (cNew <= *pcAlloc || cNew > 0x7FFFFFFFUL / sizeof(void *))
         throw std::bad_alloc();
     void **ppNew = static_cast<void **>(memRealloc(ppItems, (size_t)cNew * sizeof(void *)));
@@ -63,8 +65,8 @@ Excpt::Excpt(int iErrorCode, const char *pcszContext)
 // QLBase
 // ---------------------------------------------------------------------------
 
-QLBase::QLBase(QuilletRun &run, const BSClassRecord *pRecord, const BSString &strName)
-    : BSRoot(pRecord),
+QLBase::QLBase(QuilletRun &run, const BSString &strName)
+    : BSRoot(),
       run(run),
       strName(strName),
       strHTMLName(strName),
@@ -107,9 +109,8 @@ bool QLBase::operator==(const QLBase &Other) const
 // ---------------------------------------------------------------------------
 
 QLDeclBase::QLDeclBase(QLSourceFile *pSourceFile, char cTypeLetter,
-                       const BSString &strIdentifier, const BSString &strName,
-                       const BSClassRecord *pRecord)
-    : QLBase(pSourceFile->run, pRecord, strName),
+                       const BSString &strIdentifier, const BSString &strName)
+    : QLBase(pSourceFile->run, strName),
       pAddedEntry(nullptr),
       strIdentifier(strIdentifier),
       strRefKey(strName),
@@ -146,16 +147,15 @@ void QLDeclBase::ReleasePageTexts()
 
 QLIndexableBase::QLIndexableBase(QLSourceFile *pSourceFile, char cTypeLetter,
                                  const BSString &strIdentifier,
-                                 const BSString &strName,
-                                 const BSClassRecord *pRecord)
-    : QLDeclBase(pSourceFile, cTypeLetter, strIdentifier, strName, pRecord)
+                                 const BSString &strName)
+    : QLDeclBase(pSourceFile, cTypeLetter, strIdentifier, strName)
 {
 }
 
 QLGlossary::QLGlossary(QLSourceFile *pSourceFile, const BSString &strIdentifier,
                        const BSString &strReadableName,
                        const BSString &strComment)
-    : QLDeclBase(pSourceFile, 'g', strIdentifier, strReadableName, &tClass)
+    : QLDeclBase(pSourceFile, 'g', strIdentifier, strReadableName)
 {
     strRefKey = "@";
     strRefKey += strIdentifier;
@@ -166,7 +166,7 @@ QLGlossary::QLGlossary(QLSourceFile *pSourceFile, const BSString &strIdentifier,
 
 QLTypedef::QLTypedef(QLSourceFile *pSourceFile, const BSString &strName,
                      QLClass *pClass)
-    : QLDeclBase(pSourceFile, 'y', strName, strName, &tClass),
+    : QLDeclBase(pSourceFile, 'y', strName, strName),
       pClass(pClass),
       ulClassNamePos(BSString::npos)
 {
@@ -175,7 +175,7 @@ QLTypedef::QLTypedef(QLSourceFile *pSourceFile, const BSString &strName,
 }
 
 QLDefine::QLDefine(QLSourceFile *pSourceFile, const BSString &strName)
-    : QLIndexableBase(pSourceFile, 'd', strName, strName, &tClass)
+    : QLIndexableBase(pSourceFile, 'd', strName, strName)
 {
     UseCodeName();
     pSourceFile->Defines.Append(this);
@@ -183,7 +183,7 @@ QLDefine::QLDefine(QLSourceFile *pSourceFile, const BSString &strName)
 }
 
 QLEnumeration::QLEnumeration(QLSourceFile *pSourceFile, const BSString &strName)
-    : QLIndexableBase(pSourceFile, 'e', strName, strName, &tClass), fAnonymous(FALSE)
+    : QLIndexableBase(pSourceFile, 'e', strName, strName), fAnonymous(FALSE)
 {
     pSourceFile->Declarations.Append(this);
 }
@@ -196,18 +196,18 @@ QLFunction::QLFunction(QLSourceFile *pSourceFile, const BSString &strIdentifier,
                        const BSString &strQualifiedName,
                        const BSString &strReturn, const BSString &strParams,
                        QLList<QLArgument> &Arguments)
-    : QLIndexableBase(pSourceFile, 'f', strIdentifier, strQualifiedName, &tClass),
+    : QLIndexableBase(pSourceFile, 'f', strIdentifier, strQualifiedName),
       strReturnRaw(strReturn),
-      fStatic(FALSE),
-      fVirtual(FALSE),
       Arguments(true),
       strParams(strParams),
       pClass(nullptr),
-      fPrototype(FALSE),
-      fUntaggedClass(FALSE),
       pOverridden(nullptr),
       ulOrder(0),
-      fCyclicChain(FALSE)
+      fStatic(false),
+      fVirtual(false),
+      fPrototype(false),
+      fUntaggedClass(false),
+      fCyclicChain(false)
 {
     UseCodeName();
     bool fWordStatic = false, fWordVirtual = false;
@@ -261,7 +261,7 @@ QLArgument::~QLArgument()
 QLClass::QLClass(QLSourceFile *pSourceFile, const BSString &strName,
                  const BSString &strPlainName, const BSString &strDefinition,
                  const BSClassRecord *pRecord)
-    : QLIndexableBase(pSourceFile, 'c', strName, strName, pRecord),
+    : QLIndexableBase(pSourceFile, 'c', strName, strName),
       strPlainName(strPlainName),
       strDefinition(strDefinition),
       ParentNames(true),
@@ -297,7 +297,7 @@ QLSomClass::QLSomClass(QLSourceFile *pSourceFile, const BSString &strClassName,
 
 QLCategory::QLCategory(const BSString &strName, QLCategory *pParent,
                        QLSourceFile *pSourceFile, const BSString &strDescription)
-    : QLBase(pSourceFile->run, &tClass, strName),
+    : QLBase(pSourceFile->run, strName),
       ulIndex(++run.cCategories),
       pParent(pParent),
       cSubcategories(0),

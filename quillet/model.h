@@ -83,19 +83,20 @@ public:
         ULONG _ulPos;
     };
 
-    // The item type need be complete only where an owning list is made.
+    // The item type must be complete wherever a list of it is destroyed
+    // (the compiler says so where it is not).
     explicit QLList(bool fOwnsItems = false)
-        : _ppItems(nullptr),
-          _pfnDelete(fOwnsItems ? &DeleteItem : nullptr),
-          _cItems(0),
-          _cAlloc(0)
+        : _ppItems(nullptr), _cItems(0), _cAlloc(0), _fOwnsItems(fOwnsItems ? 1 : 0)
     {
     }
     ~QLList()
     {
-        if (_pfnDelete)
+        if (_fOwnsItems)
+        {
+            static_assert(sizeof(T) > 0, "the items of an owning list are deleted here");
             for (ULONG i = 0; i < _cItems; ++i)
-                _pfnDelete(_ppItems[i]);
+                delete static_cast<T *>(_ppItems[i]);
+        }
         free(_ppItems);
     }
     QLList(const QLList &) = delete;
@@ -104,7 +105,11 @@ public:
     void Append(T *p)
     {
         if (_cItems == _cAlloc)
-            _ppItems = QLListGrow(_ppItems, &_cAlloc);
+        {
+            ULONG cAlloc = _cAlloc;
+            _ppItems = QLListGrow(_ppItems, &cAlloc);
+            _cAlloc = cAlloc;
+        }
         _ppItems[_cItems++] = p;
     }
     ULONG Count() const { return _cItems; }
@@ -112,7 +117,7 @@ public:
     T *At(ULONG ulPos) const { return static_cast<T *>(_ppItems[ulPos]); }
     T *First() const { return _cItems ? At(0) : nullptr; }
     T *Last() const { return _cItems ? At(_cItems - 1) : nullptr; }
-    bool OwnsItems() const { return _pfnDelete != nullptr; }
+    bool OwnsItems() const { return _fOwnsItems != 0; }
 
     // Moves every item of Other to the end of this list, in order; Other is
     // left empty. The ownership flags stay as they were.
@@ -128,7 +133,8 @@ public:
     {
         free(_ppItems);
         _ppItems = nullptr;
-        _cItems = _cAlloc = 0;
+        _cItems = 0;
+        _cAlloc = 0;
     }
 
     // Sorts entities (T derives from QLBase) as Sort(CompareEntities)
@@ -146,12 +152,64 @@ public:
     iterator end() const { return iterator(this, 0xFFFFFFFFUL); }
 
 private:
-    static void DeleteItem(void *pItem) { delete static_cast<T *>(pItem); }
-
+    // Sixteen bytes: the model has several lists per entity, most of them
+    // empty.
     void **_ppItems;
-    void (*_pfnDelete)(void *);
     ULONG _cItems;
-    ULONG _cAlloc;
+    ULONG _cAlloc : 31;
+    ULONG _fOwnsItems : 1;
+};
+
+// A list that nearly always stays empty, as one pointer: the list is made
+// at the first Append. Iteration goes by position and asks for the count at
+// every step, as QLList's does. Never owns its items.
+template <class T>
+class QLRareList
+{
+public:
+    class iterator
+    {
+    public:
+        iterator(const QLRareList *pList, ULONG ulPos) : _pList(pList), _ulPos(ulPos) {}
+        T *operator*() const { return _pList->_pList->At(_ulPos); }
+        iterator &operator++()
+        {
+            ++_ulPos;
+            return *this;
+        }
+        bool operator==(const iterator &o) const
+        {
+            return _ulPos == o._ulPos || (AtEnd() && o.AtEnd());
+        }
+        bool operator!=(const iterator &o) const { return !(*this == o); }
+
+    private:
+        bool AtEnd() const { return _ulPos >= _pList->Count(); }
+
+        const QLRareList *_pList;
+        ULONG _ulPos;
+    };
+
+    QLRareList() : _pList(nullptr) {}
+    ~QLRareList() { delete _pList; }
+    QLRareList(const QLRareList &) = delete;
+    QLRareList &operator=(const QLRareList &) = delete;
+
+    void Append(T *p)
+    {
+        if (!_pList)
+            _pList = new QLList<T>;
+        _pList->Append(p);
+    }
+    ULONG Count() const { return _pList ? _pList->Count() : 0; }
+    bool IsEmpty() const { return Count() == 0; }
+    T *At(ULONG ulPos) const { return _pList->At(ulPos); }
+
+    iterator begin() const { return iterator(this, 0); }
+    iterator end() const { return iterator(this, 0xFFFFFFFFUL); }
+
+private:
+    QLList<T> *_pList;
 };
 
 // ---------------------------------------------------------------------------
@@ -208,7 +266,7 @@ public:
     virtual bool operator==(const QLBase &Other) const;
 
 protected:
-    QLBase(QuilletRun &run, const BSClassRecord *pRecord, const BSString &strName);
+    QLBase(QuilletRun &run, const BSString &strName);
 };
 
 // Common part of all declarations: functions, classes, defines, typedefs,
@@ -226,8 +284,7 @@ public:
     // Links the declaration into the file's current category and gives it
     // its page name "x<letter><file><number>.htm".
     QLDeclBase(QLSourceFile *pSourceFile, char cTypeLetter,
-               const BSString &strIdentifier, const BSString &strName,
-               const BSClassRecord *pRecord = &tClass);
+               const BSString &strIdentifier, const BSString &strName);
 
     const char *QueryHTMLAttributes() override;
     void WriteHTMLBody(FILE *pFile) override;
@@ -258,8 +315,7 @@ class QLIndexableBase : public QLDeclBase
 
 public:
     QLIndexableBase(QLSourceFile *pSourceFile, char cTypeLetter,
-                    const BSString &strIdentifier, const BSString &strName,
-                    const BSClassRecord *pRecord = &tClass);
+                    const BSString &strIdentifier, const BSString &strName);
 };
 
 // One function parameter.
@@ -305,17 +361,12 @@ public:
     BSString strReturnRaw;     // text before the name as written
     BSString strReturn;        // the same without qualifier words
     BSString strMethodName;    // part of strName after "::", or empty
-    BOOL fStatic;
-    BOOL fVirtual;
     QLList<QLArgument> Arguments;   // owning, in source order
     BSString strParams;        // "(" + types joined by ", " + ")"
     BSString strQualifiers;    // what follows the parameter list in the
                                // prototype ("const override"), or empty
     BSString strClassName;     // part of strName before "::", or empty
     QLClass *pClass;           // set by ResolveMethodTables
-    BOOL fPrototype;           // read from a prototype (-p), not a definition
-    BOOL fUntaggedClass;       // strClassName names a class with a body but
-                               // no page (set by ResolveMethodTables)
 
     // What ResolveMethodTables found about overrides. In a class chain that
     // ends (the usual case) each function keeps only the nearest function
@@ -324,11 +375,17 @@ public:
     // a chain of N overriding classes costs N links, not N * N. Where the
     // chain of parents runs into a cycle, the two lists are kept whole.
     QLFunction *pOverridden;   // nearest overridden function, or null
-    QLList<QLFunction> Overriders;     // functions whose nearest it is
+    QLRareList<QLFunction> Overriders;     // functions whose nearest it is
     ULONG ulOrder;             // place among the functions with a class
-    BOOL fCyclicChain;         // the lists below hold the results
-    QLList<QLFunction> CyclicOverrides;
-    QLList<QLFunction> CyclicOverriddenBy;
+    // (the flags stand together: one word holds them all)
+    bool fStatic;
+    bool fVirtual;
+    bool fPrototype;           // read from a prototype (-p), not a definition
+    bool fUntaggedClass;       // strClassName names a class with a body but
+                               // no page (set by ResolveMethodTables)
+    bool fCyclicChain;         // the lists below hold the results
+    QLRareList<QLFunction> CyclicOverrides;
+    QLRareList<QLFunction> CyclicOverriddenBy;
 
     // The functions this one overrides, one per ancestor class, nearest
     // first; and the functions that override it, in the order of
@@ -374,7 +431,9 @@ public:
     ULONG cMembers;
 
     // Links the class into the file's class list only; the declaration lists
-    // get classes when hierarchies are resolved.
+    // get classes when hierarchies are resolved. A class made for a derived
+    // class passes that one's record (QLSomClass: named by its file
+    // comment, not as code).
     QLClass(QLSourceFile *pSourceFile, const BSString &strName,
             const BSString &strPlainName, const BSString &strDefinition,
             const BSClassRecord *pRecord = &tClass);
@@ -541,6 +600,7 @@ public:
     // file's pHeaderFile. The caller appends it to run.SourceFiles.
     QLSourceFile(QuilletRun &run, const BSString &strName, const BSString &strDirectory,
                  ULONG ulIndex, QLSourceFile *pIncludingFile);
+    ~QLSourceFile() override;
 
     const char *QueryHTMLAttributes() override;
     const char *QueryTypeName() override;

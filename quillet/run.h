@@ -108,6 +108,7 @@ public:
         ScanCache Scan;                   // lookahead of the walk of one text
         DiagPlace Place;                  // where the diagnostics stand
         ScopeWalk *pScopes = nullptr;     // the innermost text being walked
+        RunPart<TextPool> pFileTexts;     // page texts repeated in the file
     } Walk;
 
     // -----------------------------------------------------------------

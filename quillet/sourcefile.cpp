@@ -29,6 +29,7 @@
 #include "quillet/prototypes.h"
 #include "quillet/run.h"
 #include "quillet/scopes.h"
+#include "quillet/textpool.h"
 
 static const char TAG_CATEGORY[] = "@@category";
 static const char TAG_GLOSS[] = "@@gloss:";
@@ -50,7 +51,7 @@ static const POS npos = BSString::npos;
 QLSourceFile::QLSourceFile(QuilletRun &run, const BSString &strName,
                            const BSString &strDirectory, ULONG ulIndex,
                            QLSourceFile *pIncludingFile)
-    : QLBase(run, &tClass, strName),
+    : QLBase(run, strName),
       ulIndex(ulIndex),
       cComments(0),
       cTagged(0),
@@ -71,6 +72,9 @@ QLSourceFile::QLSourceFile(QuilletRun &run, const BSString &strName,
         pIncludingFile->pHeaderFile = this;
     }
 }
+
+// Out of line, where the entry types of its lists are known.
+QLSourceFile::~QLSourceFile() = default;
 
 // ---------------------------------------------------------------------------
 // Small text helpers
@@ -142,6 +146,7 @@ ULONG QLSourceFile::Analyze()
     DiagFileStart(run, this, pszText);
     ParseText(pszText, nullptr, (size_t)(pTarget - pszText));
     free(pszText);
+    EndFileTexts(run);
 
     if (run.ulVerbosity >= 2)
         printf("\n  %d comments, %d tagged found", (int)cComments, (int)cTagged);

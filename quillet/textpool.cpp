@@ -31,13 +31,13 @@ void FreeRunPart(TextPool *p)
     delete p;
 }
 
-void PoolText(QuilletRun &run, BSString &str)
+static void PoolIn(RunPart<TextPool> &pPool, BSString &str)
 {
     if (!str.length())
         return;
-    if (!run.pTextPool)
-        run.pTextPool.reset(new TextPool);
-    TextPool &Shared = *run.pTextPool;
+    if (!pPool)
+        pPool.reset(new TextPool);
+    TextPool &Shared = *pPool;
     std::string_view Text(str.c_str(), str.length());
     const BSString *pCopy = Shared.Index.Find(Text);
     if (!pCopy)
@@ -54,6 +54,21 @@ void PoolText(QuilletRun &run, BSString &str)
         pCopy = Shared.Index.Add(&Shared.Texts.back());
     }
     str = *pCopy;
+}
+
+void PoolText(QuilletRun &run, BSString &str)
+{
+    PoolIn(run.pTextPool, str);
+}
+
+void PoolFileText(QuilletRun &run, BSString &str)
+{
+    PoolIn(run.Walk.pFileTexts, str);
+}
+
+void EndFileTexts(QuilletRun &run)
+{
+    run.Walk.pFileTexts.reset();
 }
 
 unsigned long QueryPooledTextCount(const QuilletRun &run)

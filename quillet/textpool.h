@@ -16,6 +16,14 @@ class QuilletRun;
 // the text's size when the text is new. An empty string stays as it is.
 void PoolText(QuilletRun &run, BSString &str);
 
+// The same for a text that only pages show and that is dropped once its
+// page is written (a parameter's comment): str shares the copy of the
+// file under analysis, whose pool goes with EndFileTexts, so that a text
+// repeated within one file is held once and nothing stays behind its
+// holders.
+void PoolFileText(QuilletRun &run, BSString &str);
+void EndFileTexts(QuilletRun &run);
+
 // The number of distinct texts held (for tests).
 unsigned long QueryPooledTextCount(const QuilletRun &run);
 

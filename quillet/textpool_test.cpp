@@ -25,7 +25,9 @@ TEST(TextPool, EqualTextsShareOneExactBuffer)
     PoolText(run, strA);
     PoolText(run, strB);
     EXPECT_EQ(strA.QueryBuffer(), strB.QueryBuffer());
-    EXPECT_EQ(strA.QueryBuffer()->cbAlloc, 5u);
+    // the pooled copy has the text's size, not the room strB was given
+    EXPECT_GE(strA.QueryBuffer()->Capacity(), 5u);
+    EXPECT_LT(strA.QueryBuffer()->Capacity(), 64u);
     EXPECT_EQ(QueryPooledTextCount(run), 1u);
 
     // a text that differs only in its last byte or its length is another one
@@ -86,6 +88,31 @@ TEST(TextPool, TextsAreFoundAgainAfterTheTableGrows)
         ASSERT_EQ(str.QueryBuffer(), First[i].QueryBuffer()) << i;
     }
     EXPECT_EQ(QueryPooledTextCount(run), 5000u);
+}
+
+// A file's texts are shared while the file is read; when it ends, its
+// pool lets go and the holders share the one buffer among themselves, with
+// nothing left in the run's pool.
+TEST(TextPool, FileTextsGoWithTheFile)
+{
+    QuilletRun run;
+    BSString strA("in: the window"), strB("in: the window"), strC("out: the text");
+    PoolFileText(run, strA);
+    PoolFileText(run, strB);
+    PoolFileText(run, strC);
+    ASSERT_EQ(strA.QueryBuffer(), strB.QueryBuffer());
+    EXPECT_NE(strC.QueryBuffer(), strA.QueryBuffer());
+    EXPECT_EQ(strA.QueryBuffer()->cShared, 2u);   // strB and the file's copy
+    EndFileTexts(run);
+    EXPECT_EQ(strA.QueryBuffer()->cShared, 1u);   // strB alone
+    EXPECT_EQ(strC.QueryBuffer()->cShared, 0u);
+    EXPECT_EQ(QueryPooledTextCount(run), 0u);
+
+    // the next file starts afresh
+    BSString strD("in: the window");
+    PoolFileText(run, strD);
+    EXPECT_NE(strD.QueryBuffer(), strA.QueryBuffer());
+    EXPECT_EQ(Str(strA), "in: the window");
 }
 
 }   // namespace

@@ -12,5 +12,5 @@ BOOL bsRecordDerivesFrom(const BSClassRecord *pOwn, const BSClassRecord *pRecord
 
 BOOL BSRoot::DerivesFrom(const BSClassRecord *pRecord) const
 {
-    return bsRecordDerivesFrom(_pClassRecord, pRecord);
+    return bsRecordDerivesFrom(QueryClassRecord(), pRecord);
 }

@@ -1,7 +1,8 @@
 // Root of the string classes and of the documenter's entity classes.
 //
-// Every object carries a pointer to the static record of its own class; the
-// records are chained to their parents, so "is this object an X or derived
+// Every class has a static record, chained to its parent's, and an object
+// answers with the record of its own class (through its virtual table, so
+// that no object spends a pointer on it); "is this object an X or derived
 // from X" is a walk along that chain.
 #ifndef STRINGS_BSROOT_H
 #define STRINGS_BSROOT_H
@@ -16,10 +17,12 @@ struct BSClassRecord
     const BSClassRecord *pParentClass;
 };
 
-// Inside a class body: declares the class's own record, tClass.
+// Inside the body of a class derived from BSRoot: declares the class's own
+// record, tClass, and answers with it for the class's objects.
 #define DECLARE_CLASS(Class) \
 public: \
-    static const BSClassRecord tClass
+    static const BSClassRecord tClass; \
+    const BSClassRecord *QueryClassRecord() const override { return &tClass; }
 
 // In one .cpp file: defines the record of Class with Parent as its parent.
 #define DEFINE_CLASS(Class, Parent) \
@@ -34,12 +37,16 @@ class BSRoot
 public:
     static const BSClassRecord tClass;   // "BSRoot", no parent
 
-    // Every constructor of a derived class passes its own record down here,
-    // so an object's record is always that of its most-derived class.
-    explicit BSRoot(const BSClassRecord *pClassRecord) : _pClassRecord(pClassRecord) {}
+    BSRoot() = default;
     BSRoot(const BSRoot &r) = default;
     BSRoot &operator=(const BSRoot &r) = default;
     virtual ~BSRoot() {}
+
+    // The record of the object's most-derived class (each DECLARE_CLASS
+    // overrides it). During a constructor or destructor it is that of the
+    // class whose constructor or destructor runs, as with every virtual
+    // function.
+    virtual const BSClassRecord *QueryClassRecord() const { return &tClass; }
 
     // TRUE if the object's class is pRecord's class or derives from it.
     BOOL DerivesFrom(const BSClassRecord *pRecord) const;
@@ -48,10 +55,7 @@ public:
     BOOL IsA(const BSClassRecord &Record) const { return DerivesFrom(&Record); }
 
     // The pcszClassName of the object's own record.
-    const char *QueryClassName() const { return _pClassRecord->pcszClassName; }
-
-private:
-    const BSClassRecord *_pClassRecord;
+    const char *QueryClassName() const { return QueryClassRecord()->pcszClassName; }
 };
 
 #endif

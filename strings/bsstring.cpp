@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <malloc.h>
 #include <new>
 #include <unordered_map>
 
@@ -15,7 +16,7 @@ DEFINE_CLASS(BSStringBuf, BSRoot);
 DEFINE_CLASS(BSStringBase, BSRoot);
 DEFINE_CLASS(BSString, BSStringBase);
 
-static_assert(sizeof(BSStringBuf) == 16, "the buffer header stays small");
+static_assert(sizeof(BSStringBuf) == 8, "the buffer header stays small");
 static_assert(sizeof(BSString) == sizeof(void *), "a string is one pointer");
 
 constexpr BSStringBase::size_type BSStringBase::npos;
@@ -86,12 +87,19 @@ BSStringBuf *BSStringBuf::Create(const char *p, ULONG cb, ULONG cbAlloc)
     BSStringBuf *pBuf = new (pBlock) BSStringBuf;
     pBuf->cShared = 0;
     pBuf->ulLen = cb;
-    pBuf->cbAlloc = cbAlloc;
     pBuf->fHasShiftTable = FALSE;
     if (cb)
         memcpy(pBuf->Text(), p, cb);
     pBuf->Text()[cb] = 0;
     return pBuf;
+}
+
+ULONG BSStringBuf::Capacity() const
+{
+    // The block is at least header and text as asked for; the allocator
+    // may have given more, which the text may use too.
+    size_t cb = malloc_usable_size(const_cast<BSStringBuf *>(this)) - sizeof(BSStringBuf);
+    return cb > CB_MAX_TEXT ? CB_MAX_TEXT : (ULONG)cb;
 }
 
 void BSStringBuf::Destroy(BSStringBuf *pBuf)
@@ -105,7 +113,7 @@ void BSStringBuf::Destroy(BSStringBuf *pBuf)
 
 BSStringBuf *BSStringBuf::Grow(BSStringBuf *pBuf, ULONG cb)
 {
-    if (cb <= pBuf->cbAlloc)
+    if (cb <= pBuf->Capacity())
         return pBuf;
     if (cb > CB_MAX_TEXT)
         return nullptr;
@@ -114,9 +122,7 @@ BSStringBuf *BSStringBuf::Grow(BSStringBuf *pBuf, ULONG cb)
     void *pBlock = memRealloc(pBuf, sizeof(BSStringBuf) + cb);
     if (!pBlock)
         return nullptr;
-    pBuf = static_cast<BSStringBuf *>(pBlock);
-    pBuf->cbAlloc = cb;
-    return pBuf;
+    return static_cast<BSStringBuf *>(pBlock);
 }
 
 void BSStringBuf::DiscardShiftTable()
@@ -323,7 +329,7 @@ void BSString::reserve(size_type cb)
 // it was) when the memory cannot be obtained.
 bool BSString::make_room(size_type cb)
 {
-    if (cb <= pBuf->cbAlloc)
+    if (cb <= pBuf->Capacity())
         return true;
     BSStringBuf *pNew = BSStringBuf::Grow(pBuf, cb);
     if (!pNew)
@@ -341,9 +347,12 @@ bool BSString::make_room(size_type cb)
 static BSString::size_type GrowTarget(const BSStringBuf *pBuf,
                                       BSString::size_type cbNeeded)
 {
-    if (!pBuf || pBuf->cShared || cbNeeded <= pBuf->cbAlloc)
+    if (!pBuf || pBuf->cShared)
         return cbNeeded;
-    unsigned long long cbGrown = pBuf->cbAlloc + pBuf->cbAlloc / 2ull;
+    unsigned long long cbAlloc = pBuf->Capacity();
+    if (cbNeeded <= cbAlloc)
+        return cbNeeded;
+    unsigned long long cbGrown = cbAlloc + cbAlloc / 2ull;
     if (cbGrown > 0xFFFFFFF0ull)
         cbGrown = 0xFFFFFFF0ull;
     return cbGrown > cbNeeded ? (BSString::size_type)cbGrown : cbNeeded;
@@ -353,7 +362,7 @@ static BSString::size_type GrowTarget(const BSStringBuf *pBuf,
 // move).
 bool BSString::points_inside(const char *p) const
 {
-    return pBuf && p >= pBuf->Text() && p < pBuf->Text() + pBuf->cbAlloc;
+    return pBuf && p >= pBuf->Text() && p < pBuf->Text() + pBuf->Capacity();
 }
 
 // Appends n bytes at p, which may lie in this string's own storage.
@@ -369,7 +378,7 @@ void BSString::append_bytes(const char *p, size_type n)
         return;
     }
     // Most appends go to a private buffer with room to spare.
-    if (pBuf && !pBuf->cShared && n < pBuf->cbAlloc - pBuf->ulLen)
+    if (pBuf && !pBuf->cShared && n < pBuf->Capacity() - pBuf->ulLen)
     {
         if (pBuf->fHasShiftTable)
             pBuf->DiscardShiftTable();
@@ -383,7 +392,7 @@ void BSString::append_bytes(const char *p, size_type n)
             return;
         }
         reserve(GrowTarget(pBuf, len + n + 1));
-        if (!pBuf || pBuf->cShared || pBuf->cbAlloc < len + n + 1)
+        if (!pBuf || pBuf->cShared || pBuf->Capacity() < len + n + 1)
             return;
     }
     char *pEnd = pBuf->Text() + pBuf->ulLen;
@@ -564,8 +573,8 @@ BSString::size_type BSString::find_whole_word(const BSString &word,
     PBOOL pfValid;
     ULONG *pTable = pWord->QueryShiftTable(&pfValid);
     // Read-only views of the two texts for the library's word search.
-    XSTRING xText = { pBuf->Text(), pBuf->ulLen, pBuf->cbAlloc, 0 };
-    XSTRING xWord = { pWord->Text(), pWord->ulLen, pWord->cbAlloc, 0 };
+    XSTRING xText = { pBuf->Text(), pBuf->ulLen, pBuf->Capacity(), 0 };
+    XSTRING xWord = { pWord->Text(), pWord->ulLen, pWord->Capacity(), 0 };
     return position_of(xsFindWord(&xText, ofs, &xWord, pTable, pfValid,
                                   pcszBeginChars, pcszEndChars));
 }

@@ -32,8 +32,8 @@ public:
     // every buffer.
     static const BSClassRecord tClass;
 
-    // A private buffer holding a copy of cb bytes at p, with room for
-    // cbAlloc bytes of text (terminator included; at least cb + 1). Null
+    // A private buffer holding a copy of cb bytes at p, with room for at
+    // least cbAlloc bytes of text (terminator included; at least cb + 1). Null
     // when the memory cannot be obtained.
     static BSStringBuf *Create(const char *p, ULONG cb, ULONG cbAlloc);
     // Frees the buffer and its shift table.
@@ -67,10 +67,16 @@ public:
     ULONG *QueryCachedShiftTable() const;
     BOOL IsShiftTableValid() const;
 
-    ULONG cShared;              // sharers beyond the first; 0 = one owner
+    // Bytes of text storage behind the header (terminator included): all
+    // the heap block holds, which the allocator knows, so that the header
+    // need not keep it.
+    ULONG Capacity() const;
+
+    // Eight bytes in all, so that a short text and the allocator's own
+    // header fit one smaller heap block (the model holds millions of them).
+    ULONG cShared : 31;         // sharers beyond the first; 0 = one owner
+    ULONG fHasShiftTable : 1;   // a table is cached for this buffer
     ULONG ulLen;                // text length without the terminator
-    ULONG cbAlloc;              // bytes of text storage behind the header
-    ULONG fHasShiftTable;       // a table is cached for this buffer
 
 private:
     BSStringBuf() = default;
