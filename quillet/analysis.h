@@ -2,8 +2,8 @@
 // and handing each tagged comment to the handler for its kind (category,
 // glossary entry, file comment, declaration). The walk itself is made of
 // QLSourceFile operations declared in quillet/model.h and defined with the
-// source file's other operations in quillet/sourcefile.cpp; this header
-// adds the lookups the walk uses (quillet/analysis.cpp).
+// source file's other operations in quillet/analysis.cpp; this header
+// adds the lookups the walk uses, defined there as well.
 #ifndef QUILLET_ANALYSIS_H
 #define QUILLET_ANALYSIS_H
 

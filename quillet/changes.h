@@ -12,7 +12,7 @@
 // Also defined in changes.cpp (declared with its class in quillet/model.h):
 // QLDeclBase::ParseChangeLogs; QLSourceFile::ParseChangeLogs and
 // QLSourceFile::ParseReviews stand with the source file's other operations
-// in quillet/sourcefile.cpp.
+// in quillet/analysis.cpp.
 #ifndef QUILLET_CHANGES_H
 #define QUILLET_CHANGES_H
 

@@ -2,7 +2,7 @@
 // structures and classes (also templates and typedef'd structures) with
 // their base classes and member functions.
 //
-// QLSourceFile::ParseCaseOrDefine (quillet/sourcefile.cpp, declared with
+// QLSourceFile::ParseCaseOrDefine (quillet/analysis.cpp, declared with
 // its class in quillet/model.h) creates a define from a "case LABEL:" or
 // "#define NAME" that follows the comment (pcszAfter points right behind
 // it), through ParseCase and ParseDefine; null if the text is neither.

@@ -8,9 +8,10 @@
 // defined where the pass that needs them lives, but for the source file,
 // whose operations stand together:
 //   model.cpp      constructors, comparisons, Excpt
-//   sourcefile.cpp every operation of QLSourceFile: its constructor,
+//   analysis.cpp   every operation of QLSourceFile: its constructor,
 //                  Analyze and the comment walk, ParseCaseOrDefine,
-//                  ParseChangeLogs, ParseReviews and its page
+//                  ParseChangeLogs, ParseReviews and its page; the
+//                  lookups of the walk
 //   funcparse.cpp  QLFunction::CreateFunction, the QLArgument constructor
 //   changes.cpp    QLDeclBase::ParseChangeLogs
 //   resolve.cpp    ResolveReferences, LinkPageTexts
