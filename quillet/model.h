@@ -189,14 +189,14 @@ public:
                                // categories, during the analysis only)
     BSString strDescription;   // the comment formatted to HTML
     QLList<QLChangeLogEntry> ChangeLogs;
-    BOOL fLinksPending;        // the cross-reference pass has linked the
-                               // texts; the short links are put in when
-                               // the page is written (LinkPageTexts)
+    BOOL fLinksPending;        // the cross-reference pass has passed the
+                               // texts, which are linked when the page is
+                               // written (LinkPageTexts)
 
     virtual ~QLBase();
     virtual void WriteHTML();
-    // Puts the short links (-l) into the texts of the entity's page once the
-    // cross-reference pass has linked them (resolve.cpp).
+    // Puts the automatic links into the texts of the entity's page once the
+    // cross-reference pass has marked them (resolve.cpp).
     virtual void LinkPageTexts();
     virtual const char *QueryHTMLAttributes();
     virtual const char *QueryTypeName();
@@ -238,6 +238,7 @@ public:
     // and marks the texts of the page for linking.
     virtual void ResolveReferences();
     // Inserts the automatic links into the description.
+    void LinkPageTexts() override;
     // Frees the texts that only the declaration's own page shows, once
     // that page is written (or, for the CHANGELOG, once the change-log
     // entries are taken from the description).
@@ -382,6 +383,7 @@ public:
     void WriteHTMLBody(FILE *pFile) override;
     void ResolveReferences() override;
     // Links the definition, then the description.
+    void LinkPageTexts() override;
     void ReleasePageTexts() override;
 };
 

@@ -3,17 +3,13 @@
 #include "quillet/resolve.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstring>
-#include <exception>
 #include <functional>
-#include <mutex>
+#include <memory>
 #include <queue>
 #include <string>
 #include <string_view>
-#include <system_error>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -388,14 +384,19 @@ struct PendingNode
 
 }   // namespace
 
+class LinkWork;
+
 // The keys of the automatic links of a run (QuilletRun::pLinkIndex). Once
-// built it is only read, so that texts can be linked on several threads at
-// once, each with a LinkWork of its own.
+// built, its keys and tree are only read; what linking one text needs
+// besides is a LinkWork's, one for each thread that links (the one of the
+// thread that links the pages' texts is kept here).
 class LinkIndex
 {
 public:
     void Build(QuilletRun &run);
     ULONG KeyCount() const { return (ULONG)_KeySelfOverlap.size(); }
+    // The scratch of the thread that links the pages' texts one by one.
+    LinkWork &CallerWork();
 
 private:
     friend class LinkWork;
@@ -425,6 +426,8 @@ private:
     // Per key, whether two of its occurrences can overlap (the one-pass
     // linking leaves such texts to the one-by-one method).
     std::vector<bool> _KeySelfOverlap;
+
+    std::unique_ptr<LinkWork> _pCallerWork;
 };
 
 // What linking one text after the other needs besides the index: the
@@ -960,158 +963,16 @@ static LinkIndex &BuildCrossLinkIndex(QuilletRun &run)
     return *run.pLinkIndex;
 }
 
+LinkWork &LinkIndex::CallerWork()
+{
+    if (!_pCallerWork)
+        _pCallerWork.reset(new LinkWork(*this));
+    return *_pCallerWork;
+}
+
 void InsertCrossLinksIndexed(QuilletRun &run, BSString &strText, const BSString *pstrSelfName)
 {
-    LinkWork(BuildCrossLinkIndex(run)).Apply(strText, pstrSelfName);
-}
-
-// ---------------------------------------------------------------------------
-// Linking every text
-//
-// The texts are independent of each other and the index is only read, so
-// they are linked on a few threads, each taking the next batch of texts.
-// A text gets the same bytes on any thread. A thread puts the linked text
-// into the entity's string itself when the string's buffer is its own; a
-// buffer shared with another string (whose share count the other string's
-// owner may change) or one with a search table (kept in a table of the
-// whole process) is left for the calling thread to assign when all are
-// done.
-// ---------------------------------------------------------------------------
-
-namespace
-{
-
-// One text to link and the name that is linked in it as the entity itself.
-struct LinkJob
-{
-    BSString *pstrText;
-    const BSString *pstrSelfName;
-};
-
-// A linked text whose string only the calling thread may change.
-struct LinkedLater
-{
-    BSString *pstrText;
-    std::string strLinked;
-};
-
-// Texts taken at a time by a thread.
-const size_t LINK_BATCH = 64;
-// Below this many texts the calling thread links them alone.
-const size_t LINK_THREADED_MIN = 1024;
-// Threads that link at most (the calling one included); the threads that
-// create and write the pages run beside them.
-const unsigned LINK_THREADS_MAX = 8;
-
-}   // namespace
-
-static bool MayChangeOnAnyThread(const BSString &str)
-{
-    const BSStringBuf *pBuf = str.QueryBuffer();
-    return !pBuf || (!pBuf->cShared && !pBuf->fHasShiftTable);
-}
-
-// Links the jobs from the shared counter on, batch by batch, until none is
-// left or another thread has failed.
-static void LinkJobs(const LinkIndex &Index, const std::vector<LinkJob> &Jobs,
-                     std::atomic<size_t> &ulNext, std::atomic<bool> &fStop, bool fAlone,
-                     std::vector<LinkedLater> &Later)
-{
-    LinkWork Work(Index);
-    while (!fStop.load(std::memory_order_relaxed))
-    {
-        size_t ulFirst = ulNext.fetch_add(LINK_BATCH, std::memory_order_relaxed);
-        if (ulFirst >= Jobs.size())
-            return;
-        size_t ulEnd = std::min(Jobs.size(), ulFirst + LINK_BATCH);
-        for (size_t ul = ulFirst; ul < ulEnd; ++ul)
-        {
-            BSString &strText = *Jobs[ul].pstrText;
-            const std::string *pstrLinked = Work.Link(strText, Jobs[ul].pstrSelfName);
-            if (!pstrLinked)
-                continue;
-            if (fAlone || MayChangeOnAnyThread(strText))
-                strText.assign(pstrLinked->data(), pstrLinked->data() + pstrLinked->size());
-            else
-                Later.push_back(LinkedLater{&strText, *pstrLinked});
-        }
-    }
-}
-
-void LinkPendingTexts(QuilletRun &run, unsigned cThreads)
-{
-    std::vector<LinkJob> Jobs;
-    for (QLCategory *pCategory : run.Categories)
-        if (pCategory->fLinksPending && pCategory->strDescription.length())
-            Jobs.push_back(LinkJob{&pCategory->strDescription, nullptr});
-    for (QLSourceFile *pFile : run.SourceFiles)
-        if (pFile->fLinksPending && pFile->strDescription.length())
-            Jobs.push_back(LinkJob{&pFile->strDescription, nullptr});
-    for (QLDeclBase *pDecl : run.Declarations)
-    {
-        if (!pDecl->fLinksPending)
-            continue;
-        if (pDecl->IsA(QLClass::tClass))
-            Jobs.push_back(LinkJob{&static_cast<QLClass *>(pDecl)->strDefinition, &pDecl->strName});
-        Jobs.push_back(LinkJob{&pDecl->strDescription, &pDecl->strName});
-    }
-    if (Jobs.empty())
-        return;
-    const LinkIndex &Index = BuildCrossLinkIndex(run);
-
-    if (!cThreads)
-    {
-        unsigned cCores = std::thread::hardware_concurrency();
-        cThreads = Jobs.size() < LINK_THREADED_MIN ? 1 : std::min(cCores ? cCores : 1, LINK_THREADS_MAX);
-    }
-    std::atomic<size_t> ulNext(0);
-    std::atomic<bool> fStop(false);
-    if (cThreads <= 1)
-    {
-        std::vector<LinkedLater> None;
-        LinkJobs(Index, Jobs, ulNext, fStop, true, None);
-        return;
-    }
-
-    // The first failure (out of memory) of any thread ends the pass, and
-    // is thrown again here once every thread has stopped.
-    std::mutex Lock;
-    std::exception_ptr pFailure;
-    std::vector<std::vector<LinkedLater>> Later(cThreads);
-    auto Work = [&](unsigned ulThread) {
-        try
-        {
-            LinkJobs(Index, Jobs, ulNext, fStop, false, Later[ulThread]);
-        }
-        catch (...)
-        {
-            std::lock_guard<std::mutex> Guard(Lock);
-            if (!pFailure)
-                pFailure = std::current_exception();
-            fStop = true;
-        }
-    };
-    std::vector<std::thread> Threads;
-    for (unsigned ul = 1; ul < cThreads; ++ul)
-    {
-        try
-        {
-            Threads.emplace_back(Work, ul);
-        }
-        catch (const std::system_error &)
-        {
-            break;   // fewer threads do the same
-        }
-    }
-    Work(0);
-    for (std::thread &Thread : Threads)
-        Thread.join();
-    if (pFailure)
-        std::rethrow_exception(pFailure);
-    for (std::vector<LinkedLater> &List : Later)
-        for (LinkedLater &Linked : List)
-            Linked.pstrText->assign(Linked.strLinked.data(),
-                                    Linked.strLinked.data() + Linked.strLinked.size());
+    BuildCrossLinkIndex(run).CallerWork().Apply(strText, pstrSelfName);
 }
 
 // Marks the description of one category or file for linking, after its
@@ -1145,19 +1006,16 @@ void ResolveCrossReferences(QuilletRun &run)
     // The index is taken from the model as this pass leaves it: the pages
     // sort some of its lists later. The change log needs no links.
     if (!run.fChangeLogOnly)
-    {
         BuildCrossLinkIndex(run);
-        LinkPendingTexts(run, 0);
-    }
 }
 
-// The automatic links are in already (LinkPendingTexts); the short links
-// of -l are put in as the page is written, on the calling thread.
 void QLBase::LinkPageTexts()
 {
     if (!fLinksPending)
         return;
     fLinksPending = FALSE;
+    if (strDescription.length())
+        InsertCrossLinksIndexed(run, strDescription, nullptr);
     if (run.fShortLinks)
         InsertShortLinks(strDescription, this);
 }
@@ -1168,8 +1026,25 @@ void QLDeclBase::ResolveReferences()
     fLinksPending = TRUE;
 }
 
+void QLDeclBase::LinkPageTexts()
+{
+    if (!fLinksPending)
+        return;
+    fLinksPending = FALSE;
+    InsertCrossLinksIndexed(run, strDescription, &strName);
+    if (run.fShortLinks)
+        InsertShortLinks(strDescription, this);
+}
+
 void QLClass::ResolveReferences()
 {
     printf("c");
     QLDeclBase::ResolveReferences();
+}
+
+void QLClass::LinkPageTexts()
+{
+    if (fLinksPending)
+        InsertCrossLinksIndexed(run, strDefinition, &strName);
+    QLDeclBase::LinkPageTexts();
 }

@@ -24,11 +24,12 @@ void ResolveMethodTables(QuilletRun &run);
 
 // The pass that turns the names of declarations and documented source
 // files in every category, file and declaration comment and class
-// definition into links. It shows its progress, marks the texts and, unless
-// only the change log is written, builds the index of the keys and links
-// every text (LinkPendingTexts); the short links of -l follow when each
-// page is written (LinkPageTexts). The index is kept in the run
-// (QuilletRun::pLinkIndex) until the pages are written.
+// definition into links. It shows its progress and marks the texts; each
+// entity's texts are linked by its LinkPageTexts when its page is written,
+// so that a text is held either unlinked or linked, never both at once,
+// and only while its page needs it. The index of the keys is built at the
+// end of the pass (unless only the change log is written) and kept in the
+// run (QuilletRun::pLinkIndex) until the pages are written.
 void ResolveCrossReferences(QuilletRun &run);
 
 // The first class of run.Classes whose plain name or name is strName; null
@@ -41,11 +42,5 @@ QLClass *FindClass(QuilletRun &run, const BSString &strName);
 // declaration. The index is built on first use over the declarations and
 // documented source files as they are then, and kept in the run.
 void InsertCrossLinksIndexed(QuilletRun &run, BSString &strText, const BSString *pstrSelfName);
-
-// Puts the automatic links into the texts of every entity the
-// cross-reference pass has marked, on cThreads threads (the calling one
-// among them; 0: as many as pay off for the number of texts). Every text
-// gets the same bytes however many threads link.
-void LinkPendingTexts(QuilletRun &run, unsigned cThreads);
 
 #endif

@@ -247,8 +247,9 @@ TEST(ResolveCrossReferences, PassesSelfNamesTypedefsAndProgress)
     ResolveCrossReferences(run);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "..." "..c.");
 
-    // The pass links every text once; what the pages do after it (without
-    // -l) leaves them as they are.
+    // The pass only marks the texts; each is linked once, when its page
+    // asks for it.
+    EXPECT_EQ(std::string(pMax->strDescription.c_str()), "MAX is bigger than _POINT");
     for (QLBase *pEntity : std::vector<QLBase *>{pCategory, pFile, pMax, pPoint, pTypedef})
     {
         pEntity->LinkPageTexts();
@@ -403,91 +404,3 @@ TEST(InsertCrossLinksIndexed, KeyInsideEarlierLinkText)
 }
 
 } // namespace
-
-namespace
-{
-
-// A model of many declarations with random descriptions, made the same for
-// the same seed. Some descriptions share their buffer with an earlier one
-// or with a comment that is never linked, and some carry a search table.
-void ManyTexts(QuilletRun &run, unsigned uSeed, std::vector<BSString> &Comments)
-{
-    std::mt19937 Random(uSeed);
-    run.ulVerbosity = 0;
-    QLSourceFile *pFile = NewFile(run, "x.c");
-    pFile->cDeclarations = 1;
-    pFile->strDescription = RandomText(Random, 30).c_str();
-    QLDeclBase *pPrevious = nullptr;
-    for (unsigned i = 0; i < 3000; ++i)
-    {
-        std::string strWord = i % 3 ? "Name" + std::to_string(i % 700) : Pick(Random, G_apcszWords);
-        QLDeclBase *pDecl;
-        if (i % 5 == 0)
-        {
-            QLClass *pClass = NewClass(pFile, strWord.c_str());
-            pClass->strDefinition = RandomText(Random, 12).c_str();
-            run.Declarations.Append(pClass);
-            pDecl = pClass;
-        }
-        else
-            pDecl = run.Add(new QLDefine(pFile, strWord.c_str()));
-        unsigned cMaxWords = i % 97 == 0 ? 900 : 30;
-        pDecl->strDescription = RandomText(Random, cMaxWords).c_str();
-        for (unsigned w = 0; w < 4; ++w)
-            pDecl->strDescription += (" Name" + std::to_string(Random() % 700) + ".").c_str();
-        if (i % 7 == 3)
-            pDecl->strDescription = pPrevious->strDescription;
-        pPrevious = pDecl;
-        if (i % 13 == 5)
-            Comments.push_back(pDecl->strDescription);
-        if (i % 11 == 2)
-            BSString("Name12 Name13").find(pDecl->strDescription);
-        pDecl->fLinksPending = TRUE;
-    }
-    pFile->fLinksPending = TRUE;
-}
-
-} // namespace
-
-// Linking on several threads gives every text the bytes one thread gives
-// it, also where the strings share their buffers or keep search tables;
-// a string that shares a buffer with a linked one keeps its bytes.
-TEST(LinkPendingTexts, SameTextsOnAnyNumberOfThreads)
-{
-    QuilletRun runOne;
-    std::vector<BSString> CommentsOne;
-    ManyTexts(runOne, 99, CommentsOne);
-    std::vector<std::string> Before;
-    for (const BSString &str : CommentsOne)
-        Before.push_back(str.c_str());
-    LinkPendingTexts(runOne, 1);
-    for (size_t i = 0; i < Before.size(); ++i)
-        ASSERT_EQ(CommentsOne[i].c_str(), Before[i]);
-
-    unsigned cLinked = 0;
-    for (unsigned cThreads : {2u, 5u, 8u})
-    {
-        QuilletRun run;
-        std::vector<BSString> Comments;
-        ManyTexts(run, 99, Comments);
-        LinkPendingTexts(run, cThreads);
-        for (size_t i = 0; i < Before.size(); ++i)
-            ASSERT_EQ(Comments[i].c_str(), Before[i]) << cThreads << " threads";
-        ASSERT_STREQ(run.SourceFiles.First()->strDescription.c_str(),
-                     runOne.SourceFiles.First()->strDescription.c_str());
-        for (ULONG ul = 0; ul < run.Declarations.Count(); ++ul)
-        {
-            QLDeclBase *pDecl = run.Declarations.At(ul), *pOne = runOne.Declarations.At(ul);
-            ASSERT_STREQ(pDecl->strDescription.c_str(), pOne->strDescription.c_str())
-                << pDecl->strName.c_str() << ", " << cThreads << " threads";
-            if (pDecl->IsA(QLClass::tClass))
-            {
-                ASSERT_STREQ(static_cast<QLClass *>(pDecl)->strDefinition.c_str(),
-                             static_cast<QLClass *>(pOne)->strDefinition.c_str());
-            }
-            cLinked += strstr(pDecl->strDescription.c_str(), "<a href") != nullptr;
-        }
-    }
-    // nearly every description gets links
-    EXPECT_GT(cLinked, 3 * 2500u);
-}
