@@ -264,20 +264,41 @@ static int RunPasses(QuilletRun &run)
     if (run.ulVerbosity >= 1)
         printf("Analyzing %d files...\n", (int)run.cSourceFiles);
     Flush();
+    // The pages of a file are known once it is analysed (unless prototypes
+    // are merged later, which takes some of them away): they are created
+    // while the other files are analysed. The analysis reads only source
+    // files, which are no pages.
+    bool fForeseeEarly = !run.fChangeLogOnly && !run.fPrototypes;
+    if (fForeseeEarly)
+    {
+        run.Output.ForeseeOutputFolder(G_pcszOutputDir);
+        // as many kept open as the limits allow: how many pages come is
+        // not known yet
+        run.Output.ExpectForeseenOutputs((size_t)-1);
+    }
+    fForeseeEarly = fForeseeEarly && run.Output.OutputsForeseen();
     // Headers found on the way join the list and are reached by this loop.
     run.pcszPass = "analysis";
     for (QLSourceFile *pFile : run.SourceFiles)
+    {
+        ULONG ulFirstClass = run.Classes.Count();
         pFile->Analyze();
+        if (fForeseeEarly)
+            ForeseeAnalysedPages(run, pFile, ulFirstClass);
+    }
     if (run.fPrototypes)
         MergePrototypes(run);
     ReleaseRawComments(run);
     // Nothing reads files after the analysis: the pages can be created
     // while the references are resolved.
-    if (!run.fChangeLogOnly)
+    if (!run.fChangeLogOnly && run.fPrototypes)
+    {
         run.Output.ForeseeOutputFolder(G_pcszOutputDir);
+        if (run.Output.OutputsForeseen())
+            ForeseePages(run);
+    }
     if (run.Output.OutputsForeseen())
     {
-        ForeseePages(run);
         ForeseeIndices(run);
         run.Output.CreateForeseenOutputs();
     }

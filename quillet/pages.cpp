@@ -47,33 +47,55 @@ PagePathText::PagePathText(const char *pFile, size_t cbFile)
     _psz = _ach;
 }
 
+// Foresees one page by its entity's page name.
+static void ForeseePage(QuilletRun &run, const QLBase *pEntity, std::string &strPath)
+{
+    strPath.assign(G_pcszOutputDir);
+    strPath += '/';
+    strPath.append(pEntity->strOutputFile.c_str(), pEntity->strOutputFile.length());
+    run.Output.ForeseeOutputFile(strPath.c_str());
+}
+
+// The pages of one file in the order they are written: the file's, its
+// declarations', then its classes' (the class pages join their files'
+// declarations only when the class hierarchies are resolved, at the end of
+// each file's list).
+template <class Classes>
+static void ForeseeFilePages(QuilletRun &run, const QLSourceFile *pFile, const Classes &List,
+                             std::string &strPath)
+{
+    ForeseePage(run, pFile, strPath);
+    for (const QLDeclBase *pDecl : pFile->Declarations)
+        ForeseePage(run, pDecl, strPath);
+    for (const QLClass *pClass : List)
+        if (pClass->pSourceFile == pFile)
+            ForeseePage(run, pClass, strPath);
+}
+
 void ForeseePages(QuilletRun &run)
 {
-    // The class pages join their files' declarations only when the class
-    // hierarchies are resolved, at the end of each file's list.
     run.Output.ExpectForeseenOutputs(run.SourceFiles.Count() + run.Declarations.Count() + run.Classes.Count()
                           + run.Categories.Count() + 16);
     std::unordered_map<const QLSourceFile *, std::vector<const QLClass *>> ClassesOf;
     for (const QLClass *pClass : run.Classes)
         ClassesOf[pClass->pSourceFile].push_back(pClass);
-    std::string strPath(G_pcszOutputDir);
-    strPath += '/';
-    const size_t cchFolder = strPath.size();
-    auto Foresee = [&](const QLBase *pEntity) {
-        strPath.resize(cchFolder);
-        strPath.append(pEntity->strOutputFile.c_str(), pEntity->strOutputFile.length());
-        run.Output.ForeseeOutputFile(strPath.c_str());
-    };
+    std::string strPath;
+    const std::vector<const QLClass *> None;
     for (QLSourceFile *pFile : run.SourceFiles)
     {
-        Foresee(pFile);
-        for (QLDeclBase *pDecl : pFile->Declarations)
-            Foresee(pDecl);
         auto it = ClassesOf.find(pFile);
-        if (it != ClassesOf.end())
-            for (const QLClass *pClass : it->second)
-                Foresee(pClass);
+        ForeseeFilePages(run, pFile, it != ClassesOf.end() ? it->second : None, strPath);
     }
+}
+
+void ForeseeAnalysedPages(QuilletRun &run, const QLSourceFile *pFile, ULONG ulFirstClass)
+{
+    std::vector<const QLClass *> Classes;
+    for (ULONG ul = ulFirstClass; ul < run.Classes.Count(); ++ul)
+        Classes.push_back(run.Classes.At(ul));
+    std::string strPath;
+    ForeseeFilePages(run, pFile, Classes, strPath);
+    run.Output.CreateForeseenOutputs();
 }
 
 void PutUnsigned(FILE *pFile, unsigned long ulValue, int cchMin)

@@ -21,6 +21,7 @@
 
 class QLClass;
 class QLFunction;
+class QLSourceFile;
 class QuilletRun;
 template <class T> class QLList;
 
@@ -53,6 +54,12 @@ private:
 // Foresees (ForeseeOutputFile) the page of every source file, of every
 // declaration and of every class, in about the order they are written.
 void ForeseePages(QuilletRun &run);
+// The same for one source file right after its analysis, and hands the
+// names over to be created: its page, its declarations' and those of the
+// classes from run.Classes[ulFirstClass] on that belong to it. (The file's
+// declarations and classes are complete then unless prototypes are merged
+// after the analysis.)
+void ForeseeAnalysedPages(QuilletRun &run, const QLSourceFile *pFile, ULONG ulFirstClass);
 
 // Writes the texts one after the other, each up to its first NUL: what
 // fprintf makes of a format of fixed text and "%s" conversions, without

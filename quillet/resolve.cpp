@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <queue>
 #include <string>
 #include <string_view>
@@ -383,29 +384,33 @@ struct PendingNode
 
 }   // namespace
 
-// The keys of the automatic links of a run (QuilletRun::pLinkIndex).
+class LinkWork;
+
+// The keys of the automatic links of a run (QuilletRun::pLinkIndex). Once
+// built, its keys and tree are only read; what linking one text needs
+// besides is a LinkWork's, one for each thread that links (the one of the
+// thread that links the pages' texts is kept here).
 class LinkIndex
 {
 public:
     void Build(QuilletRun &run);
-    void Apply(BSString &strText, const BSString *pstrSelfName);
+    ULONG KeyCount() const { return (ULONG)_KeySelfOverlap.size(); }
+    // The scratch of the thread that links the pages' texts one by one.
+    LinkWork &CallerWork();
 
 private:
-    void ApplyWhole(BSString &strText, const BSString *pstrSelfName);
-    void ApplyLineWise(BSString &strText, const BSString *pstrSelfName);
-    bool LinkText(const char *pText, ULONG cb, const BSString *pstrSelfName);
-    int LinkInOnePass(const char *pText, ULONG cb, const BSString *pstrSelfName);
+    friend class LinkWork;
+
     void ScanAll(const char *pText, ULONG cb, ULONG ulFrom, ULONG ulTo,
                  std::vector<Occurrence> &Found) const;
-    bool KeyOverlapsItself(LONG lKey);
+    bool KeyOverlapsItself(LONG lKey) const { return _KeySelfOverlap[lKey]; }
     BSString QueryLink(const LinkEntry &Entry, const BSString *pstrSelfName) const;
     KeyList SortKeys();
     void BuildTree(const KeyList &Keys);
+    void FindSelfOverlaps(const KeyList &Keys);
     ULONG AddChildren(const KeyList &Keys, ULONG ulFirst, ULONG ulEnd, ULONG cbShared,
                       std::vector<PendingNode> &Pending);
     ULONG Child(const TrieNode &Node, unsigned char c) const;
-    void Scan(const char *pText, ULONG cb, ULONG ulFrom, ULONG ulTo, LONG lAfter);
-    void Rescan(const char *pOld, ULONG cbOld, const char *pNew, ULONG cbNew, LONG lAfter);
 
     std::vector<LinkEntry> _Entries;
     std::vector<ULONG> _KeyEntryStart;   // entries of key k: _KeyEntries[start[k] .. start[k+1])
@@ -418,6 +423,34 @@ private:
     ULONG _cbLongestKey = 0;
     bool _fLineWise = true;              // no key or link text holds a "\n"
 
+    // Per key, whether two of its occurrences can overlap (the one-pass
+    // linking leaves such texts to the one-by-one method).
+    std::vector<bool> _KeySelfOverlap;
+
+    std::unique_ptr<LinkWork> _pCallerWork;
+};
+
+// What linking one text after the other needs besides the index: the
+// scratch of one thread.
+class LinkWork
+{
+public:
+    explicit LinkWork(const LinkIndex &Index) : _Index(Index), _KeySeen(Index.KeyCount(), 0) {}
+
+    // Puts the links into the text.
+    void Apply(BSString &strText, const BSString *pstrSelfName);
+    // The text with its links, or null if no link goes into it. The result
+    // is this object's and stays until the next text.
+    const std::string *Link(const BSString &strText, const BSString *pstrSelfName);
+
+private:
+    bool LinkText(const char *pText, ULONG cb, const BSString *pstrSelfName);
+    int LinkInOnePass(const char *pText, ULONG cb, const BSString *pstrSelfName);
+    void Scan(const char *pText, ULONG cb, ULONG ulFrom, ULONG ulTo, LONG lAfter);
+    void Rescan(const char *pOld, ULONG cbOld, const char *pNew, ULONG cbNew, LONG lAfter);
+
+    const LinkIndex &_Index;
+
     // Per text: which keys were seen (stamp = text serial) and the queue
     // of entries still to apply, lowest first.
     std::vector<ULONG> _KeySeen;
@@ -425,13 +458,12 @@ private:
     std::priority_queue<ULONG, std::vector<ULONG>, std::greater<ULONG>> _Queue;
 
     // The text being linked and the next state of it, reused from text to
-    // text, so that a replacement costs no allocation once they have grown.
-    std::string _strText, _strNext;
+    // text, so that a replacement costs no allocation once they have grown;
+    // and a long text put together line by line.
+    std::string _strText, _strNext, _strLines;
 
-    // For the one-pass linking: per key, whether it can overlap itself
-    // (-1 not known yet), the first entry of each key, the occurrences of
-    // a text and the places of the inserted links.
-    std::vector<signed char> _KeySelfOverlap;
+    // For the one-pass linking: the occurrences of a text and the places
+    // of the inserted links.
     std::vector<Occurrence> _Found, _Check;
     std::vector<ULONG> _LinkEnds;
 };
@@ -470,9 +502,34 @@ void LinkIndex::Build(QuilletRun &run)
     for (const char *p = G_pcszLinkBeginChars; *p; ++p)
         _afBegin[(unsigned char)*p] = true;
     KeyList Keys = SortKeys();
-    _KeySeen.assign(Keys.size(), 0);
-    _KeySelfOverlap.assign(Keys.size(), -1);
+    FindSelfOverlaps(Keys);
     BuildTree(Keys);
+}
+
+// Whether two occurrences of each key can overlap (the key has a border:
+// it begins with what it ends with). The search for a key goes on behind
+// each occurrence it meets, so of two overlapping ones only the first is
+// ever looked at. The longest border comes from the prefix function of
+// Knuth, Morris and Pratt; one table serves every key.
+void LinkIndex::FindSelfOverlaps(const KeyList &Keys)
+{
+    _KeySelfOverlap.assign(Keys.size(), false);
+    std::vector<ULONG> aul;
+    for (ULONG ulKey = 0; ulKey < Keys.size(); ++ulKey)
+    {
+        std::string_view strKey = Keys[ulKey];
+        if (strKey.size() < 2)
+            continue;
+        aul.assign(strKey.size(), 0);
+        for (ULONG i = 1; i < strKey.size(); ++i)
+        {
+            ULONG k = aul[i - 1];
+            while (k && strKey[i] != strKey[k])
+                k = aul[k - 1];
+            aul[i] = strKey[i] == strKey[k] ? k + 1 : k;
+        }
+        _KeySelfOverlap[ulKey] = aul.back() != 0;
+    }
 }
 
 // Numbers the distinct keys in byte order and lists the entries of each,
@@ -601,18 +658,18 @@ static bool CouldEndWord(const unsigned char *pText, ULONG ulEnd)
 // Queues every entry after lAfter whose key has a whole-word occurrence
 // starting inside [ulFrom, ulTo) of the text and has not been queued for
 // this text yet.
-void LinkIndex::Scan(const char *pcText, ULONG cb, ULONG ulFrom, ULONG ulTo, LONG lAfter)
+void LinkWork::Scan(const char *pcText, ULONG cb, ULONG ulFrom, ULONG ulTo, LONG lAfter)
 {
     const unsigned char *pText = (const unsigned char *)pcText;
     for (ULONG ulStart = ulFrom; ulStart < ulTo; ++ulStart)
     {
         unsigned char cBefore = ulStart ? pText[ulStart - 1] : 0;
-        if (cBefore && !_afBegin[cBefore])
+        if (cBefore && !_Index._afBegin[cBefore])
             continue;
         ULONG ulPos = ulStart;
-        for (ULONG ulNode = _aulRoot[pText[ulStart]]; ulNode;)
+        for (ULONG ulNode = _Index._aulRoot[pText[ulStart]]; ulNode;)
         {
-            const TrieNode &Node = _Nodes[ulNode];
+            const TrieNode &Node = _Index._Nodes[ulNode];
             if (cb - ulPos < Node.cbLabel || memcmp(pText + ulPos, Node.pLabel, Node.cbLabel))
                 break;
             ulPos += Node.cbLabel;
@@ -620,11 +677,11 @@ void LinkIndex::Scan(const char *pcText, ULONG cb, ULONG ulFrom, ULONG ulTo, LON
             if (k >= 0 && _KeySeen[k] != _ulSerial && CouldEndWord(pText, ulPos))
             {
                 _KeySeen[k] = _ulSerial;
-                for (ULONG e = _KeyEntryStart[k]; e < _KeyEntryStart[k + 1]; ++e)
-                    if ((LONG)_KeyEntries[e] > lAfter)
-                        _Queue.push(_KeyEntries[e]);
+                for (ULONG e = _Index._KeyEntryStart[k]; e < _Index._KeyEntryStart[k + 1]; ++e)
+                    if ((LONG)_Index._KeyEntries[e] > lAfter)
+                        _Queue.push(_Index._KeyEntries[e]);
             }
-            ulNode = ulPos < cb ? Child(Node, pText[ulPos]) : 0;
+            ulNode = ulPos < cb ? _Index.Child(Node, pText[ulPos]) : 0;
         }
     }
 }
@@ -632,7 +689,7 @@ void LinkIndex::Scan(const char *pcText, ULONG cb, ULONG ulFrom, ULONG ulTo, LON
 // Scans what changed between two states of a text: everything between the
 // common beginning and the common end, widened by the longest key and the
 // two bytes the whole-word test looks at behind an occurrence.
-void LinkIndex::Rescan(const char *pOld, ULONG cbOld, const char *pNew, ULONG cbNew,
+void LinkWork::Rescan(const char *pOld, ULONG cbOld, const char *pNew, ULONG cbNew,
                        LONG lAfter)
 {
     ULONG cbMax = cbOld < cbNew ? cbOld : cbNew;
@@ -648,7 +705,7 @@ void LinkIndex::Rescan(const char *pOld, ULONG cbOld, const char *pNew, ULONG cb
         cbSameEnd += 16;
     while (cbSameEnd < cbMax && pOld[cbOld - 1 - cbSameEnd] == pNew[cbNew - 1 - cbSameEnd])
         ++cbSameEnd;
-    ULONG cbMargin = _cbLongestKey + 2;
+    ULONG cbMargin = _Index._cbLongestKey + 2;
     ULONG ulFrom = cbSame > cbMargin ? cbSame - cbMargin : 0;
     ULONG ulChangedEnd = cbNew - cbSameEnd;
     ULONG ulTo = cbNew - ulChangedEnd > cbMargin ? ulChangedEnd + cbMargin : cbNew;
@@ -714,31 +771,26 @@ BSString LinkIndex::QueryLink(const LinkEntry &Entry, const BSString *pstrSelfNa
 // Texts from this length on are taken line by line, where that is allowed.
 static const ULONG LINE_WISE_MIN = 2048;
 
-void LinkIndex::Apply(BSString &strText, const BSString *pstrSelfName)
+void LinkWork::Apply(BSString &strText, const BSString *pstrSelfName)
 {
-    if (_fLineWise && strText.length() >= LINE_WISE_MIN)
-        ApplyLineWise(strText, pstrSelfName);
-    else
-        ApplyWhole(strText, pstrSelfName);
+    const std::string *pstrLinked = Link(strText, pstrSelfName);
+    if (pstrLinked)
+        strText.assign(pstrLinked->data(), pstrLinked->data() + pstrLinked->size());
 }
 
-void LinkIndex::ApplyWhole(BSString &strText, const BSString *pstrSelfName)
-{
-    if (LinkText(strText.c_str(), strText.length(), pstrSelfName))
-        strText.assign(_strText.data(), _strText.data() + _strText.size());
-}
-
-// Each line is linked where it stands, together with what the whole-word
-// test sees behind it: its line break and, before an empty line, the
-// second one. The whole-word test never looks further, and a line that
-// starts the piece counts as starting a text, as it does behind a line
-// break. Lines without links are copied over only once an earlier line has
-// changed.
-void LinkIndex::ApplyLineWise(BSString &strText, const BSString *pstrSelfName)
+// A long text is linked line by line: each line where it stands, together
+// with what the whole-word test sees behind it: its line break and, before
+// an empty line, the second one. The whole-word test never looks further,
+// and a line that starts the piece counts as starting a text, as it does
+// behind a line break. Lines without links are copied over only once an
+// earlier line has changed.
+const std::string *LinkWork::Link(const BSString &strText, const BSString *pstrSelfName)
 {
     const char *p = strText.c_str();
     ULONG cb = strText.length();
-    std::string strOut;
+    if (!_Index._fLineWise || cb < LINE_WISE_MIN)
+        return LinkText(p, cb, pstrSelfName) ? &_strText : nullptr;
+    std::string &strOut = _strLines;
     bool fChanged = false;
     for (ULONG ulLine = 0;;)
     {
@@ -751,6 +803,7 @@ void LinkIndex::ApplyLineWise(BSString &strText, const BSString *pstrSelfName)
             {
                 if (!fChanged)
                 {
+                    strOut.clear();
                     strOut.reserve(cb + cb / 2);
                     strOut.assign(p, ulLine);
                     fChanged = true;
@@ -766,14 +819,13 @@ void LinkIndex::ApplyLineWise(BSString &strText, const BSString *pstrSelfName)
             strOut += '\n';
         ulLine = ulEnd + 1;
     }
-    if (fChanged)
-        strText.assign(strOut.data(), strOut.data() + strOut.size());
+    return fChanged ? &strOut : nullptr;
 }
 
 // Applies the entries whose keys occur in the cb bytes at pText, in their
 // order. Returns false if nothing was replaced; otherwise the linked text
 // is in _strText.
-bool LinkIndex::LinkText(const char *pText, ULONG cb, const BSString *pstrSelfName)
+bool LinkWork::LinkText(const char *pText, ULONG cb, const BSString *pstrSelfName)
 {
     if (++_ulSerial == 0)
     {
@@ -790,13 +842,13 @@ bool LinkIndex::LinkText(const char *pText, ULONG cb, const BSString *pstrSelfNa
     {
         ULONG ulEntry = _Queue.top();
         _Queue.pop();
-        const LinkEntry &Entry = _Entries[ulEntry];
+        const LinkEntry &Entry = _Index._Entries[ulEntry];
         const char *pCurrent = fChanged ? _strText.data() : pText;
         ULONG cbCurrent = fChanged ? (ULONG)_strText.size() : cb;
         ULONG ulFirst = FindWord(pCurrent, cbCurrent, 0, Entry.Key());
         if (ulFirst == npos)
             continue;
-        ReplaceWords(pCurrent, cbCurrent, ulFirst, Entry.Key(), QueryLink(Entry, pstrSelfName),
+        ReplaceWords(pCurrent, cbCurrent, ulFirst, Entry.Key(), _Index.QueryLink(Entry, pstrSelfName),
                      _strNext);
         Rescan(pCurrent, cbCurrent, _strNext.data(), (ULONG)_strNext.size(), (LONG)ulEntry);
         _strText.swap(_strNext);
@@ -832,30 +884,6 @@ void LinkIndex::ScanAll(const char *pcText, ULONG cb, ULONG ulFrom, ULONG ulTo,
     }
 }
 
-// Whether two occurrences of the key can overlap (the key has a border:
-// it begins with what it ends with). The search for a key goes on behind
-// each occurrence it meets, so of two overlapping ones only the first is
-// ever looked at.
-bool LinkIndex::KeyOverlapsItself(LONG lKey)
-{
-    signed char &c = _KeySelfOverlap[lKey];
-    if (c < 0)
-    {
-        std::string_view strKey = View(_Entries[_KeyEntries[_KeyEntryStart[lKey]]].Key());
-        // the longest border, by the prefix function of Knuth, Morris, Pratt
-        std::vector<ULONG> aul(strKey.size(), 0);
-        for (ULONG i = 1; i < strKey.size(); ++i)
-        {
-            ULONG k = aul[i - 1];
-            while (k && strKey[i] != strKey[k])
-                k = aul[k - 1];
-            aul[i] = strKey[i] == strKey[k] ? k + 1 : k;
-        }
-        c = !strKey.empty() && aul.back() ? 1 : 0;
-    }
-    return c == 1;
-}
-
 // Links a text in one left-to-right pass where that gives exactly what the
 // entries applied one by one give (see LinkText). That is so when the
 // occurrences found in the text do not touch each other (no one starts
@@ -866,16 +894,16 @@ bool LinkIndex::KeyOverlapsItself(LONG lKey)
 // something more). Then each occurrence is replaced by the link of the
 // first entry of its key. Returns 1 if the text was linked (in _strText),
 // 0 if nothing occurs in it, -1 if the one-by-one method must do it.
-int LinkIndex::LinkInOnePass(const char *pText, ULONG cb, const BSString *pstrSelfName)
+int LinkWork::LinkInOnePass(const char *pText, ULONG cb, const BSString *pstrSelfName)
 {
     _Found.clear();
-    ScanAll(pText, cb, 0, cb, _Found);
+    _Index.ScanAll(pText, cb, 0, cb, _Found);
     if (_Found.empty())
         return 0;
     for (size_t i = 0; i < _Found.size(); ++i)
     {
         const Occurrence &o = _Found[i];
-        if (KeyOverlapsItself(o.lKey))
+        if (_Index.KeyOverlapsItself(o.lKey))
             return -1;
         if (i)
         {
@@ -893,8 +921,8 @@ int LinkIndex::LinkInOnePass(const char *pText, ULONG cb, const BSString *pstrSe
     {
         _strText.append(pText + ulCopied, o.ulStart - ulCopied);
         _LinkEnds.push_back((ULONG)_strText.size());
-        const LinkEntry &Entry = _Entries[_KeyEntries[_KeyEntryStart[o.lKey]]];
-        BSString strLink = QueryLink(Entry, pstrSelfName);
+        const LinkEntry &Entry = _Index._Entries[_Index._KeyEntries[_Index._KeyEntryStart[o.lKey]]];
+        BSString strLink = _Index.QueryLink(Entry, pstrSelfName);
         _strText.append(strLink.c_str(), strLink.length());
         _LinkEnds.push_back((ULONG)_strText.size());
         ulCopied = o.ulStart + o.cb;
@@ -904,7 +932,7 @@ int LinkIndex::LinkInOnePass(const char *pText, ULONG cb, const BSString *pstrSe
     // Nothing may occur where a link was put in, nor so close to one that
     // the whole-word test would see it.
     const char *pNew = _strText.c_str();
-    ULONG cbNew = (ULONG)_strText.size(), cbMargin = _cbLongestKey + 2, ulScanned = 0;
+    ULONG cbNew = (ULONG)_strText.size(), cbMargin = _Index._cbLongestKey + 2, ulScanned = 0;
     for (size_t i = 0; i < _LinkEnds.size(); i += 2)
     {
         ULONG ulFrom = _LinkEnds[i] > cbMargin ? _LinkEnds[i] - cbMargin : 0;
@@ -912,7 +940,7 @@ int LinkIndex::LinkInOnePass(const char *pText, ULONG cb, const BSString *pstrSe
         if (ulFrom < ulScanned)
             ulFrom = ulScanned;
         _Check.clear();
-        ScanAll(pNew, cbNew, ulFrom, ulTo, _Check);
+        _Index.ScanAll(pNew, cbNew, ulFrom, ulTo, _Check);
         if (!_Check.empty())
             return -1;
         ulScanned = ulTo;
@@ -935,9 +963,16 @@ static LinkIndex &BuildCrossLinkIndex(QuilletRun &run)
     return *run.pLinkIndex;
 }
 
+LinkWork &LinkIndex::CallerWork()
+{
+    if (!_pCallerWork)
+        _pCallerWork.reset(new LinkWork(*this));
+    return *_pCallerWork;
+}
+
 void InsertCrossLinksIndexed(QuilletRun &run, BSString &strText, const BSString *pstrSelfName)
 {
-    BuildCrossLinkIndex(run).Apply(strText, pstrSelfName);
+    BuildCrossLinkIndex(run).CallerWork().Apply(strText, pstrSelfName);
 }
 
 // Marks the description of one category or file for linking, after its

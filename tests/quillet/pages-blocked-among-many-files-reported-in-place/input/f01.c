@@ -1,0 +1,8 @@
+/*
+ *@@ Run01:
+ *      runs Run00 without any history.
+ */
+
+void Run01(void)
+{
+}

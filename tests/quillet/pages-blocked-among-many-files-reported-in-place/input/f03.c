@@ -1,0 +1,8 @@
+/*
+ *@@ Run03:
+ *      runs Run00 without any history.
+ */
+
+void Run03(void)
+{
+}

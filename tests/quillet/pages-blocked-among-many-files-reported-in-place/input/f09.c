@@ -1,0 +1,8 @@
+/*
+ *@@ Run09:
+ *      runs Run00 without any history.
+ */
+
+void Run09(void)
+{
+}
