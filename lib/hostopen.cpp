@@ -19,24 +19,6 @@ namespace {
 // Links followed for one path before the chain counts as a loop.
 const int MAX_LINKS = 40;
 
-// A descriptor closed on every way out unless it is taken.
-struct Fd {
-    int fd = -1;
-    ~Fd() { reset(-1); }
-    void reset(int fdNew)
-    {
-        if (fd >= 0)
-            close(fd);
-        fd = fdNew;
-    }
-    int take()
-    {
-        int f = fd;
-        fd = -1;
-        return f;
-    }
-};
-
 struct WALK {
     int cLinks = 0;
     BOOL fRefused = FALSE;
@@ -91,7 +73,7 @@ ULONG followLink(int fdDir, int fdLink, const struct stat &stLink, WALK &w, HOST
 // The folder to go on from after the component open on fd (fst its
 // information): the folder itself, or what the link leads to; 3 for
 // anything else.
-ULONG enterFolder(int fdDir, Fd &fd, const struct stat &st, WALK &w, Fd &cur)
+ULONG enterFolder(int fdDir, HostFd &fd, const struct stat &st, WALK &w, HostFd &cur)
 {
     if (S_ISDIR(st.st_mode)) {
         cur.reset(fd.take());
@@ -117,7 +99,7 @@ ULONG enterFolder(int fdDir, Fd &fd, const struct stat &st, WALK &w, Fd &cur)
 // followed here, under the rule.
 ULONG walkPath(int fdBase, const std::string &strPath, WALK &w, HOSTENTRY &e)
 {
-    Fd cur; // the folder reached, when it is no longer fdBase
+    HostFd cur; // the folder reached, when it is no longer fdBase
     size_t ofs = 0;
     if (!strPath.empty() && strPath[0] == '/') {
         cur.reset(open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
@@ -136,7 +118,7 @@ ULONG walkPath(int fdBase, const std::string &strPath, WALK &w, HOSTENTRY &e)
         int fdDir = cur.fd >= 0 ? cur.fd : fdBase;
         if (fLast && (strComp.empty() || strComp == "." || strComp == "..")) {
             // The path names a folder itself: it is its own "folder".
-            Fd fd;
+            HostFd fd;
             fd.reset(openat(fdDir, strComp.empty() ? "." : strComp.c_str(),
                             O_PATH | O_DIRECTORY | O_CLOEXEC));
             if (fd.fd < 0 || fstat(fd.fd, &e.st) != 0)
@@ -153,7 +135,7 @@ ULONG walkPath(int fdBase, const std::string &strPath, WALK &w, HOSTENTRY &e)
             ofs = ofsNext;
             continue;
         }
-        Fd fd;
+        HostFd fd;
         fd.reset(openat(fdDir, strComp.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
         if (fd.fd < 0 && !(fLast && errno == ENOENT))
             return (errno == ENOENT || errno == ENOTDIR) ? ERROR_PATH_NOT_FOUND
@@ -262,7 +244,7 @@ HOSTPROCFDS::~HOSTPROCFDS()
 // one of the whole path. Kept in *pProc while it is this process's (a
 // child made by fork opens its own), else opened for the call into *pOwn.
 // -1 where there is no /proc.
-static int procFds(HOSTPROCFDS *pProc, Fd *pOwn)
+static int procFds(HOSTPROCFDS *pProc, HostFd *pOwn)
 {
     if (pProc && pProc->fd != -2 && pProc->pid == getpid())
         return pProc->fd;
@@ -287,7 +269,7 @@ ULONG hostEntryOpen(const HOSTENTRY *pEntry, int iFlags, int *pfd, HOSTPROCFDS *
     // whatever bears the file's name now.
     char szName[16];
     snprintf(szName, sizeof(szName), "%d", pEntry->fdEntry);
-    Fd own;
+    HostFd own;
     int fdProc = procFds(pProc, &own);
     int fd = fdProc >= 0 ? openat(fdProc, szName, iFlags | O_CLOEXEC | O_NOCTTY) : -1;
     if (fdProc < 0) {
@@ -471,4 +453,11 @@ void hostFolderClose(HHOSTFOLDER hFolder)
     if (hFolder->fd >= 0)
         close(hFolder->fd);
     delete hFolder;
+}
+
+void HostFd::reset(int fdNew)
+{
+    if (fd >= 0)
+        close(fd);
+    fd = fdNew;
 }

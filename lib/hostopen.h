@@ -27,6 +27,19 @@
 #include "lib/hostsignals.h"
 #include "lib/types.h"
 
+// A descriptor closed on every way out unless it is taken.
+struct HostFd {
+    int fd = -1;
+    ~HostFd() { reset(-1); }
+    void reset(int fdNew);
+    int take()
+    {
+        int f = fd;
+        fd = -1;
+        return f;
+    }
+};
+
 // The points where a test may step in to swap an entry or start a rival at
 // the worst moment.
 enum HOSTSTEP {

@@ -19,23 +19,6 @@
 #include "lib/hostsignals.h"
 
 namespace {
-// A descriptor closed on every way out unless it is taken.
-struct Fd {
-    int fd = -1;
-    ~Fd() { reset(-1); }
-    void reset(int fdNew)
-    {
-        if (fd >= 0)
-            close(fd);
-        fd = fdNew;
-    }
-    int take()
-    {
-        int f = fd;
-        fd = -1;
-        return f;
-    }
-};
 // The descriptor of /proc/self/fd for the opens of each thread that makes
 // output files (a writer, the thread that makes files ahead): the opens
 // through a link go through it, one descriptor per thread for the
@@ -52,7 +35,7 @@ ULONG hostCloseFile(int fd)
 // The name's place on disk: a folder descriptor and a name without "/".
 // For the current folder a path's folders are resolved under the rule, and
 // the folder of the result is held in *pOwned.
-static ULONG placeOf(HHOSTFOLDER hFolder, PCSZ pcszName, Fd *pOwned, int *pfdDir,
+static ULONG placeOf(HHOSTFOLDER hFolder, PCSZ pcszName, HostFd *pOwned, int *pfdDir,
                      std::string *pstrName, PBOOL pfRefused)
 {
     *pfdDir = hostFolderFd(hFolder);
@@ -167,7 +150,7 @@ ULONG hostCreateOutputFileIn(HHOSTFOLDER hFolder, PCSZ pcszName, int *pfd, PBOOL
     if (!pcszName || !pfd)
         return ERROR_INVALID_PARAMETER;
     *pfd = -1;
-    Fd owned;
+    HostFd owned;
     int fdDir;
     std::string strName;
     ULONG ulrc = placeOf(hFolder, pcszName, &owned, &fdDir, &strName, pfRefused);
@@ -230,7 +213,7 @@ ULONG hostOpenOutputFileIn(HHOSTFOLDER hFolder, PCSZ pcszName, int *pfd, BOOL *p
     if (!pcszName || !pfd || !pfExisted)
         return ERROR_INVALID_PARAMETER;
     *pfd = -1;
-    Fd owned;
+    HostFd owned;
     int fdDir;
     std::string strName;
     ULONG ulrc = placeOf(hFolder, pcszName, &owned, &fdDir, &strName, pfRefused);
