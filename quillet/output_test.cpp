@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "lib/rerun_test.h"
+#include "lib/testdir.h"
 #include "quillet/driver.h"
 
 namespace {
@@ -97,8 +98,9 @@ TEST(OutputCallingThread, RunsGiveTheOutputOfTheWriterThread)
 // writer has its thread again, and ends it when it ends.
 TEST(OutputCallingThread, PageIsWrittenWhenClosedUntilTheEnd)
 {
-    char szDir[] = "/tmp/quillet-output-XXXXXX";
-    ASSERT_NE(mkdtemp(szDir), nullptr);
+    TestDir Tmp("quillet-output");
+    ASSERT_TRUE(Tmp.Ok());
+    const char *szDir = Tmp.Name().c_str();
     std::string strPage = std::string(szDir) + "/page.htm";
     int cThreads = ThreadCount();
 
@@ -137,7 +139,6 @@ TEST(OutputCallingThread, PageIsWrittenWhenClosedUntilTheEnd)
     EXPECT_EQ(cThreads, ThreadCount());
     EXPECT_EQ(rerun::ReadWhole(strPage), "<p>");
     remove(strPage.c_str());
-    rmdir(szDir);
 }
 
 // Files created ahead that no output claims go again at the end, and so
@@ -145,8 +146,9 @@ TEST(OutputCallingThread, PageIsWrittenWhenClosedUntilTheEnd)
 // was there before stays as it was.
 TEST(OutputAhead, WhatIsNotWrittenGoesAgain)
 {
-    char szDir[] = "/tmp/quillet-ahead-XXXXXX";
-    ASSERT_NE(mkdtemp(szDir), nullptr);
+    TestDir Tmp("quillet-ahead");
+    ASSERT_TRUE(Tmp.Ok());
+    const char *szDir = Tmp.Name().c_str();
     std::string strFolder = std::string(szDir) + "/HTML";
     auto Path = [&](const char *pcszName) { return strFolder + "/" + pcszName; };
     auto Exists = [](const std::string &strPath) { return access(strPath.c_str(), F_OK) == 0; };
@@ -210,8 +212,6 @@ TEST(OutputAhead, WhatIsNotWrittenGoesAgain)
     Out.ForeseeOutputFolder(strFolder.c_str());
     EXPECT_FALSE(Out.OutputsForeseen());
     EXPECT_FALSE(Exists(strFolder));
-    rmdir(szDir);
-    std::filesystem::remove_all(szDir);
 }
 
 // Pages that come before the thread has made their files wait for it (or,
@@ -225,8 +225,9 @@ TEST(OutputAhead, PagesThatComeEarlyGetTheirFiles)
     for (bool fLongName : {false, true})
     {
         SCOPED_TRACE(fLongName ? "long name" : "");
-        char szDir[] = "/tmp/quillet-early-XXXXXX";
-        ASSERT_NE(mkdtemp(szDir), nullptr);
+        TestDir Tmp("quillet-early");
+        ASSERT_TRUE(Tmp.Ok());
+        const char *szDir = Tmp.Name().c_str();
         std::string strFolder = std::string(szDir) + "/HTML";
         ASSERT_EQ(mkdir(strFolder.c_str(), 0777), 0);
         ASSERT_EQ(mkdir((strFolder + "/blocked.htm").c_str(), 0777), 0);
@@ -280,7 +281,6 @@ TEST(OutputAhead, PagesThatComeEarlyGetTheirFiles)
             ++cFiles;
         }
         EXPECT_EQ(cFiles, Names.size() - (fLongName ? 1 : 0));
-        std::filesystem::remove_all(szDir);
     }
 }
 
@@ -294,8 +294,9 @@ TEST(OutputSignals, InterruptedRunLeavesNoEmptyPage)
 {
     for (int iSignal : {SIGTERM, SIGINT, SIGHUP})
     {
-        char szDir[] = "/tmp/quillet-signal-XXXXXX";
-        ASSERT_NE(mkdtemp(szDir), nullptr);
+        TestDir Tmp("quillet-signal");
+        ASSERT_TRUE(Tmp.Ok());
+        const char *szDir = Tmp.Name().c_str();
         std::string strFolder = std::string(szDir) + "/HTML";
         ASSERT_EQ(mkdir(strFolder.c_str(), 0777), 0);
         auto Path = [&](int i) { return strFolder + "/p" + std::to_string(i) + ".htm"; };
@@ -377,7 +378,6 @@ TEST(OutputSignals, InterruptedRunLeavesNoEmptyPage)
             EXPECT_EQ("<html>" + std::to_string(i), rerun::ReadWhole(Path(i)));
         EXPECT_EQ("old", rerun::ReadWhole(strFolder + "/old.htm"));
         EXPECT_EQ("kept", rerun::ReadWhole(strFolder + "/kept.htm"));
-        std::filesystem::remove_all(szDir);
     }
 }
 
@@ -403,8 +403,9 @@ TEST(OutputLinks, FollowedOnlyUnderTheOwnerRule)
     if (geteuid() != 0)
         GTEST_SKIP() << "needs root to give a link to another user";
     const uid_t NOBODY = 65534;
-    char szDir[] = "/tmp/quillet-links-XXXXXX";
-    ASSERT_NE(mkdtemp(szDir), nullptr);
+    TestDir Tmp("quillet-links");
+    ASSERT_TRUE(Tmp.Ok());
+    const char *szDir = Tmp.Name().c_str();
     std::string strDir = szDir;
     auto Link = [&](const std::string &strText, const std::string &strName, bool fForeign) {
         ASSERT_EQ(symlink(strText.c_str(), (strDir + "/" + strName).c_str()), 0);
@@ -472,7 +473,6 @@ TEST(OutputLinks, FollowedOnlyUnderTheOwnerRule)
         std::filesystem::remove(strDir + "/CHANGELOG");
         std::filesystem::remove(strDir + "/own.txt");
     }
-    std::filesystem::remove_all(strDir);
 }
 
 } // namespace

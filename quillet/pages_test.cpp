@@ -9,6 +9,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "lib/testdir.h"
 #include "quillet/changes.h"
 #include "quillet/model.h"
 #include "quillet/run.h"
@@ -234,8 +235,9 @@ TEST(PageFrame, FooterTakesTheDateFromSourceDateEpoch)
 TEST(OutputFiles, FailuresAreReportedInOrderAndCounted)
 {
     QuilletRun run;
-    char szDir[] = "/tmp/quillet-pages-XXXXXX";
-    ASSERT_NE(mkdtemp(szDir), nullptr);
+    TestDir Tmp("quillet-pages");
+    ASSERT_TRUE(Tmp.Ok());
+    const char *szDir = Tmp.Name().c_str();
     std::string strGood = std::string(szDir) + "/good.htm";
 
     testing::internal::CaptureStdout();
@@ -265,7 +267,6 @@ TEST(OutputFiles, FailuresAreReportedInOrderAndCounted)
     fclose(pRead);
     EXPECT_STREQ(szText, "<html>42</html>");
     remove(strGood.c_str());
-    rmdir(szDir);
 }
 
 }   // namespace
